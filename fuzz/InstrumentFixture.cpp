@@ -25,7 +25,7 @@ std::string prepare() {
     const std::string folder = root + "/TestSynthAUv3.bundle/Resources/" + kInstrument;
     fs::create_directories(folder);
     std::error_code ec;
-    fs::copy(FUZZ_TESTSYNTH_RESOURCES "/" + std::string(kInstrument), folder,
+    fs::copy(std::string(FUZZ_TESTSYNTH_RESOURCES) + "/" + kInstrument, folder,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     fs::copy(FUZZ_TESTSYNTH_RESOURCES, root + "/TestSynthAUv3.bundle/Resources",
              fs::copy_options::overwrite_existing, ec);

@@ -9,8 +9,8 @@
 //
 //   using validation::ExtensionValidation;
 //   INSTANTIATE_TEST_SUITE_P(Palvio, ExtensionValidation,
-//       testing::Values(validation::ExtensionUnderTest{"Palvio", SORVIK_BINARY_DIR "/extensions"}),
-//       validation::extensionName);
+//       testing::Values(validation::ExtensionUnderTest{"Palvio",
+//       ::sorvik::build_paths::inBuild("extensions")}), validation::extensionName);
 //
 // The program must link RenderThreadMonitor's interposer with exported symbols.
 

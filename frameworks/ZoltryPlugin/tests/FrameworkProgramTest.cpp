@@ -101,10 +101,10 @@ Render RenderProgram(const fs::path& home, const fs::path& midi, const std::stri
     Render r;
     const fs::path out = home / ("out-" + std::to_string(rate) + "-" + std::to_string(block) + ".wav");
     const fs::path log = home / "log.txt";
-    const std::string command =
-        "HOME='" + home.string() + "' '" SORVIK_HOST_PROGRAM "' render-framework ZoltryPlugin --midi '" +
-        midi.string() + "' --out '" + out.string() + "' --program " + program + " --rate " +
-        std::to_string(rate) + " --block " + std::to_string(block) + " > '" + log.string() + "' 2>&1";
+    const std::string command = "HOME='" + home.string() + "' '" + std::string(SORVIK_HOST_PROGRAM) +
+                                "' render-framework ZoltryPlugin --midi '" + midi.string() + "' --out '" +
+                                out.string() + "' --program " + program + " --rate " + std::to_string(rate) +
+                                " --block " + std::to_string(block) + " > '" + log.string() + "' 2>&1";
     r.status = WEXITSTATUS(std::system(command.c_str()));
     std::ifstream in(log);
     r.log.assign(std::istreambuf_iterator<char>(in), {});

@@ -53,8 +53,8 @@ struct HostRun {
 // Runs side by side take logs of their own.
 inline HostRun RunHost(const std::string& arguments, const fs::path& home, const std::string& logName = "log.txt") {
     const fs::path log = home / logName;
-    const std::string command = "HOME='" + home.string() + "' '" SORVIK_HOST_PROGRAM "' " + arguments +
-                                " > '" + log.string() + "' 2>&1";
+    const std::string command = "HOME='" + home.string() + "' '" + std::string(SORVIK_HOST_PROGRAM) + "' " +
+                                arguments + " > '" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(log);
     return {WEXITSTATUS(status), std::string(std::istreambuf_iterator<char>(in), {})};

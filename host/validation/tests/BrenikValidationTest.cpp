@@ -6,7 +6,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kBrenikExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kBrenikExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 INSTANTIATE_TEST_SUITE_P(Brenik, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Brenik", kBrenikExtensions}),

@@ -5,7 +5,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kDallowExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kDallowExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 INSTANTIATE_TEST_SUITE_P(Dallow, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Dallow", kDallowExtensions}),

@@ -5,7 +5,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 // The pads answer notes 36 to 51 only; the suite's chord (60, 67) is rightly silent, and
 // its phrases play the pads.

@@ -5,7 +5,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kFornelExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kFornelExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 INSTANTIATE_TEST_SUITE_P(Fornel, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Fornel", kFornelExtensions}),

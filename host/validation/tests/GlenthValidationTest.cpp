@@ -5,7 +5,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kGlenthExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kGlenthExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 INSTANTIATE_TEST_SUITE_P(Glenth, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Glenth", kGlenthExtensions}),

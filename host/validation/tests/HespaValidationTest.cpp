@@ -5,7 +5,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kHespaExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kHespaExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 INSTANTIATE_TEST_SUITE_P(Hespa, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Hespa", kHespaExtensions}),

@@ -6,7 +6,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kKrevisExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kKrevisExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 INSTANTIATE_TEST_SUITE_P(Krevis, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Krevis", kKrevisExtensions}),

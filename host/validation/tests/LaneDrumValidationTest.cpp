@@ -6,7 +6,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kDrumExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kDrumExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 // Lane n plays on note 36 + n: the suite's phrases play the lanes.
 INSTANTIATE_TEST_SUITE_P(

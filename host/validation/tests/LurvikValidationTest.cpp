@@ -5,7 +5,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kLurvikExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kLurvikExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 INSTANTIATE_TEST_SUITE_P(Lurvik, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Lurvik", kLurvikExtensions}),

@@ -9,7 +9,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kMedrinExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kMedrinExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 // Notes 36 and up play the slices of the note slot's loop (Init's has 32); the suite's
 // phrases play those.

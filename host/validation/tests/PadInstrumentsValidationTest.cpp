@@ -6,7 +6,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kPadExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kPadExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 // The pads answer notes 36 to 51 only (Xandel's ten 36 to 45, Tolvar's six 36 to 41); the
 // suite's chord (60, 67) is rightly silent, and its phrases play the pads.

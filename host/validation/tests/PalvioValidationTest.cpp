@@ -5,7 +5,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kPalvioExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kPalvioExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 INSTANTIATE_TEST_SUITE_P(Palvio, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Palvio", kPalvioExtensions}),

@@ -5,7 +5,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kPendroExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kPendroExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 INSTANTIATE_TEST_SUITE_P(Pendro, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Pendro", kPendroExtensions}),

@@ -5,7 +5,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kRilletExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kRilletExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 INSTANTIATE_TEST_SUITE_P(Rillet, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Rillet", kRilletExtensions}),

@@ -5,7 +5,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kSoltraExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kSoltraExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 INSTANTIATE_TEST_SUITE_P(Soltra, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Soltra", kSoltraExtensions}),

@@ -5,7 +5,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kTestSynthExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kTestSynthExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 INSTANTIATE_TEST_SUITE_P(TestSynth, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"TestSynth", kTestSynthExtensions}),

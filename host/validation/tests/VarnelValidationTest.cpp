@@ -5,7 +5,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kVarnelExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kVarnelExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 INSTANTIATE_TEST_SUITE_P(Varnel, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Varnel", kVarnelExtensions}),

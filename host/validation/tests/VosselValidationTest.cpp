@@ -7,7 +7,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kVosselExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kVosselExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 INSTANTIATE_TEST_SUITE_P(Vossel, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Vossel", kVosselExtensions}),

@@ -5,7 +5,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kWenloExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kWenloExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 INSTANTIATE_TEST_SUITE_P(Wenlo, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Wenlo", kWenloExtensions}),

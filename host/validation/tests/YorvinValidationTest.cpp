@@ -5,7 +5,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kYorvinExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kYorvinExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 INSTANTIATE_TEST_SUITE_P(Yorvin, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Yorvin", kYorvinExtensions}),

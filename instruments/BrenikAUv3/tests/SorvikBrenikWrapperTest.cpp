@@ -64,7 +64,7 @@ struct Wrapper : ::testing::Test {
     MidiRecorder midi;
 
     void SetUp() override {
-        fnd::Bundle::setMain(SORVIK_BINARY_DIR "/brenik_cards");
+        fnd::Bundle::setMain(::sorvik::build_paths::inBuild("brenik_cards"));
         ASSERT_TRUE(brenik_tg_fixtures::LoadFixtureBank());
         SorvikBrenikWrapper::ActivateDsp();
         wrapper = std::make_unique<SorvikBrenikWrapper>(44100.0f);
@@ -341,7 +341,7 @@ TEST_F(Wrapper, SystemExclusiveFromTheHostNeverReachesTheEngine) {
 }
 
 TEST(WrapperActivity, MidiBeforeDspActivityIsDroppedWhileParametersApply) {
-    fnd::Bundle::setMain(SORVIK_BINARY_DIR "/brenik_cards");
+    fnd::Bundle::setMain(::sorvik::build_paths::inBuild("brenik_cards"));
     ASSERT_TRUE(brenik_tg_fixtures::LoadFixtureBank());
     ASSERT_FALSE(SorvikBrenikWrapper::DspActivity.load());
     SorvikBrenikWrapper wrapper;

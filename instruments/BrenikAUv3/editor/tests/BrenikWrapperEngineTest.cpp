@@ -36,7 +36,7 @@ void runBlock(SorvikBrenikWrapper& wrapper, int frames) {
 }
 
 TEST(BrenikWrapperEngine, ReadsWhatTheProcessorPublishesAndHandsSelectionsOver) {
-    fnd::Bundle::setMain(SORVIK_BINARY_DIR "/brenik_cards");
+    fnd::Bundle::setMain(::sorvik::build_paths::inBuild("brenik_cards"));
     ASSERT_TRUE(brenik_tg_fixtures::LoadFixtureBank());
     SorvikBrenikWrapper::ActivateDsp();
     SorvikBrenikWrapper wrapper(44100.0f);

@@ -7,7 +7,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 // The voices answer notes 36 to 39 only: the suite's phrases play those.
 INSTANTIATE_TEST_SUITE_P(Ismer, ExtensionValidation,

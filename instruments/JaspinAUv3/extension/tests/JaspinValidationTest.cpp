@@ -7,7 +7,7 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kExtensions = ::sorvik::build_paths::inBuild("extensions");
 
 INSTANTIATE_TEST_SUITE_P(Jaspin, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Jaspin", kExtensions}),
