@@ -509,8 +509,11 @@ void VASmoothPitchTG::DeallocVoiceOrgPoly(int note) noexcept
                 while (ORGPOLY_LIST* free = freeSlots_.takeHead())
                     sorted[count++] = free;
                 sorted[count++] = node;
-                std::sort(sorted, sorted + count,
-                          [](ORGPOLY_LIST* a, ORGPOLY_LIST* b) { return a->data.slot < b->data.slot; });
+                // Four slots at most: an insertion sort (GCC 12 warns of std::sort's path
+                // for long arrays on an array this short).
+                for (int i = 1; i < count; ++i)
+                    for (int j = i; j > 0 && sorted[j]->data.slot < sorted[j - 1]->data.slot; --j)
+                        std::swap(sorted[j], sorted[j - 1]);
                 for (int i = 0; i < count; ++i)
                     freeSlots_.append(sorted[i]);
             } else {

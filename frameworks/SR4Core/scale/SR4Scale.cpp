@@ -512,7 +512,11 @@ int ScaleHost::GetNote(int step, int octave) {
 
 Chord ScaleHost::Normalize(Chord c) {
     const int n = std::clamp(int(c.count), 0, 4);
-    std::sort(c.notes, c.notes + n);
+    // Four notes at most: an insertion sort (GCC 12 warns of std::sort's path for long
+    // arrays on an array this short).
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && c.notes[j] < c.notes[j - 1]; --j)
+            std::swap(c.notes[j], c.notes[j - 1]);
     c.count = int32_t(std::unique(c.notes, c.notes + n) - c.notes);
     return c;
 }
