@@ -101,6 +101,42 @@ function(sorvik_self_contained)
   set_target_properties(${ARGN} PROPERTIES SORVIK_SELF_CONTAINED ON)
 endfunction()
 
+# sorvik_unity_sources(<variable> <target> <files>...)
+#
+# Sets <variable> to units of eight C++ files each (in the order given; other files as they
+# are), written beside the target's objects. A unit includes its files by their path
+# relative to it, so it reads the same in every clone and its object comes from the
+# compiler cache wherever the clone is (CMake's own unit files name absolute paths).
+function(sorvik_unity_sources variable target)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}.units)
+  set(result)
+  set(text)
+  set(count 0)
+  set(index 0)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT path MATCHES "\\.(cpp|cc|cxx)$")
+      list(APPEND result ${path})
+      continue()
+    endif()
+    file(RELATIVE_PATH relative ${folder} ${path})
+    string(APPEND text "#include \"${relative}\"\n")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL 8)
+      file(CONFIGURE OUTPUT ${folder}/unit_${index}.cpp CONTENT "${text}" @ONLY)
+      list(APPEND result ${folder}/unit_${index}.cpp)
+      math(EXPR index "${index} + 1")
+      set(text)
+      set(count 0)
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    file(CONFIGURE OUTPUT ${folder}/unit_${index}.cpp CONTENT "${text}" @ONLY)
+    list(APPEND result ${folder}/unit_${index}.cpp)
+  endif()
+  set(${variable} ${result} PARENT_SCOPE)
+endfunction()
+
 # sorvik_add_test_program(<target> SOURCES <files>... [DEPS <targets>...] [LONG])
 #
 # One GoogleTest program from the given test files, linked with GoogleTest's main and
@@ -114,15 +150,17 @@ function(sorvik_add_test_program target)
   if(ARG_LONG)
     set(cost 100)
   endif()
-  add_executable(${target} ${ARG_SOURCES})
   # Test files compile eight to a unit (see docs/building.md): their file-local names must
   # differ within a program.
   if(SORVIK_UNITY_TESTS AND NOT target IN_LIST SORVIK_UNITY_TESTS_EXCLUDED)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    sorvik_unity_sources(sources ${target} ${ARG_SOURCES})
+    add_executable(${target} ${sources})
     # GCC warns of fixtures in anonymous namespaces once their file is not the main file.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
+  else()
+    add_executable(${target} ${ARG_SOURCES})
   endif()
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/testing)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
