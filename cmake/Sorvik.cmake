@@ -103,8 +103,9 @@ endfunction()
 
 # sorvik_unity_sources(<variable> <target> <files>...)
 #
-# Sets <variable> to units of eight C++ files each (in the order given; other files as they
-# are), written beside the target's objects. A unit includes its files by their path
+# Sets <variable> to units of eight C++ files each (in the order given; other files, and those
+# marked SKIP_UNITY_BUILD_INCLUSION before the call, as they are), written beside the
+# target's objects. A unit includes its files by their path
 # relative to it, so it reads the same in every clone and its object comes from the
 # compiler cache wherever the clone is (CMake's own unit files name absolute paths).
 function(sorvik_unity_sources variable target)
@@ -115,7 +116,8 @@ function(sorvik_unity_sources variable target)
   set(index 0)
   foreach(source IN LISTS ARGN)
     get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-    if(NOT path MATCHES "\\.(cpp|cc|cxx)$")
+    get_source_file_property(apart ${path} SKIP_UNITY_BUILD_INCLUSION)
+    if(apart OR NOT path MATCHES "\\.(cpp|cc|cxx)$")
       list(APPEND result ${path})
       continue()
     endif()
