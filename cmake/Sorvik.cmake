@@ -178,7 +178,7 @@ function(sorvik_add_benchmark name source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   # Every benchmark counts heap allocations through one replaced operator new.
   add_executable(${name} ${source} ${PROJECT_SOURCE_DIR}/bench/AllocationCounter.cpp)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench ${PROJECT_SOURCE_DIR}/testing)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 

@@ -2,8 +2,33 @@
 #pragma once
 
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
+
+// Removes `path` with its contents when the process that asked ends (a child forked from it
+// leaves it alone): for a folder a test process keeps for its whole life, such as the
+// container root the shared code holds on to.
+inline void removeAtExit(const std::filesystem::path& path) {
+    struct Folders {
+        std::mutex mutex;
+        std::vector<std::filesystem::path> paths;
+        pid_t owner = ::getpid();
+        ~Folders() {
+            if (::getpid() != owner)
+                return;
+            std::error_code ec;
+            for (const auto& path : paths)
+                std::filesystem::remove_all(path, ec);
+        }
+    };
+    static Folders folders;
+    std::lock_guard lock(folders.mutex);
+    folders.paths.push_back(path);
+}
 
 class TempDir {
 public:

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/PathResolver.h"
+#include "TempDir.h"
 #include "foundation/Containers.h"
 #include "app/Q9Preset.h"
 #include "plugin/ProcessDataStructure.h"
@@ -39,11 +40,14 @@ inline void WriteFile(const std::string& path, size_t size) {
 }
 
 // Every test process gets its own container root, so tests running side by side never
-// see each other's files. Must run before the shared container is first asked for.
+// see each other's files; it is removed when the process ends. Must run before the shared
+// container is first asked for.
 inline void UseOwnContainer() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zoltry-XXXXXX").string();
-    if (::mkdtemp(pattern.data()))
+    if (::mkdtemp(pattern.data())) {
         fnd::Containers::setRoot(pattern);
+        removeAtExit(pattern);
+    }
 }
 
 #ifdef ZOLTRY_DATA_DIR

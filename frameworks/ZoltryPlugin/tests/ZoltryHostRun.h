@@ -13,15 +13,18 @@
 #include <string>
 #include <unistd.h>
 
+#include "TempDir.h"
 #include "ZoltryFixtures.h"
 
 namespace zoltry_test {
 
 namespace fs = std::filesystem;
 
+// A scratch home, removed when the test process ends.
 inline fs::path TempHome() {
     std::string pattern = (fs::temp_directory_path() / "zoltry-host-XXXXXX").string();
     EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+    removeAtExit(pattern);
     return pattern;
 }
 

@@ -16,8 +16,10 @@ namespace {
 
 TempDir& root() {
     static TempDir* folder = [] {
+        // Kept for the process (the shared code holds the root), removed when it ends.
         auto* made = new TempDir();
         fnd::Containers::setRoot(made->path());
+        removeAtExit(made->path());
         return made;
     }();
     return *folder;

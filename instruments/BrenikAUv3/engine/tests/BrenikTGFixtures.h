@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FeldaneBankWriter.h"
+#include "TempDir.h"
 #include "engine/BrenikTG.h"
 
 namespace brenik_tg_fixtures {
@@ -47,6 +48,8 @@ inline bool LoadFixtureBank() {
         const int oneShot = writer.addSample(cosine(kWaveHz[0], kOneShotFrames, false));
         writer.addMultisample({"One-shot", {{oneShot, 69, 0, false, 127}}});
         writer.addMultisample({"Cosine 3 again", {{index, 69, 0, false, 127}}});
+        // Read from for the whole process, removed when it ends.
+        removeAtExit(folder);
         if (!writer.write(folder.string())) return false;
         BrenikTG::ReadFELDANEPCMBank(folder.string());
         BrenikTG::setBankAvailability(3, true);
