@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "TempDir.h"
 #include "nqt/BrenikNqtCriticalSection.h"
 #include "nqt/CNqtFile.h"
 #include "nqt/NqtAppDataDirectory.h"
@@ -13,9 +14,11 @@ using velmar::brenik::CNqtFile;
 
 namespace {
 
+// A file in this process's scratch folder, which goes when the process ends.
 std::string tempPath(const char* name) {
     const auto folder = std::filesystem::temp_directory_path() / ("nqt-file-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    if (std::filesystem::create_directories(folder))
+        removeAtExit(folder);
     return (folder / name).string();
 }
 
