@@ -149,20 +149,22 @@ std::optional<std::vector<Render>> renderProgram(const Options& options, const s
     }
     const std::string command =
         quoted(options.host) + " render-list " + quoted(list.string()) + " >/dev/null 2>&1";
-    const bool all = std::system(command.c_str()) == 0;
+    bool all = std::system(command.c_str()) == 0;
+    if (!all)
+        error = "sorvik-host could not render " + name + " " + id;
     std::vector<Render> renders;
     for (const RenderJob& job : jobs) {
-        std::optional<Render> render;
-        if (all)
-            render = readWav(job.out.string(), error, job.rate);
-        else
-            error = "sorvik-host could not render " + name + " " + id;
+        if (all) {
+            std::optional<Render> render = readWav(job.out.string(), error, job.rate);
+            all = render.has_value();
+            if (all)
+                renders.push_back(std::move(*render));
+        }
         fs::remove(job.out);
-        if (!render)
-            return std::nullopt;
-        renders.push_back(std::move(*render));
     }
     fs::remove(list);
+    if (!all)
+        return std::nullopt;
     return renders;
 }
 
