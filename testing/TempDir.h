@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 // Removes `path` with its contents when the process that asked ends (a child forked from it
@@ -28,6 +29,16 @@ inline void removeAtExit(const std::filesystem::path& path) {
     static Folders folders;
     std::lock_guard lock(folders.mutex);
     folders.paths.push_back(path);
+}
+
+// A fresh folder under the system's temporary directory, named after `prefix`, for the rest
+// of the process: removed when it ends (removeAtExit). Empty when none could be made.
+inline std::filesystem::path processFolder(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return {};
+    removeAtExit(pattern);
+    return pattern;
 }
 
 class TempDir {

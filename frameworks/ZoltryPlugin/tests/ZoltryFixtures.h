@@ -43,11 +43,8 @@ inline void WriteFile(const std::string& path, size_t size) {
 // see each other's files; it is removed when the process ends. Must run before the shared
 // container is first asked for.
 inline void UseOwnContainer() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zoltry-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) {
-        fnd::Containers::setRoot(pattern);
-        removeAtExit(pattern);
-    }
+    if (const std::filesystem::path root = processFolder("zoltry"); !root.empty())
+        fnd::Containers::setRoot(root.string());
 }
 
 #ifdef ZOLTRY_DATA_DIR

@@ -22,10 +22,9 @@ namespace fs = std::filesystem;
 
 // A scratch home, removed when the test process ends.
 inline fs::path TempHome() {
-    std::string pattern = (fs::temp_directory_path() / "zoltry-host-XXXXXX").string();
-    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-    removeAtExit(pattern);
-    return pattern;
+    const fs::path home = processFolder("zoltry-host");
+    EXPECT_FALSE(home.empty());
+    return home;
 }
 
 // One track: note 69 on at 0 and off after a quarter note, 120 bpm.

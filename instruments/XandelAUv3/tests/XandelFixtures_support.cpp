@@ -37,9 +37,8 @@ void writeWav(const std::string& path, const std::vector<int16_t>& mono) {
 
 std::string sampleRoot() {
     static const std::string root = [] {
-        const std::string r = testing::TempDir() + "xandel-" + std::to_string(::getpid()) + "/PCM";
         // Imported from for the whole process, removed when it ends.
-        removeAtExit(std::filesystem::path(r).parent_path());
+        const std::string r = (processFolder("xandel") / "PCM").string();
         for (int c = 0; c < 2; ++c)
             for (int s = 0; s < 3; ++s) {
                 const std::string folder = r + "/0" + std::to_string(c + 1) + " Cat" + std::to_string(c) +

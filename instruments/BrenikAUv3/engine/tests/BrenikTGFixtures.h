@@ -6,7 +6,6 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -28,7 +27,8 @@ inline constexpr int kFixtureWaves = 6;
 inline bool LoadFixtureBank() {
     static const bool loaded = [] {
         namespace fs = std::filesystem;
-        const fs::path folder = fs::temp_directory_path() / ("brenik-tg-bank-" + std::to_string(std::random_device{}()));
+        // Read from for the whole process, removed when it ends.
+        const fs::path folder = processFolder("brenik-tg-bank");
         Clarent::feldane::FeldaneBankWriter writer;
         auto cosine = [](double hz, int frames, bool loop) {
             Clarent::feldane::SampleSpec sample;
@@ -48,9 +48,7 @@ inline bool LoadFixtureBank() {
         const int oneShot = writer.addSample(cosine(kWaveHz[0], kOneShotFrames, false));
         writer.addMultisample({"One-shot", {{oneShot, 69, 0, false, 127}}});
         writer.addMultisample({"Cosine 3 again", {{index, 69, 0, false, 127}}});
-        // Read from for the whole process, removed when it ends.
-        removeAtExit(folder);
-        if (!writer.write(folder.string())) return false;
+        if (folder.empty() || !writer.write(folder.string())) return false;
         BrenikTG::ReadFELDANEPCMBank(folder.string());
         BrenikTG::setBankAvailability(3, true);
         return BrenikTG::BankReader().isLoaded();

@@ -16,9 +16,7 @@ namespace {
 
 // A file in this process's scratch folder, which goes when the process ends.
 std::string tempPath(const char* name) {
-    const auto folder = std::filesystem::temp_directory_path() / ("nqt-file-" + std::to_string(::getpid()));
-    if (std::filesystem::create_directories(folder))
-        removeAtExit(folder);
+    static const std::filesystem::path folder = processFolder("nqt-file");
     return (folder / name).string();
 }
 
