@@ -1,11 +1,14 @@
-// The setup manifest's macro rows: one per processor parameter, every choice of every
-// selector reaching the engine, times and frequencies on log curves.
+// The setup manifest's macro rows: one per processor parameter, one to one, every choice of
+// every selector reaching the engine.
 
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "CEngineREXSlicePlayer.h"
 #include "MedrinMacroTable.h"
+#include "MedrinTooltipProvider.h"
+#include "NSDSPTableTools.h"
 #include "RexParams.h"
 #include "RexPlugin.h"
 
@@ -48,6 +51,41 @@ TEST(MedrinMacroTable, StepCountsAndCurvesFollowTheEngine) {
     const int sliceSteps[7] = {101, 128, 128, 128, 2, 128, 5};
     for (int id = 68; id <= 711; ++id)
         EXPECT_EQ(table[size_t(id)].steps, sliceSteps[(id - 68) % 7]) << id;
-    for (int id : {34, 39, 40, 42, 45, 48, 49, 51})
-        EXPECT_EQ(table[size_t(id)].targets[0].curve, Curve::Log) << id;
+}
+
+// Every row that is not a selector table hands the macro value to its parameter unchanged:
+// the editor's knob steps and value texts read the macro value as the engine's value.
+TEST(MedrinMacroTable, ContinuousRowsAreTheirParameterOneToOne) {
+    const auto table = medrin_resources::medrinMacroTable();
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i].targets[0].curve == Curve::Quantized)
+            continue;
+        SCOPED_TRACE(table[i].name);
+        for (float x : {0.0f, 0.1f, 4.0f / 15.0f, 0.5f, 0.9f, 1.0f})
+            EXPECT_FLOAT_EQ(curveValue(table[i].targets[0], x), x);
+    }
+}
+
+// With LFO Sync on the LFO Rate knob has sixteen steps; step k plays division k and the
+// tooltip names that division.
+TEST(MedrinMacroTable, SyncedLfoRateStepsReachEveryDivisionTheTooltipNames) {
+    const auto table = medrin_resources::medrinMacroTable();
+    const auto& rate = table[45];
+    ASSERT_EQ(rate.name, "LFO Rate");
+    const char* const divisions[] = {"16/4", "12/4", "8/4", "7/4",  "6/4", "5/4",  "4/4",  "3/4",
+                                     "2/4",  "3/8",  "1/4", "3/16", "1/8", "1/8T", "1/16", "1/32"};
+    RexRandomState random;
+    CEngineREXSlicePlayer player(8, NSDSPTableTools::GetEngineDSPTables(), random);
+    MedrinTooltipProvider tooltips;
+    tooltips.setParameter(MedrinTooltipProvider::kLfoSync, 1.0f);
+    const int steps = int(MedrinTooltipProvider::syncedRateNames().size());
+    ASSERT_EQ(steps, 16);
+    for (int k = 0; k < steps; ++k) {
+        const float macro = float(k) / float(steps - 1);
+        player.SetLFORate(curveValue(rate.targets[0], macro));
+        player.RenderGlobalFS512();
+        EXPECT_EQ(player.Lfo().syncRateIndex, k) << "step " << k;
+        tooltips.setParameter(45, macro);
+        EXPECT_EQ(tooltips.getTooltip(45), divisions[k]) << "step " << k;
+    }
 }

@@ -40,9 +40,6 @@ constexpr Selector kSelectors[] = {
     {712, 2}, // "Loop Latch"
 };
 
-// Times and frequencies.
-constexpr int kLogRows[] = {34, 39, 40, 42, 45, 48, 49, 51};
-
 // Steps of the slice kinds: Pitch, Pan, Level, Decay, Rev, FFreq, Alt.
 constexpr int kSliceSteps[7] = {101, 128, 128, 128, 2, 128, 5};
 
@@ -87,9 +84,6 @@ std::vector<MacroRow> medrinMacroTable() {
                 row.targets = {probedChoices(probe, id, s.count)};
                 row.steps = s.count;
             }
-        for (int log : kLogRows)
-            if (log == id)
-                row.targets = {macro_rows::logCurved(id)};
         if (id >= 68 && id <= 711)
             row.steps = kSliceSteps[(id - 68) % 7];
         table.push_back(std::move(row));
