@@ -34,6 +34,26 @@ void CDLLREXLoopInfo::InternalSetupLoopInfo(const NSREXPODTypes::VLoopParams& pa
     }
 }
 
+void CDLLREXLoopInfo::SetupSliceInfo(int index, const NSREXPODTypes::VSliceParams& params) noexcept {
+    if (index < 0 || index >= kRexMaxSlices)
+        return;
+    slices_[size_t(index)].frameStart = params.frameStart;
+    slices_[size_t(index)].ppqPosition = params.ppqPosition;
+}
+
+void CDLLREXLoopInfo::ClearData() noexcept {
+    for (int i = 0; i < sliceCount_; ++i)
+        slices_[size_t(i)] = CDLLSliceInfo{};
+    sample_.reset();
+    ppqLength_ = 0;
+    tempo_ = 20;
+    sliceCount_ = 0;
+}
+
+CDLLREXLoopInfo::CDLLSliceInfo* CDLLREXLoopInfo::FindSliceAtIndexUnsafe(int i) noexcept {
+    return &slices_[size_t(std::clamp(i, 0, kRexMaxSlices - 1))];
+}
+
 const CDLLREXLoopInfo::CDLLSliceInfo* CDLLREXLoopInfo::FindSliceAtIndex(int i) const noexcept {
     if (!sample_ || i < 0 || i >= sliceCount_)
         return nullptr;

@@ -1,8 +1,9 @@
 // One loop slot's loop: its rendered audio, length in ticks (15360 per quarter note),
 // tempo and slice table (first frames and PPQ positions). A loader builds a record whole
-// and publishes it; from then on it is never written, so the render thread, the voices and
-// the editor's snapshot read it without locks. The slices' eight setting bytes live apart,
-// in the engine's settings table (CDLLSliceSettings), so edits made during a load survive.
+// (set up, then its slices) and publishes it; from then on it is never written, so the
+// render thread, the voices and the editor's snapshot read it without locks. The slices'
+// eight setting bytes live apart, in the engine's settings table (CDLLSliceSettings), so
+// edits made during a load survive.
 #pragma once
 
 #include <array>
@@ -72,7 +73,15 @@ public:
     void RTSetupLoopInfo(const NSREXPODTypes::VLoopParams& params, std::vector<unsigned char> bytes,
                          const REXFileInfo* info);
 
+    // Frame start and PPQ position of slice `index` (0-91) from a loader's record; the
+    // setting bytes stay in the engine's settings table.
+    void SetupSliceInfo(int index, const NSREXPODTypes::VSliceParams& params) noexcept;
+    // Empties the record: no sample, length 0, tempo 20, no slices (their positions 0).
+    void ClearData() noexcept;
+
     const CDLLSliceInfo* FindSliceAtIndex(int i) const noexcept;
+    // Slice `i` of the table whatever the loop holds (the index is kept within 0-91).
+    CDLLSliceInfo* FindSliceAtIndexUnsafe(int i) noexcept;
     const RexorvoPCMSample* GetSample() const noexcept { return sample_.get(); }
     std::shared_ptr<const RexorvoPCMSample> ShareSample() const noexcept { return sample_; }
     int32_t GetPPQLength() const noexcept { return ppqLength_; }

@@ -122,6 +122,10 @@ SorvikRexEngine::~SorvikRexEngine() {
     running_.store(false);
     wake_.release();
     loader_.join();
+    // The slots' threads finish the load in progress and drop the rest.
+    for (std::thread& thread : slotThreads_)
+        if (thread.joinable())
+            thread.join();
     AuditionBuffer* buffer = nullptr;
     while (retiredAuditions_.pop(buffer))
         delete buffer;
@@ -228,9 +232,15 @@ void SorvikRexEngine::OnNoteOffEvent(int tag) noexcept {
 }
 
 void SorvikRexEngine::adoptRecords_() noexcept {
-    // A slot whose record changed (a load finished) releases the voices of its old loop;
-    // they fade out reading the old record, which stays until no voice reads it.
+    // A slot whose load was requested, or whose record changed (a deferred load finished),
+    // releases its voices; they fade out reading the old record, which stays until no voice
+    // reads it.
     for (int s = 0; s < kSlots; ++s) {
+        const uint32_t asked = requested_[size_t(s)].load(std::memory_order_acquire);
+        if (asked != seenRequests_[size_t(s)]) {
+            player_.ReleaseAllVoicesOnChannel(s, false);
+            seenRequests_[size_t(s)] = asked;
+        }
         const CDLLREXLoopInfo* record = records_[size_t(s)].load(std::memory_order_acquire);
         if (record != seenRecords_[size_t(s)]) {
             player_.ReleaseAllVoicesOnChannel(s, false);
@@ -627,6 +637,11 @@ void SorvikRexEngine::requestLoad(int slot, uint64_t identifier) noexcept {
 }
 
 void SorvikRexEngine::resume() noexcept {
+    // Hands the deferred loads to the loader thread: resume may run on the render thread.
+    if (deferred_.load(std::memory_order_acquire) && !resumeLoads_.exchange(true)) {
+        outstanding_.fetch_add(1);
+        signal_();
+    }
     player_.ReleaseAllVoices(false);
     std::memset(renderLeft_, 0, sizeof renderLeft_);
     std::memset(renderRight_, 0, sizeof renderRight_);
@@ -737,6 +752,22 @@ void SorvikRexEngine::loaderRun_() {
             break;
         {
             std::lock_guard lock(loaderMutex_);
+            if (resumeLoads_.load() && deferred_.load()) {
+                drainRequests_();
+                deferred_.store(false);
+                for (std::optional<LoadRequest>& request : pending_) {
+                    if (!request)
+                        continue;
+                    // Counted now, so the slot reads as loading until its load is done.
+                    request->counted = true;
+                    requested_[size_t(request->slot)].fetch_add(1, std::memory_order_acq_rel);
+                    outstanding_.fetch_add(1);
+                    dispatch_(std::move(*request));
+                    request.reset();
+                }
+            }
+            if (resumeLoads_.exchange(false))
+                outstanding_.fetch_sub(1);
             drainRequests_();
             AuditionBuffer* old = nullptr;
             while (retiredAuditions_.pop(old))
@@ -765,7 +796,43 @@ void SorvikRexEngine::drainRequests_() {
             pending_[size_t(request.slot)] = std::move(request);
             continue;
         }
-        handleRequest_(request);
+        dispatch_(std::move(request));
+    }
+}
+
+void SorvikRexEngine::dispatch_(LoadRequest request) {
+    const int slot = request.slot;
+    std::lock_guard lock(slotMutex_);
+    slotQueues_[size_t(slot)].push_back(std::move(request));
+    if (slotBusy_[size_t(slot)])
+        return;
+    slotBusy_[size_t(slot)] = true;
+    // The slot's previous thread has left its loop (it cleared busy); join what is left of it.
+    if (slotThreads_[size_t(slot)].joinable())
+        slotThreads_[size_t(slot)].join();
+    slotThreads_[size_t(slot)] = std::thread([this, slot] { slotRun_(slot); });
+}
+
+void SorvikRexEngine::slotRun_(int slot) {
+    std::deque<LoadRequest>& queue = slotQueues_[size_t(slot)];
+    for (;;) {
+        LoadRequest request;
+        {
+            std::lock_guard lock(slotMutex_);
+            if (queue.empty()) {
+                slotBusy_[size_t(slot)] = false;
+                return;
+            }
+            request = queue.front();
+        }
+        if (running_.load())
+            handleRequest_(request);
+        else if (request.counted)
+            finished_[size_t(slot)].fetch_add(1, std::memory_order_acq_rel);
+        {
+            std::lock_guard lock(slotMutex_);
+            queue.pop_front();
+        }
         outstanding_.fetch_sub(1);
     }
 }
@@ -788,11 +855,14 @@ void SorvikRexEngine::publishRecord_(int slot, CDLLREXLoopInfo* record,
     sliceCounts_[size_t(slot)].store(record && record->GetSample() ? record->GetSliceCount() : 0,
                                      std::memory_order_release);
     CDLLREXLoopInfo* old = records_[size_t(slot)].exchange(record, std::memory_order_acq_rel);
-    if (old)
+    if (old) {
+        std::lock_guard lock(retiredMutex_);
         retired_.push_back(Retired{old, epoch_.load(std::memory_order_acquire)});
+    }
 }
 
 void SorvikRexEngine::reclaim_(bool everything) {
+    std::lock_guard lock(retiredMutex_);
     if (everything) {
         for (const Retired& r : retired_)
             delete r.record;
@@ -900,6 +970,8 @@ void SorvikRexEngine::performFileLoad(int slot, const std::string& path) {
     REXFileInfo fileInfo{info.channels, info.sampleRate, info.bitDepth};
     auto* record = new CDLLREXLoopInfo();
     record->RTSetupLoopInfo(params, std::move(bytes), &fileInfo);
+    for (int i = 0; i < params.sliceCount; ++i)
+        record->SetupSliceInfo(i, params.slices[size_t(i)]);
     auto snap = std::make_shared<LoopSnapshot>();
     snap->sample = record->ShareSample();
     snap->ppqLength = record->GetPPQLength();

@@ -1,12 +1,15 @@
 // The loop engine: eight loop slots played by one slice player, the timed event queue,
 // the mapping of the global parameters onto the player, the 64-frame render loop, and the
-// loading and audition of loop files on one loader thread of its own.
+// loading and audition of loop files.
 //
 // Threads. The render thread runs the events, the parameters and the player, and never
 // allocates, locks, reads files or waits. Loads are requested with (slot, id) through a
-// lock-free queue; the loader thread resolves ids to paths, loads in request order, builds
-// a new loop record and publishes it with one atomic swap. A replaced record is freed by
-// the loader once the render thread has finished a block without it and no voice reads it.
+// lock-free queue; the engine's loader thread hands each request to a thread of its slot,
+// which resolves the id to a path, loads the slot's requests in order, builds a new loop
+// record and publishes it with one atomic swap, so loads of different slots run at the same
+// time. A slot's voices are released when a load of it is requested; a load that fails
+// leaves the slot's loop in place. A replaced record is freed by the loader thread once the
+// render thread has finished a block without it and no voice reads it.
 // The slices' setting bytes stay in a table the render thread writes, so edits survive a
 // load. The editor reads a snapshot the loader publishes, never the render thread's records.
 #pragma once
@@ -67,6 +70,8 @@ public:
     void setSliceParameter(int id, int slot, int raw) noexcept;
     // Id parameter 0-7: the slot's file is the catalogue item `identifier` (0 empties it).
     void requestLoad(int slot, uint64_t identifier) noexcept;
+    // Resets the render state; the first resume also ends deferred mode, and the loads
+    // requested meanwhile (newest per slot) then run on the slots' loader threads.
     void resume() noexcept;
     void suspend() noexcept;
     // A processor call that reads loop records before rendering (the pattern sequencer)
@@ -150,6 +155,9 @@ private:
     void loaderRun_();
     void handleRequest_(LoadRequest& request);
     void drainRequests_();
+    // Queues a request on its slot and starts the slot's thread when it is idle.
+    void dispatch_(LoadRequest request);
+    void slotRun_(int slot);
     void performFileLoad(int slot, const std::string& path);
     void finishedLoadAttempt(int slot, bool counted);
     void performPreviewLoad(const std::string& path);
@@ -175,6 +183,7 @@ private:
     EventNode* head_ = nullptr;
     EventNode* tail_ = nullptr;
     std::array<const CDLLREXLoopInfo*, kSlots> seenRecords_{};
+    std::array<uint32_t, kSlots> seenRequests_{};
     AuditionBuffer* playing_ = nullptr;
     int auditionPosition_ = 0;
 
@@ -189,6 +198,7 @@ private:
     std::atomic<uint8_t> currentLoop_{0};
     std::atomic<uint8_t> setterLoop_{0};
     std::atomic<bool> deferred_{true};
+    std::atomic<bool> resumeLoads_{false}; // resume asked the loader to run the deferred loads
     std::atomic<uint64_t> epoch_{0}; // odd while the render thread is inside a block call
     std::array<std::atomic<const CDLLREXLoopInfo*>, CEngineREXSlicePlayer::kVoices> voiceRecords_{};
     std::atomic<AuditionBuffer*> auditionIncoming_{nullptr};
@@ -202,7 +212,13 @@ private:
     velmar::ostin::core::Mailbox<AuditionBuffer*> retiredAuditions_{64};
     std::mutex loaderMutex_;
     std::array<std::optional<LoadRequest>, kSlots> pending_;
+    std::mutex retiredMutex_;
     std::vector<Retired> retired_;
+    // Per slot: the requests of its thread, the head being the load in progress.
+    std::mutex slotMutex_;
+    std::array<std::deque<LoadRequest>, kSlots> slotQueues_;
+    std::array<bool, kSlots> slotBusy_{};
+    std::array<std::thread, kSlots> slotThreads_;
     std::mutex previewMutex_;
     std::string previewPath_;
     std::counting_semaphore<> wake_{0};

@@ -145,6 +145,7 @@ void SorvikRexPatternSequencer::processEvents(std::vector<velmar::pelk::MidiMess
 void SorvikRexPatternSequencer::processSequencer(int frames) noexcept {
     for (int i = 0; i < frames; ++i)
         decodeEvents(i);
+    runningLoop_.store(playing_ ? playingLoop_ : -1, std::memory_order_relaxed);
 }
 
 void SorvikRexPatternSequencer::decodeEvents(int frame) noexcept {
@@ -381,6 +382,7 @@ void SorvikRexPatternSequencer::suspend() noexcept {
         handleNoteOff(keys_[0] & 0xFF, 0, 0);
     accumulator_ = 0.0;
     latch_ = latch;
+    runningLoop_.store(playing_ ? playingLoop_ : -1, std::memory_order_relaxed);
 }
 
 } // namespace Tessaro

@@ -4,11 +4,12 @@
 // is generated from the host tempo or arrives as sequencer event commands. What it plays
 // goes to the loop engine as note messages (note 36 + slice, the slot as extra value).
 //
-// Render thread only. The input ring, the held-key stack and the output list are sized
-// once at construction and never grow.
+// Render thread only, but for runningLoop(). The input ring, the held-key stack and the
+// output list are sized once at construction and never grow.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     // True while the only held key is kept by the latch after its release.
     bool holdsLatchedLoop() const noexcept { return latchedIdle_ && keyCount_ > 0; }
     int playingLoop() const noexcept { return playingLoop_; }
+    // The loop running after the last block, -1 when none: safe to read on any thread.
+    int runningLoop() const noexcept { return runningLoop_.load(std::memory_order_relaxed); }
 
     // Internal clock: clock commands for the block's frames, into clocks() (carried over).
     void generatePPQMessages(int frames) noexcept;
@@ -107,6 +110,7 @@ private:
     int64_t cycleStart_ = 0;
     int64_t oneShotStart_ = 0;
     bool playing_ = false;
+    std::atomic<int> runningLoop_{-1};
     bool oneShotPending_ = false;
     bool oneShotActive_ = false;
     bool latchedIdle_ = true;

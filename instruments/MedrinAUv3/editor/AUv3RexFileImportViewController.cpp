@@ -359,7 +359,13 @@ void AUv3RexFileImportViewController::unfreezeView() {
         });
 }
 
-void AUv3RexFileImportViewController::finishedLoadingFile(const fnd::Notification&) {
+void AUv3RexFileImportViewController::finishedLoadingFile(const fnd::Notification& notification) {
+    // Only a load of this browser's own instance (any slot) frees the screen.
+    auto* rex = getProcessor();
+    const fnd::Value& info = notification.userInfo;
+    if (!rex || !info.isDictionary() || !info.contains("uuid") ||
+        info["uuid"].asString() != rex->instanceId())
+        return;
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
     onMain([weakSelf] {
         if (auto self = std::static_pointer_cast<AUv3RexFileImportViewController>(weakSelf.lock()))

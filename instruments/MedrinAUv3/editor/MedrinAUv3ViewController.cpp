@@ -1858,7 +1858,7 @@ int MedrinAUv3ViewController::activeLatchLoop() const {
     auto* rex = getRexPlugin();
     if (!rex || getMacroParameter(kLoopLatch) == 0)
         return -1;
-    const int loop = rex->sequencer().playingLoop();
+    const int loop = rex->sequencer().runningLoop();
     return loop >= 0 && loop < kLoopSlots ? loop : -1;
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 #include "MedrinTestSupport.h"
 
@@ -114,6 +117,125 @@ TEST(MedrinLoopEngine, QueuedLoadsRunInOrderAndDeferredOnesKeepTheNewest) {
         ASSERT_EQ(finished.size(), 1u);
         EXPECT_EQ(intOf(finished[0], "FileLoadLoopSlot"), 6);
     }
+}
+
+// Without the set-up hook's synchronous run, the first resume hands the loads requested
+// while deferred (the newest per slot) to the loader.
+TEST(MedrinLoopEngine, TheFirstResumeRunsTheDeferredLoads) {
+    TempDir folder;
+    NotificationRecorder notes;
+    EngineFixture f(false);
+    for (int slices : {3, 5, 7})
+        f.engine.loadFileFromPath(6, writeLoopFile(folder, std::to_string(slices) + ".rx2", loopCut(slices)));
+    f.engine.requestLoad(2, 0);
+    f.engine.waitUntilIdle();
+    ASSERT_FALSE(f.engine.isLoopLoadedAtIndex(6));
+    f.engine.resume();
+    f.engine.waitUntilIdle();
+    EXPECT_FALSE(f.engine.isDeferred());
+    ASSERT_TRUE(f.engine.isLoopLoadedAtIndex(6));
+    EXPECT_EQ(f.engine.snapshot(6)->sliceCount, 7);
+    EXPECT_FALSE(f.engine.isLoading(6));
+    EXPECT_EQ(notes.named(Tessaro::RexEngineFileLoadFinished).size(), 2u);
+}
+
+// A slot whose load waits does not hold up the loads of the other slots.
+TEST(MedrinLoopEngine, LoadsOfDifferentSlotsRunAtTheSameTime) {
+    TempDir folder;
+    const std::string one = writeLoopFile(folder, "one.rx2", loopCut(3));
+    const std::string two = writeLoopFile(folder, "two.rx2", loopCut(5));
+    std::mutex mutex;
+    std::condition_variable resolved;
+    bool secondResolved = false;
+    bool firstSawSecond = false;
+    auto centre = std::make_shared<Tessaro::SorvikRexNotificationCenter>();
+    rex::REXInitializeDLL();
+    NSDSPTableTools::EnsureTables();
+    Tessaro::SorvikRexEngine engine(centre, [&](uint64_t id) {
+        std::unique_lock lock(mutex);
+        if (id == 1) {
+            // The first slot's load waits until the second slot's has begun.
+            firstSawSecond =
+                resolved.wait_for(lock, std::chrono::seconds(10), [&] { return secondResolved; });
+            return one;
+        }
+        secondResolved = true;
+        resolved.notify_all();
+        return two;
+    });
+    engine.runDeferredLoads();
+    engine.requestLoad(0, 1);
+    engine.requestLoad(1, 2);
+    engine.waitUntilIdle();
+    EXPECT_TRUE(firstSawSecond);
+    ASSERT_TRUE(engine.isLoopLoadedAtIndex(0));
+    ASSERT_TRUE(engine.isLoopLoadedAtIndex(1));
+    EXPECT_EQ(engine.snapshot(0)->sliceCount, 3);
+    EXPECT_EQ(engine.snapshot(1)->sliceCount, 5);
+}
+
+// A load releases the slot's sounding slices as it starts; one that fails keeps the loop,
+// which plays again.
+TEST(MedrinLoopEngine, ALoadReleasesItsSlotsVoicesAndAFailedOneKeepsTheLoop) {
+    TempDir folder;
+    EngineFixture f;
+    f.load(0, writeLoopFile(folder, "a.rx2", loopCut(4)));
+    f.load(1, writeLoopFile(folder, "b.rx2", loopCut(4)));
+    f.engine.setParameter(50, 1.0f); // full sustain: held slices keep sounding
+    const auto held = [&f](int channel) {
+        int n = 0;
+        for (int i = 0; i < CEngineREXSlicePlayer::kVoices; ++i) {
+            const CEngineREXSlicePlayerVoice& v = f.engine.player().Voice(i);
+            n += !v.IsIdle() && v.channel == channel && v.keyState == CEngineREXSlicePlayerVoice::kHeld;
+        }
+        return n;
+    };
+    f.engine.ProcessEvents(0x90, 36, 100, 0, false, 0);
+    f.engine.ProcessEvents(0x90, 37, 100, 0, true, 1);
+    render(f.engine, 64);
+    ASSERT_EQ(held(0), 1);
+    ASSERT_EQ(held(1), 1);
+    f.engine.loadFileFromPath(0, folder.file("missing.rx2"));
+    render(f.engine, 64);
+    EXPECT_EQ(held(0), 0);
+    EXPECT_EQ(held(1), 1) << "the other slot's voice is left alone";
+    f.engine.waitUntilIdle();
+    ASSERT_TRUE(f.engine.isLoopLoadedAtIndex(0));
+    f.engine.ProcessEvents(0x90, 36, 100, 0, false, 0);
+    render(f.engine, 64);
+    EXPECT_EQ(held(0), 1);
+}
+
+TEST(MedrinLoopEngine, LoopRecordsSetUpSlicesAndClearBackToEmpty) {
+    NSREXPODTypes::VLoopParams params;
+    params.ppqLength = 4 * 15360;
+    params.tempo = 120.5f;
+    params.sliceCount = 2;
+    params.frameStarts = {0, 100};
+    params.ppqPositions = {0, 15360};
+    const REXFileInfo info{1, 44100, 16};
+    CDLLREXLoopInfo loop;
+    loop.RTSetupLoopInfo(params, std::vector<unsigned char>(400, 0), &info);
+    NSREXPODTypes::VSliceParams slice;
+    slice.frameStart = 120;
+    slice.ppqPosition = 20000;
+    loop.SetupSliceInfo(1, slice);
+    ASSERT_NE(loop.FindSliceAtIndex(1), nullptr);
+    EXPECT_EQ(loop.GetSliceFrameStart(1), 120);
+    EXPECT_EQ(loop.GetSlicePPQLength(1), 4 * 15360 - 20000);
+    EXPECT_EQ(loop.GetTempo(), 120);
+    // The unchecked look-up reaches slices beyond the loop's count.
+    EXPECT_EQ(loop.FindSliceAtIndex(50), nullptr);
+    EXPECT_EQ(loop.FindSliceAtIndexUnsafe(50), loop.FindSliceAtIndexUnsafe(50));
+    EXPECT_EQ(loop.FindSliceAtIndexUnsafe(1)->frameStart, 120);
+    loop.ClearData();
+    EXPECT_EQ(loop.GetSample(), nullptr);
+    EXPECT_EQ(loop.GetSliceCount(), 0);
+    EXPECT_EQ(loop.GetPPQLength(), 0);
+    EXPECT_EQ(loop.GetTempo(), 20);
+    EXPECT_EQ(loop.FindSliceAtIndex(0), nullptr);
+    EXPECT_EQ(loop.FindSliceAtIndexUnsafe(1)->frameStart, 0);
+    EXPECT_EQ(loop.FindSliceAtIndexUnsafe(1)->ppqPosition, 0);
 }
 
 TEST(MedrinLoopEngine, UnusableFilesLeaveTheSlotAsItWas) {

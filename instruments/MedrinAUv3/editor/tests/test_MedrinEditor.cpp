@@ -271,6 +271,27 @@ TEST_F(MedrinEditor, PadsPlayLoopsOrSlicesAndTheKeyboardDropsLowNotes) {
     EXPECT_EQ(editor->currentPlaybackLoop(), 1);
 }
 
+// The pad the editor keeps lit under Loop Latch is the loop the sequencer is running, none
+// while it runs none.
+TEST_F(MedrinEditor, TheLatchedLoopIsTheOneTheSequencerRuns) {
+    waitForLoads();
+    editor->setMacroParameter(Editor::kLoopLatch, 1.0f);
+    editor->setMacroParameter(57, 0.0f); // "Trig Next Loop": the next sixteenth
+    settle();
+    EXPECT_EQ(editor->activeLatchLoop(), -1);
+    int loop = Editor::kLoopSlots - 1;
+    while (loop > 0 && editor->getNumSlices(loop) == 0)
+        --loop;
+    ASSERT_GT(editor->getNumSlices(loop), 0);
+    editor->padButtons()[size_t(loop)]->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    editor->padButtons()[size_t(loop)]->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    render(20);
+    EXPECT_EQ(editor->activeLatchLoop(), loop);
+    editor->setMacroParameter(Editor::kLoopLatch, 0.0f);
+    render(20);
+    EXPECT_EQ(editor->activeLatchLoop(), -1);
+}
+
 TEST_F(MedrinEditor, OctaveButtonsStopAtTwoAndTen) {
     for (int i = 0; i < 12; ++i)
         editor->octaveUpButton()->sendActionsForControlEvents(ui::ControlEvents::TouchDown);

@@ -125,6 +125,28 @@ TEST_F(MedrinLoopBrowser, ChoosingARowWritesTheSlotFreezesAndFreesAtTheNextLoad)
     EXPECT_TRUE(browser->loadingView()->isHidden());
 }
 
+TEST_F(MedrinLoopBrowser, OnlyALoadOfItsOwnInstanceFreesTheScreen) {
+    auto browser = makeBrowser(2);
+    browser->viewWillAppear(false);
+    ASSERT_GT(browser->numSamplesInCategory(0), 0u);
+    // No block is rendered, so the chosen loop is not loading yet.
+    browser->didSelectRowAtIndexPath(*browser->browser(), {0, 0});
+    ASSERT_TRUE(browser->isFrozen());
+    const auto finished = [](const std::string& uuid) {
+        fnd::NotificationCenter::defaultCenter().post(
+            Tessaro::RexEngineFileLoadFinished, nullptr,
+            fnd::Value(fnd::Value::Dictionary{{Tessaro::FileLoadLoopSlot, fnd::Value(5)},
+                                              {"uuid", fnd::Value(uuid)}}));
+        fnd::RunLoop::main().runFor(0.5);
+    };
+    finished("another");
+    EXPECT_TRUE(browser->isFrozen());
+    EXPECT_FALSE(browser->view()->isUserInteractionEnabled());
+    finished(engine().instanceId());
+    EXPECT_FALSE(browser->isFrozen());
+    EXPECT_TRUE(browser->view()->isUserInteractionEnabled());
+}
+
 TEST_F(MedrinLoopBrowser, PlayTogglesTheAuditionAndASecondRowTakesOver) {
     auto browser = makeBrowser();
     browser->viewWillAppear(false);
