@@ -33,7 +33,11 @@ void TolvarViewModelAUv3Proxy::setupPCMSample(int pad) {
     if (pad < 0 || pad >= kPads)
         return;
     const std::string path = getAudioSamplePath(pad);
+    const auto& loaded = pcmSamples_[size_t(pad)];
+    if (loaded && path == loadedPaths_[size_t(pad)] && (path.empty() || loaded->length() > 0))
+        return;
     pcmSamples_[size_t(pad)] = std::make_shared<velmar::sorvik::plugin::corvo::CorvoPCMSample>(path, kDisplaySeconds, false);
+    loadedPaths_[size_t(pad)] = path;
 }
 
 std::string TolvarViewModelAUv3Proxy::getAudioSamplePath(int pad) const {

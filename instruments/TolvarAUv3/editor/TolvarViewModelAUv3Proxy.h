@@ -1,6 +1,7 @@
 // The editor's view of the six pads: its own display copy of each pad's sample (at most
-// 180 s, loaded synchronously), their lengths, names and reduced values, the pads' play
-// positions, the Bpm parameter's value of a tempo, and the knobs' step counts. Main thread.
+// 180 s, loaded synchronously, and again only when the pad's file changes), their lengths,
+// names and reduced values, the pads' play positions, the Bpm parameter's value of a tempo,
+// and the knobs' step counts. Main thread.
 #pragma once
 
 #include <array>
@@ -20,8 +21,13 @@ public:
 
     explicit TolvarViewModelAUv3Proxy(Processor* processor);
 
+    // Reloads the display samples whose pad names another file than the one loaded (or
+    // whose load gave no frames); the others stay as they are.
     void updatePCMSamples();
     void setupPCMSample(int pad);
+    std::shared_ptr<const velmar::sorvik::plugin::corvo::CorvoPCMSample> pcmSample(int pad) const {
+        return pad >= 0 && pad < kPads ? pcmSamples_[size_t(pad)] : nullptr;
+    }
     std::string getAudioSamplePath(int pad) const;
     // The file name without folder and extension, "N/A" without one.
     std::string getCurrentAudioSampleName(int pad) const;
@@ -42,4 +48,5 @@ private:
     Processor* processor_ = nullptr;
     std::shared_ptr<IParameterQuantizer> parameterQuantizer_;
     std::array<std::shared_ptr<velmar::sorvik::plugin::corvo::CorvoPCMSample>, kPads> pcmSamples_;
+    std::array<std::string, kPads> loadedPaths_;
 };

@@ -2,12 +2,13 @@
 // window, the engine rendered by the test, timers on the run loop's virtual clock.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
-#include <thread>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BeatMaterial.h"
@@ -228,6 +229,34 @@ TEST_F(TolvarEditorFixture, AGenerated96BpmLoopPlaysAtTheHostTempo) {
     }
     const double played = blocks * 512.0;
     EXPECT_NEAR(played / double(loop.size()), 96.0 / 120.0, 0.03);
+}
+
+// A sample or program change reads again only the display samples whose file changed.
+TEST_F(TolvarEditorFixture, OnlyPadsWhoseSampleChangedAreReadAgain) {
+    auto* model = editor->viewModel();
+    ASSERT_NE(model, nullptr);
+    std::array<std::shared_ptr<const velmar::sorvik::plugin::corvo::CorvoPCMSample>, 6> before;
+    for (int p = 0; p < 6; ++p) {
+        before[size_t(p)] = model->pcmSample(p);
+        ASSERT_NE(before[size_t(p)], nullptr) << p;
+    }
+    model->updatePCMSamples();
+    for (int p = 0; p < 6; ++p)
+        EXPECT_EQ(model->pcmSample(p), before[size_t(p)]) << "pad " << p << " read again unchanged";
+    auto* controller = editor->getProcessor()->getController();
+    const uint64_t third = controller->getControl(18 * 3)->getIdParameter();
+    ASSERT_NE(third, controller->getControl(18 * 2)->getIdParameter());
+    SorvikInstrumentEditorController::setIdMacroParameter(editor->getProcessor(), 18 * 2, third);
+    settle();
+    EXPECT_EQ(model->getAudioSamplePath(2), model->getAudioSamplePath(3));
+    for (int p = 0; p < 6; ++p) {
+        if (p == 2) {
+            EXPECT_NE(model->pcmSample(p), before[size_t(p)]);
+        } else {
+            EXPECT_EQ(model->pcmSample(p), before[size_t(p)]) << "pad " << p;
+        }
+    }
+    EXPECT_EQ(model->getWaveformLength(2), model->getWaveformLength(3));
 }
 
 TEST_F(TolvarEditorFixture, MixerTitlesBreakEvery14Characters) {
