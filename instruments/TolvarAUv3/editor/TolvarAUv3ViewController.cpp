@@ -38,32 +38,6 @@ cg::TextAttributes textAttributes(double size, const ui::Color& color) {
     return attributes;
 }
 
-// A list of fixed names for the selector popovers.
-class NameList : public velmar::pelk::SampleLibrary {
-public:
-    explicit NameList(std::vector<std::string> names) : names_(std::move(names)) {}
-    int numberOfSamples() override { return int(names_.size()); }
-    int numberOfSamples(int) override { return int(names_.size()); }
-    std::string getSampleName(int index) override {
-        return index >= 0 && size_t(index) < names_.size() ? names_[size_t(index)] : std::string();
-    }
-
-private:
-    std::vector<std::string> names_;
-};
-
-std::vector<std::string> routingNames() {
-    std::vector<std::string> names;
-    for (int i = 0; i < lofi::kRoutings; ++i)
-        names.push_back(TolvarAUv3ViewController::getRoutingName(i));
-    return names;
-}
-
-std::vector<std::string> lofiNames() {
-    const auto& all = lofi::getAllEffectNames();
-    return {all.begin(), all.end()};
-}
-
 // The part controls of one pad's Main layer.
 enum class Kind { kSample, kValue, kSwitch, kCyanSwitch, kKnob };
 struct PartControl {
@@ -113,9 +87,10 @@ void TolvarWaveformScrollView::setZoomView(std::shared_ptr<ui::View> view) {
 // ---- life cycle
 
 TolvarAUv3ViewController::TolvarAUv3ViewController(const std::shared_ptr<au::AudioUnit>& audioUnit)
-    : SorvikInstrumentEditorController(audioUnit, std::make_shared<TolvarTooltipProvider>(), TolvarImageLocator::bundle()),
-      fxRoutingLibrary_(std::make_unique<NameList>(routingNames())),
-      lofiTypeLibrary_(std::make_unique<NameList>(lofiNames())),
+    : SorvikInstrumentEditorController(audioUnit, std::make_shared<TolvarTooltipProvider>(),
+                                       TolvarImageLocator::bundle()),
+      fxRoutingLibrary_(std::make_unique<velmar::sorvik::plugin::tolvar::TolvarFxRoutingLibrary>()),
+      lofiTypeLibrary_(std::make_unique<lofi::TolvarLofiTypeLibrary>()),
       beatTrack_(std::make_unique<TolvarBeatTrack>()),
       tempoQueue_(fnd::DispatchQueue::makeSerial("com.velmar.sorvik.tolvar.tempo")) {
     if (Processor* processor = getProcessor())

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "SVTolvarSampleRegionEditView.h"
+#include "TolvarAUv3/TolvarFxRoutingLibrary.h"
+#include "TolvarAUv3/TolvarLofiTypeLibrary.h"
 #include "TolvarAUv3/beattrack/TolvarBeatTrack.h"
 #include "TolvarViewModelAUv3Proxy.h"
 #include "TolvarWaveformView.h"
@@ -26,11 +28,11 @@
 #include "sampleimport/SVSampleImportScreens.h"
 #include "ui/AUv3RippleAnimationController.h"
 #include "ui/EditorLayoutCheck.h"
-#include "ui/ScrollView.h"
 #include "ui/SVImageDistributor.h"
 #include "ui/SVImageKnob.h"
 #include "ui/SVToggleButton.h"
 #include "ui/SVToggleSwitch.h"
+#include "ui/ScrollView.h"
 #include "ui/SorvikInstrumentEditorController.h"
 #include "ui/ToggleButton.h"
 
@@ -156,6 +158,8 @@ public:
     const std::shared_ptr<ui::View>& mixerView() const { return mixerView_; }
     const std::shared_ptr<ui::Label>& effectTypeLabel() const { return effectTypeLabel_; }
     const std::shared_ptr<ui::Label>& routingLabel() const { return routingLabel_; }
+    velmar::pelk::SampleLibrary& fxRoutingLibrary() { return *fxRoutingLibrary_; }
+    velmar::pelk::SampleLibrary& lofiTypeLibrary() { return *lofiTypeLibrary_; }
     const std::shared_ptr<ui::Label>& lofiTypeLabel() const { return lofiTypeLabel_; }
     const std::shared_ptr<SVImageKnob>& masterKnob() const { return masterLabelKnob_main_; }
     TolvarViewModelAUv3Proxy* viewModel() const { return viewModel_.get(); }
@@ -210,8 +214,8 @@ private:
     std::vector<std::shared_ptr<ui::Button>> selectorButtons_;
     std::unique_ptr<TolvarViewModelAUv3Proxy> viewModel_;
     velmar::pelk::CommonFxLibrary fxLibrary_;
-    std::unique_ptr<velmar::pelk::SampleLibrary> fxRoutingLibrary_;
-    std::unique_ptr<velmar::pelk::SampleLibrary> lofiTypeLibrary_;
+    std::unique_ptr<velmar::sorvik::plugin::tolvar::TolvarFxRoutingLibrary> fxRoutingLibrary_;
+    std::unique_ptr<velmar::sorvik::plugin::tolvar::lofi::TolvarLofiTypeLibrary> lofiTypeLibrary_;
     std::unique_ptr<AUv3RippleAnimationController> rippleFx_;
     std::shared_ptr<fnd::Timer> timer_;
     std::weak_ptr<SVSampleImportTabViewController> importViewController_;

@@ -13,6 +13,8 @@
 #include "TolvarAUv3/EffectorCurves.h"
 #include "TolvarAUv3/Isolator.h"
 #include "TolvarAUv3/ParametricEQ.h"
+#include "TolvarAUv3/TolvarFxRoutingLibrary.h"
+#include "TolvarAUv3/TolvarLofiTypeLibrary.h"
 #include "TolvarAUv3/TolvarLofiTypes.h"
 #include "TolvarAUv3/TolvarPlugin.h"
 
@@ -21,6 +23,37 @@ namespace {
 using namespace velmar::tarnvex;
 namespace lofi = velmar::sorvik::plugin::tolvar::lofi;
 using velmar::sorvik::plugin::tolvar::TolvarPlugin;
+
+// The pickers' lists: one category (numbered 1), entry i stores step i.
+TEST(TolvarLists, LofiTypesAndRoutingsByName) {
+    lofi::TolvarLofiTypeLibrary types;
+    velmar::sorvik::plugin::tolvar::TolvarFxRoutingLibrary routings;
+    const struct {
+        velmar::pelk::SampleLibrary& list;
+        std::vector<std::string> names;
+        std::string beyond;
+    } cases[] = {
+        {types,
+         {"Bypass", "Digital 1", "Digital 2", "Tape 1", "Tape 2", "Tape 3", "Warm 1", "Warm 2"},
+         "invalid"},
+        {routings, {"Bypass", "Lofi", "Effect", "Lofi + Effect"}, ""},
+    };
+    for (const auto& c : cases) {
+        const int n = int(c.names.size());
+        EXPECT_FALSE(c.list.import("anything"));
+        EXPECT_EQ(c.list.numberOfSamples(), n);
+        EXPECT_EQ(c.list.numberOfSamples(0), n);
+        EXPECT_EQ(c.list.numberOfSampleCategories(), 1);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(c.list.getSampleName(i), c.names[size_t(i)]);
+            EXPECT_EQ(c.list.getSampleCategory(i), 1);
+            EXPECT_EQ(c.list.getSampleNumber(i), i);
+            EXPECT_EQ(c.list.getIndexForSample(i), i);
+            EXPECT_EQ(c.list.getSampleInfo(i, 0), "");
+        }
+        EXPECT_EQ(c.list.getSampleName(n), c.beyond);
+    }
+}
 
 TEST(EffectorCurves, InputTrimAndDryWetGains) {
     EXPECT_FLOAT_EQ(inputTrimGain(100.0f), 1.0000004f);

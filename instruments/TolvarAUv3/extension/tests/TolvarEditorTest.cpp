@@ -347,4 +347,16 @@ TEST_F(TolvarEditorFixture, ParameterChangesReachBothPagesControls) {
     EXPECT_EQ(Editor::getRoutingName(7), "invalid");
 }
 
+// The routing picker lists the processor's routing names; the lo-fi picker its types.
+TEST_F(TolvarEditorFixture, PickersListTheRoutingsAndLofiTypes) {
+    auto& routings = editor->fxRoutingLibrary();
+    ASSERT_EQ(routings.numberOfSamples(), 4);
+    EXPECT_EQ(routings.getSampleName(3), "Lofi + Effect");
+    EXPECT_EQ(routings.getSampleCategory(3), 1);
+    auto& types = editor->lofiTypeLibrary();
+    ASSERT_EQ(types.numberOfSamples(), 8);
+    EXPECT_EQ(types.getSampleName(7), "Warm 2");
+    EXPECT_EQ(types.getSampleCategory(0), 1);
+}
+
 } // namespace
