@@ -221,6 +221,10 @@ void AUv3RexFileImportViewController::viewWillAppear(bool animated) {
         label->setFont(ui::Font::systemFontOfSize(30));
         label->setAdjustsFontSizeToFitWidth(true);
         label->setTextColor(ui::Color::whiteColor());
+        label->layer()->setShadowColor(ui::Color::blackColor().cgColor());
+        label->layer()->setShadowOffset({0.5, 0.5});
+        label->layer()->setShadowRadius(0);
+        label->layer()->setShadowOpacity(1);
         // The extension's strings may lack the text; a plain one stands in.
         auto text = SVLocalizableStrings::localizableString("RexFileLoading");
         label->setText(text && *text != "RexFileLoading" ? *text : "Loading loop...");

@@ -22,6 +22,7 @@
 #include "samples/CorvoSampleLibrary.h"
 #include "samples/ListItem.h"
 #include "samples/SampleList.h"
+#include "ui/Label.h"
 #include "ui/Window.h"
 
 namespace fs = std::filesystem;
@@ -145,6 +146,21 @@ TEST_F(MedrinLoopBrowser, OnlyALoadOfItsOwnInstanceFreesTheScreen) {
     finished(engine().instanceId());
     EXPECT_FALSE(browser->isFrozen());
     EXPECT_TRUE(browser->view()->isUserInteractionEnabled());
+}
+
+TEST_F(MedrinLoopBrowser, TheLoadingTextHasAHardBlackShadow) {
+    auto browser = makeBrowser(2);
+    browser->viewWillAppear(false);
+    ASSERT_TRUE(browser->loadingView());
+    ASSERT_EQ(browser->loadingView()->subviews().size(), 1u);
+    auto label = std::dynamic_pointer_cast<ui::Label>(browser->loadingView()->subviews()[0]);
+    ASSERT_TRUE(label);
+    const auto& layer = *label->layer();
+    EXPECT_EQ(layer.shadowColor(), ui::Color::blackColor().cgColor());
+    EXPECT_DOUBLE_EQ(layer.shadowOpacity(), 1.0);
+    EXPECT_DOUBLE_EQ(layer.shadowRadius(), 0.0);
+    EXPECT_DOUBLE_EQ(layer.shadowOffset().width, 0.5);
+    EXPECT_DOUBLE_EQ(layer.shadowOffset().height, 0.5);
 }
 
 TEST_F(MedrinLoopBrowser, PlayTogglesTheAuditionAndASecondRowTakesOver) {
