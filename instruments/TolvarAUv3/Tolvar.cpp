@@ -120,6 +120,10 @@ void Tolvar::adoptSamples() noexcept {
         TolvarSample* ready = nullptr;
         if (loader_.take(p, ready))
             loader_.retire(p, pads_[size_t(p)]->setSample(ready));
+        if (deferred_[size_t(p)] && !loader_.awaiting(p)) {
+            deferred_[size_t(p)] = false;
+            startPad_(p);
+        }
     }
 }
 
@@ -133,10 +137,23 @@ void Tolvar::note(int note, bool on) noexcept {
     if (p < 0 || p >= pad::kPads)
         return;
     TolvarPart& part = *pads_[size_t(p)];
+    const bool oneshot = std::clamp(rounded_(p, pad::kEgMode), 0, 1) == 1;
     if (!on) {
+        // A gated note released before its sample arrived is not played.
+        if (!oneshot)
+            deferred_[size_t(p)] = false;
         part.noteOff();
         return;
     }
+    if (loader_.awaiting(p)) {
+        deferred_[size_t(p)] = true;
+        return;
+    }
+    startPad_(p);
+}
+
+void Tolvar::startPad_(int p) noexcept {
+    TolvarPart& part = *pads_[size_t(p)];
     const float start = std::clamp(clamped_(p, pad::kStart), 0.0f, 0.9999f);
     const float loopStart = std::clamp(clamped_(p, pad::kLoopStart), 0.0f, 0.9999f);
     const float length = std::clamp(clamped_(p, pad::kLength), 0.0001f, 1.0f);
@@ -152,11 +169,13 @@ void Tolvar::note(int note, bool on) noexcept {
 }
 
 void Tolvar::allSoundOff() noexcept {
+    deferred_.fill(false);
     for (auto& part : pads_)
         part->allSoundOff();
 }
 
 void Tolvar::resume() noexcept {
+    deferred_.fill(false);
     for (auto& part : pads_)
         part->stop();
 }

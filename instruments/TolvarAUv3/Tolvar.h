@@ -3,7 +3,8 @@
 // gains), plays notes 36 to 41 on pads 0 to 5 and mixes the pads frame by frame into an
 // effect send bus and a dry bus, both through a DC-blocking high-pass. Samples reach the
 // pads through the loader: the render thread only names the sample a pad wants and takes
-// it once it has loaded.
+// it once it has loaded; a note for a pad whose new sample is still loading (just after a
+// program change) plays when the sample arrives, not on the sample it replaces.
 #pragma once
 
 #include <array>
@@ -55,7 +56,8 @@ public:
         return tolvarParameterTable(count);
     }
 
-    // Render thread, once per block: pads take the samples that finished loading.
+    // Render thread, once per block: pads take the samples that finished loading, and
+    // notes that waited for them start.
     void adoptSamples() noexcept;
     // Render thread when rendering offline (may wait): every requested sample is in its pad.
     void settleSamples() noexcept;
@@ -65,6 +67,7 @@ public:
     const TolvarPart& pad(int index) const noexcept { return *pads_[size_t(index)]; }
 
 private:
+    void startPad_(int pad) noexcept;
     void updateVerrickParam_(int pad) noexcept;
     void updateCoef_(unsigned index) noexcept;
     float clamped_(int pad, int parameter) const noexcept;
@@ -75,6 +78,8 @@ private:
     std::array<float, pad::kAll> values_{};
     std::array<std::unique_ptr<TolvarPart>, pad::kPads> pads_;
     std::atomic<bool> samplesRequested_{false};
+    // Pads whose note waits for the sample being loaded.
+    std::array<bool, pad::kPads> deferred_{};
     // Previous scaled input and previous output per channel: send left, send right, dry
     // left, dry right.
     std::array<float, 4> dcInput_{}, dcOutput_{};

@@ -352,9 +352,14 @@ void TolvarPlugin::process2(velmar::pelk::ProcessDataStructure<float>& data) {
             consumed = true;
         }
     }
-    // Events of one frame keep their order: MIDI before parameter changes.
+    // Parameter changes of a frame land before its MIDI, so a program or state that arrives
+    // with the first note is in place for it; each kind keeps its arrival order.
     velmar::pelk::stableInsertionSort(events_.data(), eventCount_,
-                            [](const TolvarEvent& a, const TolvarEvent& b) { return a.frame < b.frame; });
+                                      [](const TolvarEvent& a, const TolvarEvent& b) {
+                                          if (a.frame != b.frame)
+                                              return a.frame < b.frame;
+                                          return a.type >= 0 && b.type < 0;
+                                      });
 
     offline_ = data.renderingOffline;
     if (offline_)

@@ -59,16 +59,45 @@ TEST(TolvarPlaying, SilentBeforeDspActivityAndItsMidiIsLost) {
     EXPECT_EQ(soundingFrames(after.left, 0.0f), 0u);
 }
 
-TEST(TolvarPlaying, ANoteBeforeAParameterOfTheSameFrame) {
-    // Both at frame 100: the note comes first and starts from the old Start.
+TEST(TolvarPlaying, AParameterBeforeANoteOfTheSameFrame) {
+    // Both at frame 100: the change lands first and the note starts from the new Start.
     TonePlayer tone;
-    tone.player.render(4096, 512, {{100, kNoteOn, 36, 100}}, {{100, pad::kStart, 0.5f}});
-    const float position = tone.player.plugin().getStatus(0);
-    EXPECT_GT(position, 0.0f);
-    EXPECT_LT(position, 0.4f);
-    // The next note takes the new Start.
-    tone.player.render(512, 512, {{0, kNoteOn, 36, 100}});
+    tone.player.render(512, 512, {{100, kNoteOn, 36, 100}}, {{100, pad::kStart, 0.5f}});
     EXPECT_GT(tone.player.plugin().getStatus(0), 0.5f);
+}
+
+// A program's sample change arriving with the first note (both at frame 0) plays that note
+// whole on the new sample: at once offline, as soon as the sample is in online.
+TEST(TolvarPlaying, TheFirstNoteAfterASampleChangePlaysTheNewSample) {
+    const uint64_t id = writeSample("tone441.wav", sine(22050, 441.0));
+    for (const bool offline : {true, false}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        Player player;
+        player.set(0, pad::kLoopOn, 0.0f);
+        Rendered first = player.render(512, 512, {{0, kNoteOn, 36, 100}}, {{0, 0, 0.0f, id}}, offline);
+        std::vector<float> left = first.left;
+        for (int block = 0; block < 400 && soundingFrames(left, 1e-3f) == 0; ++block) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const Rendered more = player.render(512, 512, {}, {}, offline);
+            left.insert(left.end(), more.left.begin(), more.left.end());
+        }
+        for (int block = 0; block < 60; ++block) {
+            const Rendered more = player.render(512, 512, {}, {}, offline);
+            left.insert(left.end(), more.left.begin(), more.left.end());
+        }
+        size_t onset = 0;
+        while (onset < left.size() && std::fabs(left[onset]) < 1e-3f)
+            ++onset;
+        ASSERT_LT(onset, left.size()) << "the note is lost";
+        if (offline) {
+            EXPECT_LT(onset, 512u) << "offline the note starts in its own block";
+        }
+        // The whole half second of the tone, at the level a later note has.
+        EXPECT_GT(soundingFrames(left, 1e-3f), size_t(0.45 * 44100));
+        const double level = rms(left, onset + 2205, onset + 11025);
+        const Rendered later = player.render(22050, 512, {{0, kNoteOn, 36, 100}}, {}, offline);
+        EXPECT_NEAR(20.0 * std::log10(level / rms(later.left, 2205, 11025)), 0.0, 0.5);
+    }
 }
 
 TEST(TolvarPlaying, NotesOutsideThePadsAndOffsOfOneshotsChangeNothing) {
