@@ -272,6 +272,11 @@ int editor(const host::CommandLine& line) {
         const auto path = std::filesystem::absolute(line.documentPath, ec);
         if (ec)
             return fail("invalid --document-path '" + line.documentPath + "': " + ec.message());
+        // The path stands for the document a picker hands over, so it must be a file the
+        // editor can open: nothing there, a folder or a FIFO is refused by name.
+        std::string why;
+        if (!fnd::RegularFile::open(path.string(), &why))
+            return fail("--document-path '" + line.documentPath + "' " + why);
         if (!extension->setDocumentPath(path.lexically_normal().string()))
             return fail("extension '" + extension->name() + "' cannot take a document path");
     }
