@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "foundation/RegularFile.h"
 #include "host/ChildProcess.h"
 #include "host/CommandLine.h"
 #include "host/EditorRenderer.h"
@@ -41,6 +42,8 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 constexpr const char* kDemoFolder = "out/demo";
+// The largest render list read: the factory sweeps' lists stay far below it.
+constexpr uint64_t kMaxRenderListBytes = uint64_t(64) << 20;
 
 int fail(const std::string& message, int status = 1) {
     std::cerr << "sorvik-host: " << message << "\n";
@@ -269,6 +272,11 @@ int editor(const host::CommandLine& line) {
         const auto path = std::filesystem::absolute(line.documentPath, ec);
         if (ec)
             return fail("invalid --document-path '" + line.documentPath + "': " + ec.message());
+        // The path stands for the document a picker hands over, so it must be a file the
+        // editor can open: nothing there, a folder or a FIFO is refused by name.
+        std::string why;
+        if (!fnd::RegularFile::open(path.string(), &why))
+            return fail("--document-path '" + line.documentPath + "' " + why);
         if (!extension->setDocumentPath(path.lexically_normal().string()))
             return fail("extension '" + extension->name() + "' cannot take a document path");
     }
@@ -302,9 +310,13 @@ int renderList(const std::vector<std::string>& arguments) {
     const bool folder = arguments.size() == 3 && arguments[1] == "--extensions";
     if (arguments.size() != 1 && !folder)
         return fail("render-list needs one FILE of renders, a line each, and takes only --extensions DIR", 2);
-    std::ifstream in(arguments[0]);
-    if (!in)
-        return fail("cannot read '" + arguments[0] + "'");
+    // Only a regular file is read (a FIFO or device would block or never end), and only up
+    // to a size no list of renders comes near.
+    std::string why;
+    const auto bytes = fnd::RegularFile::read(arguments[0], &why, kMaxRenderListBytes);
+    if (!bytes)
+        return fail("cannot read the render list '" + arguments[0] + "': it " + why);
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
     std::vector<std::optional<host::CommandLine>> lines;
     std::vector<std::string> errors;
     std::string text;
@@ -325,6 +337,8 @@ int renderList(const std::vector<std::string>& arguments) {
         lines.push_back(host::CommandLine::parse(words, error));
         errors.push_back(error);
     }
+    if (lines.empty())
+        return fail("the render list '" + arguments[0] + "' holds no render");
     std::string error;
     for (const auto& line : lines)
         if (line) {

@@ -2,11 +2,14 @@
 // drawn through its entry, in process and through the built sorvik-host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "TemporaryFolder.h"
@@ -214,6 +217,7 @@ TEST(EditorCommandLine, WritesAPngOfTheEditorOrOfTheBrowser) {
     const std::string editor = folder.file("editor.png");
     const std::string browser = folder.file("browser.png");
     ASSERT_EQ(run("editor TestSynth --out '" + editor + "'"), 0) << readAll(log);
+    std::ofstream(folder.file("shared")) << "";
     ASSERT_EQ(run("editor TestSynth --page browser --document-path '" + folder.file("shared") + "' --out '" +
                   browser + "'"),
               0)
@@ -223,6 +227,22 @@ TEST(EditorCommandLine, WritesAPngOfTheEditorOrOfTheBrowser) {
     EXPECT_NE(readAll(editor), readAll(browser));
 
     EXPECT_NE(run("editor NoSuchSynth --out '" + editor + "'"), 0);
+
+    // A document path that names no file, a folder or a FIFO is refused by name, and no
+    // picture is drawn.
+    std::filesystem::create_directory(folder.file("folder"));
+    ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    for (const char* name : {"missing", "folder", "fifo"}) {
+        std::filesystem::remove(browser);
+        EXPECT_EQ(run("editor TestSynth --page browser --document-path '" + folder.file(name) + "' --out '" +
+                      browser + "'"),
+                  1)
+            << name;
+        const std::string output = readAll(log);
+        EXPECT_NE(output.find(folder.file(name)), std::string::npos) << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+        EXPECT_FALSE(std::filesystem::exists(browser)) << name;
+    }
 }
 
 } // namespace

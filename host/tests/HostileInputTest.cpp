@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -200,3 +201,20 @@ TEST(HostileInput, AKilledRenderLeavesNoTemporaryFile) {
 }
 
 } // namespace
+
+// A render list that is no file of renders is refused by name, without waiting on a FIFO or
+// reading an endless device, and a list with no render in it is a failure, not a silent 0.
+TEST(HostileInput, ARenderListThatIsNoListIsRefusedByName) {
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder.file("folder"));
+    ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder.file("zero"));
+    writeText(folder.file("empty"), "");
+    writeText(folder.file("blank"), "\n\n");
+    for (const char* name : {"folder", "fifo", "zero", "empty", "blank", "missing"}) {
+        const HostRun run = runHost(folder, "render-list " + quoted(folder.file(name)));
+        EXPECT_EQ(run.status, 1) << name << ": " << run.output;
+        EXPECT_EQ(lines(run.output), 1u) << name << ": " << run.output;
+        EXPECT_NE(run.output.find(folder.file(name)), std::string::npos) << name << ": " << run.output;
+    }
+}

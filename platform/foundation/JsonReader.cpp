@@ -35,7 +35,25 @@ nlohmann::json readJson(std::string_view text, std::string* error) {
             *error = "nested deeper than " + std::to_string(kMaximumJsonDepth) + " levels";
         return nlohmann::json(nlohmann::json::value_t::discarded);
     }
-    nlohmann::json json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    // Values are counted as they are parsed, and parsing stops past the limit, so a document
+    // of millions of small values costs neither the memory nor the time of building them.
+    struct TooMany {};
+    size_t values = 0;
+    const auto count = [&values](int, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        if ((event == nlohmann::json::parse_event_t::value || event == nlohmann::json::parse_event_t::array_end ||
+             event == nlohmann::json::parse_event_t::object_end) &&
+            ++values > kMaximumJsonValues)
+            throw TooMany{};
+        return true;
+    };
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text.begin(), text.end(), count, false);
+    } catch (const TooMany&) {
+        if (error)
+            *error = "made of more than " + std::to_string(kMaximumJsonValues) + " values";
+        return nlohmann::json(nlohmann::json::value_t::discarded);
+    }
     if (json.is_discarded() && error)
         *error = "not valid JSON";
     return json;

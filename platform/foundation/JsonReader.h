@@ -16,12 +16,16 @@ namespace fnd {
 // Our formats nest a handful of levels; anything far deeper is hostile.
 inline constexpr size_t kMaximumJsonDepth = 64;
 
+// Our documents hold at most some thousands of values; a million is far past any of them.
+inline constexpr size_t kMaximumJsonValues = size_t(1) << 20;
+
 // Depth of the deepest array or object in JSON text (0 for a scalar), found by scanning
 // brackets outside strings; counting stops once the depth passes `limit`.
 size_t jsonNestingDepth(std::string_view text, size_t limit = kMaximumJsonDepth);
 
-// The parsed document, or a discarded value (is_discarded()) when the text is not JSON or
-// nests deeper than kMaximumJsonDepth; `error` then gets a short reason.
+// The parsed document, or a discarded value (is_discarded()) when the text is not JSON, nests
+// deeper than kMaximumJsonDepth or holds more than kMaximumJsonValues values; `error` then
+// gets a short reason.
 nlohmann::json readJson(std::string_view text, std::string* error = nullptr);
 nlohmann::json readJson(std::span<const uint8_t> bytes, std::string* error = nullptr);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/PathResolver.h"
+#include "app/Q9Preset.h"
 #include "foundation/RegularFile.h"
 #include "lib/Log.h"
 
@@ -20,9 +21,9 @@ constexpr uint32_t FourCC(const char* t) {
 } // namespace
 
 const CQ9ResourceManager::ResourceInfo CQ9ResourceManager::sm_amMacResourceInfo[3] = {
-    {FourCC("COMB"), 400, "preset_combi.bin"},
-    {FourCC("PROG"), 401, "preset_prog.bin"},
-    {FourCC("DRUM"), 402, "preset_drumkit.bin"},
+    {FourCC("COMB"), 400, "preset_combi.bin", Q9Preset::kCombinationImageSize},
+    {FourCC("PROG"), 401, "preset_prog.bin", Q9Preset::kProgramImageSize},
+    {FourCC("DRUM"), 402, "preset_drumkit.bin", Q9Preset::kDrumKitImageSize},
 };
 
 void CQ9ResourceManager::LoadResource(const char* type, int id, std::vector<uint8_t>& out) {
@@ -39,15 +40,15 @@ void CQ9ResourceManager::LoadResource(const char* type, int id, std::vector<uint
     if (path.empty())
         return;
     // A missing image is normal before the data is installed; a path that is not a
-    // regular file (a FIFO would block the opening host) or cannot be read is refused
-    // with a line.
+    // regular file (a FIFO would block the opening host), one larger than an image or one
+    // that cannot be read is refused with a line naming it.
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return;
     std::string why;
-    auto bytes = fnd::RegularFile::read(path, &why);
+    auto bytes = fnd::RegularFile::read(path, &why, info->size);
     if (!bytes) {
-        q9lib::Log::Print("Failed to open a file.");
+        q9lib::Log::PrintFormat("Failed to open a file. %s %s", path.c_str(), why.c_str());
         return;
     }
     out.swap(*bytes);

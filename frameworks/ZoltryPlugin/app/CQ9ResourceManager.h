@@ -3,6 +3,7 @@
 // Reads the engine's factory resources (the three preset images) from the engine's
 // folder of the suite's shared container.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,7 @@ public:
         uint32_t type; // four characters, little-endian
         int32_t id;
         const char* fileName;
+        size_t size; // the image's size, the most a file of it may hold
     };
     static const ResourceInfo sm_amMacResourceInfo[3];
 

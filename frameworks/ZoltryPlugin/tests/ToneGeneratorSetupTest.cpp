@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "ZoltryFixtures.h"
 #include "tg/CQ9TG.h"
@@ -82,4 +85,31 @@ TEST(ZoltryToneGeneratorSetup, MissingDataFileLeavesTheDataEmpty) {
     CQ9TG tg;
     EXPECT_TRUE(CQ9TG::GetPcmData().empty());
     EXPECT_FALSE(CQ9TG::IsSampleInside(0, 0, 0));
+}
+
+// A data file that is a folder, a FIFO or larger than any sample address reaches is left
+// unread: no wait on the FIFO, no allocation of its claimed size.
+TEST(ZoltryToneGeneratorSetup, ADataFileThatIsNoFileOrTooLargeIsNotRead) {
+    zoltry_test::UseOwnContainer();
+    const std::string path = velmar::q9app::PathResolver::ResolveSharedPath("q9ex.dat");
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    {
+        CQ9TG tg;
+        EXPECT_TRUE(CQ9TG::GetPcmData().empty());
+    }
+    std::filesystem::remove_all(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    {
+        CQ9TG tg;
+        EXPECT_TRUE(CQ9TG::GetPcmData().empty());
+    }
+    std::filesystem::remove_all(path);
+    zoltry_test::WriteFile(path, 0);
+    std::filesystem::resize_file(path, CQ9TG::kMaxPcmBytes + 2); // sparse: no disk used
+    {
+        CQ9TG tg;
+        EXPECT_TRUE(CQ9TG::GetPcmData().empty());
+    }
+    std::filesystem::remove_all(path);
 }

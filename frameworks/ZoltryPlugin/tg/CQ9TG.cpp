@@ -1,12 +1,12 @@
 #include "CQ9TG.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "app/PathResolver.h"
+#include "foundation/RegularFile.h"
 #include "tg/Q9ExKeystream.h"
 #include "tg/Q9TGTables.h"
 
@@ -48,18 +48,15 @@ int CQ9TG::LoadPcmData() {
     std::lock_guard<std::recursive_mutex> lock(sMutex);
     if (!sPcmData.empty())
         return 0;
+    // Only a regular file is read (a folder, FIFO or device is left alone rather than read or
+    // waited on), and only up to what a loop address can reach, so memory stays bounded.
     const std::string path = PathResolver::ResolveSharedPath("q9ex.dat");
-    if (std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb")) {
-        long size = -1;
-        if (std::fseek(file, 0, SEEK_END) == 0)
-            size = std::ftell(file);
-        std::rewind(file);
-        if (size > 0) {
-            sPcmData.resize(size_t(size));
-            if (std::fread(sPcmData.data(), 1, sPcmData.size(), file) != sPcmData.size())
+    if (auto file = path.empty() ? std::nullopt : fnd::RegularFile::open(path)) {
+        if (file->size() > 0 && file->size() <= kMaxPcmBytes) {
+            sPcmData.resize(size_t(file->size()));
+            if (file->readAt(0, sPcmData.data(), sPcmData.size()) != sPcmData.size())
                 sPcmData.clear();
         }
-        std::fclose(file);
     }
     if (!sPcmData.empty())
         Q9ExApplyKeystream(sPcmData.data(), sPcmData.size());

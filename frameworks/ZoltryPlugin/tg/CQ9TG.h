@@ -65,6 +65,8 @@ public:
     CQ9TG(const CQ9TG&) = delete;
     CQ9TG& operator=(const CQ9TG&) = delete;
 
+    // The largest data file a sample address can reach: loop starts hold 26 bits of 16-bit words.
+    static constexpr uint64_t kMaxPcmBytes = uint64_t(1) << 27;
     // Loads and descrambles the shared data when it is empty; 0 when it was already there.
     static int LoadPcmData();
     static const std::vector<uint8_t>& GetPcmData() noexcept { return sPcmData; }

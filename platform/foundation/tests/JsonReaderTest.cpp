@@ -53,4 +53,23 @@ TEST(JsonReader, ConversionsToValuesStopAtTheLimit) {
     EXPECT_EQ(fnd::Value::fromTaggedJson(fine).size(), 1u);
 }
 
+// A document of more values than any of ours holds is refused while it is read, for plain
+// values and for empty arrays alike; one at the limit is read whole.
+TEST(JsonReader, RefusesDocumentsOfMoreValuesThanTheLimit) {
+    auto list = [](size_t count, const char* element) {
+        std::string text = "{\"unknown\":[";
+        for (size_t i = 0; i < count; ++i)
+            text += (i ? std::string(",") : std::string()) + element;
+        return text + "]}";
+    };
+    std::string error;
+    EXPECT_TRUE(fnd::readJson(list(fnd::kMaximumJsonValues + 1, "0"), &error).is_discarded());
+    EXPECT_NE(error.find("more than"), std::string::npos) << error;
+    EXPECT_TRUE(fnd::readJson(list(fnd::kMaximumJsonValues + 1, "[]"), &error).is_discarded());
+    // The outer object and array count too.
+    const nlohmann::json fine = fnd::readJson(list(fnd::kMaximumJsonValues - 2, "0"));
+    ASSERT_FALSE(fine.is_discarded());
+    EXPECT_EQ(fine["unknown"].size(), fnd::kMaximumJsonValues - 2);
+}
+
 } // namespace

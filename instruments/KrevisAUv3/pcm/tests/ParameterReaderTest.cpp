@@ -2,7 +2,10 @@
 // against the file, oversized multisample files refused.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -83,3 +86,23 @@ TEST(ParameterReader, ZoneRecordsFollowTheLinkWord) {
 }
 
 } // namespace
+
+// A parameter file that is a FIFO or a folder is refused with a line naming it, without
+// waiting for a writer that never comes.
+TEST(ParameterReader, AFileThatIsNoRegularFileIsRefusedByName) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder");
+    for (const std::string name : {"fifo", "folder"}) {
+        std::vector<MultisampleRecord> records{MultisampleRecord{}};
+        testing::internal::CaptureStderr();
+        ParameterReader::ReadFrom(dir / name, records);
+        std::vector<ZoneRecord> zones;
+        ParameterReader::ReadSampleParameters(dir / name, link(3, 0), zones);
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(records.empty()) << name;
+        EXPECT_TRUE(zones.empty()) << name;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 2) << error;
+        EXPECT_NE(error.find(dir / name), std::string::npos) << error;
+    }
+}
