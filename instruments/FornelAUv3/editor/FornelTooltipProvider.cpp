@@ -20,12 +20,17 @@ std::string integerText(float value, int minimum, int maximum) {
     return text;
 }
 
-// Hundredths between -limit and +limit.
-std::string fixedText(float value, int limit) {
-    const int n = int(std::lround((-1.0 + 2.0 * value) * limit * 100.0));
+// A value with two decimals, signed unless 0.
+std::string hundredthsText(double value) {
+    const int n = int(std::lround(value * 100.0));
     char text[16];
     std::snprintf(text, sizeof text, "%s%d.%02d", n < 0 ? "-" : n > 0 ? "+" : "", std::abs(n) / 100, std::abs(n) % 100);
     return text;
+}
+
+// Hundredths between -limit and +limit.
+std::string fixedText(float value, int limit) {
+    return hundredthsText((-1.0 + 2.0 * value) * limit);
 }
 
 std::string stepText(int row, float value) {
@@ -33,6 +38,12 @@ std::string stepText(int row, float value) {
     std::string text = Fornel::StepText(row, CParameter::QuantizeToInt(value, steps, 0));
     text.erase(0, text.find_first_not_of(' '));
     return text;
+}
+
+// A pitch depth in semitones, as the instrument plays the step: finely near 0, coarsely
+// towards +-12.
+std::string depthText(int row, float value) {
+    return hundredthsText(std::strtod(stepText(row, value).c_str(), nullptr));
 }
 
 } // namespace
@@ -52,7 +63,7 @@ std::string FornelTooltipProvider::getTooltip(unsigned long index) {
             return stepText(10, v);
         return stepText(9, v);
     case 13: return integerText(v, 0, 12);
-    case 14: case 15: return fixedText(v, 12);
+    case 14: case 15: return depthText(int(index), v);
     case 16: case 18: case 24: case 31: case 32: return integerText(v, -99, 99);
     case 37: {
         static const char* const kShapes[] = {"Triangle", "Saw", "Square", "Sine", "Random"};
