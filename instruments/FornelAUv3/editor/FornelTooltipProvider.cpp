@@ -28,11 +28,6 @@ std::string hundredthsText(double value) {
     return text;
 }
 
-// Hundredths between -limit and +limit.
-std::string fixedText(float value, int limit) {
-    return hundredthsText((-1.0 + 2.0 * value) * limit);
-}
-
 std::string stepText(int row, float value) {
     const int steps = Fornel::Rows()[size_t(row)].steps;
     std::string text = Fornel::StepText(row, CParameter::QuantizeToInt(value, steps, 0));
@@ -54,7 +49,7 @@ std::string FornelTooltipProvider::getTooltip(unsigned long index) {
     case 0: return {};
     case 4: return integerText(v, -2, 1);
     case 5: return integerText(v, -12, 12);
-    case 6: return fixedText(v, 1);
+    case 6: return hundredthsText((CParameter::QuantizeToInt(v, 199, 0) - 99) / 100.0); // cents as semitones
     case 7: case 17: case 19: case 25: case 26: case 27: case 28: case 29: case 30: case 33: case 34: case 35:
     case 36: case 42: return integerText(v, 0, 99);
     case 8: case 38: case 39: return v >= 0.5f ? "On" : "Off";
@@ -75,6 +70,8 @@ std::string FornelTooltipProvider::getTooltip(unsigned long index) {
         return integerText(v, 0, 99);
     case 43: return SXCadrixFxLibrary::getEffectName(static_cast<unsigned long>(CParameter::QuantizeToInt(v, SXCadrixFxLibrary::numEffects(), 0)));
     case 46: return v >= 0.5f ? "Mono" : "Poly";
-    default: return integerText(v, 0, 127);
+    case 1: case 2: case 3: case 12: case 22: case 44: case 45: return integerText(v, 0, 127);
+    // The parameters beyond the panel show the value texts of their own.
+    default: return {};
     }
 }

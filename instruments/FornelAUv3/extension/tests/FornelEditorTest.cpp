@@ -39,9 +39,25 @@ TEST(FornelTooltips, TextsFollowTheControls) {
         unsigned long index;
         float value;
         const char* text;
-    } cases[] = {{1, 1.0f, "127"},    {4, 0.0f, "-2"},      {4, 2.0f / 3.0f, "0"}, {5, 1.0f, "+12"},
-                 {6, 0.75f, "+0.50"}, {8, 0.6f, "On"},      {13, 1.0f, "12"},      {14, 0.0f, "-12.00"},
-                 {16, 0.0f, "-99"},   {37, 0.5f, "Square"}, {46, 0.7f, "Mono"},    {27, 1.0f, "99"}};
+    } cases[] = {{1, 1.0f, "127"},
+                 {4, 0.0f, "-2"},
+                 {4, 2.0f / 3.0f, "0"},
+                 {5, 1.0f, "+12"},
+                 {6, 0.75f, "+0.50"},
+                 {8, 0.6f, "On"},
+                 {13, 1.0f, "12"},
+                 {14, 0.0f, "-12.00"},
+                 {16, 0.0f, "-99"},
+                 {37, 0.5f, "Square"},
+                 {46, 0.7f, "Mono"},
+                 {27, 1.0f, "99"},
+                 // Pitch depths as the engine plays them, finely near 0; the tune's cents.
+                 {14, 116.0f / 230.0f, "+0.01"},
+                 {15, 200.0f / 230.0f, "+6.00"},
+                 {6, 0.0f, "-0.99"},
+                 // Beyond the panel the parameter's own value texts show.
+                 {21, 0.5f, ""},
+                 {47, 0.5f, ""}};
     for (const auto& c : cases) {
         tips.setParameter(c.index, c.value);
         EXPECT_EQ(tips.getTooltip(c.index), c.text) << c.index;
@@ -258,9 +274,9 @@ std::string trimmed(std::string s) {
 // same number however it is written ("+ 6" and "+6", "+3.40" and "+3.4").
 bool sameValue(const std::string& shown, const std::string& engine) {
     std::string a = trimmed(shown), b = trimmed(engine);
-    a.erase(std::remove(a.begin(), a.end(), ' '), a.end());
     if (upper(a) == upper(b))
         return true;
+    a.erase(std::remove(a.begin(), a.end(), ' '), a.end());
     char* endA = nullptr;
     char* endB = nullptr;
     const double x = std::strtod(a.c_str(), &endA), y = std::strtod(b.c_str(), &endB);
@@ -370,6 +386,28 @@ protected:
             << program << ": the effect is heard when chosen";
     }
 
+    // What a host shows of every macro parameter is the value of the parameter it drives.
+    void expectHostShowsEngine(const std::string& program) {
+        auto tree = unit->parameterTree();
+        for (int m = 0; m < int(editor->getNumberOfMacroParameters()); ++m) {
+            const int parameter = m == 10 ? 55 : m == 41 ? 56 : m == 52 ? 57 : namedParameter(m);
+            const bool synced = (m == 9 && engineStep(8) == 1) || (m == 40 && engineStep(39) == 1);
+            // The effects' edits read in their effect's own terms, the bend as its raw step, and
+            // a synced slider as the time or rate it keeps for when the sync is off.
+            if (m == 41 || m == 44 || m == 45 || m == 49 || m == 50 || synced)
+                continue;
+            const std::string shown = tree->parameterWithAddress(uint64_t(m))->stringFromValue();
+            if (m == 6) // the tune in semitones, of the engine's cents
+                EXPECT_NEAR(std::strtod(shown.c_str(), nullptr) * 100.0,
+                            std::strtod(engineText(6).c_str(), nullptr), 0.01)
+                    << program << ": macro 6 shows " << shown;
+            else if (m == 37 || m == 43)
+                EXPECT_EQ(upper(shown), expectedTitle(m)) << program << ": macro " << m;
+            else
+                EXPECT_PRED2(sameValue, shown, engineText(parameter)) << program << ": macro " << m;
+        }
+    }
+
     // Every entry of every list, through the picker the button opens.
     void walkLists(const std::string& program) {
         struct List {
@@ -460,6 +498,7 @@ TEST_F(FornelControlWalk, EveryControlAndListEntryDrivesWhatItNamesOnEveryFactor
         settle();
         const std::string program = editor->getProgramName();
         expectPanelShowsEngine(program);
+        expectHostShowsEngine(program);
         walkLists(program);
         walkSliders(program);
         if (HasFailure())
