@@ -302,13 +302,10 @@ protected:
     Fornel& fornel() {
         return dynamic_cast<FornelPlugin&>(*unit->getKernel()->getProcessor()->getGenerator()).Instrument();
     }
-    // The engine's step of an instrument parameter; the effect type as a slot type.
+    // The engine's step of an instrument parameter; effect 1's type (as a slot type), switch
+    // and edits as the effect holds them.
     int engineStep(int parameter) {
-        if (parameter == 43)
-            return int(fornel().Effect(0).getParameterIF()->getParameter(0));
-        if (parameter == 44)
-            return int(fornel().Effect(0).getParameterIF()->getParameter(1));
-        if (parameter == 45 || parameter == 46)
+        if (parameter >= 43 && parameter <= 46)
             return int(fornel().Effect(0).getParameterIF()->getParameter(parameter - 43));
         return CParameter::QuantizeToInt(fornel().GetFloatParameter(parameter),
                                          Fornel::Rows()[size_t(parameter)].steps, 0);
