@@ -186,9 +186,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                        it->second[4] <= '8') {
                 line.editorPage = EditorPage(int(EditorPage::Third) + (it->second[4] - '3'));
             } else {
-                error = "invalid --page '" + it->second +
-                        "' (editor, browser, mod, arp, effect, marker, import, files, page2 to page8, info, keyboard, patterns, amps or sounds)";
-                return std::nullopt;
+                // Which pages there are depends on the extension: the editor command names them.
+                line.unknownPage = it->second;
             }
         }
         if (auto it = options.find("--document-path"); it != options.end())

@@ -49,6 +49,9 @@ struct CommandLine {
     uint32_t editorWidth = 802;
     uint32_t editorHeight = 468;
     EditorPage editorPage = EditorPage::Editor;
+    // A --page name of no page the host knows (editor only): the editor command answers
+    // with the pages the extension offers.
+    std::string unknownPage;
     // The file or folder the extension's document pickers answer with when the
     // browser exports or imports (editor only); empty: they cancel.
     std::string documentPath;

@@ -154,6 +154,29 @@ std::optional<EditorImage> EditorRenderer::render(const Extension& extension, ui
     return image;
 }
 
+bool EditorRenderer::drawsEditor(const Extension& extension) {
+    const SorvikExtensionInterface* interface = extension.interface();
+    return extension.viewController() && interface &&
+           ((interface->version >= 3 && interface->drawPage) || (interface->version >= 2 && interface->drawEditor));
+}
+
+std::vector<EditorPage> EditorRenderer::offeredPages(const Extension& extension, uint32_t width, uint32_t height) {
+    std::vector<EditorPage> pages;
+    for (int p = int(EditorPage::Editor); p <= int(EditorPage::Sounds); ++p) {
+        std::string ignored;
+        if (render(extension, width, height, ignored, EditorPage(p)))
+            pages.push_back(EditorPage(p));
+    }
+    return pages;
+}
+
+std::string EditorRenderer::pageList(const std::vector<EditorPage>& pages) {
+    std::string list;
+    for (EditorPage page : pages)
+        list += (list.empty() ? "" : ", ") + std::string(pageName(page));
+    return list;
+}
+
 std::optional<std::vector<std::string>> EditorRenderer::check(const Extension& extension, uint32_t width,
                                                               uint32_t height, EditorPage page, std::string& error) {
     const SorvikExtensionInterface* interface = extension.interface();

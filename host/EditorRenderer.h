@@ -33,6 +33,8 @@ public:
     static std::optional<EditorImage> render(const Extension& extension, uint32_t width, uint32_t height,
                                              std::string& error, EditorPage page = EditorPage::Editor);
     static bool writePNG(const EditorImage& image, const std::string& path, std::string& error);
+    // Whether the extension's entry offers drawing its editor at all.
+    static bool drawsEditor(const Extension& extension);
 
     // Runs the extension's layout check on a page: the faults it found (empty when the page
     // passes), or null with a one-line reason when the page cannot be checked.
@@ -45,6 +47,10 @@ public:
     static std::vector<std::string> repeatedPages(const std::vector<std::pair<EditorPage, EditorImage>>& pages);
     // The page's name as the command line takes it.
     static const char* pageName(EditorPage page);
+    // The pages the extension draws in a view of that size, in the command line's order,
+    // and their names as one list ("editor, browser, page2").
+    static std::vector<EditorPage> offeredPages(const Extension& extension, uint32_t width, uint32_t height);
+    static std::string pageList(const std::vector<EditorPage>& pages);
 };
 
 } // namespace host

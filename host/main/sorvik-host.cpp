@@ -280,9 +280,24 @@ int editor(const host::CommandLine& line) {
         if (!extension->setDocumentPath(path.lexically_normal().string()))
             return fail("extension '" + extension->name() + "' cannot take a document path");
     }
+    // A page the extension does not draw is answered with the pages it does.
+    auto withPages = [&](std::string message) {
+        const auto pages =
+            host::EditorRenderer::offeredPages(*extension, line.editorWidth, line.editorHeight);
+        const bool offered = line.unknownPage.empty() &&
+                             std::find(pages.begin(), pages.end(), line.editorPage) != pages.end();
+        if (!pages.empty() && !offered)
+            message += "; its pages: " + host::EditorRenderer::pageList(pages);
+        return message;
+    };
+    if (!line.unknownPage.empty())
+        return fail(
+            withPages("extension '" + extension->name() + "' has no page '" + line.unknownPage + "'"));
     const auto image =
         host::EditorRenderer::render(*extension, line.editorWidth, line.editorHeight, error, line.editorPage);
-    if (!image || !host::EditorRenderer::writePNG(*image, line.outPath, error))
+    if (!image)
+        return fail(withPages(error));
+    if (!host::EditorRenderer::writePNG(*image, line.outPath, error))
         return fail(error);
     return 0;
 }
@@ -413,10 +428,18 @@ int demoOf(const host::ExtensionInfo& info, const host::MidiFile& midi, const ho
     if (!renderToFile(*extension, midi, settings, nullptr, error))
         return fail(error);
     std::cout << "rendered " << settings.outPath << "\n";
+    // The pictures come from an instance of their own that has not played: an editor shows
+    // as it opens, and one that remembers playing (Vossel's skips its title once a note has
+    // scored) would otherwise open on another page.
+    auto shown = loader.load(info.name, error);
+    if (!shown)
+        return fail(error);
     // Extensions whose entry predates editors have only their sound in the demo.
-    const auto image = host::EditorRenderer::render(*extension, line.editorWidth, line.editorHeight, error);
-    if (!image)
+    if (!host::EditorRenderer::drawsEditor(*shown))
         return 0;
+    const auto image = host::EditorRenderer::render(*shown, line.editorWidth, line.editorHeight, error);
+    if (!image)
+        return fail(error);
     const std::string picture = std::string(kDemoFolder) + "/" + info.name + ".png";
     if (!host::EditorRenderer::writePNG(*image, picture, error))
         return fail(error);
@@ -426,7 +449,7 @@ int demoOf(const host::ExtensionInfo& info, const host::MidiFile& midi, const ho
     // editor has them.
     for (const auto page : {host::EditorPage::Second, host::EditorPage::Import, host::EditorPage::Keyboard}) {
         std::string missing;
-        const auto more = host::EditorRenderer::render(*extension, line.editorWidth, line.editorHeight, missing, page);
+        const auto more = host::EditorRenderer::render(*shown, line.editorWidth, line.editorHeight, missing, page);
         if (!more)
             continue;
         const std::string named =

@@ -63,10 +63,14 @@ TEST(EditorCommand, ReadsItsOptionsAndRefusesMistakes) {
         {{"editor", "TestSynth", "--out", "e.png", "--midi", "a.mid"}, "applies to 'render' only"},
         {{"render", "TestSynth", "--midi", "a", "--out", "b", "--size", "9x9"}, "applies to 'editor' only"},
         {{"list", "--out", "x"}, "applies to 'render' and 'editor' only"},
-        {{"editor", "TestSynth", "--out", "e.png", "--page", "mixer"}, "invalid --page 'mixer'"},
         {{"render", "TestSynth", "--midi", "a", "--out", "b", "--page", "browser"}, "applies to 'editor' only"},
         {{"render", "TestSynth", "--midi", "a", "--out", "b", "--document-path", "p"}, "applies to 'editor' only"},
     };
+    // Which pages there are is the extension's to say: the editor command answers a name
+    // of none the host knows once it has loaded the extension.
+    line = CommandLine::parse({"editor", "TestSynth", "--out", "m.png", "--page", "mixer"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->unknownPage, "mixer");
     for (const auto& [args, reason] : mistakes) {
         EXPECT_FALSE(CommandLine::parse(args, error)) << reason;
         EXPECT_NE(error.find(reason), std::string::npos) << "expected '" << reason << "', got '" << error << "'";
@@ -243,6 +247,32 @@ TEST(EditorCommandLine, WritesAPngOfTheEditorOrOfTheBrowser) {
         EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
         EXPECT_FALSE(std::filesystem::exists(browser)) << name;
     }
+}
+
+TEST(EditorCommandLine, APageTheExtensionLacksIsAnsweredWithThePagesItDraws) {
+    TemporaryFolder folder;
+    const std::string log = folder.file("log.txt");
+    auto run = [&](const std::string& page) {
+        const std::string command = "HOME='" + folder.path() + "' '" + SORVIK_HOST_PROGRAM + "' editor TestSynth --page " +
+                                    page + " --out '" + folder.file("p.png") + "' --extensions '" +
+                                    TESTSYNTH_EXTENSIONS_DIR + "' >'" + log + "' 2>&1";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    const struct {
+        const char* page;
+        const char* answer;
+    } cases[] = {
+        {"nosuchpage", "sorvik-host: extension 'TestSynth' has no page 'nosuchpage'; its pages: editor, browser\n"},
+        {"mod", "sorvik-host: extension 'TestSynth' has no modulation page; its pages: editor, browser\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.page), 1) << c.page;
+        const std::string said = readAll(log);
+        EXPECT_NE(said.find(c.answer), std::string::npos) << said;
+        EXPECT_EQ(said.find("page2 to page8"), std::string::npos) << "only the extension's own pages: " << said;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("p.png")));
 }
 
 } // namespace

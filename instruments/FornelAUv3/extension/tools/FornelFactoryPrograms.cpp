@@ -1,5 +1,7 @@
 #include "FornelFactoryPrograms.h"
 
+#include "FornelMacroTable.h"
+
 namespace fornel_resources {
 
 using velmar::sorvik::tools::FactoryProgram;
@@ -51,6 +53,14 @@ std::vector<FactoryProgram> fornelFactoryPrograms(const std::function<int(const 
     auto fx2 = [&](const char* name, float edit1, float edit2) {
         return std::vector<Setting>{{Fx2Type, float(effect(name))}, {Fx2On, 1}, {Fx2Edit1, edit1}, {Fx2Edit2, edit2}};
     };
+    // The tempo-synced start delay and LFO: the note value, and the DELAY or FREQUENCY
+    // slider on a step that reads as that note, since the slider moves both.
+    auto syncedDelay = [](int note) {
+        return std::vector<Setting>{{DlySync, 1}, {DlyNote, float(note)}, {DlyTime, float(syncedStep(98, note))}};
+    };
+    auto syncedLfo = [](int note) {
+        return std::vector<Setting>{{LfoBpmSync, 1}, {LfoNote, float(note)}, {LfoFreq, float(syncedStep(100, note))}};
+    };
     auto program = [](const char* name, std::vector<Setting> settings, std::initializer_list<std::vector<Setting>> more = {}) {
         for (const auto& extra : more)
             settings.insert(settings.end(), extra.begin(), extra.end());
@@ -64,9 +74,8 @@ std::vector<FactoryProgram> fornelFactoryPrograms(const std::function<int(const 
         program("Lead: Chirp Sweep", {{Pcm, Lead12}, {Level2, 90}, {Detune, 4}, {PitchEgSL, 40}, {PitchEgAT, 30},
                                       {PitchEgInt, 100}, {AmpDT, 60}, {AmpSL, 80}},
                 {fx1("BPM Delay", 60, 40)}),
-        program("Lead: Echo Repeat", {{Pcm, Lead25}, {Level2, 100}, {Level3, 80}, {DlySync, 1}, {DlyNote, 5},
-                                      {AmpDT, 50}, {AmpSL, 60}},
-                {fx1("Room Reverb", 50, 40)}),
+        program("Lead: Echo Repeat", {{Pcm, Lead25}, {Level2, 100}, {Level3, 80}, {AmpDT, 50}, {AmpSL, 60}},
+                {syncedDelay(5), fx1("Room Reverb", 50, 40)}),
         program("Lead: Saw Glide", {{Pcm, SawLead}, {Level2, 90}, {Detune, 9}, {Porta, 40}, {VoiceMode, 1},
                                     {Legato, 1}, {Cutoff, 70}, {Reso, 40}, {FltEgInt, 30}, {FltDT, 40}, {FltSL, 50}}),
         program("Lead: Square Vibrato", {{Pcm, Lead50C}, {LfoWave, SineWave}, {LfoFreq, 78}, {LfoFade, 50},
@@ -121,18 +130,19 @@ std::vector<FactoryProgram> fornelFactoryPrograms(const std::function<int(const 
         program("Chord: Major Stab", {{Pcm, ChordMaj}, {AmpDT, 60}, {AmpSL, 45}, {AmpRT, 20}, {Cutoff, 75},
                                       {FltEgInt, 30}, {FltDT, 30}, {FltSL, 0}},
                 {fx1("Room Reverb", 40, 50)}),
-        program("Chord: Minor Gate", {{Pcm, ChordMin}, {LfoWave, Square}, {LfoBpmSync, 1}, {LfoNote, 2},
-                                      {LfoKeySync, 1}, {AmpLfo, 70}}),
+        program("Chord: Minor Gate", {{Pcm, ChordMin}, {LfoWave, Square}, {LfoKeySync, 1}, {AmpLfo, 70}},
+                {syncedLfo(2)}),
         program("Chord: Arcade Hit", {{Pcm, ChordC}, {PitchEgSL, -30}, {PitchEgAT, 15}, {PitchEgInt, 60},
                                       {AmpDT, 60}, {AmpSL, 40}, {AmpRT, 25}},
                 {fx1("BPM Delay", 50, 40)}),
         // Sequences.
-        program("Seq: Triplet Echo", {{Pcm, Seq1}, {Level2, 80}, {Level3, 45}, {DlySync, 1}, {DlyNote, 2},
-                                      {AmpDT, 55}, {AmpSL, 45}, {AmpRT, 20}}),
-        program("Seq: Sample Hold", {{Pcm, SeqC}, {LfoWave, SampleHold}, {LfoBpmSync, 1}, {LfoNote, 0},
-                                     {FltLfo, 60}, {Cutoff, 50}, {Reso, 50}, {AmpDT, 40}, {AmpSL, 60}}),
-        program("Seq: Octave Steps", {{Pcm, Seq2}, {LfoWave, Step4Tri}, {LfoBpmSync, 1}, {LfoNote, 6},
-                                      {LfoKeySync, 1}, {PitchLfo, 115}}),
+        program("Seq: Triplet Echo", {{Pcm, Seq1}, {Level2, 80}, {Level3, 45}, {AmpDT, 55}, {AmpSL, 45}, {AmpRT, 20}},
+                {syncedDelay(2)}),
+        program("Seq: Sample Hold", {{Pcm, SeqC}, {LfoWave, SampleHold}, {FltLfo, 60}, {Cutoff, 50}, {Reso, 50},
+                                     {AmpDT, 40}, {AmpSL, 60}},
+                {syncedLfo(0)}),
+        program("Seq: Octave Steps", {{Pcm, Seq2}, {LfoWave, Step4Tri}, {LfoKeySync, 1}, {PitchLfo, 115}},
+                {syncedLfo(6)}),
         program("Seq: Delay Cascade", {{Pcm, Bass12}, {Level2, 110}, {Level3, 90}, {DlyTime, 40}, {AmpDT, 45},
                                        {AmpSL, 80}, {Cutoff, 85}, {Reso, 30}},
                 {fx1("Short Delay", 60, 40)}),
