@@ -57,6 +57,11 @@ bool isOwnState(const fnd::Value& state, const au::ComponentDescription& own, st
                 au::fourCharDisplay(entry.code) + ")";
         return false;
     }
+    // Every state this version writes says version 0; another is one it cannot know.
+    if (state.contains("version") && !(state["version"].isInt() && state["version"].asInt() == 0)) {
+        error = "its \"version\" is not 0, the only version this one reads";
+        return false;
+    }
     return true;
 }
 
