@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "audiounit/AudioBufferList.h"
+#include "foundation/Diagnostics.h"
 #include "foundation/HostClock.h"
 #include "foundation/JsonReader.h"
 #include "foundation/JsonWriter.h"
@@ -273,6 +274,8 @@ bool Renderer::restoreState(au::AudioUnit& audioUnit, const std::string& path, s
         error = "cannot read state file '" + path + "'";
         return false;
     }
+    // What the audio unit says of the state while taking it names the file.
+    const fnd::DiagnosticSource source("state file '" + path + "'");
     std::string reason;
     const auto json = fnd::readJson(data->bytes(), &reason);
     if (json.is_discarded()) {

@@ -218,3 +218,41 @@ TEST(HostileInput, ARenderListThatIsNoListIsRefusedByName) {
         EXPECT_NE(run.output.find(folder.file(name)), std::string::npos) << name << ": " << run.output;
     }
 }
+
+// A state this version cannot have written is refused naming the file; members the kernel
+// clamps or passes over are each named on a line that names the file too, and the render
+// goes on with the rest.
+TEST(HostileInput, StatesOfAnotherVersionAreRefusedAndOddMembersAreNamed) {
+    TemporaryFolder folder;
+    host::test::writeFile(folder.file("song.mid"), shortSong());
+    const std::string render = "render TestSynth --midi " + quoted(folder.file("song.mid")) + " --out " +
+                               quoted(folder.file("out.wav"));
+    ASSERT_EQ(runHost(folder, render + " --save-state " + quoted(folder.file("saved.json"))).status, 0);
+    nlohmann::json saved = nlohmann::json::parse(readText(folder.file("saved.json")));
+
+    nlohmann::json future = saved;
+    future["version"] = 99;
+    writeText(folder.file("future.json"), future.dump());
+    HostRun run = runHost(folder, render + " --state " + quoted(folder.file("future.json")));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(lines(run.output), 1u) << run.output;
+    EXPECT_NE(run.output.find(folder.file("future.json")), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("version"), std::string::npos) << run.output;
+
+    const auto kernelData = fnd::Data::fromBase64(saved["kernelData"]["$data"].get<std::string>());
+    nlohmann::json kernel = nlohmann::json::parse(kernelData->toString());
+    kernel["param"]["0"] = 1e308;
+    kernel["param"]["1"] = "loud";
+    kernel["program_param"]["number"] = -5;
+    kernel["cc_map"]["x"] = 1;
+    kernel["cc_map"]["999"] = 1;
+    writeText(folder.file("odd.json"), stateWithKernelText(kernel.dump()));
+    run = runHost(folder, render + " --state " + quoted(folder.file("odd.json")));
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const char* field : {"param.0", "param.1", "program_param.number", "cc_map.x", "cc_map.999"}) {
+        const size_t at = run.output.find(std::string("\"") + field + "\"");
+        ASSERT_NE(at, std::string::npos) << field << ": " << run.output;
+        const size_t lineStart = run.output.rfind('\n', at) + 1;
+        EXPECT_EQ(run.output.compare(lineStart, 12, "state file '"), 0) << field << ": " << run.output;
+    }
+}

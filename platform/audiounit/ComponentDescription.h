@@ -21,6 +21,9 @@ constexpr FourCharCode fourCharCode(std::string_view code) {
 
 // The four characters of a code, most significant byte first.
 std::string fourCharString(FourCharCode code);
+// A code as a message shows it: its four characters in quotes when all are printable,
+// otherwise its value in hex ("0x00000001").
+std::string fourCharDisplay(FourCharCode code);
 
 struct ComponentDescription {
     FourCharCode componentType = 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "foundation/Diagnostics.h"
 #include "foundation/JsonReader.h"
 #include "foundation/JsonWriter.h"
 #include "scale/ScaleConcept.h"
@@ -148,21 +149,42 @@ std::optional<KernelProgramState::Restored> KernelProgramState::read(const std::
     std::string reason = "a JSON value of another kind";
     const json root = fnd::readJson(bytes, &reason);
     if (root.is_discarded() || !root.is_object()) {
-        std::fprintf(stderr, "kernel : program state is not a JSON object (%s), ignored\n", reason.c_str());
+        fnd::warn("kernel : program state is not a JSON object (" + reason + "), ignored");
         return std::nullopt;
     }
 
     Restored restored;
-    if (const json* program = member(root, "program_param"); program && program->is_object()) {
+    auto passedOver = [&](const std::string& field, const char* kind) {
+        restored.warnings.push_back("kernel : program state member \"" + field + "\" is not " + kind +
+                                    ", passed over");
+    };
+    auto clamped = [&](const std::string& field, const json& from, const std::string& to) {
+        restored.warnings.push_back("kernel : program state member \"" + field + "\" (" + from.dump() +
+                                    ") is out of range, taken as " + to);
+    };
+    if (const json* program = member(root, "program_param"); program && !program->is_object()) {
+        passedOver("program_param", "an object");
+    } else if (program) {
         if (const json* name = member(*program, "name"); name && name->is_string())
             restored.programName = name->get<std::string>();
+        else if (name)
+            passedOver("program_param.name", "a string");
         const json* number = member(*program, "number");
         const json* bank = member(*program, "bank");
+        if (number && !number->is_number())
+            passedOver("program_param.number", "a number");
+        if (bank && !bank->is_number())
+            passedOver("program_param.bank", "a number");
         if (number && bank) {
             const auto n = truncatedUnsigned(*number);
             const auto b = truncatedUnsigned(*bank);
-            if (n && b)
+            if (n && b) {
                 restored.program = velmar::pelk::MacroProgramIndex{*n, *b};
+                if (number->is_number() && number->get<double>() < 0.0)
+                    clamped("program_param.number", *number, "0");
+                if (bank->is_number() && bank->get<double>() < 0.0)
+                    clamped("program_param.bank", *bank, "0");
+            }
         }
     }
 
@@ -174,42 +196,67 @@ std::optional<KernelProgramState::Restored> KernelProgramState::read(const std::
             const std::string key = std::to_string(i);
             const json* value = member(*params, key.c_str());
             const json* id = member(*ids, key.c_str());
+            if (value && !value->is_number())
+                passedOver("param." + key, "a number");
+            if (id && !id->is_string())
+                passedOver("id_param." + key, "a string");
             if (!value || !id || !value->is_number() || !id->is_string())
                 continue;
             const double v = value->get<double>();
             if (!std::isfinite(v))
                 continue;
-            restored.parameters[i] =
-                Parameter{float(v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v)), parseUnsigned(id->get<std::string>())};
+            const double kept = v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v);
+            if (kept != v)
+                clamped("param." + key, *value, kept == 0.0 ? "0" : "1");
+            restored.parameters[i] = Parameter{float(kept), parseUnsigned(id->get<std::string>())};
         }
     } else if (parameterCount > 0) {
-        std::fprintf(stderr, "kernel : program state without parameter values, parameters kept\n");
+        restored.warnings.push_back("kernel : program state without parameter values, parameters kept");
     }
 
     if (const json* scale = member(root, "scale_param"); scale && scale->is_object()) {
         restored.hasScale = true;
-        if (const json* type = member(*scale, "type"))
+        if (const json* type = member(*scale, "type")) {
             restored.scaleType = tableIndex(*type, scale::kScaleTypeCount);
-        if (const json* key = member(*scale, "key"))
+            if (!restored.scaleType)
+                passedOver("scale_param.type", "a scale type");
+        }
+        if (const json* key = member(*scale, "key")) {
             restored.scaleKey = tableIndex(*key, scale::kKeyTypeCount);
+            if (!restored.scaleKey)
+                passedOver("scale_param.key", "a key");
+        }
+    } else if (scale) {
+        passedOver("scale_param", "an object");
     }
 
     if (const json* controller = member(root, "controller_param"); controller && controller->is_object())
         restored.controller = *controller;
+    else if (controller)
+        passedOver("controller_param", "an object");
 
     // The map's sections are restored only when present, so a state without them keeps the map.
     const json* map = member(root, "cc_map");
     const json* pitchBend = member(root, "pitch_bend");
     if (!map || map->is_object()) {
         json state = json::object();
-        if (map)
+        if (map) {
             state["cc_map"] = *map;
+            // Keys name controllers 0 to 126; the map passes over any other.
+            for (const auto& [key, value] : map->items()) {
+                const bool controller = !key.empty() && key.size() <= 3 &&
+                                        key.find_first_not_of("0123456789") == std::string::npos &&
+                                        std::stoi(key) <= 126;
+                if (!controller)
+                    passedOver("cc_map." + key, "a controller number (0 to 126)");
+            }
+        }
         if (pitchBend)
             state["pitch_bend"] = *pitchBend;
         if (!state.empty())
             restored.controlChangeMap = std::move(state);
     } else {
-        std::fprintf(stderr, "kernel : \"cc_map\" of the program state is not an object, map kept\n");
+        restored.warnings.push_back("kernel : \"cc_map\" of the program state is not an object, map kept");
     }
     return restored;
 }

@@ -59,11 +59,14 @@ public:
         // Those of "cc_map" and "pitch_bend" the text holds, for the control-change map;
         // absent when it holds neither or "cc_map" is not an object, so the map stays.
         std::optional<nlohmann::json> controlChangeMap;
+        // One line per member that was clamped or passed over, naming it.
+        std::vector<std::string> warnings;
     };
 
     // Null when the text is not JSON, nests too deeply or its root is not an object (a
     // message goes to standard error). Parameters outside 0..1 are clamped; non-finite ones, scale
-    // types and keys outside their tables are dropped.
+    // types and keys outside their tables are dropped; members of the wrong kind are passed
+    // over. Each such member gets a line in `warnings`.
     static std::optional<Restored> read(const std::vector<uint8_t>& bytes, size_t parameterCount);
 
     // Formatted input of an unsigned 64-bit integer: leading white space skipped, digits

@@ -51,10 +51,15 @@ bool isOwnState(const fnd::Value& state, const au::ComponentDescription& own, st
         if (value.isInt() && value.asInt() == int64_t(entry.code))
             continue;
         const std::string named = value.isInt() && value.asInt() >= 0 && value.asInt() <= int64_t(UINT32_MAX)
-                                      ? "'" + au::fourCharString(au::FourCharCode(value.asInt())) + "'"
+                                      ? au::fourCharDisplay(au::FourCharCode(value.asInt()))
                                       : "a value of another kind";
-        error = std::string("it is the state of another component (") + entry.key + " " + named + ", not '" +
-                au::fourCharString(entry.code) + "')";
+        error = std::string("it is the state of another component (") + entry.key + " " + named + ", not " +
+                au::fourCharDisplay(entry.code) + ")";
+        return false;
+    }
+    // Every state this version writes says version 0; another is one it cannot know.
+    if (state.contains("version") && !(state["version"].isInt() && state["version"].asInt() == 0)) {
+        error = "its \"version\" is not 0, the only version this one reads";
         return false;
     }
     return true;

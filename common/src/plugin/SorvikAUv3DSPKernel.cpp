@@ -11,6 +11,7 @@
 #include "audiounit/Parameter.h"
 #include "audiounit/ParameterTree.h"
 #include "foundation/Bundle.h"
+#include "foundation/Diagnostics.h"
 #include "foundation/FileManager.h"
 #include "foundation/HostClock.h"
 #include "foundation/RunLoop.h"
@@ -828,6 +829,8 @@ void SorvikAUv3DSPKernel::setProgramState(const std::vector<uint8_t>& in) {
     const std::optional<KernelProgramState::Restored> state = KernelProgramState::read(in, count);
     if (!state)
         return;
+    for (const std::string& warning : state->warnings)
+        fnd::warn(warning);
     {
         std::lock_guard lock(progChangeMutex_);
         programChangeArray_.clear();

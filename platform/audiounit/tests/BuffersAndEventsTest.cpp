@@ -99,6 +99,10 @@ TEST(RenderEventList, LinksEventsInTimeOrderKeepingTheOrderOfEqualTimes) {
 TEST(ComponentDescription, FourCharCodesReadMostSignificantByteFirst) {
     EXPECT_EQ(fourCharCode("aumu"), 0x61756d75u);
     EXPECT_EQ(fourCharString(fourCharCode("Svk1")), "Svk1");
+    // Messages show a code with an unprintable byte in hex, never its raw bytes.
+    EXPECT_EQ(fourCharDisplay(fourCharCode("Svk1")), "'Svk1'");
+    EXPECT_EQ(fourCharDisplay(1), "0x00000001");
+    EXPECT_EQ(fourCharDisplay(0x53766BFFu), "0x53766BFF");
 }
 
 } // namespace
