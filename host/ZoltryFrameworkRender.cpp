@@ -222,7 +222,7 @@ bool listZoltryPrograms(const std::string& libraryPath, std::ostream& out, std::
     constexpr int kBanks = 42;
     Library library;
     Entries entries;
-    if (!installFactoryData(libraryPath, error) || !open(libraryPath, library, entries, error))
+    if (!open(libraryPath, library, entries, error) || !installFactoryData(libraryPath, error))
         return false;
     if (!entries.programCount || !entries.programName) {
         error = libraryPath + " cannot name its programs";
@@ -259,7 +259,7 @@ bool renderZoltryFramework(const std::string& libraryPath, const FrameworkOption
     }
     Library library;
     Entries entries;
-    if (!installFactoryData(libraryPath, error) || !open(libraryPath, library, entries, error))
+    if (!open(libraryPath, library, entries, error) || !installFactoryData(libraryPath, error))
         return false;
     Plugin* plugin = entries.create(float(options.sampleRate));
     if (!plugin) {
