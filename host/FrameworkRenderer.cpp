@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "host/MidiFile.h"
+#include "host/OutputChecks.h"
+#include "host/RenderTail.h"
 #include "host/WavWriter.h"
 #include "host/ZoltryFrameworkRender.h"
 #include "vst/AudioEffectX.h"
@@ -43,7 +45,12 @@ constexpr FrameworkEntry kFrameworks[] = {
 // Frameworks with a command of their own that keep no programs.
 constexpr const char* kFrameworksWithoutPrograms[] = {"vq40core"};
 
-constexpr double kTailSeconds = 2.0;
+// The largest --tail, as render takes it: a week.
+constexpr double kLargestTailSeconds = 604800.0;
+
+// Slots and numbers inside a slot of the workstation's --program and --combination.
+constexpr int kLargestBank = 41;
+constexpr int kLargestNumber = 99;
 
 int fail(const std::string& message, int status = 1) {
     std::cerr << "sorvik-host: " << message << "\n";
@@ -61,6 +68,14 @@ bool parseInt(const std::string& text, int& value) {
     } catch (...) {
         return false;
     }
+}
+
+// "BANK:N" of the workstation's slots; false for anything else.
+bool parseBankNumber(const std::string& text, int& bank, int& number) {
+    const auto colon = text.find(':');
+    return colon != std::string::npos && parseInt(text.substr(0, colon), bank) && bank >= 0 &&
+           bank <= kLargestBank && parseInt(text.substr(colon + 1), number) && number >= 0 &&
+           number <= kLargestNumber;
 }
 
 // The host side of the VST callback: version, time and rate queries.
@@ -218,13 +233,15 @@ bool renderVstFramework(const std::string& libraryPath, const FrameworkOptions& 
         return false;
     }
     const auto events = midi->eventsAtRate(options.sampleRate);
-    const int64_t total = int64_t(std::ceil((midi->duration() + kTailSeconds) * options.sampleRate));
+    RenderTail tail(RenderTail::eventsEnd(*midi, options.sampleRate), options.sampleRate,
+                    options.tailSeconds);
+    const int64_t total = tail.totalFrames();
     const int block = options.blockSize;
     std::vector<float> left(static_cast<size_t>(block)), right(static_cast<size_t>(block));
     std::vector<VstMidiEvent> midiEvents;
     std::vector<VstEvent*> pointers;
     size_t next = 0;
-    for (int64_t start = 0; start < total; start += block) {
+    for (int64_t start = 0; start < total && !tail.finished(); start += block) {
         const int n = int(std::min<int64_t>(block, total - start));
         midiEvents.clear();
         while (next < events.size() && events[next].frame < start + n) {
@@ -249,7 +266,7 @@ bool renderVstFramework(const std::string& libraryPath, const FrameworkOptions& 
         float* out[2] = {left.data(), right.data()};
         effect->processReplacing(effect, nullptr, out, n);
         const float* channels[2] = {left.data(), right.data()};
-        if (!writer.write(channels, size_t(n))) {
+        if (!writer.write(channels, tail.keep(start, channels, uint32_t(n)))) {
             close();
             error = writer.error();
             return false;
@@ -381,18 +398,22 @@ int runFrameworkCommand(const std::vector<std::string>& arguments) {
         } else if (name == "--program") {
             const auto colon = value.find(':');
             if (colon != std::string::npos) {
-                if (!parseInt(value.substr(0, colon), options.programBank) || options.programBank < 0 ||
-                    !parseInt(value.substr(colon + 1), options.program) || options.program < 0)
-                    return fail("invalid --program '" + value + "' (BANK:N)", 2);
+                if (!parseBankNumber(value, options.programBank, options.program))
+                    return fail("invalid --program '" + value + "' (BANK:N, BANK 0 to 41, N 0 to 99)", 2);
             } else if (!parseInt(value, options.program) || options.program < 0) {
                 return fail("invalid --program '" + value + "'", 2);
             }
         } else if (name == "--combination") {
-            const auto colon = value.find(':');
-            if (colon == std::string::npos || !parseInt(value.substr(0, colon), options.combinationBank) ||
-                options.combinationBank < 0 || !parseInt(value.substr(colon + 1), options.combination) ||
-                options.combination < 0)
-                return fail("invalid --combination '" + value + "' (BANK:N)", 2);
+            if (!parseBankNumber(value, options.combinationBank, options.combination))
+                return fail("invalid --combination '" + value + "' (BANK:N, BANK 0 to 41, N 0 to 99)", 2);
+        } else if (name == "--tail") {
+            char* end = nullptr;
+            const double seconds = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !(seconds >= 0.0) || seconds > kLargestTailSeconds)
+                return fail("invalid --tail '" + value + "' (a number of seconds from 0 to " +
+                                std::to_string(int(kLargestTailSeconds)) + ")",
+                            2);
+            options.tailSeconds = seconds;
         } else if (name == "--param") {
             const auto equals = value.find('=');
             int index = -1;
@@ -418,7 +439,7 @@ int runFrameworkCommand(const std::vector<std::string>& arguments) {
     if (positional.size() != 1)
         return fail("usage: sorvik-host render-framework <Framework> --midi in.mid --out out.wav [--rate R] "
                     "[--block N] [--program N | --combination BANK:N] [--param INDEX=VALUE]... [--state F] "
-                    "[--save-state F]",
+                    "[--save-state F] [--tail SECONDS]",
                     2);
     if (options.midiPath.empty())
         return fail("render-framework needs --midi FILE", 2);
@@ -438,12 +459,16 @@ int runFrameworkCommand(const std::vector<std::string>& arguments) {
         return fail("render-framework " + options.framework + " takes no --combination", 2);
     if (options.combination >= 0 && options.program >= 0)
         return fail("render-framework takes --program or --combination, not both", 2);
+    std::string error;
+    // As render does: no output may be an input or the other output.
+    if (!checkRenderOutputs({options.midiPath, options.statePath, options.outPath, options.saveStatePath},
+                            error))
+        return fail(error);
     const std::string directory =
         options.frameworksDirectory.empty() ? defaultFrameworksDirectory() : options.frameworksDirectory;
     const std::string library = (std::filesystem::path(directory) / found->library).string();
     if (found->factoryBank)
         options.factoryBankPath = (std::filesystem::path(directory) / found->factoryBank).string();
-    std::string error;
     if (!found->render(library, options, error))
         return fail(error);
     return 0;

@@ -25,6 +25,7 @@ struct FrameworkOptions {
     std::vector<std::pair<int, float>> parameters; // set in order after the engine is resumed
     std::string statePath;     // a saved engine state restored before --program, or empty
     std::string saveStatePath; // where the engine state is written after the render, or empty
+    double tailSeconds = -1.0; // after the last event; negative: until the output falls silent
 };
 
 // Renders one framework; false with a one-line reason in `error`.

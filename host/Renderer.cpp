@@ -15,6 +15,7 @@
 #include "foundation/HostClock.h"
 #include "foundation/JsonReader.h"
 #include "foundation/JsonWriter.h"
+#include "host/RenderTail.h"
 
 namespace host {
 namespace {
@@ -167,16 +168,11 @@ bool Renderer::render(const MidiFile& midi, std::span<const ParameterAutomation>
     std::stable_sort(parameters.begin(), parameters.end(),
                      [](const TimedParameter& a, const TimedParameter& b) { return a.frame < b.frame; });
 
-    int64_t total = framesFor(midi, automation, tailSeconds);
     // A tail until silence starts counting silent frames at the last event and stops at
     // the limit.
-    const bool untilSilent = tailSeconds < 0.0;
-    const int64_t eventsEnd = framesFor(midi, automation, 0.0);
-    if (untilSilent)
-        total = std::min(total, std::max(eventsEnd, int64_t(std::floor(maximumSeconds_ * sampleRate_))));
-    const float silence = float(std::pow(10.0, kSilenceDecibels / 20.0));
-    const int64_t silentFramesToEnd = std::max<int64_t>(1, std::llround(kSilenceSeconds * sampleRate_));
-    int64_t silentFrames = 0;
+    RenderTail tail(framesFor(midi, automation, 0.0), sampleRate_, tailSeconds,
+                    int64_t(std::floor(maximumSeconds_ * sampleRate_)));
+    const int64_t total = tail.totalFrames();
     size_t nextParameter = 0;
     for (int64_t position = 0; position < total;) {
         const uint32_t frames = uint32_t(std::min<int64_t>(blockSize_, total - position));
@@ -223,25 +219,12 @@ bool Renderer::render(const MidiFile& midi, std::span<const ParameterAutomation>
                 return false;
             }
         }
-        // Cut on the frame where the silence has lasted long enough, whatever the block size.
-        uint32_t kept = frames;
-        bool silent = false;
-        for (uint32_t i = 0; untilSilent && !silent && i < frames; ++i) {
-            float peak = 0.0f;
-            for (uint32_t c = 0; c < channelCount_; ++c)
-                peak = std::max(peak, std::fabs(channels[c][i]));
-            if (position + i < eventsEnd || !(peak < silence)) {
-                silentFrames = 0;
-            } else if (++silentFrames >= silentFramesToEnd) {
-                kept = i + 1;
-                silent = true;
-            }
-        }
+        const uint32_t kept = tail.keep(position, channels, frames);
         if (sink && !sink(channels, kept)) {
             error = "writing the rendered audio failed";
             return false;
         }
-        position = silent ? total : end;
+        position = tail.finished() ? total : end;
         if (progress)
             progress(double(position) / double(total));
     }

@@ -16,6 +16,7 @@
 #include "foundation/Value.h"
 #include "host/MidiFile.h"
 #include "host/OutputFile.h"
+#include "host/RenderTail.h"
 
 namespace host {
 
@@ -52,10 +53,10 @@ public:
     // A tail of this many seconds (any negative number) goes on after the last event
     // until the output has stayed below kSilenceDecibels for kSilenceSeconds, for at
     // most kLongestTailSeconds and never past maximumSeconds().
-    static constexpr double kTailUntilSilent = -1.0;
-    static constexpr double kSilenceDecibels = -100.0;
-    static constexpr double kSilenceSeconds = 0.5;
-    static constexpr double kLongestTailSeconds = 30.0;
+    static constexpr double kTailUntilSilent = RenderTail::kUntilSilent;
+    static constexpr double kSilenceDecibels = RenderTail::kSilenceDecibels;
+    static constexpr double kSilenceSeconds = RenderTail::kSilenceSeconds;
+    static constexpr double kLongestTailSeconds = RenderTail::kLongestTailSeconds;
 
     // Frames a render of the file covers: up to its last event or track end, plus the tail
     // (the longest one when it lasts until silence); saturated at the largest int64_t

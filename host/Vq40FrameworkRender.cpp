@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "engine/CVq40Dsp.h"
+#include "host/OutputChecks.h"
+#include "host/RenderTail.h"
 #include "host/WavWriter.h"
 
 namespace host {
 namespace {
 
-constexpr double kTailSeconds = 2.0;
+constexpr double kLargestTailSeconds = 604800.0; // a week, as render takes it
 constexpr int kMinimumRate = 8000;
 constexpr int kMaximumRate = 384000;
 constexpr uint32_t kMaximumBlock = 8192;
@@ -189,6 +191,13 @@ Vq40FrameworkRenderOptions::parse(const std::vector<std::string>& arguments, std
                 error = "invalid --block '" + value + "' (1 to 8192 frames)";
                 return std::nullopt;
             }
+        } else if (name == "--tail") {
+            if (!parseNumber(value, options.tailSeconds) || !(options.tailSeconds >= 0.0) ||
+                options.tailSeconds > kLargestTailSeconds) {
+                error = "invalid --tail '" + value + "' (a number of seconds from 0 to " +
+                        std::to_string(int(kLargestTailSeconds)) + ")";
+                return std::nullopt;
+            }
         } else if (name == "--path") {
             if (value == "float") {
                 options.path = Path::Float;
@@ -224,13 +233,14 @@ bool renderVq40Framework(const MidiFile& midi, const Vq40FrameworkRenderOptions&
         return false;
     }
     const auto events = midi.eventsAtRate(rate);
-    const int64_t total = int64_t(std::ceil((midi.duration() + kTailSeconds) * rate));
+    RenderTail tail(RenderTail::eventsEnd(midi, rate), rate, options.tailSeconds);
+    const int64_t total = tail.totalFrames();
     const uint32_t block = options.blockSize;
     std::vector<float> left(block), right(block);
     std::vector<short> left16(block), right16(block);
     size_t next = 0;
     int tempo = 0;
-    for (int64_t start = 0; start < total; start += block) {
+    for (int64_t start = 0; start < total && !tail.finished(); start += block) {
         const int frames = int(std::min<int64_t>(block, total - start));
         const int bpm = int(std::lround(midi.beatsPerMinuteAt(double(start) / rate)));
         if (bpm != tempo) {
@@ -254,7 +264,7 @@ bool renderVq40Framework(const MidiFile& midi, const Vq40FrameworkRenderOptions&
         }
         controllers.applyLevel(left.data(), right.data(), frames);
         const float* channels[2] = {left.data(), right.data()};
-        if (!writer.write(channels, size_t(frames))) {
+        if (!writer.write(channels, tail.keep(start, channels, uint32_t(frames)))) {
             error = writer.error();
             return false;
         }
@@ -272,8 +282,12 @@ int runVq40FrameworkRender(const std::vector<std::string>& arguments) {
     if (!options) {
         std::cerr << "sorvik-host: " << error << "\n"
                   << "usage: sorvik-host render-framework vq40core --midi in.mid --out out.wav [--rate R] "
-                     "[--block N] [--path float|int16]\n";
+                     "[--block N] [--path float|int16] [--tail SECONDS]\n";
         return 2;
+    }
+    if (!checkRenderOutputs({options->midiPath, {}, options->outPath, {}}, error)) {
+        std::cerr << "sorvik-host: " << error << "\n";
+        return 1;
     }
     const auto midi = MidiFile::read(options->midiPath, error);
     if (!midi) {

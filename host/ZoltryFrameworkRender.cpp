@@ -10,12 +10,17 @@
 #include <vector>
 
 #include <dlfcn.h>
-#include <stdlib.h>
 #include <unistd.h>
 
+#include "bastel/BastelAppGroupContainer.h"
+#include "foundation/Containers.h"
+#include "frameworks/ZoltryPlugin/app/PathResolver.h"
+#include "frameworks/ZoltryPlugin/app/Q9Preset.h"
 #include "host/ChildProcess.h"
+#include "host/FactoryFiles.h"
 #include "host/MidiFile.h"
 #include "host/OutputFile.h"
+#include "host/RenderTail.h"
 #include "host/WavWriter.h"
 #include "plugin/Generator.h"
 
@@ -23,9 +28,9 @@ namespace host {
 
 namespace {
 
-constexpr double kTailSeconds = 2.0;
-
 using Plugin = velmar::pelk::Generator<float>;
+
+constexpr int kBankSlots = velmar::q9app::Q9Preset::kSlots;
 
 struct Entries {
     Plugin* (*create)(float) = nullptr;
@@ -37,6 +42,8 @@ struct Entries {
     int (*programCount)(Plugin*, int) = nullptr;
     bool (*programName)(Plugin*, int, int, char*, size_t) = nullptr;
     bool (*loadCombination)(Plugin*, int, int) = nullptr;
+    uint32_t (*listeningChannels)(Plugin*) = nullptr;
+    bool (*noteReachesPart)(Plugin*, int, int, int) = nullptr;
 };
 
 // A saved state is a compressed block of a few megabytes at most.
@@ -88,6 +95,10 @@ bool open(const std::string& path, Library& library, Entries& entries, std::stri
     entries.programName = reinterpret_cast<decltype(entries.programName)>(dlsym(library.get(), "ZoltryPluginProgramName"));
     entries.loadCombination =
         reinterpret_cast<decltype(entries.loadCombination)>(dlsym(library.get(), "ZoltryPluginLoadCombination"));
+    entries.listeningChannels = reinterpret_cast<decltype(entries.listeningChannels)>(
+        dlsym(library.get(), "ZoltryPluginListeningChannels"));
+    entries.noteReachesPart = reinterpret_cast<decltype(entries.noteReachesPart)>(
+        dlsym(library.get(), "ZoltryPluginNoteReachesPart"));
     if (!entries.create || !entries.destroy || !entries.isDspLocked || !entries.programValue) {
         error = path + " lacks the workstation's entry points";
         return false;
@@ -106,6 +117,81 @@ void takeStartUp(Plugin* plugin) {
     data.frames = 0;
     data.parameterChanges = &none;
     plugin->process2(data);
+}
+
+// The framework's factory data: built into "data" beside the library, read by the engine
+// from its folder of the shared container.
+constexpr std::initializer_list<const char*> kFactoryFiles = {
+    "q9ex.dat", "preset_prog.bin", "preset_combi.bin", "preset_drumkit.bin", "preset_best.cards"};
+
+std::filesystem::path sharedFolder() {
+    return std::filesystem::path(
+               fnd::Containers::appGroupContainer(BastelAppGroupContainer::kBastelGroupIdentifier)) /
+           velmar::q9app::PathResolver::kSharedFolder;
+}
+
+// Puts the factory data where the engine reads it before the first processor is made, as
+// the sibling app of an installation does; false with a reason when the data is missing.
+bool installFactoryData(const std::string& libraryPath, std::string& error) {
+    const auto data = std::filesystem::path(libraryPath).parent_path() / "data";
+    if (installFactoryFiles(data, sharedFolder(), kFactoryFiles, error))
+        return true;
+    error = "ZoltryPlugin has no factory data: " + error;
+    return false;
+}
+
+std::string noFactoryData() {
+    return "ZoltryPlugin has no factory data (its preset images in '" + sharedFolder().string() +
+           "' cannot be read)";
+}
+
+// "channel 1", "channels 2, 10".
+std::string channelList(uint32_t channels) {
+    std::string text;
+    int count = 0;
+    for (int c = 0; c < 16; ++c)
+        if (channels & (1u << c))
+            text += (count++ ? ", " : "") + std::to_string(c + 1);
+    return (count == 1 ? "channel " : "channels ") + text;
+}
+
+// The file's notes against the parts of the performance set up for the render: false with
+// a reason when none reaches a part (the render could only be silence); a line on standard
+// error names the channels whose notes no part hears.
+bool checkNotesReachParts(const Entries& entries, Plugin* plugin, const std::vector<FrameEvent>& events,
+                          const std::string& midiPath, std::string& error) {
+    if (!entries.listeningChannels || !entries.noteReachesPart)
+        return true;
+    uint32_t used = 0, heard = 0;
+    std::vector<bool> asked(16 * 128 * 128, false);
+    for (const FrameEvent& e : events) {
+        if (e.length < 3 || (e.bytes[0] & 0xF0) != 0x90 || e.bytes[2] == 0)
+            continue;
+        const int channel = e.bytes[0] & 15, note = e.bytes[1] & 127, velocity = e.bytes[2] & 127;
+        used |= 1u << channel;
+        const size_t key = size_t((channel * 128 + note) * 128 + velocity);
+        if (asked[key] || (heard & (1u << channel)))
+            continue;
+        asked[key] = true;
+        if (entries.noteReachesPart(plugin, channel, note, velocity))
+            heard |= 1u << channel;
+    }
+    const uint32_t listening = entries.listeningChannels(plugin);
+    const std::string parts =
+        listening ? "its parts listen on " + channelList(listening) : std::string("none of its parts sounds");
+    if (used == 0) {
+        error = "'" + midiPath + "' has no note for ZoltryPlugin to play";
+        return false;
+    }
+    if (heard == 0) {
+        error = "no note of '" + midiPath + "' reaches a part of ZoltryPlugin: the notes are on " +
+                channelList(used) + ", " + parts;
+        return false;
+    }
+    if (used != heard)
+        std::cerr << "sorvik-host: ZoltryPlugin does not play the notes on " << channelList(used & ~heard)
+                  << " of '" << midiPath << "': " << parts << "\n";
+    return true;
 }
 
 } // namespace
@@ -136,7 +222,7 @@ bool listZoltryPrograms(const std::string& libraryPath, std::ostream& out, std::
     constexpr int kBanks = 42;
     Library library;
     Entries entries;
-    if (!open(libraryPath, library, entries, error))
+    if (!open(libraryPath, library, entries, error) || !installFactoryData(libraryPath, error))
         return false;
     if (!entries.programCount || !entries.programName) {
         error = libraryPath + " cannot name its programs";
@@ -148,8 +234,7 @@ bool listZoltryPrograms(const std::string& libraryPath, std::ostream& out, std::
         return false;
     }
     if (entries.isDspLocked(plugin.get())) {
-        error = "ZoltryPlugin has no factory data (its preset images are missing from the shared container); "
-                "it has no programs to list";
+        error = noFactoryData() + "; it has no programs to list";
         return false;
     }
     for (int bank = 0; bank < kBanks; ++bank) {
@@ -174,7 +259,7 @@ bool renderZoltryFramework(const std::string& libraryPath, const FrameworkOption
     }
     Library library;
     Entries entries;
-    if (!open(libraryPath, library, entries, error))
+    if (!open(libraryPath, library, entries, error) || !installFactoryData(libraryPath, error))
         return false;
     Plugin* plugin = entries.create(float(options.sampleRate));
     if (!plugin) {
@@ -182,9 +267,24 @@ bool renderZoltryFramework(const std::string& libraryPath, const FrameworkOption
         return false;
     }
     std::unique_ptr<Plugin, void (*)(Plugin*)> owner(plugin, entries.destroy);
-    if (entries.isDspLocked(plugin))
-        std::cerr << "sorvik-host: ZoltryPlugin has no factory data (its preset images are missing from the "
-                     "shared container); it renders silence\n";
+    if (entries.isDspLocked(plugin)) {
+        error = noFactoryData() + "; it would render silence";
+        return false;
+    }
+    const int programBank = std::max(options.programBank, 0);
+    if (options.program >= 0 && (programBank >= kBankSlots || !entries.programCount ||
+                                 options.program >= entries.programCount(plugin, programBank))) {
+        error = "ZoltryPlugin has no program " + std::to_string(programBank) + ":" +
+                std::to_string(options.program) + " (programs-framework ZoltryPlugin lists them)";
+        return false;
+    }
+    if (options.combination >= 0 &&
+        (options.combinationBank >= kBankSlots ||
+         options.combination >= velmar::q9app::Q9Preset::GetCombinationCount(options.combinationBank))) {
+        error = "ZoltryPlugin has no combination " + std::to_string(options.combinationBank) + ":" +
+                std::to_string(options.combination);
+        return false;
+    }
     for (const auto& [index, value] : options.parameters) {
         if (index < 0 || index >= plugin->numParameters()) {
             error = "the framework has no parameter " + std::to_string(index);
@@ -194,17 +294,6 @@ bool renderZoltryFramework(const std::string& libraryPath, const FrameworkOption
     if ((!options.statePath.empty() || !options.saveStatePath.empty()) && (!entries.getState || !entries.setState)) {
         error = libraryPath + " cannot save or restore its state";
         return false;
-    }
-    if (!options.saveStatePath.empty()) {
-        const auto state = OutputFile::resolve(options.saveStatePath, error);
-        const auto wav = state ? OutputFile::resolve(options.outPath, error) : std::nullopt;
-        if (!state || !wav)
-            return false;
-        if (state->sameFileAs(*wav) || state->isFile(options.midiPath) ||
-            (!options.statePath.empty() && state->isFile(options.statePath))) {
-            error = "--save-state names a file the render reads or writes";
-            return false;
-        }
     }
     if (!options.statePath.empty()) {
         std::vector<char> bytes;
@@ -227,24 +316,28 @@ bool renderZoltryFramework(const std::string& libraryPath, const FrameworkOption
     }
     // The program goes to slot 0 as a parameter change, which the first block applies.
     if (options.program >= 0)
-        plugin->setParameter(0, entries.programValue(std::max(options.programBank, 0), options.program));
+        plugin->setParameter(0, entries.programValue(programBank, options.program));
     for (const auto& [index, value] : options.parameters)
         plugin->setParameter(index, value);
+    const auto events = midi->eventsAtRate(options.sampleRate);
+    if (!checkNotesReachParts(entries, plugin, events, options.midiPath, error))
+        return false;
 
     WavWriter writer;
     if (!writer.open(options.outPath, options.sampleRate, 2, WavFormat::Float32)) {
         error = writer.error();
         return false;
     }
-    const auto events = midi->eventsAtRate(options.sampleRate);
-    const int64_t total = int64_t(std::ceil((midi->duration() + kTailSeconds) * options.sampleRate));
+    RenderTail tail(RenderTail::eventsEnd(*midi, options.sampleRate), options.sampleRate,
+                    options.tailSeconds);
+    const int64_t total = tail.totalFrames();
     const int block = options.blockSize;
     std::vector<float> left(static_cast<size_t>(block)), right(static_cast<size_t>(block));
     velmar::pelk::RingBuffer<velmar::pelk::ValueChange<float>> changes(16);
     std::vector<velmar::pelk::MidiMessage> messages;
     messages.reserve(256);
     size_t next = 0;
-    for (int64_t start = 0; start < total; start += block) {
+    for (int64_t start = 0; start < total && !tail.finished(); start += block) {
         const int n = int(std::min<int64_t>(block, total - start));
         messages.clear();
         while (next < events.size() && events[next].frame < start + n) {
@@ -262,17 +355,14 @@ bool renderZoltryFramework(const std::string& libraryPath, const FrameworkOption
         data.midiInEvents = &messages;
         plugin->process2(data);
         const float* channels[2] = {left.data(), right.data()};
-        if (!writer.write(channels, size_t(n))) {
+        if (!writer.write(channels, tail.keep(start, channels, uint32_t(n)))) {
             error = writer.error();
             return false;
         }
     }
-    if (!writer.close()) {
-        error = writer.error();
-        return false;
-    }
+    // The state is made before the WAV takes its place, so a failure leaves neither.
+    std::vector<char> state;
     if (!options.saveStatePath.empty()) {
-        std::vector<char> state;
         const auto sink = [](void* context, const void* bytes, size_t size) {
             const auto* first = static_cast<const char*>(bytes);
             static_cast<std::vector<char>*>(context)->assign(first, first + size);
@@ -281,38 +371,29 @@ bool renderZoltryFramework(const std::string& libraryPath, const FrameworkOption
             error = "the framework could not save its state";
             return false;
         }
-        OutputFile output;
-        if (!output.open(options.saveStatePath, error) || !output.write(state.data(), state.size(), error) ||
-            !output.commit(error))
-            return false;
     }
-    return true;
+    OutputFile output;
+    if (!options.saveStatePath.empty() &&
+        (!output.open(options.saveStatePath, error) || !output.write(state.data(), state.size(), error)))
+        return false;
+    if (!writer.close()) {
+        error = writer.error();
+        return false;
+    }
+    return options.saveStatePath.empty() || output.commit(error);
 }
 
 int demoZoltryFramework(const std::string& frameworksDirectory, const std::string& midiPath,
                         const std::string& folder) {
     namespace fs = std::filesystem;
     const fs::path library = fs::path(frameworksDirectory) / "ZoltryPlugin/libZoltryPlugin.so";
-    const fs::path data = fs::path(frameworksDirectory) / "ZoltryPlugin/data";
     std::error_code ec;
     if (!fs::exists(library, ec))
         return 0;
-    std::string home = (fs::temp_directory_path(ec) / "sorvik-demo-XXXXXX").string();
-    if (!::mkdtemp(home.data())) {
-        std::cerr << "sorvik-host: cannot make a home for the workstation demo\n";
-        return 1;
-    }
     std::string error;
+    // A process of its own, as the platform runs each extension.
     const int status = runInChildProcess(
         [&] {
-            // The shared container of the temporary home, as the engine resolves it.
-            const fs::path shared = fs::path(home) / ".local/share/sorvik/Shared/AppGroup/group.org.sorvik.bastel/iQ9";
-            std::error_code copied;
-            fs::create_directories(shared, copied);
-            for (const char* name :
-                 {"q9ex.dat", "preset_prog.bin", "preset_combi.bin", "preset_drumkit.bin", "preset_best.cards"})
-                fs::copy_file(data / name, shared / name, fs::copy_options::overwrite_existing, copied);
-            ::setenv("HOME", home.c_str(), 1);
             struct Take {
                 const char* file;
                 int program, combination;
@@ -343,7 +424,6 @@ int demoZoltryFramework(const std::string& frameworksDirectory, const std::strin
             return result;
         },
         &error);
-    fs::remove_all(home, ec);
     if (status < 0) {
         std::cerr << "sorvik-host: " << error << "\n";
         return 1;

@@ -10,14 +10,16 @@
 
 namespace host {
 
+// Before the processor is made, the factory data built beside the library ("data") goes
+// into the engine's folder of the shared container where that lacks it or holds a damaged
+// copy. A render that could only be silence (no factory data, no note of the file reaching
+// a part of the performance) fails before anything is written.
 bool renderZoltryFramework(const std::string& libraryPath, const FrameworkOptions& options, std::string& error);
 
 // `sorvik-host demo`'s part for the workstation: a program, a combination and a drum kit
 // of its factory set played from `midiPath` into `folder` ("ZoltryPlugin-program.wav" and
-// its siblings). The factory data built beside the library goes into the container of a
-// temporary home, as the sibling app fills the shared container, so the user's own
-// container is not touched. Returns the exit status; 0 without printing when the framework
-// is not built.
+// its siblings), as render-framework plays them. Returns the exit status; 0 without
+// printing when the framework is not built.
 int demoZoltryFramework(const std::string& frameworksDirectory, const std::string& midiPath,
                         const std::string& folder);
 
@@ -26,7 +28,8 @@ int demoZoltryFramework(const std::string& frameworksDirectory, const std::strin
 bool listZoltryFramework(const std::string& libraryPath, std::ostream& out, std::string& error);
 
 // Every slot's programs as "BANK:INDEX<TAB>NAME" lines, the values `--program` takes;
-// false with a reason when the library cannot be loaded or has no factory data.
+// false with a reason when the library cannot be loaded or has no factory data (installed
+// first, as for a render).
 bool listZoltryPrograms(const std::string& libraryPath, std::ostream& out, std::string& error);
 
 } // namespace host

@@ -24,6 +24,7 @@
 #include "host/ExtensionLoader.h"
 #include "host/FrameworkRenderer.h"
 #include "host/MidiFile.h"
+#include "host/OutputChecks.h"
 #include "host/OutputFile.h"
 #include "host/Renderer.h"
 #include "host/TemporaryFiles.h"
@@ -148,44 +149,9 @@ bool renderToFile(host::Extension& extension, const host::MidiFile& midi, const 
     return !state || state->commit(error);
 }
 
-// Every output is checked before anything is loaded or rendered: each must be a file the
-// host may replace, neither may be an input (the state saved may update the state read),
-// and the two may not be the same file.
+// Every output is checked before anything is loaded or rendered.
 bool checkOutputs(const host::CommandLine& line, std::string& error) {
-    struct Input {
-        const char* option;
-        const std::string& path;
-    };
-    const Input inputs[] = {{"--midi", line.midiPath}, {"--state", line.statePath}};
-    auto check = [&](const char* option, const std::string& path,
-                     size_t inputCount) -> std::optional<host::OutputTarget> {
-        auto target = host::OutputFile::resolve(path, error);
-        if (!target)
-            return std::nullopt;
-        for (size_t i = 0; i < inputCount; ++i) {
-            const Input& input = inputs[i];
-            if (!input.path.empty() && target->isFile(input.path)) {
-                error = std::string(option) + " '" + path + "' is the " + input.option +
-                        " file, which it would overwrite";
-                return std::nullopt;
-            }
-        }
-        return target;
-    };
-    const auto out = check("--out", line.outPath, 2);
-    if (!out)
-        return false;
-    if (line.saveStatePath.empty())
-        return true;
-    const auto state = check("--save-state", line.saveStatePath, 1);
-    if (!state)
-        return false;
-    if (out->sameFileAs(*state)) {
-        error = "--out '" + line.outPath + "' and --save-state '" + line.saveStatePath +
-                "' are the same file; give each its own";
-        return false;
-    }
-    return true;
+    return host::checkRenderOutputs({line.midiPath, line.statePath, line.outPath, line.saveStatePath}, error);
 }
 
 // Runs `body` (which loads one extension) in a process of its own, as the platform runs each

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -77,7 +79,7 @@ TEST(Vq40FrameworkRender, PlaysTheWrittenPitchOnBothPaths) {
     for (const Case& c : {Case{"float", 44100, 512}, Case{"int16", 48000, 3}, Case{"float", 96000, 2048}}) {
         auto options = host::Vq40FrameworkRenderOptions::parse(
             {"--midi", dir / "a.mid", "--out", dir / "a.wav", "--rate", std::to_string(c.rate), "--block",
-             std::to_string(c.block), "--path", c.path},
+             std::to_string(c.block), "--path", c.path, "--tail", "2"},
             error);
         ASSERT_TRUE(options) << error;
         ASSERT_TRUE(host::renderVq40Framework(*midi, *options, error)) << error;
@@ -118,7 +120,8 @@ Vq40Wav renderA3With(const TempDir& dir, std::vector<std::pair<uint32_t, std::ve
     const auto midi = host::MidiFile::read(dir / "c.mid", error);
     EXPECT_TRUE(midi) << error;
     auto options = host::Vq40FrameworkRenderOptions::parse(
-        {"--midi", dir / "c.mid", "--out", dir / "c.wav", "--block", std::to_string(block)}, error);
+        {"--midi", dir / "c.mid", "--out", dir / "c.wav", "--block", std::to_string(block), "--tail", "2"},
+        error);
     EXPECT_TRUE(options) << error;
     // The engine starts its oscillators at phases from the C library's generator.
     std::srand(1);
@@ -201,6 +204,50 @@ TEST(Vq40FrameworkRender, ControllersSoundTheSameAtEveryBlockSize) {
     }
 }
 
+// The tail ends as render's does: once the output has stayed below -100 dB for half a
+// second after the last event, on the same frame whatever the block size; --tail fixes it.
+TEST(Vq40FrameworkRender, EndsItsTailOnceSilentWhateverTheBlockSize) {
+    TempDir dir;
+    host::test::MidiTrack track;
+    track.event(0, {0x90, 57, 100}).event(480, {0x80, 57, 0}).end();
+    host::test::writeFile(dir / "t.mid", host::test::midiFile(0, 480, {track}));
+    std::string error;
+    const auto midi = host::MidiFile::read(dir / "t.mid", error);
+    ASSERT_TRUE(midi) << error;
+    auto render = [&](uint32_t block, const char* tail) {
+        std::vector<std::string> arguments = {"--midi",      dir / "t.mid", "--out",
+                                              dir / "t.wav", "--block",     std::to_string(block)};
+        if (tail)
+            arguments.insert(arguments.end(), {"--tail", tail});
+        const auto options = host::Vq40FrameworkRenderOptions::parse(arguments, error);
+        EXPECT_TRUE(options && host::renderVq40Framework(*midi, *options, error)) << error;
+        return readVq40Wav(dir / "t.wav");
+    };
+    const Vq40Wav once = render(512, nullptr);
+    const size_t frames = once.samples.size() / 2, half = size_t(once.rate / 2);
+    ASSERT_GT(frames, size_t(once.rate / 2) + half);
+    EXPECT_LT(frames, size_t(once.rate) * 30);
+    float last = 0.0f;
+    for (size_t i = 2 * (frames - half); i < once.samples.size(); ++i)
+        last = std::max(last, std::fabs(once.samples[i]));
+    EXPECT_LT(last, 1e-5f);
+    EXPECT_GT(std::fabs(once.samples[2 * (frames - half) - 2]), 1e-5f) << "cut where the silence began";
+    EXPECT_EQ(render(3, nullptr).samples.size(), once.samples.size());
+    // The note-off at half a second is the last event, so the events end one frame after it.
+    EXPECT_EQ(render(512, "0.25").samples.size() / 2, size_t(once.rate / 2 + 1 + once.rate / 4));
+}
+
+// As render, it refuses an output that is its MIDI file and leaves the file as it was.
+TEST(Vq40FrameworkRender, NeverWritesOverItsMidiFile) {
+    TempDir dir;
+    const std::vector<uint8_t> song = host::test::midiFile(
+        0, 480, {host::test::MidiTrack().event(0, {0x90, 60, 100}).event(96, {0x80, 60, 0}).end()});
+    host::test::writeFile(dir / "in.mid", song);
+    EXPECT_EQ(host::runVq40FrameworkRender({"--midi", dir / "in.mid", "--out", dir / "in.mid"}), 1);
+    std::ifstream in(dir / "in.mid", std::ios::binary);
+    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), song);
+}
+
 TEST(Vq40FrameworkRender, RefusesBadArguments) {
     std::string error;
     for (const std::vector<std::string>& arguments :
@@ -209,6 +256,8 @@ TEST(Vq40FrameworkRender, RefusesBadArguments) {
           {"--midi", "a.mid", "--out", "b.wav", "--rate", "12"},
           {"--midi", "a.mid", "--out", "b.wav", "--block", "0"},
           {"--midi", "a.mid", "--out", "b.wav", "--bogus", "1"},
+          {"--midi", "a.mid", "--out", "b.wav", "--tail", "-1"},
+          {"--midi", "a.mid", "--out", "b.wav", "--tail", "soon"},
           {"--midi"}}) {
         error.clear();
         EXPECT_FALSE(host::Vq40FrameworkRenderOptions::parse(arguments, error));

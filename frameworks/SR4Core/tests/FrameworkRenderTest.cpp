@@ -103,11 +103,12 @@ double rms(const std::vector<float>& x, size_t from, size_t to) {
     return std::sqrt(sum / double(to - from));
 }
 
-// Renders with sorvik-host at 48 kHz; the left channel, empty when the command failed.
+// Renders with sorvik-host at 48 kHz and a tail of two seconds after the events, which end
+// one frame after the last note-off; the left channel, empty when the command failed.
 std::vector<float> renderFramework(const std::string& midi, const std::string& out,
                                    const std::string& extra) {
     const std::string command = std::string(SORVIK_HOST_PROGRAM) + " render-framework SR4Core --midi " +
-                                midi + " --out " + out + " --rate 48000 " + extra;
+                                midi + " --out " + out + " --rate 48000 --tail 2 " + extra;
     const int status = std::system(command.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return {};
@@ -130,7 +131,7 @@ TEST(SR4FrameworkRender, ProgramsPlayTheirFactorySoundsAndVelocitySetsTheLevel) 
     for (int program : {0, 1, 4, 8, 100}) {
         sounds.push_back(renderFramework(midi, folder.file("p" + std::to_string(program) + ".wav"),
                                          "--program " + std::to_string(program)));
-        ASSERT_EQ(sounds.back().size(), size_t(3 * 48000)) << program;
+        ASSERT_EQ(sounds.back().size(), size_t(3 * 48000 + 1)) << program;
         EXPECT_GT(rms(sounds.back(), 4800, 48000), 1e-3) << program;
     }
     for (size_t a = 0; a < sounds.size(); ++a)
@@ -146,7 +147,7 @@ TEST(SR4FrameworkRender, ProgramsPlayTheirFactorySoundsAndVelocitySetsTheLevel) 
     for (int program : {0, 4}) {
         const auto left =
             renderFramework(velocities, folder.file("v.wav"), "--program " + std::to_string(program));
-        ASSERT_EQ(left.size(), size_t(4 * 48000)) << program;
+        ASSERT_EQ(left.size(), size_t(4 * 48000 + 1)) << program;
         const double soft = rms(left, 9600, 43200), hard = rms(left, 57600, 91200);
         EXPECT_GT(hard, 2.0 * soft) << program; // more than 6 dB
     }
@@ -169,7 +170,7 @@ TEST(SR4FrameworkRender, BankCarriesItsMasterTune) {
     const std::string midi = folder.file("a4.mid");
     writeMidi(midi, {{69, 100}});
     const auto left = renderFramework(midi, folder.file("a4.wav"), "--frameworks " + frameworks.string());
-    ASSERT_EQ(left.size(), size_t(3 * 48000));
+    ASSERT_EQ(left.size(), size_t(3 * 48000 + 1));
     EXPECT_NEAR(pitchOf(left, 14400, 43200, 48000.0, 400.0, 480.0), 444.0, 0.5);
 
     // A file that is no bank of this framework is refused with one line.
@@ -179,7 +180,7 @@ TEST(SR4FrameworkRender, BankCarriesItsMasterTune) {
             .empty());
 }
 
-TEST(SR4FrameworkRender, HostRendersSaltrimInTuneAtEveryRate) {
+TEST(SR4FrameworkRender, HostRendersSaltrimInTuneAtEveryRateAndEndsItsTailInSilence) {
     TempDir folder;
     const std::string midi = folder.file("in.mid");
     writeMidi(midi);
@@ -195,15 +196,17 @@ TEST(SR4FrameworkRender, HostRendersSaltrimInTuneAtEveryRate) {
         int fileRate = 0;
         const auto left = readLeft(out, fileRate);
         ASSERT_EQ(fileRate, rate);
-        EXPECT_EQ(left.size(), size_t(4 * rate)); // two seconds of notes and the two-second tail
+        // Two seconds of notes, then the tail until it has stayed silent for half a second.
+        EXPECT_GT(left.size(), size_t(2.5 * rate));
+        EXPECT_LT(left.size(), size_t(4 * rate));
         const double a4 = pitchOf(left, size_t(0.3 * rate), size_t(0.9 * rate), rate, 400.0, 480.0);
         const double d5 = pitchOf(left, size_t(1.3 * rate), size_t(1.9 * rate), rate, 550.0, 620.0);
         EXPECT_NEAR(a4, 440.0, 0.5) << rate;
         EXPECT_NEAR(d5, 440.0 * std::pow(2.0, 5.0 / 12.0), 0.6) << rate;
         float tail = 0.0f;
-        for (size_t i = size_t(3.5 * rate); i < left.size(); ++i)
+        for (size_t i = left.size() - size_t(0.5 * rate); i < left.size(); ++i)
             tail = std::max(tail, std::fabs(left[i]));
-        EXPECT_LT(tail, 1e-4f) << rate;
+        EXPECT_LT(tail, 1e-5f) << rate;
     }
 }
 

@@ -170,7 +170,10 @@ TEST(ZoltryFrameworkValidation, TheSoundStaysTheSameWhateverTheHostBlockLength) 
         for (const int block : {1, 3, 64, 512, 4096}) {
             SCOPED_TRACE(block);
             const Render r = RenderPhrase(folder, selection, phrase, "block" + std::to_string(block), block);
-            ASSERT_EQ(r.samples.size(), reference.samples.size());
+            // The tail ends once the sound has fallen silent, which moves with the onsets.
+            const auto frames = [](const Render& x) { return double(x.samples.size() / size_t(x.channels)); };
+            ASSERT_GT(frames(r), 2.45 * kControllerRate);
+            EXPECT_NEAR(frames(r), frames(reference), 0.002 * kControllerRate);
             EXPECT_NEAR(onset(r), onset(reference), 0.002);
             for (double at = 0.1; at < 2.4; at += 0.05) {
                 const double expected = Db(reference, at, at + 0.05);

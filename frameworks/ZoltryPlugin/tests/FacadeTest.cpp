@@ -111,7 +111,10 @@ TEST(ZoltryFacadeHostProgram, ProgramsFrameworkOfTheOtherFrameworksAndWithoutDat
     const zoltry_test::HostRun none = zoltry_test::RunHost("programs-framework vq40core", home);
     EXPECT_EQ(none.status, 0);
     EXPECT_EQ(none.output, "vq40core keeps no programs\n");
-    const zoltry_test::HostRun locked = zoltry_test::RunHost("programs-framework ZoltryPlugin", home);
+    const zoltry_test::HostRun locked =
+        zoltry_test::RunHost("programs-framework ZoltryPlugin --frameworks '" +
+                                 zoltry_test::FrameworksWithoutData().string() + "'",
+                             home);
     EXPECT_EQ(locked.status, 1);
     EXPECT_NE(locked.output.find("has no factory data"), std::string::npos) << locked.output;
     EXPECT_EQ(std::count(locked.output.begin(), locked.output.end(), '\n'), 1) << locked.output;

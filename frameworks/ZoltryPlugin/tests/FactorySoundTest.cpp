@@ -210,7 +210,7 @@ TEST(ZoltryFrameworkHost, ACombinationIsTheWorkstationsOtherSelection) {
         const char* says;
     } refused[] = {
         {"ZoltryPlugin --combination 0:0 --program 0:1", "not both"},
-        {"ZoltryPlugin --combination 3", "invalid --combination '3' (BANK:N)"},
+        {"ZoltryPlugin --combination 3", "invalid --combination '3' (BANK:N"},
         {"SR4Core --combination 0:0", "takes no --combination"},
     };
     for (const auto& r : refused) {

@@ -36,12 +36,13 @@ std::string RenderCommand(const fs::path& home, const std::string& more) {
 }
 
 TEST(ZoltryFrameworkState, AStateRestoredBeforeTheRenderIsTheStateSavedAfterIt) {
-    const fs::path home = TempHome();
+    const fs::path home = zoltry_test::HomeWithFactoryData();
     WriteMidi(home / "in.mid");
     CQ9Vst vst(nullptr);
     ASSERT_TRUE(vst.Initialize());
     CQ9Host& host = *vst.GetHost();
     host.SetMode(1, false);
+    host.LoadProgram(0, 0, 11, false); // a part that plays the file's channel 1
     host.SetTrackParameter(2, 0, 0, 42, nullptr);
     host.SetGlobalParameter(9, 0, -3, nullptr);
     std::vector<uint8_t> blob;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <tuple>
 #include <vector>
 
 #include "ZoltryFixtures.h"
@@ -69,6 +71,16 @@ TEST(ZoltryPluginGlue, ProgramIndexOfTheNormalisedValue) {
     EXPECT_EQ(ZoltryParameter::QuantizeProgramIndex(0.0f), std::make_pair(0, 0));
     EXPECT_EQ(ZoltryParameter::QuantizeProgramIndex(ZoltryParameter::RegulateProgramIndex(26, 17)),
               std::make_pair(26, 17));
+}
+
+// Pairs far outside the slots clamp to the ends of the range instead of overflowing.
+TEST(ZoltryPluginGlue, ProgramIndexOfPairsOutsideTheSlotsClamps) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const std::tuple<int, int, float> cases[] = {{21474837, 0, 1.0f}, {kMax, kMax, 1.0f}, {100, 5, 1.0f},
+                                                 {kMin, 0, 0.0f},     {-1, kMin, 0.0f},   {0, -1, 0.0f},
+                                                 {kMax, kMin, 1.0f}};
+    for (const auto& [bank, program, value] : cases)
+        EXPECT_EQ(ZoltryParameter::RegulateProgramIndex(bank, program), value) << bank << ":" << program;
 }
 
 TEST(ZoltryPluginGlue, LockedWithoutImagesConsumesNothingAndStillRenders) {

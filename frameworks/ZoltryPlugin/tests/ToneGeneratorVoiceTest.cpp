@@ -141,6 +141,28 @@ TEST(ZoltryToneGenerator, VoicesStartAfter32SamplesAndTheSeventeenthStealsTheOld
     EXPECT_FALSE(p.tg->VoicePending(0));
 }
 
+// A note released before one of its voices has started (within the start delay, or before a
+// delayed second oscillator enters) still ends: that voice starts into its release.
+TEST(ZoltryToneGenerator, ANoteReleasedBeforeItsVoicesStartStillEnds) {
+    Fixture fixture;
+    struct Case {
+        int mode, delayStart, heldSamples;
+    } cases[] = {{0, 0, 0}, {1, 0, 0}, {1, 40, 64}, {1, 99, 31250}};
+    for (const Case& c : cases) {
+        Playing p(c.mode);
+        p.prog().osc2DelayStart = uint8_t(c.delayStart);
+        p.note(60);
+        p.render(c.heldSamples);
+        p.off(60);
+        const auto out = p.render(31250 * 8);
+        EXPECT_GT(peak(out), 0.0f) << c.mode << " " << c.delayStart;
+        EXPECT_EQ(peak(out, out.size() - 3125), 0.0f) << c.mode << " " << c.delayStart;
+        for (int v = 0; v < 2; ++v)
+            EXPECT_FALSE(p.tg->LaneActive(v) || p.tg->VoicePending(v))
+                << c.mode << " " << c.delayStart << " " << v;
+    }
+}
+
 TEST(ZoltryToneGenerator, DoubleProgramsTakePairsAndAFreeNoteTakesTheLowestSilentVoice) {
     Fixture fixture;
     Playing p(1);

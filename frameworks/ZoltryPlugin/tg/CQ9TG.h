@@ -180,6 +180,7 @@ private:
     struct VoiceDelayEntry {
         VOICE_LIST* node = nullptr;
         int countdown = 0;
+        bool released = false; // released before it started: its envelopes release as it starts
     };
 
     // events and lists
@@ -194,6 +195,8 @@ private:
     void VoiceDelayIn(VOICE_LIST* node) noexcept;
     void VoiceDelayOut() noexcept;
     void ClearVoiceDelay(int voice) noexcept;
+    // Marks the voice's pending start as released; false when none is pending.
+    bool MarkPendingStartReleased_(int voice) noexcept;
     int drumKey_(int part, int note) const noexcept;
     void unlinkHeld_(VOICE_LIST* node) noexcept;
     void appendFree_(VOICE_LIST* node) noexcept;

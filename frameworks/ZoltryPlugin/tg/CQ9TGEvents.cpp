@@ -525,18 +525,30 @@ void CQ9TG::VoiceDelayIn(VOICE_LIST* node) noexcept {
 
 void CQ9TG::VoiceDelayOut() noexcept {
     int kept = 0;
-    VOICE_LIST* due[kMaxVoices];
+    VoiceDelayEntry due[kMaxVoices];
     int dueCount = 0;
     for (int i = 0; i < m_iDelayCount; ++i) {
         VoiceDelayEntry e = m_aDelay[i];
         if (e.countdown-- == 1)
-            due[dueCount++] = e.node;
+            due[dueCount++] = e;
         else
             m_aDelay[kept++] = e;
     }
     m_iDelayCount = kept;
-    for (int i = 0; i < dueCount; ++i)
-        SetVoice(due[i]);
+    for (int i = 0; i < dueCount; ++i) {
+        SetVoice(due[i].node);
+        if (due[i].released)
+            ResetVoice(due[i].node->voice);
+    }
+}
+
+bool CQ9TG::MarkPendingStartReleased_(int voice) noexcept {
+    for (int i = 0; i < m_iDelayCount; ++i)
+        if (m_aDelay[i].node->voice == voice) {
+            m_aDelay[i].released = true;
+            return true;
+        }
+    return false;
 }
 
 void CQ9TG::ClearVoiceDelay(int voice) noexcept {

@@ -393,6 +393,10 @@ void CQ9TG::stepEnvelope_(int v, int which) noexcept {
 
 void CQ9TG::ResetVoice(int voice) noexcept {
     const int v = voice & 15;
+    // A voice still waiting for its start (the start delay, a delayed second oscillator)
+    // is released as it starts; otherwise it would start after its note-off and sound on.
+    if (MarkPendingStartReleased_(v))
+        return;
     VoiceControl& vc = m_aVoice[v];
     if (!vc.osc || !LaneActive(v))
         return;
