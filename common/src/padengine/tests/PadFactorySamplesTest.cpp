@@ -1,15 +1,18 @@
 // Installing the bundled factory samples into the shared factory folder: missing files are
-// copied with their folders, a file of another size is replaced, an equal one is left alone,
+// copied with their folders, a damaged copy is replaced, a whole one is left alone,
 // and missing arguments or bundle folders change nothing. An instance reading the folder
 // while another installs finds each file whole.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "TempDir.h"
 #include "padengine/PadFactorySamples.h"
@@ -44,12 +47,33 @@ TEST(PadFactorySamples, CopiesMissingAndChangedFilesAndKeepsEqualOnes) {
     EXPECT_EQ(readText(shared / "Norrow/Hat/Hat Open.wav"), "open hat");
     EXPECT_EQ(readText(shared / "Norrow/Mine.wav"), "user file");
 
-    // An installed file of the same size and newer than the bundle's stays as it is.
+    // An installed copy damaged in place (the same size, newer than the bundle's) is
+    // restored with a line naming it; a whole one is left alone without a word.
     writeText(shared / "Norrow/Kick/Kick Round.wav", "KICK");
     fs::last_write_time(shared / "Norrow/Kick/Kick Round.wav",
                         fs::last_write_time(bundled / "Kick/Kick Round.wav") + std::chrono::hours(1));
+    testing::internal::CaptureStderr();
     installPadFactorySamples("Norrow", resources.string(), shared.string());
-    EXPECT_EQ(readText(shared / "Norrow/Kick/Kick Round.wav"), "KICK");
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readText(shared / "Norrow/Kick/Kick Round.wav"), "kick");
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("Kick Round.wav"), std::string::npos) << said;
+
+    // A folder or a FIFO in a sample's place is replaced by the sample.
+    fs::remove(shared / "Norrow/Kick/Kick Round.wav");
+    fs::create_directory(shared / "Norrow/Kick/Kick Round.wav");
+    fs::remove(shared / "Norrow/Hat/Hat Open.wav");
+    ASSERT_EQ(::mkfifo((shared / "Norrow/Hat/Hat Open.wav").c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    installPadFactorySamples("Norrow", resources.string(), shared.string());
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readText(shared / "Norrow/Kick/Kick Round.wav"), "kick");
+    EXPECT_EQ(readText(shared / "Norrow/Hat/Hat Open.wav"), "open hat");
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+
+    testing::internal::CaptureStderr();
+    installPadFactorySamples("Norrow", resources.string(), shared.string());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(PadFactorySamples, AReaderDuringAReinstallFindsTheWholeFile) {
@@ -57,19 +81,21 @@ TEST(PadFactorySamples, AReaderDuringAReinstallFindsTheWholeFile) {
     const fs::path resources = fs::path(folder / "Resources");
     const fs::path bundled = resources / "factory samples" / "Norrow" / "Kick.wav";
     const fs::path installed = fs::path(folder / "factory") / "Norrow" / "Kick.wav";
-    const std::string take(1 << 20, 'k');
-    writeText(bundled, take);
+    const std::string takes[2] = {std::string(1 << 20, 'k'), std::string(1 << 20, 'K')};
+    writeText(bundled, takes[0]);
     installPadFactorySamples("Norrow", resources.string(), (folder / "factory"));
     std::thread installer([&] {
-        // Each pass finds the bundle's copy newer and installs it again.
+        // Each pass finds the bundle's copy changed and installs it again.
         for (int pass = 1; pass <= 40; ++pass) {
-            fs::last_write_time(bundled, fs::file_time_type::clock::now() + std::chrono::hours(pass));
+            writeText(bundled, takes[pass % 2]);
             installPadFactorySamples("Norrow", resources.string(), (folder / "factory"));
         }
     });
     int partial = 0;
-    for (int read = 0; read < 400; ++read)
-        partial += readText(installed) != take;
+    for (int read = 0; read < 400; ++read) {
+        const std::string text = readText(installed);
+        partial += text != takes[0] && text != takes[1];
+    }
     installer.join();
     EXPECT_EQ(partial, 0);
     // Nothing but the sample is left in the folder.
