@@ -10,15 +10,16 @@
 
 // Runs `checks` (GoogleTest assertions) in a fresh run of this test program: GoogleTest's
 // death-test machinery in its "threadsafe" style starts the program again for the current case
-// alone, which reaches this call again and runs `checks` there. A failure there fails the case.
-// Call it first in the case: what comes before runs in both processes.
+// alone, which reaches this call again and runs `checks` there (the leak checker too, as the
+// process ends). A failure there fails the case. What comes before the call in the case runs
+// in both processes; several calls in one case each run in a process of their own.
 inline void checkInFreshProcess(const std::function<void()>& checks) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             checks();
             std::fflush(nullptr);
-            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "")
         << "the checks failed in a fresh process";
