@@ -142,7 +142,8 @@ endfunction()
 # sorvik_add_test_program(<target> SOURCES <files>... [DEPS <targets>...] [LONG])
 #
 # One GoogleTest program from the given test files, linked with GoogleTest's main and
-# GoogleMock; every case is discovered and run by CTest in its own process. With
+# GoogleMock; every case is discovered and run by CTest in its own process, and the
+# program once more whole, in a shuffled order (<target>:whole; not for LONG). With
 # SORVIK_UNITY_TESTS the files compile eight to a unit. LONG marks a
 # program whose cases render through the built host for a minute or more: CTest starts
 # them first, so a fresh build (with no timings of an earlier run) does not end on them.
@@ -171,6 +172,38 @@ function(sorvik_add_test_program target)
   # samples the host and extensions make never land in (or read from) the user's home.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "HOME=${SORVIK_TEST_HOME}" COST ${cost})
+  # The program also runs whole (sorvik_add_whole_program_tests); the LONG programs render
+  # through the built host in processes of their own.
+  if(NOT ARG_LONG)
+    set_property(GLOBAL APPEND PROPERTY SORVIK_WHOLE_PROGRAMS ${target})
+  endif()
+endfunction()
+
+# sorvik_one_extension_a_case(<targets>...)
+#
+# Marks test programs whose cases each load a built extension: in the sanitizer build, where
+# a process holds one extension, they are not run whole.
+function(sorvik_one_extension_a_case)
+  set_target_properties(${ARGN} PROPERTIES SORVIK_ONE_EXTENSION_A_CASE ON)
+endfunction()
+
+# sorvik_add_whole_program_tests()
+#
+# Called once every test program is defined: each program of sorvik_add_test_program runs
+# once more whole (<target>:whole), its cases in a shuffled order (the seed is printed; the
+# same order comes back with --gtest_shuffle --gtest_random_seed=N), as a developer runs it
+# to debug, so a case that leans on what another left in the process shows.
+function(sorvik_add_whole_program_tests)
+  get_property(programs GLOBAL PROPERTY SORVIK_WHOLE_PROGRAMS)
+  foreach(target IN LISTS programs)
+    get_target_property(oneExtension ${target} SORVIK_ONE_EXTENSION_A_CASE)
+    if(SORVIK_SHARED_CODE AND oneExtension)
+      continue()
+    endif()
+    add_test(NAME ${target}:whole COMMAND ${target} --gtest_shuffle --gtest_brief=1
+             WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
+    set_tests_properties(${target}:whole PROPERTIES ENVIRONMENT "HOME=${SORVIK_TEST_HOME}" COST 50)
+  endforeach()
 endfunction()
 
 # sorvik_add_benchmark(<name> <source> [DEPS <targets>...])

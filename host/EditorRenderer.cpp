@@ -5,7 +5,7 @@
 
 #include <cairo.h>
 
-#include "host/ExtensionEntry.h"
+#include "audiounit/ExtensionEntry.h"
 #include "host/OutputFile.h"
 
 namespace host {

@@ -1,6 +1,6 @@
 #include "host/Extension.h"
 
-#include "host/ExtensionEntry.h"
+#include "audiounit/ExtensionEntry.h"
 
 namespace host {
 

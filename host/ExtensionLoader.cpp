@@ -10,8 +10,8 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include "audiounit/ExtensionEntry.h"
 #include "foundation/Bundle.h"
-#include "host/ExtensionEntry.h"
 
 // The leak checker option that hosts loading extensions need is in program/LeakCheckerTlsOptions.cpp.
 

@@ -159,7 +159,7 @@ bool OutputFile::write(const void* bytes, size_t size, std::string& error) {
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            error = cannotWrite(path_, written < 0 ? std::strerror(errno) : "nothing was written");
+            error = cannotWrite(path_, written < 0 ? std::strerror(errno) : "no bytes were written");
             return false;
         }
         next += written;

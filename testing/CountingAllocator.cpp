@@ -35,6 +35,13 @@ int countedAllocations() noexcept {
     return gAllocations.load();
 }
 
+void allocateOnce() {
+    // The replaceable operators called by name are never elided; the volatile keeps the
+    // pointer from being folded away between them.
+    void* volatile p = ::operator new(1);
+    ::operator delete(p);
+}
+
 } // namespace sorvik_test
 
 // The replaced operators pair malloc with free; GCC cannot see that and warns on inlined deletes.

@@ -10,5 +10,8 @@ namespace sorvik_test {
 void countAllocations(bool on) noexcept;
 // Allocations counted since counting last started.
 int countedAllocations() noexcept;
+// Makes one heap allocation and frees it, through calls the optimiser keeps (a `new` whose
+// result goes unused is removed at -O2 and above): for a test's check that counting works.
+void allocateOnce();
 
 } // namespace sorvik_test

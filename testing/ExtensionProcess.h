@@ -1,6 +1,6 @@
-// Checks of one extension run in a child process of their own: a test that loads several
-// extensions loads each there, since a process holds one extension in the sanitizer build
-// (see host/ChildProcess.h). The child's failures are printed as it reports them.
+// Checks of one extension run in a process of their own: a test that loads several
+// extensions loads each there, since a process holds one extension in the sanitizer build.
+// The process's failures are printed as it reports them.
 #pragma once
 
 #include <functional>
@@ -9,19 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include "host/ChildProcess.h"
+#include "FreshProcess.h"
 #include "host/ExtensionLoader.h"
 
-// Runs `checks` (GoogleTest assertions) in a child process; a failure there fails the test.
+// Runs `checks` (GoogleTest assertions) in a fresh process; a failure there fails the test.
+// Not a fork: a process that has loaded extensions before holds their threads, which a forked
+// child would lack when it ends.
 inline void checkInProcessOfItsOwn(const std::string& what, const std::function<void()>& checks) {
-    std::string error;
-    const int status = host::runInChildProcess(
-        [&] {
-            checks();
-            return ::testing::Test::HasFailure() ? 1 : 0;
-        },
-        &error);
-    EXPECT_EQ(status, 0) << what << ": the checks failed in their process (status " << status << ")" << error;
+    SCOPED_TRACE(what);
+    checkInFreshProcess(checks);
 }
 
 // Loads the extension `name` from `directory` in a child process of its own and runs `checks`

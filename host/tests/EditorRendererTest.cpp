@@ -13,9 +13,9 @@
 #include <sys/wait.h>
 
 #include "TemporaryFolder.h"
+#include "audiounit/ExtensionEntry.h"
 #include "host/CommandLine.h"
 #include "host/EditorRenderer.h"
-#include "host/ExtensionEntry.h"
 #include "host/ExtensionLoader.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "audiounit/ExtensionEntry.h"
 #include "foundation/Clock.h"
 #include "foundation/Containers.h"
 #include "foundation/RunLoop.h"
-#include "host/ExtensionEntry.h"
 #include "plugin/SorvikAUv3.h"
 #include "ui/AUv3ProgramTabViewController.h"
 #include "ui/BarButtonItem.h"

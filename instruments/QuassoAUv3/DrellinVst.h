@@ -1,8 +1,8 @@
 #pragma once
 
 // The instrument of the Quasso extension as the runtime sees it: a shell with the
-// adapter's operations and its own DspActivity flag. Neither its engine nor its parameter
-// table is specified, so it has no flat parameters and makes no sound.
+// adapter's operations and its own DspActivity flag. It has neither an engine nor a parameter
+// table yet, so it has no flat parameters and makes no sound.
 
 #include "synth/ShellVst.h"
 

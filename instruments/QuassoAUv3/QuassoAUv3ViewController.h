@@ -1,7 +1,7 @@
 #pragma once
 
 // The Quasso editor: the common editor core with Quasso's tooltip provider and no panel of
-// its own (none is specified), and the two sample-name methods the pad editors share: the
+// its own (it has none yet), and the two sample-name methods the pad editors share: the
 // path and the display name of a stored sample identifier, from the engine's catalogue.
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 // The Ulmar editor: the common editor core with Ulmar's tooltip provider and no panel of
-// its own (none is specified). It follows the engine's reports, gives tooltip texts and
+// its own (it has none yet). It follows the engine's reports, gives tooltip texts and
 // captions and keeps the provider's values, all through the shared base.
 
 #include <memory>

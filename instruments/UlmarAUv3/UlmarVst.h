@@ -1,8 +1,8 @@
 #pragma once
 
 // The Ulmar instrument as the runtime sees it: a shell with the adapter's operations,
-// Ulmar's 161 flat parameters and its own DspActivity flag. No engine is specified for
-// it, so it makes no sound.
+// Ulmar's 161 flat parameters and its own DspActivity flag. It has no engine yet, so it
+// makes no sound.
 
 #include "synth/ShellVst.h"
 

@@ -3,7 +3,7 @@
 // renders it. Loudness: every pad in turn at velocity 100 sits at the suite's reference
 // level. Headroom: the drum groove (PadGroove.h) peaks below kDenseCeiling. The generators
 // scale a program's pad levels (its macro rows, values level / 127), each pad by the same
-// factor, so the balance of the kit stays as written; where loudness and headroom collide,
+// factor, so the balance of the kit stays as authored; where loudness and headroom collide,
 // headroom wins.
 #pragma once
 

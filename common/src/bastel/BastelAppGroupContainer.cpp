@@ -95,14 +95,18 @@ void BastelAppGroupContainer::setGroupName(std::optional<std::string> groupName)
 
 std::optional<fnd::URL> BastelAppGroupContainer::rooturl() const {
     std::lock_guard lock(rootMutex_);
-    if (containerRootUrl_)
+    // The folder is looked up once, and again when the containers' root has moved since.
+    const std::string containers = fnd::Containers::root();
+    if (containerRootUrl_ && containersRoot_ == containers)
         return containerRootUrl_;
+    containerRootUrl_.reset();
     const std::string root = groupName_ ? fnd::Containers::appGroupContainer(*groupName_) : std::string();
     if (root.empty()) {
         reportError(1, std::nullopt);
         return std::nullopt;
     }
     containerRootUrl_ = fnd::URL::fileURL(root);
+    containersRoot_ = containers;
     return containerRootUrl_;
 }
 

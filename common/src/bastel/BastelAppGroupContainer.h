@@ -70,4 +70,5 @@ private:
     std::optional<std::string> groupName_;
     mutable std::mutex rootMutex_;
     mutable std::optional<fnd::URL> containerRootUrl_;
+    mutable std::string containersRoot_; // the containers' root containerRootUrl_ lies in
 };

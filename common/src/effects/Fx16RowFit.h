@@ -3,7 +3,7 @@
 // Builds a 128-entry control table that is known only by some of its rows.
 // Between two neighbouring rows the value moves linearly along a chosen
 // coordinate of the control value (for example v squared) and in a chosen
-// domain of the value (for example a time constant); the given rows hold
+// domain of the value (for example a time constant); the known rows hold
 // exactly, and values before the first row keep the first row's value.
 
 #include <array>

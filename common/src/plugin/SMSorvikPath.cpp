@@ -60,9 +60,9 @@ SMSorvikPath::SMSorvikPath(std::string appGroupIdentifier)
     : appGroupIdentifier_(std::move(appGroupIdentifier)) {}
 
 std::optional<std::string> SMSorvikPath::cachedDirectoryForKey(const std::string& key) {
-    // A folder that went away, or one under a container root that has moved since, is
-    // looked up again (which makes it anew where the lookup makes folders).
-    const std::string root = fnd::Containers::root();
+    // A folder that went away, or one under a container root or main bundle that has moved
+    // since, is looked up again (which makes it anew where the lookup makes folders).
+    const std::string root = fnd::Containers::root() + '\n' + fnd::Bundle::main().bundlePath();
     if (auto cached = cache_.find(key); cached != cache_.end()) {
         bool isDirectory = false;
         if (cached->second.root == root && FileExistsAtPath(cached->second.directory, isDirectory) && isDirectory)

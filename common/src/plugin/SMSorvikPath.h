@@ -66,7 +66,7 @@ private:
 
     struct CachedDirectory {
         std::string directory;
-        std::string root; // the container root when it was computed
+        std::string root; // the container root and main bundle when it was computed
     };
     std::map<std::string, CachedDirectory> cache_;
     std::string appGroupIdentifier_;

@@ -80,7 +80,7 @@ public:
     bool canExportProgramFile() const;
     bool canImportProgramFile() const { return true; }
 
-    // Program operations. The saving ones answer whether the user bank file was written.
+    // Program operations. The saving ones answer whether they wrote the user bank file.
     bool overwriteProgram();
     bool saveProgramAs(const std::string& name);
     bool saveUserProgramFile();

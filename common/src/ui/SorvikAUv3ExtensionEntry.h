@@ -24,8 +24,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "audiounit/ExtensionEntry.h"
 #include "foundation/RunLoop.h"
-#include "host/ExtensionEntry.h"
 #include "ui/SorvikAUv3ExtensionPages.h"
 #include "ui/SorvikAUv3ViewController.h"
 

@@ -617,7 +617,7 @@ TEST(SR4ProgramInfo, NamesCategoriesAndChordMemory) {
     EXPECT_EQ(instrument->AllParam().status.bank, 0);
     EXPECT_EQ(instrument->AllParam().status.program, 7);
 
-    // Chord memory: removing E and cancelling restores it when nothing was written.
+    // Chord memory: removing E and cancelling restores it when nothing was stored.
     ASSERT_EQ(instrument->GetChordMemory()[64], 127);
     instrument->EditChordMemory(64, 0);
     EXPECT_EQ(instrument->GetChordMemory()[64], 0);

@@ -173,7 +173,7 @@ inline float DampedWrite(float a, float b, float u, float previous) noexcept {
     return b * u + a * previous;
 }
 
-// After a reset a delay line holds zeros; a tap reaching past what was written since
+// After a reset a delay line holds zeros; a tap reaching past what has been stored since
 // would let the delayed signal arrive as a step. While filling, an effect holds its wet
 // gain at 0 (its dry path sounds) and glides in once its deepest tap is covered.
 struct tagQ9fxLineFill {

@@ -162,7 +162,7 @@ constexpr float kRTSign[6][4] = {{-1, 1, -1, 1}, {-1, 1, -1, 1}, {-1, 1, -1, 1},
 
 using Anchors = std::map<int, double>;
 
-// Scales a column so that it passes through the given rows, the scale moving linearly
+// Scales a column so that it passes through the anchor rows, the scale moving linearly
 // between them: the curve keeps its shape (and its rise) between fixed points.
 void FitAnchors(double* column, int rows, const Anchors& anchors) {
     if (anchors.empty())

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/CQ9Host.h"
@@ -32,6 +33,30 @@ int StepsTo(float start, bool in, float goal) {
 TEST(ZoltryRenderPath, FadesTake31SamplesInAndAtMost52Out) {
     EXPECT_EQ(StepsTo(0.0f, true, 1.0f), 31);
     EXPECT_EQ(StepsTo(1.0f, false, 0.0f), 52);
+}
+
+// The adding render scales what the buffers held: the gain moves from the current to the
+// target by 1/32 of the way a sample, a result below 1e-5 becomes an exact zero, and the
+// master volume (clamped to 0..1) is left to the replacing render.
+TEST(ZoltryRenderPath, TheOutputGainReachesItsTargetOnTheBlocksLastSample) {
+    CQ9Vst vst(nullptr);
+    ASSERT_TRUE(vst.Initialize());
+    CQ9Host& host = *vst.GetHost();
+    host.SetMasterVolume(3.0f);
+    EXPECT_EQ(host.GetMasterVolume(), 1.0f);
+    host.SetMasterVolume(0.25f);
+    host.SetOutputGain(0.5f);
+    std::vector<float> l(32, 1.0f), r(32, 8e-6f);
+    float* out[2] = {l.data(), r.data()};
+    host.VstProcess(nullptr, out, 32);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_FLOAT_EQ(l[size_t(i)], 1.0f - 0.5f * float(i + 1) / 32.0f) << i;
+    for (float v : r)
+        EXPECT_EQ(v, 0.0f) << "below 1e-5 after the gain";
+    std::fill(l.begin(), l.end(), 1.0f);
+    host.VstProcess(nullptr, out, 32);
+    for (float v : l)
+        EXPECT_FLOAT_EQ(v, 0.5f) << "settled at the output gain";
 }
 
 TEST(ZoltryRenderPath, MutedPartFadesOutAndUnmutedFadesBackIn) {

@@ -26,7 +26,7 @@ TEST(ZoltryRenderThreadLoad, AProgramRequestLoadsInTheRenderCallWithoutAllocatin
     images.Install(*host.GetPreset());
     // The counter sees an allocation.
     sorvik_test::countAllocations(true);
-    delete new int(1);
+    sorvik_test::allocateOnce();
     sorvik_test::countAllocations(false);
     ASSERT_EQ(sorvik_test::countedAllocations(), 1);
     Block block(64);

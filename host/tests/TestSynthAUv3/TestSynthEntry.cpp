@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "TestSynthDescriptor.h"
-#include "host/ExtensionEntry.h"
+#include "audiounit/ExtensionEntry.h"
 #include "ui/SorvikAUv3ExtensionPages.h"
 #include "ui/SorvikAUv3ViewController.h"
 

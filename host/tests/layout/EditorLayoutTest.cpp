@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "audiounit/ExtensionEntry.h"
 #include "host/EditorRenderer.h"
-#include "host/ExtensionEntry.h"
 #include "host/ExtensionLoader.h"
 
 #if defined(__SANITIZE_ADDRESS__)

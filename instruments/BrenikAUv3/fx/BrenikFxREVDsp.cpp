@@ -149,7 +149,7 @@ const int kDamping001[4][16] = {{0, 62, 124, 186, 248, 310, 372, 434, 496, 556, 
                                 {0, 40, 82, 122, 162, 202, 244, 284, 324, 366, 406, 446, 486, 528, 568, 608}};
 
 // A row from `lo` to `hi` following the shape of `shape`: monotone whenever the shape is,
-// rounded to even multiples of 1/1024 like the given rows.
+// rounded to even multiples of 1/1024 like the anchor rows above.
 void shapedRow(const int* shape, int lo, int hi, float* row) {
     const double span = double(shape[15] - shape[0]);
     for (int j = 0; j < 16; ++j) {

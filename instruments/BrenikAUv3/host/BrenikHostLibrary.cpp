@@ -151,7 +151,7 @@ void BrenikHost::Discard() {
     library_.reset();
 }
 
-// The reader has written the line to standard error; nothing was stored.
+// The reader has printed the line on standard error; nothing was stored.
 void BrenikHost::ReportRefused(const std::string&) {}
 
 const tagmvblockbrenik* BrenikHost::Multisample(int entry) const {

@@ -44,7 +44,7 @@ public:
     virtual void Commit() = 0;
     // Drops everything stored since the last commit (a load the host refused part of).
     virtual void Discard() = 0;
-    // Tells of outside data that was not stored (the reader has written its line to
+    // Tells of outside data that was not stored (the reader has printed its line to
     // standard error already).
     virtual void ReportRefused(const std::string& why) = 0;
 

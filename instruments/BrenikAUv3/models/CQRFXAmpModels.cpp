@@ -391,9 +391,9 @@ constexpr BassKnot kTm28Bass[] = {{0.0f, 0.0f, 0.0f},
                                   {0.020650214f, 1.9257953f, -0.926216781f}};
 
 // The tables not written out are the model's own tone stack at 44100 Hz, knot by knot:
-// scheme A and Merrow with TREBLE 0.5 and MIDDLE 0.01 (the setting the written tables of
+// scheme A and Merrow with TREBLE 0.5 and MIDDLE 0.01 (the setting the tabled sections of
 // scheme A follow), the other scheme B models with TREBLE 0.25 and MIDDLE 1 (the setting
-// the written Tm28 table follows) and an all-zero section at BASS 0, so their bass band
+// the tabled Tm28 section follows) and an all-zero section at BASS 0, so their bass band
 // vanishes there as Tm28's does.
 struct BassTables {
     BassKnot knots[int(AmpModel::Count)][15] = {};

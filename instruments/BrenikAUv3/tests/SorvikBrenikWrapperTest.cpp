@@ -343,7 +343,8 @@ TEST_F(Wrapper, SystemExclusiveFromTheHostNeverReachesTheEngine) {
 TEST(WrapperActivity, MidiBeforeDspActivityIsDroppedWhileParametersApply) {
     fnd::Bundle::setMain(::sorvik::build_paths::inBuild("brenik_cards"));
     ASSERT_TRUE(brenik_tg_fixtures::LoadFixtureBank());
-    ASSERT_FALSE(SorvikBrenikWrapper::DspActivity.load());
+    // The flag is process-wide: as before the kernel hook's main-queue block first runs.
+    SorvikBrenikWrapper::DspActivity.store(false);
     SorvikBrenikWrapper wrapper;
     EXPECT_TRUE(wrapper.pendingWaveLoad());
     MidiRecorder midi;

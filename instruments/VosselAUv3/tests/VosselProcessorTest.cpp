@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "FreshProcess.h"
 #include "VosselProcessor.h"
 #include "Wsg.h"
 #include "plugin/tests/PluginTestFixtures.h"
@@ -60,30 +61,32 @@ double rms(const std::vector<float>& x) {
     return std::sqrt(sum / double(x.size()));
 }
 
-// First in the file: the flag is process-wide and never cleared.
+// The flag is process-wide and never cleared: checked in a fresh process.
 TEST(VosselProcessor, StaysSilentUntilEnabledKeepingItsInputPending) {
-    ASSERT_FALSE(VosselProcessor::isTGEnabled());
-    Harness h;
-    plugin_test::Block block(256);
-    block.changes.push({int(Vossel::kDetuneType), 1.0f, 0, 0});
-    block.midiIn.emplace_back(0x90, 69, 127, 0);
-    h.processor.process2(block.data);
-    EXPECT_EQ(rms(block.left), 0.0);
-    EXPECT_EQ(rms(block.right), 0.0);
-    EXPECT_FALSE(block.changes.empty());
-    EXPECT_EQ(block.midiIn.size(), 1u);
-    EXPECT_EQ(h.channel(0).state, rvq::Wsg::State::Off);
+    checkInFreshProcess([] {
+        EXPECT_FALSE(VosselProcessor::isTGEnabled());
+        Harness h;
+        plugin_test::Block block(256);
+        block.changes.push({int(Vossel::kDetuneType), 1.0f, 0, 0});
+        block.midiIn.emplace_back(0x90, 69, 127, 0);
+        h.processor.process2(block.data);
+        EXPECT_EQ(rms(block.left), 0.0);
+        EXPECT_EQ(rms(block.right), 0.0);
+        EXPECT_FALSE(block.changes.empty());
+        EXPECT_EQ(block.midiIn.size(), 1u);
+        EXPECT_EQ(h.channel(0).state, rvq::Wsg::State::Off);
 
-    VosselProcessor::setTGEnabled();
-    h.processor.process2(block.data);
-    EXPECT_TRUE(block.changes.empty());
-    EXPECT_EQ(h.channel(0).key, 69u);
-    uint32_t detune = 0;
-    h.wsg().GetDetuneLevel(0, &detune);
-    EXPECT_EQ(detune, 2u);
-    h.run(4096);
-    EXPECT_GT(rms(h.left), 0.05);
-    EXPECT_EQ(h.left, h.right); // output 1 is a copy of output 0
+        VosselProcessor::setTGEnabled();
+        h.processor.process2(block.data);
+        EXPECT_TRUE(block.changes.empty());
+        EXPECT_EQ(h.channel(0).key, 69u);
+        uint32_t detune = 0;
+        h.wsg().GetDetuneLevel(0, &detune);
+        EXPECT_EQ(detune, 2u);
+        h.run(4096);
+        EXPECT_GT(rms(h.left), 0.05);
+        EXPECT_EQ(h.left, h.right); // output 1 is a copy of output 0
+    });
 }
 
 TEST(VosselProcessor, DescribesItsParametersWithTheWheelAndBendContinuous) {

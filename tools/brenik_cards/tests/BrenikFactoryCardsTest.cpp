@@ -3,10 +3,13 @@
 // pattern list, joystick variations and multi-effect rely on.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BrenikFactoryCards.h"
 #include "fx/BrenikFxParamConverter.h"
@@ -215,6 +218,42 @@ TEST(BrenikFactoryCards, EveryEffectTypesDefaultsPackIntoBothSlots) {
     tooLong[0] = 1000;
     uint8_t block[BrenikFxParamConverter::kBlockSize] = {};
     EXPECT_FALSE(cards::PackEffectSlot(block, 0, 1, tooLong));
+}
+
+// Values packed into a slot land on the bits of the type's fixed layout: pieces of one value
+// spread over bytes, sign bits apart from their magnitude, values of two's complement.
+TEST(BrenikFactoryCards, PackedValuesLandOnTheFixedBitsOfTheirTypesLayout) {
+    struct Case {
+        int type;
+        std::vector<std::pair<int, int>> values; // (k, value); the others are 0
+        std::array<uint8_t, 8> bytes;            // B0..B7
+    };
+    const Case cases[] = {
+        // Reverbs: E0 = B0.3-0 with B6.7-5 above; E2 = B1.3-0 and sign B3.7; E3 = B2 with B7.5
+        // at 8; E11 = B6.3-0 (sign B6.4); E12 = B7.3-0 and sign B7.4.
+        {1,
+         {{0, 0x5A}, {2, -16}, {3, 0x1FF}, {11, 7}, {12, -1}},
+         {0x0A, 0x00, 0xFF, 0x80, 0x00, 0x00, 0xA7, 0x3F}},
+        // Dual Mono Delay: E1 and E4 of 10 bits (B1 or B5 with two bits of B2 or B6 above),
+        // E2 and E5 8-bit signed.
+        {17,
+         {{0, 5}, {1, 0x2A5}, {2, -3}, {3, 9}, {4, 0x155}, {5, -100}},
+         {0x05, 0xA5, 0x02, 0xFD, 0x09, 0x55, 0x01, 0x9C}},
+        // Vocoder - Delay: E8 = B5 with B6.7 at 8 and B7.7 at 9; E6 = B4.3-0 with its sign in
+        // B2.7; E0 = B3.5-4.
+        {54, {{0, 2}, {6, -5}, {8, 0x3C3}}, {0x00, 0x00, 0x80, 0x20, 0x0B, 0xC3, 0x80, 0x80}},
+    };
+    for (const Case& c : cases) {
+        std::array<int, 14> values{};
+        for (const auto& [k, value] : c.values)
+            values[size_t(k)] = value;
+        for (int slot = 0; slot < 2; ++slot) {
+            uint8_t block[BrenikFxParamConverter::kBlockSize] = {};
+            ASSERT_TRUE(cards::PackEffectSlot(block, slot, c.type, values)) << c.type;
+            for (size_t b = 0; b < 8; ++b)
+                EXPECT_EQ(int(block[5 + 8 * slot + b]), int(c.bytes[b])) << "type " << c.type << " B" << b;
+        }
+    }
 }
 
 TEST(BrenikFactoryCards, TheImageIsTheSameOnEveryRun) {

@@ -28,7 +28,7 @@ protected:
         writer_ = nullptr;
     }
 
-    // Frames of zone z of a source, as written.
+    // Frames of zone z of a source, as the generator stored them.
     static std::vector<int16_t> frames(const SampleParameter& z)
     {
         const auto& pcm = writer_->pcm();

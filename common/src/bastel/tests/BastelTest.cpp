@@ -1,11 +1,12 @@
 // The shared container, the error reporter and the sample-content manager on a temporary
-// container root. Each case runs in its own process, so the shared instances start fresh.
+// container root each case makes (the shared container follows the root wherever it moves).
 #include <filesystem>
 #include <functional>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "FreshProcess.h"
 #include "TempDir.h"
 #include "bastel/BastelAppGroupContainer.h"
 #include "bastel/BastelBankNames.h"
@@ -23,6 +24,8 @@ using velmar::pellux::PCM::bankFileNames;
 class SharedContent : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Each code is reported once a process: a case starts with none reported.
+        BastelErrorReporter::sharedInstance().setReportedErrors({});
         fnd::Containers::setRoot(root_.path());
         container_ = BastelAppGroupContainer::bastelContainer();
         ASSERT_TRUE(container_);
@@ -75,75 +78,93 @@ TEST_F(SharedContent, PathsStayInsideTheContainer) {
     EXPECT_TRUE(fs::exists(outside / "keep/file"));
 }
 
+TEST_F(SharedContent, AMovedContainersRootIsFollowed) {
+    TempDir elsewhere;
+    fnd::Containers::setRoot(elsewhere.path());
+    const auto moved = container_->rootDirectory();
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(*moved, fnd::Containers::appGroupContainer(BastelAppGroupContainer::kBastelGroupIdentifier));
+    EXPECT_EQ(moved->rfind(elsewhere.path(), 0), 0u) << *moved;
+}
+
 TEST_F(SharedContent, FileOperationsAnswerAndReport) {
-    TempDir outside;
-    writeFile(outside / "Bank.bin", "12345");
-    EXPECT_TRUE(container_->copyFile("Preset", outside / "Bank.bin"));
-    EXPECT_TRUE(container_->hasFile("Preset", "Bank.bin"));
-    EXPECT_TRUE(container_->hasDirectory("Preset"));
-    EXPECT_EQ(container_->fileSize("Preset", "Bank.bin"), 5u);
-    EXPECT_EQ(container_->fileSize(std::nullopt, "Preset"), 0u); // a folder: 0, no report
-    const std::string copy = groupRoot_ + "/Preset/Bank.bin";
-    EXPECT_TRUE(fnd::FileManager::defaultManager().isExcludedFromBackup(copy));
+    // Each code reaches standard error once a process: checked in a fresh one.
+    checkInFreshProcess([&] {
+        TempDir outside;
+        writeFile(outside / "Bank.bin", "12345");
+        EXPECT_TRUE(container_->copyFile("Preset", outside / "Bank.bin"));
+        EXPECT_TRUE(container_->hasFile("Preset", "Bank.bin"));
+        EXPECT_TRUE(container_->hasDirectory("Preset"));
+        EXPECT_EQ(container_->fileSize("Preset", "Bank.bin"), 5u);
+        EXPECT_EQ(container_->fileSize(std::nullopt, "Preset"), 0u); // a folder: 0, no report
+        const std::string copy = groupRoot_ + "/Preset/Bank.bin";
+        EXPECT_TRUE(fnd::FileManager::defaultManager().isExcludedFromBackup(copy));
 
-    // Onto an existing file: false and code 5, and the file there is still excluded.
-    ASSERT_TRUE(container_->backupFile("Preset", "Bank.bin", true));
-    EXPECT_FALSE(fnd::FileManager::defaultManager().isExcludedFromBackup(copy));
-    const std::string copyError = stderrOf([&] { EXPECT_FALSE(container_->copyFile("Preset", outside / "Bank.bin")); });
-    EXPECT_NE(copyError.find("error 5"), std::string::npos) << copyError;
-    EXPECT_TRUE(fnd::FileManager::defaultManager().isExcludedFromBackup(copy));
+        // Onto an existing file: false and code 5, and the file there is still excluded.
+        ASSERT_TRUE(container_->backupFile("Preset", "Bank.bin", true));
+        EXPECT_FALSE(fnd::FileManager::defaultManager().isExcludedFromBackup(copy));
+        const std::string copyError =
+            stderrOf([&] { EXPECT_FALSE(container_->copyFile("Preset", outside / "Bank.bin")); });
+        EXPECT_NE(copyError.find("error 5"), std::string::npos) << copyError;
+        EXPECT_TRUE(fnd::FileManager::defaultManager().isExcludedFromBackup(copy));
 
-    // Backup on a folder: code 11, written once however often it happens.
-    const std::string folderError = stderrOf([&] {
-        EXPECT_FALSE(container_->backupFile(std::nullopt, "Preset", false));
-        EXPECT_FALSE(container_->excludeFromBackup(std::nullopt, "Preset"));
+        // Backup on a folder: code 11, written once however often it happens.
+        const std::string folderError = stderrOf([&] {
+            EXPECT_FALSE(container_->backupFile(std::nullopt, "Preset", false));
+            EXPECT_FALSE(container_->excludeFromBackup(std::nullopt, "Preset"));
+        });
+        EXPECT_NE(folderError.find("error 11"), std::string::npos);
+        EXPECT_EQ(folderError.find("error 11"), folderError.rfind("error 11"));
+
+        // A plain file where a folder is wanted: code 2.
+        writeFile(groupRoot_ + "/Plain", "x");
+        const std::string ensureError =
+            stderrOf([&] { EXPECT_FALSE(container_->ensureDirectoryAtPath(groupRoot_ + "/Plain")); });
+        EXPECT_NE(ensureError.find("error 2"), std::string::npos);
+
+        EXPECT_TRUE(container_->moveFile("Moved", copy));
+        EXPECT_FALSE(fs::exists(copy));
+        EXPECT_TRUE(container_->hasFile("Moved", "Bank.bin"));
+        EXPECT_FALSE(container_->moveFile("Moved", outside / "missing"));
+        EXPECT_TRUE(container_->removeFile("Moved", "Bank.bin"));
+        EXPECT_FALSE(container_->removeFile("Moved", "Bank.bin"));
     });
-    EXPECT_NE(folderError.find("error 11"), std::string::npos);
-    EXPECT_EQ(folderError.find("error 11"), folderError.rfind("error 11"));
-
-    // A plain file where a folder is wanted: code 2.
-    writeFile(groupRoot_ + "/Plain", "x");
-    const std::string ensureError = stderrOf([&] { EXPECT_FALSE(container_->ensureDirectoryAtPath(groupRoot_ + "/Plain")); });
-    EXPECT_NE(ensureError.find("error 2"), std::string::npos);
-
-    EXPECT_TRUE(container_->moveFile("Moved", copy));
-    EXPECT_FALSE(fs::exists(copy));
-    EXPECT_TRUE(container_->hasFile("Moved", "Bank.bin"));
-    EXPECT_FALSE(container_->moveFile("Moved", outside / "missing"));
-    EXPECT_TRUE(container_->removeFile("Moved", "Bank.bin"));
-    EXPECT_FALSE(container_->removeFile("Moved", "Bank.bin"));
 }
 
 // Where each code is raised; every code reaches standard error once.
 TEST_F(SharedContent, ErrorCodesOfTheFailures) {
-    TempDir outside;
-    writeFile(outside / "Bank.bin", "x");
-    writeFile(groupRoot_ + "/Plain", "x");
-    ASSERT_TRUE(container_->copyFile("Copies", outside / "Bank.bin"));
-    writeFile(outside / "Moved/Bank.bin", "y");
-    const struct {
-        int code;
-        std::function<bool()> fails;
-    } cases[] = {
-        {1, [] { return !BastelAppGroupContainer(std::nullopt).rooturl(); }},
-        {2, [&] { return !container_->ensureDirectoryAtPath(groupRoot_ + "/Plain"); }},
-        {5, [&] { return !container_->copyFile("Copies", outside / "Bank.bin"); }},
-        {7, [&] { return !container_->moveFile("Copies", outside / "Moved/Bank.bin"); }},
-        {11, [&] { return !container_->backupFile("Copies", "missing.bin", true); }},
-        {14, [] { return BastelPCMFileManager::relativePCMDirectory(8) == "Expansion/Unknown"; }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.code);
-        const std::string code = "error " + std::to_string(c.code);
-        const auto reports = [&](const std::string& text) {
-            return text.find(code + "\n") != std::string::npos || text.find(code + " (") != std::string::npos;
+    // Each code reaches standard error once a process: checked in a fresh one.
+    checkInFreshProcess([&] {
+        TempDir outside;
+        writeFile(outside / "Bank.bin", "x");
+        writeFile(groupRoot_ + "/Plain", "x");
+        ASSERT_TRUE(container_->copyFile("Copies", outside / "Bank.bin"));
+        writeFile(outside / "Moved/Bank.bin", "y");
+        const struct {
+            int code;
+            std::function<bool()> fails;
+        } cases[] = {
+            {1, [] { return !BastelAppGroupContainer(std::nullopt).rooturl(); }},
+            {2, [&] { return !container_->ensureDirectoryAtPath(groupRoot_ + "/Plain"); }},
+            {5, [&] { return !container_->copyFile("Copies", outside / "Bank.bin"); }},
+            {7, [&] { return !container_->moveFile("Copies", outside / "Moved/Bank.bin"); }},
+            {11, [&] { return !container_->backupFile("Copies", "missing.bin", true); }},
+            {14, [] { return BastelPCMFileManager::relativePCMDirectory(8) == "Expansion/Unknown"; }},
         };
-        const std::string first = stderrOf([&] { EXPECT_TRUE(c.fails()); });
-        EXPECT_TRUE(reports(first)) << first;
-        const std::string again = stderrOf([&] { EXPECT_TRUE(c.fails()); });
-        EXPECT_FALSE(reports(again)) << again;
-    }
-    EXPECT_TRUE(fs::exists(outside / "Moved/Bank.bin")); // a failed move leaves the source
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.code);
+            const std::string code = "error " + std::to_string(c.code);
+            const auto reports = [&](const std::string& text) {
+                return text.find(code + "\n") != std::string::npos ||
+                       text.find(code + " (") != std::string::npos;
+            };
+            const std::string first = stderrOf([&] { EXPECT_TRUE(c.fails()); });
+            EXPECT_TRUE(reports(first)) << first;
+            const std::string again = stderrOf([&] { EXPECT_TRUE(c.fails()); });
+            EXPECT_FALSE(reports(again)) << again;
+        }
+        EXPECT_TRUE(fs::exists(outside / "Moved/Bank.bin")); // a failed move leaves the source
+    });
 }
 
 TEST_F(SharedContent, ReporterRemembersCodes) {
@@ -159,17 +180,20 @@ TEST_F(SharedContent, ReporterRemembersCodes) {
 }
 
 TEST_F(SharedContent, BankFoldersAndTheUnknownOnes) {
-    EXPECT_EQ(BastelPCMFileManager::relativePCMDirectory(0), "Preset");
-    EXPECT_EQ(BastelPCMFileManager::relativePCMDirectory(1), "Expansion/Library 01");
-    EXPECT_EQ(BastelPCMFileManager::relativePCMDirectory(25), "Expansion/Library 25");
-    const std::string unknown = stderrOf([] {
-        EXPECT_EQ(BastelPCMFileManager::relativePCMDirectory(8), "Expansion/Unknown");
-        EXPECT_EQ(BastelPCMFileManager::relativePCMDirectory(26), "Expansion/Unknown");
+    // Each code reaches standard error once a process: checked in a fresh one.
+    checkInFreshProcess([&] {
+        EXPECT_EQ(BastelPCMFileManager::relativePCMDirectory(0), "Preset");
+        EXPECT_EQ(BastelPCMFileManager::relativePCMDirectory(1), "Expansion/Library 01");
+        EXPECT_EQ(BastelPCMFileManager::relativePCMDirectory(25), "Expansion/Library 25");
+        const std::string unknown = stderrOf([] {
+            EXPECT_EQ(BastelPCMFileManager::relativePCMDirectory(8), "Expansion/Unknown");
+            EXPECT_EQ(BastelPCMFileManager::relativePCMDirectory(26), "Expansion/Unknown");
+        });
+        EXPECT_NE(unknown.find("error 14"), std::string::npos);
+        EXPECT_EQ(BastelPCMFileManager::relativeTagPath("Pads"), "Preset/Pads");
+        EXPECT_EQ(BastelPCMFileManager::absoluteTagPath("Pads"), groupRoot_ + "/Preset/Pads");
+        EXPECT_EQ(BastelPCMFileManager::expansionKelmorDirectory(), groupRoot_ + "/Expansion/KelmorSamples");
     });
-    EXPECT_NE(unknown.find("error 14"), std::string::npos);
-    EXPECT_EQ(BastelPCMFileManager::relativeTagPath("Pads"), "Preset/Pads");
-    EXPECT_EQ(BastelPCMFileManager::absoluteTagPath("Pads"), groupRoot_ + "/Preset/Pads");
-    EXPECT_EQ(BastelPCMFileManager::expansionKelmorDirectory(), groupRoot_ + "/Expansion/KelmorSamples");
 }
 
 TEST_F(SharedContent, InstallChecksAndResolving) {

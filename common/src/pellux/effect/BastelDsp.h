@@ -87,7 +87,7 @@ struct BiquadState {
 // The bell section of the keyboard equalisers at f Hz, G dB and quality q (the identity at 0 dB).
 Biquad Bell(double f, double gainDb, double q) noexcept;
 
-// A table row between the rows a Part gives: the anchors (index, value) in rising index order,
+// A table row between the known rows of a table: the anchors (index, value) in rising index order,
 // interpolated linearly, or linearly in the logarithm for tables of positive values that rise
 // by a ratio per step. Every anchor holds exactly.
 struct Anchor {

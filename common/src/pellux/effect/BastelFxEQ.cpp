@@ -6,7 +6,7 @@
 namespace velmar::pellux::effect {
 
 namespace {
-// The given rows of the two tables, one anchor list per coefficient; rows 62 to 66 are the flat
+// The known rows of the two tables, one anchor list per coefficient; rows 62 to 66 are the flat
 // setting, and the third coefficient of each table keeps its flat value from row 62 up. The rows
 // between are interpolated linearly and rounded.
 constexpr dsp::Anchor kL0[] = {{0, -15585}, {32, -16033}, {62, -16198}, {66, -16198}, {96, -16029}, {127, -15553}};

@@ -7,7 +7,7 @@
 namespace velmar::pellux::effect {
 
 namespace {
-// The given rows of the two tables; the rows between are interpolated (the cutoff table by
+// The known rows of the two tables; the rows between are interpolated (the cutoff table by
 // its semitone ratio, in the logarithm; the resonance table linearly).
 constexpr dsp::Anchor kCutoffRows[] = {{0, 0.00107234}, {39, 0.0102017}, {79, 0.102648}, {111, 0.607686},
                                        {112, 0.638091}, {118, 0.781951}, {125, 0.938349}, {126, 0.955852},

@@ -101,9 +101,11 @@ TEST(CadrixSampleLibrary, ReportsWhetherTheFileHeldAnyByte) {
     EXPECT_EQ(entries(list), (std::vector<std::pair<int, std::string>>{{0, "Snare"}}));
     EXPECT_EQ(list.numberOfSampleCategories(), 2);
 
+    // A file of 1 to 23 bytes: no entries, and category 0 with none in it.
     EXPECT_TRUE(list.import(write(dir, "short.bin", std::vector<uint8_t>(10, 1))));
     EXPECT_EQ(list.numberOfSamples(), 0);
-    EXPECT_EQ(list.numberOfSampleCategories(), 0);
+    EXPECT_EQ(list.numberOfSamples(0), 0);
+    EXPECT_EQ(list.numberOfSampleCategories(), 1);
 }
 
 TEST(CadrixSampleLibrary, SkipsRecordsWhoseCategoryIsOutOfRange) {

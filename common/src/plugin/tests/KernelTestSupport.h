@@ -150,10 +150,13 @@ inline const std::string& sandbox() {
         });
         const std::string path = pattern + "/progs";
         std::filesystem::create_directories(path + "/bundle/Resources");
-        fnd::Containers::setRoot(path + "/home");
-        fnd::Bundle::setMain(path + "/bundle");
         return path;
     }();
+    // Other cases of the program move the containers' root and the main bundle elsewhere.
+    if (fnd::Containers::root() != root + "/home")
+        fnd::Containers::setRoot(root + "/home");
+    if (fnd::Bundle::main().bundlePath() != root + "/bundle")
+        fnd::Bundle::setMain(root + "/bundle");
     return root;
 }
 

@@ -479,6 +479,11 @@ TEST_F(RenderPathTest, SteadyRenderCallsAllocateNothing) {
     for (size_t i = 0; i < 20; ++i)
         host.render(512, heads[i]);
 
+    // The counter sees an allocation.
+    sorvik_test::countAllocations(true);
+    sorvik_test::allocateOnce();
+    sorvik_test::countAllocations(false);
+    ASSERT_EQ(sorvik_test::countedAllocations(), 1);
     int allocations = 0;
     for (size_t i = 20; i < lists.size(); ++i) {
         if (i % 10 == 0) {

@@ -138,6 +138,16 @@ TEST_F(Sandbox, AMovedContainerRootIsFollowed) {
     EXPECT_TRUE(FileExistsAtPath(*first));
 }
 
+TEST_F(Sandbox, AnotherMainBundleIsFollowed) {
+    SMSorvikPath registry;
+    EXPECT_EQ(registry.cachedDirectoryForKey(nsSorvikDirectory_Resource), resources_);
+    const std::string other = root_ + "/Other.bundle";
+    fs::create_directories(other + "/Resources");
+    fnd::Bundle::setMain(other);
+    // The first bundle's resources still exist, but they are not the main bundle's.
+    EXPECT_EQ(registry.cachedDirectoryForKey(nsSorvikDirectory_Resource), other + "/Resources");
+}
+
 TEST_F(Sandbox, ActiveMapFollowsTheUserFile) {
     SMSorvikPath registry;
     const std::string factory = resources_ + "/Palvio/Palvio.ccmap";

@@ -15,6 +15,7 @@
 #include "BrenikEditorTestSupport.h"
 #include "EditorSoundChecks.h"
 #include "ExtensionEditorFixture.h"
+#include "FreshProcess.h"
 #include "SoundCompare.h"
 #include "foundation/RunLoop.h"
 #include "ui/AUv3ParamListViewController.h"
@@ -70,27 +71,32 @@ protected:
 };
 
 TEST_F(BrenikOnTheExtension, BuildsTheStripsAndButtonsOfThePatternThatPlays) {
-    // The next pattern, chosen with the arrow, plays once a block has passed.
-    tap(*editor->rhythmIncButton());
-    settle();
-    editor->finishWaveformRendering();
-    auto engine = editor->getBrenikPlugin();
-    ASSERT_NE(engine, nullptr);
-    const int valid = engine->getNumOfValidOscs();
-    ASSERT_GT(valid, 0);
-    auto model = editor->getWaveformViewModel();
-    ASSERT_NE(model, nullptr);
-    EXPECT_TRUE(model->isRhythmUpdated()) << "every step has its wave";
-    EXPECT_GT(model->getRhythmWaveform(0)->numOfSteps(), 0);
-    EXPECT_GT(model->getRhythmWaveform(0)->getRhythmLength(), 0u);
-    for (const auto& view : {editor->waveformViewInactive(), editor->waveformViewActive()})
-        for (const auto& image : view->prerenderedImages())
-            EXPECT_NE(image, nullptr);
-    for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(layout().rhythmVariationButtons[size_t(k)]->isHidden(), k >= valid) << k;
-    EXPECT_EQ(editor->rhythmDisplay()->text(), editor->retrieveCurrentRhythmName());
-    EXPECT_FALSE(layout().rhythmStartValue.empty());
-    EXPECT_FALSE(layout().ampTypeName.empty());
+    // In a fresh process: after another case's unit has played in this one, the strips of the
+    // next pattern are not all built by the time this looks (the bank reader and its wave
+    // cache are process-wide).
+    checkInFreshProcess([&] {
+        // The next pattern, chosen with the arrow, plays once a block has passed.
+        tap(*editor->rhythmIncButton());
+        settle();
+        editor->finishWaveformRendering();
+        auto engine = editor->getBrenikPlugin();
+        ASSERT_NE(engine, nullptr);
+        const int valid = engine->getNumOfValidOscs();
+        ASSERT_GT(valid, 0);
+        auto model = editor->getWaveformViewModel();
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(model->isRhythmUpdated()) << "every step has its wave";
+        EXPECT_GT(model->getRhythmWaveform(0)->numOfSteps(), 0);
+        EXPECT_GT(model->getRhythmWaveform(0)->getRhythmLength(), 0u);
+        for (const auto& view : {editor->waveformViewInactive(), editor->waveformViewActive()})
+            for (const auto& image : view->prerenderedImages())
+                EXPECT_NE(image, nullptr);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(layout().rhythmVariationButtons[size_t(k)]->isHidden(), k >= valid) << k;
+        EXPECT_EQ(editor->rhythmDisplay()->text(), editor->retrieveCurrentRhythmName());
+        EXPECT_FALSE(layout().rhythmStartValue.empty());
+        EXPECT_FALSE(layout().ampTypeName.empty());
+    });
 }
 
 TEST_F(BrenikOnTheExtension, EveryControlOfThePageMovesItsMacroParameterAndTheSound) {

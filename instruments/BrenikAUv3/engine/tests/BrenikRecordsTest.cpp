@@ -29,7 +29,7 @@ bool allZero(const void* p, size_t size) {
     return true;
 }
 
-// The images as the design gives them.
+// The images byte for byte, as the records store them.
 const std::string kTemplateHead =
     "49 6E 69 74 20 50 72 6F 67 72 61 6D 20 20 20 00 0A 0A 0A 0A 00 0C 00 0C 00 0C 00 0C 00 0C 00 0C 00 0C "
     "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "

@@ -18,7 +18,7 @@ TEST(BrenikTGFrame, TablesFollowTheirRules) {
     EXPECT_EQ(tg.semitone(140), 1.0);
     EXPECT_DOUBLE_EQ(tg.semitone(128), 0.5);
     for (int k : {0, 1, 64, 127}) EXPECT_DOUBLE_EQ(tg.fine(k), std::pow(2.0, k / 1536.0));
-    // Completed tables meet their given rows.
+    // Completed tables meet their anchor rows.
     EXPECT_FLOAT_EQ(BrenikTG::RateTable(0), 0.99998f);
     EXPECT_FLOAT_EQ(BrenikTG::RateTable(2), 0.5f);
     EXPECT_FLOAT_EQ(BrenikTG::RateTable(16), 0.0625f);

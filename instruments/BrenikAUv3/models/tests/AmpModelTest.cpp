@@ -171,7 +171,7 @@ TEST(AmpModels, ComponentStackFollowsTrebleInAllThreeSections) {
     EXPECT_NE(amp->TrebleSection().b0, treble.b0);
 }
 
-// The written tables and fixed sections follow from the component values; the derived
+// The tabled sections and fixed sections follow from the component values; the derived
 // tables are checked against the same stack, so a slip in either shows here.
 TEST(AmpModels, TablesAgreeWithTheirToneStacks) {
     for (int m = 0; m < int(AmpModel::Count); ++m) {

@@ -147,7 +147,7 @@ TEST(KrevisAllData, DamagedChunksAreRefusedWithTheStateIntact) {
     auto longer = plain;
     longer.push_back(0);
     damaged.push_back(longer);
-    // A whole stream of a shorter image: the Part would pad it and wipe the programs.
+    // A whole stream of a shorter image: padding it would wipe the programs, so it is refused.
     std::vector<uint8_t> shortImage(plain.begin(), plain.end() - 5000);
     damaged.push_back(Deflated(shortImage));
     auto legacy = good;

@@ -1,9 +1,13 @@
 #include "MedrinFactoryPrograms.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include "MedrinFactoryLoops.h"
+#include "RexParams.h"
 #include "samples/ListItem.h"
 
 namespace medrin_resources {
@@ -14,48 +18,55 @@ using velmar::sorvik::tools::FactoryProgram;
 using velmar::sorvik::tools::IdSetting;
 using velmar::sorvik::tools::Setting;
 
-// Processor parameters by name.
-enum Id : int {
-    kLoopLevel = 8,
-    kLoopTrans = 16,
-    kOscEnvAmt = 24,
-    kGblTransOct = 25,
-    kGblTransCents = 26,
-    kModWheel = 27,
-    kFiltFreqWhl = 28,
-    kFiltResWhl = 29,
-    kAmpDecayWheel = 30,
-    kFiltEnvVel = 31,
-    kFiltDecayVel = 32,
-    kAmpVelocity = 33,
-    kFiltFrequency = 34,
-    kFiltRes = 35,
-    kFilterEnabled = 36,
-    kFiltMode = 37,
-    kFiltEnvAmt = 38,
-    kFiltEnvAtk = 39,
-    kFiltEnvDcy = 40,
-    kFiltEnvSus = 41,
-    kFiltEnvRel = 42,
-    kLfoSync = 43,
-    kLfoWaveform = 44,
-    kLfoRate = 45,
-    kLfoLevel = 46,
-    kLfoDest = 47,
-    kAmpAttack = 48,
-    kAmpDecay = 49,
-    kAmpSustain = 50,
-    kAmpRelease = 51,
-    kPitchBend = 52,
-    kPitchBndRng = 53,
-    kPolyphony = 54,
-    kGblTransSemi = 55,
-    kAmpLevel = 56,
-    kTrigNextLoop = 57,
-    kNotesToSlot = 58,
-    kDamper = 59,
-    kLoopLatch = 712,
-};
+// Processor parameters, found by their names in the engine's parameter records, so a
+// program names only parameters the engine has (the per-slot rows by their first slot).
+int parameter(const char* name) {
+    const auto& records = velmar::sorvik::plugin::rex::RexParams();
+    for (size_t id = 0; id < records.size(); ++id)
+        if (std::strncmp(records[id].name, name, sizeof records[id].name) == 0)
+            return int(id);
+    std::fprintf(stderr, "MedrinResources: the engine has no parameter \"%s\"\n", name);
+    std::abort();
+}
+const int kLoopLevel = parameter("Loop Level 1");
+const int kLoopTrans = parameter("Loop Trans 1");
+const int kOscEnvAmt = parameter("Osc Env Amt");
+const int kGblTransOct = parameter("Gbl Trans Oct");
+const int kGblTransCents = parameter("Gbl Trans Cents");
+const int kModWheel = parameter("Mod Wheel");
+const int kFiltFreqWhl = parameter("Filt Freq Whl");
+const int kFiltResWhl = parameter("Filt Res Whl");
+const int kAmpDecayWheel = parameter("Amp Decay Wheel");
+const int kFiltEnvVel = parameter("Filt Env Vel");
+const int kFiltDecayVel = parameter("Filt Decay Vel");
+const int kAmpVelocity = parameter("Amp Velocity");
+const int kFiltFrequency = parameter("Filt Frequency");
+const int kFiltRes = parameter("Filt Res");
+const int kFilterEnabled = parameter("Filter Enabled");
+const int kFiltMode = parameter("Filt Mode");
+const int kFiltEnvAmt = parameter("Filt Env Amt");
+const int kFiltEnvAtk = parameter("Filt Env Atk");
+const int kFiltEnvDcy = parameter("Filt Env Dcy");
+const int kFiltEnvSus = parameter("Filt Env Sus");
+const int kFiltEnvRel = parameter("Filt Env Rel");
+const int kLfoSync = parameter("LFO Sync");
+const int kLfoWaveform = parameter("LFO Waveform");
+const int kLfoRate = parameter("LFO Rate");
+const int kLfoLevel = parameter("LFO Level");
+const int kLfoDest = parameter("LFO Dest");
+const int kAmpAttack = parameter("Amp Attack");
+const int kAmpDecay = parameter("Amp Decay");
+const int kAmpSustain = parameter("Amp Sustain");
+const int kAmpRelease = parameter("Amp Release");
+const int kPitchBend = parameter("Pitch Bend");
+const int kPitchBndRng = parameter("Pitch Bnd Rng");
+const int kPolyphony = parameter("Polyphony");
+const int kGblTransSemi = parameter("Gbl Trans Semi");
+const int kAmpLevel = parameter("Amp Level");
+const int kTrigNextLoop = parameter("Trig Next Loop");
+const int kNotesToSlot = parameter("Notes To Slot");
+const int kDamper = parameter("Damper");
+const int kLoopLatch = parameter("Loop Latch");
 
 // The factory loops in their generator's order.
 enum Loop : int {

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BeatMaterial.h"
+#include "FreshProcess.h"
 #include "TolvarAUv3/beattrack/AubioLibrary.h"
 #include "TolvarAUv3/beattrack/TolvarBeatTrack.h"
-#include <fstream>
 
 using velmar::sorvik::plugin::tolvar::TolvarBeatTrack;
 using velmar::sorvik::plugin::tolvar::TolvarBeatTracker;
@@ -135,22 +136,25 @@ TEST(TolvarBeatTrack, SilenceGivesNoTempoAndNoiseAFiniteOne) {
 }
 
 // aubio (and the FFmpeg libraries it links) is mapped on the first estimate, not before.
+// Checked in a fresh process: another case of this program may have estimated first.
 TEST(TolvarBeatTrack, AubioIsLoadedOnTheFirstEstimate) {
-    auto mapped = [] {
-        std::ifstream maps("/proc/self/maps");
-        std::string line;
-        while (std::getline(maps, line))
-            if (line.find("libaubio") != std::string::npos)
-                return true;
-        return false;
-    };
-    EXPECT_FALSE(velmar::sorvik::plugin::tolvar::AubioLibrary::loaded());
-    EXPECT_FALSE(mapped());
-    TolvarBeatTrack track;
-    const std::vector<float> silence(44100, 0.0f);
-    EXPECT_TRUE(track.ComputeBPM(silence.data(), uint32_t(silence.size()), 44100.0));
-    EXPECT_TRUE(velmar::sorvik::plugin::tolvar::AubioLibrary::loaded());
-    EXPECT_TRUE(mapped());
+    checkInFreshProcess([] {
+        auto mapped = [] {
+            std::ifstream maps("/proc/self/maps");
+            std::string line;
+            while (std::getline(maps, line))
+                if (line.find("libaubio") != std::string::npos)
+                    return true;
+            return false;
+        };
+        EXPECT_FALSE(velmar::sorvik::plugin::tolvar::AubioLibrary::loaded());
+        EXPECT_FALSE(mapped());
+        TolvarBeatTrack track;
+        const std::vector<float> silence(44100, 0.0f);
+        EXPECT_TRUE(track.ComputeBPM(silence.data(), uint32_t(silence.size()), 44100.0));
+        EXPECT_TRUE(velmar::sorvik::plugin::tolvar::AubioLibrary::loaded());
+        EXPECT_TRUE(mapped());
+    });
 }
 
 // The acceptance suite: click tracks and drum loops at seven tempi, two bars to 30 s, at

@@ -135,16 +135,17 @@ TEST(CadrixPlugin, QueuesTempoParametersAndMidiAndTellsTheListener) {
     EXPECT_EQ(a.plugin.numPrograms(), 128);
     EXPECT_EQ(a.plugin.getPluginName(), "VstXSynth");
 
-    a.plugin.setTempo(120.0f);
+    // The effects start at 120 BPM (1200), so the tempo goes elsewhere first.
+    a.plugin.setTempo(90.0f);
     a.plugin.resume();
+    a.block(64);
+    EXPECT_EQ(a.plugin.instrument().kit()->effector().GetTempo(), 900);
+    a.plugin.setTempo(120.0f);
     a.plugin.setParameter(8, 1.0f); // while running: queued, never fatal
-    EXPECT_EQ(a.plugin.instrument().kit()->effector().GetTempo(), 1200) << "not before the block";
+    EXPECT_EQ(a.plugin.instrument().kit()->effector().GetTempo(), 900) << "not before the block";
     a.block(64);
     EXPECT_EQ(a.plugin.instrument().kit()->effector().GetTempo(), 1200);
     EXPECT_FLOAT_EQ(a.plugin.getParameter(8), 1.0f);
-    a.plugin.setTempo(90.0f);
-    a.block(64);
-    EXPECT_EQ(a.plugin.instrument().kit()->effector().GetTempo(), 900);
     EXPECT_EQ(listener.calls, 0);
 
     a.ring.push({8, 0.0f, 0, 0});

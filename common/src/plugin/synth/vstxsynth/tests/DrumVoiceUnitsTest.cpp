@@ -1,4 +1,5 @@
 #include "DrumKitTestSupport.h"
+#include "plugin/synth/vstxsynth/CadrixLowBoost.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,44 @@ TEST(DrumVoiceUnits, TablesOfVelocityPanAndLowBoost) {
     EXPECT_EQ(boost.K(), 26891);
     EXPECT_EQ(boost.table()[0], -4194303);
     EXPECT_EQ(boost.table()[127], 8380221);
+}
+
+// The low boost's steady gain for a constant input (the lowest frequencies) and for one
+// that alternates every frame (the highest): "Low Boost" 0 lifts the highs (about 0.94 low,
+// 2.8 high), near 42 the filter is flat, and 127 lifts the lows until the output clips.
+TEST(DrumVoiceUnits, LowBoostLiftsTheHighsAtZeroIsFlatNear42AndLiftsTheLowsAt127) {
+    using Boost = velmar::sorvik::plugin::cadrix::CadrixLowBoost::Processor4;
+    VoiceParameterSOA block;
+    Boost boost(&block, nullptr, 44100.0f);
+    const int32_t values[4] = {0, 42, 127, 0};
+    for (int e = 0; e < 4; ++e)
+        block.boostCoef[e] = boost.table()[size_t(values[e])] >> 8;
+    ASSERT_EQ(block.boostCoef[0], -16384);
+    // The gain of the steady output's part at the input's frequency: for the alternating input
+    // half the swing between two frames (the truncating shifts leave a small offset as well).
+    const auto steadyGain = [&](bool alternating, int e) {
+        for (int side = 0; side < 4; ++side)
+            block.boostStateL[side] = block.boostStateR[side] = 0;
+        constexpr int32_t kIn = 2000;
+        int32_t y = 0, before = 0;
+        for (int f = 0; f < 20000; ++f) { // the pole at 127 lies near 1: a long settling
+            const int32_t x = alternating && f % 2 ? -kIn : kIn;
+            int32_t frame[2][4];
+            for (int side = 0; side < 4; ++side)
+                frame[0][side] = frame[1][side] = x;
+            boost.Process(frame);
+            before = y;
+            y = frame[0][e];
+            EXPECT_EQ(frame[1][e], y) << "both sides alike";
+        }
+        return (alternating ? std::abs(double(y) - before) / 2 : double(y)) / kIn;
+    };
+    EXPECT_NEAR(steadyGain(false, 0), 0.94, 0.005);
+    EXPECT_NEAR(steadyGain(true, 0), 2.82, 0.01);
+    EXPECT_NEAR(steadyGain(false, 1), 1.0, 0.01);
+    EXPECT_NEAR(steadyGain(true, 1), 1.0, 0.01);
+    EXPECT_EQ(steadyGain(false, 2), 32767.0 / 2000) << "the lows clip";
+    EXPECT_LT(steadyGain(true, 2), 0.1);
 }
 
 TEST(DrumVoiceUnits, AStartSetsAmpPanBoostAndPunchAtOnce) {

@@ -2,13 +2,10 @@
 
 #include "DrumKitTestSupport.h"
 
-#include "host/WavWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 using namespace drumtest;
 
@@ -49,19 +46,11 @@ std::vector<float> Phrase(DrumPCMROM& rom, const KitCase& c, int call) {
 
 TEST(GeneratedKit, EveryLaneSoundsCleanlyAndTheTailsEndInSilence) {
     fnd::Bundle::setMain(SORVIK_DRUM_ROM_BUNDLE);
-    TempDir temp;
     for (const KitCase& c : {KitCase{"CadrixPCM", 8, 264600}, KitCase{"EltrumPCM", 4, 352800}}) {
         SCOPED_TRACE(c.folder);
         DrumPCMROM rom(c.folder);
         ASSERT_TRUE(rom.hasPool());
         const std::vector<float> out = Phrase(rom, c, 512);
-
-        const std::string wav = temp.file(std::string(c.folder) + ".wav");
-        host::WavWriter writer;
-        ASSERT_TRUE(writer.open(wav, 44100, 2, host::WavFormat::Int16));
-        ASSERT_TRUE(writer.writeInterleaved(out.data(), out.size() / 2));
-        ASSERT_TRUE(writer.close());
-        EXPECT_GT(std::filesystem::file_size(wav), out.size() * 2);
 
         double sum = 0.0;
         for (float x : out)

@@ -134,7 +134,7 @@ TEST(SorvikDrumKit, RegionChangesTriggerOnlyTheSequencedEffects) {
         EXPECT_EQ(resets, c.resets) << c.type;
         resets = 0;
         kit.seqStarted();
-        EXPECT_EQ(resets, c.type == 0 ? resets : 1) << "every effect hears a start";
+        EXPECT_EQ(resets, 1) << "every effect hears a start";
     }
 }
 

@@ -50,10 +50,12 @@ TEST(VstXSynth, IdsNamesAndValues) {
         int id;
         const char* name;
     };
+    // Id 16 x 16 prints the name the effect slot describes its id 0 by ("Type" is the slot's
+    // name for look-ups only).
     for (const Name n :
-         {Name{8, "000: Level"}, Name{16 * 16, "000: Effect Type"} /* the slot names its own parameters */,
-          Name{16 * 17, "017: Master OUT"}, Name{16 * 4 + 1, "004: ExAssign"}, Name{16 * 17 + 5, "017: "},
-          Name{16 * 18, "018: BPMx10"}, Name{16 * 19 + 1, "019: R Level"}, Name{192, ""}, Name{560, ""}}) {
+         {Name{8, "000: Level"}, Name{16 * 16, "000: Effect Type"}, Name{16 * 17, "017: Master OUT"},
+          Name{16 * 4 + 1, "004: ExAssign"}, Name{16 * 17 + 5, "017: "}, Name{16 * 18, "018: BPMx10"},
+          Name{16 * 19 + 1, "019: R Level"}, Name{192, ""}, Name{560, ""}}) {
         char text[64];
         x.getParameterName(n.id, text);
         EXPECT_STREQ(text, n.name) << n.id;
@@ -77,6 +79,9 @@ TEST(VstXSynth, IdsNamesAndValues) {
     EXPECT_EQ(x.getParameter(560), -1.0f);
     EXPECT_EQ(x.GetParameterDisplay(192), "");
 
+    // Global index 0 is BPMx10 (0..3000); the effects start at 1200, so 1500 comes first.
+    x.setGlobalParameter(0, 0.5f);
+    EXPECT_EQ(x.kit()->effector().GetTempo(), 1500);
     x.setGlobalParameter(0, 0.4f);
     EXPECT_EQ(x.kit()->effector().GetTempo(), 1200);
 }
