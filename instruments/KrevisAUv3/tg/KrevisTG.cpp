@@ -595,13 +595,15 @@ void KrevisTG::StartNote_(int timbre, int key, int velocity) noexcept {
         const int v = Allocate_(key, timbre, layer);
         if (v < 0)
             return;
-        SetUpVoice_(v, timbre, key, velocity, layer, requestKey + channel, stereo, channel == 1, group, false);
+        SetUpVoice_(v, timbre, key, velocity, layer, requestKey + channel, stereo, channel == 1, group,
+                    false);
     }
 }
 
 int KrevisTG::Allocate_(int key, int timbre, int layer) noexcept {
     // 1. Retrigger: when two or more voices play this key, timbre and layer, the quietest
-    // one's note is released.
+    // one's note stops (its amplitude goes to 0 at the next update), so repeats under a
+    // long release do not pile up voices.
     int found = -1, matches = 0;
     for (int i = 0; i < activeCount_; ++i) {
         const int v = active_[size_t(i)];
@@ -615,9 +617,11 @@ int KrevisTG::Allocate_(int key, int timbre, int layer) noexcept {
     }
     if (matches >= 2) {
         const int group = voices_[found].group;
-        for (int i = 0; i < activeCount_; ++i)
-            if (voices_[active_[size_t(i)]].group == group)
-                ReleaseVoice_(active_[size_t(i)]);
+        for (int i = 0; i < activeCount_; ++i) {
+            Voice& voice = voices_[active_[size_t(i)]];
+            if (voice.group == group && voice.ampEg.state != kEgOff && voice.ampEg.state != kEgRestart)
+                voice.ampEg.state = kEgStop;
+        }
     }
     // 2. A free voice.
     auto isActive = [this](int v) { return (groups_[v / 4].activeMask & (1u << (v % 4))) != 0; };

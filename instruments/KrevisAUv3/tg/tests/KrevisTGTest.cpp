@@ -349,3 +349,28 @@ TEST_F(KrevisTGTest, StopIdlesTheStreamingWorkerAndRestartWakesIt) {
     }
     EXPECT_LE(engine.workerCycles() - before, 2u);
 }
+
+// A note repeated on one key stops the older voices it retriggers instead of releasing
+// them, so fast repeats under a long release never pile up voices.
+TEST_F(KrevisTGTest, RepeatedNoteStopsTheVoiceItRetriggers) {
+    auto tg = make();
+    select(*tg, 0, 0, 0);
+    set(*tg, 0, kp::kAmpEgAttack + 4, 1.0f); // a release of about 25 s
+    tg->WaitForWaves();
+    int most = 0;
+    for (int i = 0; i < 20; ++i) {
+        tg->MidiEvent(0x90, 69, 100, 0);
+        render(*tg, 2205, 64);
+        tg->MidiEvent(0x80, 69, 0, 0);
+        render(*tg, 2205, 64);
+        most = std::max(most, tg->ActiveVoiceCount());
+    }
+    EXPECT_LE(most, 3);
+    // A chord of other keys is untouched by the repeats.
+    tg->MidiEvent(0x90, 60, 100, 0);
+    tg->MidiEvent(0x90, 64, 100, 0);
+    render(*tg, 2205, 64);
+    tg->MidiEvent(0x90, 69, 100, 0);
+    render(*tg, 2205, 64);
+    EXPECT_GE(tg->ActiveVoiceCount(), 3);
+}
