@@ -37,7 +37,9 @@ bool CadrixSampleLibrary::import(const std::string& path) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.category < b.category; });
 
-    std::vector<int> counts;
+    // Category 0 is always counted, so a file without a whole record lists one category
+    // of no entries.
+    std::vector<int> counts(1, 0);
     for (const Entry& e : entries) {
         if (size_t(e.category) >= counts.size())
             counts.resize(size_t(e.category) + 1, 0);

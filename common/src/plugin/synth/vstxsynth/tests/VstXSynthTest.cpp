@@ -51,7 +51,7 @@ TEST(VstXSynth, IdsNamesAndValues) {
         const char* name;
     };
     for (const Name n :
-         {Name{8, "000: Level"}, Name{16 * 16, "000: Effect Type"} /* the slot names its own parameters */,
+         {Name{8, "000: Level"}, Name{16 * 16, "000: Type"} /* the slot's own description */,
           Name{16 * 17, "017: Master OUT"}, Name{16 * 4 + 1, "004: ExAssign"}, Name{16 * 17 + 5, "017: "},
           Name{16 * 18, "018: BPMx10"}, Name{16 * 19 + 1, "019: R Level"}, Name{192, ""}, Name{560, ""}}) {
         char text[64];
