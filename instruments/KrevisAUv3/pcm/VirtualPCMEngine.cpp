@@ -657,6 +657,9 @@ bool VirtualPCMEngine::waitForBlock_(PCMPage& page, int32_t block) {
             arrived = false;
             break;
         }
+        // Takes finished reads off the completion ring, so a full ring never holds the
+        // worker back from the block waited for.
+        finishCompletions_();
         std::this_thread::yield();
     }
     waitedThisBlock_ += fnd::hostTime() - start;
