@@ -8,7 +8,6 @@
 #include "effects/Slicer.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace velmar::sorvik::plugin::cadrix::effects {
 
@@ -34,10 +33,14 @@ std::string signedText(int32_t value) {
 std::string timeText(int32_t type, int32_t value) {
     const int v = std::clamp(value, 0, 127);
     switch (type) {
-    case 6: return Q52600Tremolo::getTimeValueExpression(value);
-    case 8: return Pump::getTimeValueExpression(v);
-    case 9: return Slicer::getTimeValueExpression(v);
-    default: return CadrixFxBpmSyncDelay::GetDelayTimeValueExpression(value);
+    case 6:
+        return Q52600Tremolo::getTimeValueExpression(value);
+    case 8:
+        return Pump::getTimeValueExpression(v);
+    case 9:
+        return Slicer::getTimeValueExpression(v);
+    default:
+        return CadrixFxBpmSyncDelay::GetDelayTimeValueExpression(value);
     }
 }
 
@@ -89,27 +92,12 @@ std::string MultiEffectorParam::getValueExpression(int32_t id, int32_t value) {
 }
 
 const MultiEffectorParam::ParameterDescription* MultiEffectorParam::getParameterDescription(int32_t id) {
+    // The slot's own descriptions: "Type", "Switch", "Edit1", "Edit2" with their ranges and
+    // defaults, whatever the type; the captions of the current type's two edit values come
+    // from the effect library (SXCadrixFxLibrary).
     if (id < 0 || id >= kParameterCount)
         return &Q53710DrumGenericParameter::unknownDescription();
-
-    const char* name = "";
-    if (id == 0) {
-        name = "Effect Type";
-    } else if (id == 1) {
-        name = "Effect Switch";
-    } else if (const CadrixFxSlot* slot = CadrixFxSlotTable::slot(owner_.getStoredParameter(0))) {
-        name = id == 2 ? slot->edit1Caption : slot->edit2Caption;
-    }
-    auto& buffer = names_[static_cast<size_t>(id)];
-    const size_t length = std::min(std::strlen(name), kNameLength - 1);
-    std::memcpy(buffer.data(), name, length);
-    buffer[length] = '\0';
-
-    ParameterDescription& description = built_[static_cast<size_t>(id)];
-    description.name = buffer.data();
-    description.minimum = 0;
-    description.maximum = kStaticDescriptions[id].maximum;
-    return &description;
+    return descriptions_->getParameterDescription(id);
 }
 
 int32_t MultiEffectorParam::getIdFromName(const std::string& name) {

@@ -1,13 +1,12 @@
 #pragma once
 
-// The parameter table of an insert slot: 0 type (0..29), 1 switch (0..1),
-// 2 Edit1 and 3 Edit2 (0..127). Values are clamped here before they reach the
-// slot host; names, captions and value texts follow the current type.
+// The parameter table of an insert slot: 0 "Type" (0..29, default 0), 1 "Switch"
+// (0..1, default 1), 2 "Edit1" and 3 "Edit2" (0..127, default 100). Values are clamped
+// here before they reach the slot host; the value texts follow the current type.
 
 #include "effects/IParameter.h"
 #include "effects/Q53710DrumGenericParameter.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,17 +29,12 @@ public:
     void setParameter(int32_t id, int32_t& value) override;
     int32_t getParameter(int32_t id) override;
     std::string getValueExpression(int32_t id, int32_t value) override;
-    // Valid until the next call for the same id.
     const ParameterDescription* getParameterDescription(int32_t id) override;
     int32_t getIdFromName(const std::string& name) override;
 
 private:
-    static constexpr size_t kNameLength = 32;
-
     CadrixMultiEffector& owner_;
     std::unique_ptr<Q53710DrumGenericParameter> descriptions_;
-    std::array<std::array<char, kNameLength>, kParameterCount> names_{};
-    std::array<ParameterDescription, kParameterCount> built_{};
 };
 
 } // namespace velmar::sorvik::plugin::cadrix::effects

@@ -8,26 +8,29 @@ struct Row {
     const char* edit2;
 };
 
+// The knob names say what each edit value sets in the effect type the entry selects (its
+// parameter ids 2 and 3), which for the compressor, the wah, the ensemble, the phaser, the
+// delays and the reverbs differs from the effect catalogue's labels.
 constexpr Row kEffects[SXKrevisFxLibrary::kNumberOfEffects] = {
     {"Bypass", "", ""},
     {"DI/Driver", "Drive", "Tone"},
-    {"Red Comp", "Attack", "Sens"},
+    {"Red Comp", "Threshold", "Gain"},
     {"2Band EQ", "Low Gain", "High Gain"},
     {"Peaking EQ", "Freq", "Gain"},
-    {"AutoWah", "Attack", "Sens"},
+    {"AutoWah", "Sens", "Freq"},
     {"Ring Mod", "Freq", "Balance"},
     {"Talking Mod", "Formant", "Offset"},
-    {"TS Ensemble", "Depth", "Spread"},
+    {"TS Ensemble", "Spread", "Depth"},
     {"Chorus/Flanger", "Speed", "Depth"},
-    {"Orange Phaser", "Speed", "Dry/Wet"},
+    {"Orange Phaser", "Speed", "Resonance"},
     {"Tremolo", "Freq", "Depth"},
     {"Auto Pan", "Freq", "Depth"},
-    {"Delay", "Time", "Depth"},
-    {"Mod Delay", "Time", "Depth"},
-    {"Tape Echo", "Time", "Depth"},
-    {"Room Reverb", "Time", "Level"},
-    {"Chamber Reverb", "Time", "Level"},
-    {"Hall Reverb", "Time", "Level"},
+    {"Delay", "Time", "Feedback"},
+    {"Mod Delay", "Time", "Feedback"},
+    {"Tape Echo", "Time", "Feedback"},
+    {"Room Reverb", "Time", "Dry/Wet"},
+    {"Chamber Reverb", "Time", "Dry/Wet"},
+    {"Hall Reverb", "Time", "Dry/Wet"},
 };
 
 bool inList(int index) {

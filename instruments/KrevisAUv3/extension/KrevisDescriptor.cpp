@@ -17,11 +17,14 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     descriptor.createGenerator = []() -> std::unique_ptr<velmar::pelk::Generator<float>> {
         using Synth = velmar::sorvik::plugin::krevis::KrevisSynth<velmar::sorvik::plugin::krevis::QRNVst>;
         auto synth = std::make_unique<Synth>();
-        // The keyboard's library starts empty and is never imported into.
-        synth->setSampleLibrary(std::make_unique<velmar::pelk::CSR4SampleLibrary>());
+        // The keyboard's own library: it starts empty and is never imported into; an import
+        // would read the raw twelve-byte records of a multisample list.
+        synth->setSampleLibrary(std::make_unique<velmar::pelk::CSR4SampleLibrary>(
+            velmar::pelk::CSR4SampleLibrary::ImportRule::RawRecords));
         return synth;
     };
-    descriptor.createTooltipProvider = []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
+    descriptor.createTooltipProvider =
+        []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
         return std::make_shared<KrevisTooltipProvider>();
     };
     // The editor container takes the editor as a ui::ViewController.

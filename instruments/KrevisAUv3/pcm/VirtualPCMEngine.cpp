@@ -6,9 +6,9 @@
 #include <cstring>
 #include <new>
 
-#include "pcm/SampleWordCoding.h"
 #include "foundation/HostClock.h"
 #include "foundation/ThreadName.h"
+#include "pcm/SampleWordCoding.h"
 
 namespace velmar::pellux::PCM::VirtualPCM {
 
@@ -102,14 +102,12 @@ VirtualPCMEngine::VirtualPCMEngine(int32_t maxWaves, int32_t maxStreams)
     const auto timebase = fnd::hostTimebase();
     timebaseNumer_ = timebase.numer;
     timebaseDenom_ = timebase.denom;
+    lateWaitBudget_ = fnd::secondsToHostTime(kLateBlockWaitMs / 1000.0);
 }
 
 VirtualPCMEngine::~VirtualPCMEngine() {
     stopRequested_ = true;
-    {
-        std::lock_guard lock(idleMutex_);
-        idleCondition_.notify_all();
-    }
+    wakeWorker_();
     if (worker_.joinable())
         worker_.join();
 }
@@ -120,6 +118,26 @@ void VirtualPCMEngine::start() {
 }
 
 // ---- worker ----
+
+void VirtualPCMEngine::wakeWorker_() noexcept {
+    wake_.fetch_add(1, std::memory_order_seq_cst);
+    wake_.notify_all();
+}
+
+void VirtualPCMEngine::publishRequests_() noexcept {
+    if (requests_.publishWrite())
+        wakeWorker_();
+}
+
+template <typename Predicate> void VirtualPCMEngine::sleepWhile_(Predicate stillAsleep) {
+    for (;;) {
+        // The word is read before the condition, so a wake-up between the two is not lost.
+        const uint32_t seen = wake_.load(std::memory_order_seq_cst);
+        if (stopRequested_ || !stillAsleep())
+            return;
+        wake_.wait(seen, std::memory_order_seq_cst);
+    }
+}
 
 void VirtualPCMEngine::workerLoop_() {
     fnd::setThreadName("Bastel VMT");
@@ -147,23 +165,21 @@ void VirtualPCMEngine::workerLoop_() {
                 pause10us();
             }
             outstanding_.fetch_sub(1, std::memory_order_acq_rel);
-            // Disk reading happens between render blocks.
-            while (renderActive_ && !stopRequested_) {
+            // Disk reading happens between render blocks: the end of the block, or a
+            // render thread waiting for a late block, wakes the worker again.
+            if (renderActive_) {
                 requests_.publishRead();
                 completions_.publishWrite();
-                std::this_thread::yield();
+                waitsForRender_ = true;
+                sleepWhile_([this] { return renderActive_.load(); });
+                waitsForRender_ = false;
             }
         }
         requests_.publishRead();
         completions_.publishWrite();
-        if (!idleWait_) {
-            pause10us();
-        } else {
-            std::unique_lock lock(idleMutex_);
-            idleCondition_.wait(lock, [this] {
-                return !requests_.emptyForReader() || !idleWait_ || stopRequested_;
-            });
-        }
+        workerCycles_.fetch_add(1, std::memory_order_relaxed);
+        // Nothing left to read: sleep until requests are published.
+        sleepWhile_([this] { return requests_.emptyForReader(); });
     }
 }
 
@@ -341,12 +357,8 @@ void VirtualPCMEngine::flushCompletions() {
 }
 
 void VirtualPCMEngine::publish() {
-    requests_.publishWrite();
     completions_.publishRead();
-    if (idleWait_) {
-        std::lock_guard lock(idleMutex_);
-        idleCondition_.notify_all();
-    }
+    publishRequests_();
 }
 
 // ---- files and waves ----
@@ -524,14 +536,16 @@ int32_t VirtualPCMEngine::startStream(int32_t waveId, int32_t note) {
     int32_t index = 0;
     for (int32_t k = 1; k <= kLookAhead; ++k) {
         index = pageSequenceNext(*w, index);
-        stream.ring[stream.ringWrite++ % kLookAhead] = {requestPage(*w, index, now + k * stream.ticksPerPage), index};
+        stream.ring[stream.ringWrite++ % kLookAhead] = {requestPage(*w, index, now + k * stream.ticksPerPage),
+                                                        index};
     }
     activeStreams_.push_back(d);
     return d;
 }
 
 void VirtualPCMEngine::deferStreamRelease(int32_t stream) {
-    if (stream < 0 || stream >= maxStreams_ || !streams_[size_t(stream)] || streams_[size_t(stream)]->deferred)
+    if (stream < 0 || stream >= maxStreams_ || !streams_[size_t(stream)] ||
+        streams_[size_t(stream)]->deferred)
         return;
     streams_[size_t(stream)]->deferred = true;
     deferred_[(deferredHead_ + deferredCount_) % deferred_.size()] = stream;
@@ -572,8 +586,8 @@ void VirtualPCMEngine::refill_(PCMStream& stream, uint64_t now) {
         index = pageSequenceNext(*stream.wave, index);
         if (j < unread)
             continue;
-        stream.ring[stream.ringWrite++ % kLookAhead] = {requestPage(*stream.wave, index, now + j * stream.ticksPerPage),
-                                                        index};
+        stream.ring[stream.ringWrite++ % kLookAhead] = {
+            requestPage(*stream.wave, index, now + j * stream.ticksPerPage), index};
     }
 }
 
@@ -607,44 +621,75 @@ StreamWindow VirtualPCMEngine::readStreamPage(int32_t d, int32_t position) {
         return {}; // no page could be had: this page plays silence
     const int32_t byte = int32_t((2 * r) % kPageBytes);
     const int32_t block = byte / kBlockBytes;
-    const int32_t loaded = page->loaded.load(std::memory_order_acquire);
+    int32_t loaded = page->loaded.load(std::memory_order_acquire);
     if (loaded <= block) {
-        // Not there yet: ask for it ahead of everything else and read silence meanwhile.
+        // Not there yet: ask for it ahead of everything else and wait for it.
         if (!page->urgent) {
             if (PageInitTask* task = takePageTask_(*stream.wave, page)) {
-                if (pushRequest_(task, 0)) {
+                if (pushRequest_(task, 0))
                     page->urgent = true;
-                    requests_.publishWrite();
-                }
             }
         }
-        underruns_.fetch_add(1, std::memory_order_relaxed);
-        return {};
+        publishRequests_();
+        if (!waitForBlock_(*page, block)) {
+            underruns_.fetch_add(1, std::memory_order_relaxed);
+            return {};
+        }
+        lateReads_.fetch_add(1, std::memory_order_relaxed);
+        loaded = page->loaded.load(std::memory_order_acquire);
     }
     return {reinterpret_cast<const int16_t*>(page->data + byte), (kBlockBytes * loaded - byte) / 2};
+}
+
+bool VirtualPCMEngine::waitForBlock_(PCMPage& page, int32_t block) {
+    // Nothing queued will read it (the request was dropped), or no worker runs.
+    if (page.pendingTasks == 0 || !worker_.joinable() || waitedThisBlock_ >= lateWaitBudget_)
+        return false;
+    // The worker reads only while the render thread is not inside its block.
+    const bool wasActive = renderActive_.exchange(false);
+    completions_.publishRead();
+    if (waitsForRender_)
+        wakeWorker_();
+    const uint64_t start = fnd::hostTime();
+    bool arrived = true;
+    while (page.loaded.load(std::memory_order_acquire) <= block) {
+        if (waitedThisBlock_ + (fnd::hostTime() - start) >= lateWaitBudget_) {
+            arrived = false;
+            break;
+        }
+        // Takes finished reads off the completion ring, so a full ring never holds the
+        // worker back from the block waited for.
+        finishCompletions_();
+        std::this_thread::yield();
+    }
+    waitedThisBlock_ += fnd::hostTime() - start;
+    renderActive_ = wasActive;
+    return arrived;
 }
 
 // ---- render block protocol ----
 
 void VirtualPCMEngine::setIdleWait(bool idle) {
-    const bool was = idleWait_.exchange(idle);
-    if (was && !idle) {
-        std::lock_guard lock(idleMutex_);
-        idleCondition_.notify_all();
-    }
+    // The worker sleeps whenever it has nothing to read, idle or not; the flag records the
+    // render block protocol's state.
+    idleWait_.exchange(idle);
 }
 
 void VirtualPCMEngine::beginRenderBlock() {
     if (idleWait_)
         setIdleWait(false);
+    waitedThisBlock_ = 0;
     renderActive_ = true;
     flushCompletions();
 }
 
 void VirtualPCMEngine::endRenderBlock() {
-    requests_.publishWrite();
     completions_.publishRead();
+    const bool published = requests_.publishWrite();
     renderActive_ = false;
+    // Wakes the worker only when it paused for the block or has new requests.
+    if (published || waitsForRender_)
+        wakeWorker_();
     while (deferredCount_ > 0) {
         const int32_t oldest = deferred_[deferredHead_];
         deferredHead_ = (deferredHead_ + 1) % deferred_.size();

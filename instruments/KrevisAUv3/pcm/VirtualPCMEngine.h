@@ -1,17 +1,18 @@
 // Streams long multisamples from their sample data files into a fixed pool of 4,096-byte
 // pages while they play. Each wave keeps its first four pages pinned; each playing voice
 // (stream) keeps sixteen pages of look-ahead, which the worker thread "Bastel VMT" reads
-// in deadline order. The render thread never waits: a block that is not read yet reads
-// as silence and counts as an underrun, and a request that finds the request ring full
-// is dropped and counted. Every pool is made at construction; nothing on the render
-// path allocates.
+// in deadline order. The worker sleeps on a futex word whenever it has nothing to read
+// and is woken when requests are published; it never polls. A block that is not read yet
+// when the render thread needs it is read first, and the render thread waits for it (up
+// to kLateBlockWaitMs per render block; past that it reads silence and counts an
+// underrun). A request that finds the request ring full is dropped and counted. Every
+// pool is made at construction; nothing on the render path allocates.
 //
 // All operations but the worker's run on one control thread at a time: the render
 // thread during a block, or the loading thread under the PCM storage's lock.
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -37,6 +38,9 @@ constexpr int32_t kFileSlots = 16;
 constexpr int32_t kLookAhead = 16;
 constexpr int32_t kPinnedPages = 4;
 constexpr double kNominalRate = 44100.0;
+// The longest the render thread waits, summed over one render block, for blocks that
+// were not read in time.
+constexpr double kLateBlockWaitMs = 20.0;
 
 class VirtualPCMEngine;
 struct PCMWave;
@@ -49,8 +53,8 @@ struct PCMPage {
     int32_t waveId = -1;
     int32_t pageIndex = -1;
     uint8_t* data = nullptr;
-    bool queuedFree = false; // its bit in the free-queue bitmap
-    bool urgent = false;     // a waited-for read is queued
+    bool queuedFree = false;  // its bit in the free-queue bitmap
+    bool urgent = false;      // a waited-for read is queued
     int32_t pendingTasks = 0; // queued reads (control side)
 };
 
@@ -142,7 +146,13 @@ public:
     TaskRing() : entries_(kRingEntries) {}
     // Producer: false when the ring is full (after reloading the reader's index once).
     bool push(const TaskEntry& entry) noexcept;
-    void publishWrite() noexcept { publishedWrite_.store(write_, std::memory_order_release); }
+    // Publishes the entries written; true when there were new ones since the last time.
+    bool publishWrite() noexcept {
+        if (publishedWrite_.load(std::memory_order_relaxed) == write_)
+            return false;
+        publishedWrite_.store(write_, std::memory_order_release);
+        return true;
+    }
     // Consumer: false when empty (after reloading the writer's index once).
     bool pop(TaskEntry& entry) noexcept;
     void publishRead() noexcept { publishedRead_.store(read_, std::memory_order_release); }
@@ -155,8 +165,8 @@ public:
 
 private:
     std::vector<TaskEntry> entries_;
-    uint32_t write_ = 0, cachedRead_ = 0;    // producer side
-    uint32_t read_ = 0, cachedWrite_ = 0;    // consumer side
+    uint32_t write_ = 0, cachedRead_ = 0; // producer side
+    uint32_t read_ = 0, cachedWrite_ = 0; // consumer side
     std::atomic<uint32_t> publishedWrite_{0}, publishedRead_{0};
 };
 
@@ -172,7 +182,8 @@ public:
     // Finds or opens the file slot of a path (its own lock: the loading thread calls it
     // without holding the storage's lock). -1 when all 16 are taken or it cannot be read.
     int32_t openFile(const std::string& path);
-    int32_t addWave(const std::string& path, int32_t start, int32_t loopStart, int32_t end, float rootFrequency);
+    int32_t addWave(const std::string& path, int32_t start, int32_t loopStart, int32_t end,
+                    float rootFrequency);
     int32_t addWave(int32_t fileSlot, int32_t start, int32_t loopStart, int32_t end, float rootFrequency);
     void releaseWave(int32_t waveId);
     // Whether the wave's pinned pages are read (pages that could not be had count as read);
@@ -203,9 +214,12 @@ public:
     }
     int32_t pageSequenceNext(const PCMWave& wave, int32_t pageIndex) const;
 
-    // Counters: sample reads that found their block not read yet, requests dropped on a
-    // full ring or an empty pool, and 1,024-byte blocks read from files.
+    // Counters: sample reads that found their block not read yet and gave up waiting,
+    // reads that waited for their block, requests dropped on a full ring or an empty pool,
+    // 1,024-byte blocks read from files, and the worker's cycles (each ends in a sleep).
     uint64_t underruns() const { return underruns_.load(std::memory_order_relaxed); }
+    uint64_t lateReads() const { return lateReads_.load(std::memory_order_relaxed); }
+    uint64_t workerCycles() const { return workerCycles_.load(std::memory_order_relaxed); }
     uint64_t droppedRequests() const { return dropped_.load(std::memory_order_relaxed); }
     uint64_t blocksRead() const { return blocksRead_.load(std::memory_order_relaxed); }
     int32_t freeStreamCount() const { return freeStreamCount_; }
@@ -232,6 +246,12 @@ private:
     void dropWave_(PCMWave& wave);
     void refill_(PCMStream& stream, uint64_t now);
     void workerLoop_();
+    // Publishes the requests written; wakes the worker when there are new ones.
+    void publishRequests_() noexcept;
+    void wakeWorker_() noexcept;
+    // The worker sleeps until woken (or stopped) while `stillAsleep` holds.
+    template <typename Predicate> void sleepWhile_(Predicate stillAsleep);
+    bool waitForBlock_(PCMPage& page, int32_t block);
     void readBlocks_(PageInitTask& task);
     void readLoopWord_(PCMWave& wave, PCMFileSlot& slot);
     bool fileRead_(PCMFileSlot& slot, uint64_t offset, void* out, size_t bytes);
@@ -277,12 +297,15 @@ private:
 
     uint32_t timebaseNumer_ = 1, timebaseDenom_ = 1;
     std::atomic<bool> stopRequested_{false}, renderActive_{false}, idleWait_{false};
-    std::mutex idleMutex_;
-    std::condition_variable idleCondition_;
+    // The worker's sleep word: every wake-up changes it.
+    std::atomic<uint32_t> wake_{0};
+    std::atomic<bool> waitsForRender_{false}; // the worker sleeps until the block ends
     std::thread worker_;
+    // Time the render thread has waited for late blocks in this render block (host ticks).
+    uint64_t waitedThisBlock_ = 0, lateWaitBudget_ = 0;
 
     std::atomic<int32_t> outstanding_{0};
-    std::atomic<uint64_t> underruns_{0}, dropped_{0}, blocksRead_{0};
+    std::atomic<uint64_t> underruns_{0}, lateReads_{0}, dropped_{0}, blocksRead_{0}, workerCycles_{0};
 };
 
 } // namespace velmar::pellux::PCM::VirtualPCM

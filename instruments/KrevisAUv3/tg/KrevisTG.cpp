@@ -35,7 +35,8 @@ enum EventType : uint8_t {
 
 // Which parameters glide (mode 2) and which apply at once (mode 1); all others are integers.
 bool smoothed(int i) noexcept {
-    return i == 8 || i == 11 || i == 14 || i == 17 || i == 21 || i == 23 || i == 29 || i == 39 || i == 53 || i == 58;
+    return i == 8 || i == 11 || i == 14 || i == 17 || i == 21 || i == 23 || i == 29 || i == 39 || i == 53 ||
+           i == 58;
 }
 
 // Integer scale of a mode-0 timbre parameter: steps and start.
@@ -83,7 +84,7 @@ KrevisTG::KrevisTG() {
 
 KrevisTG::~KrevisTG() {
     quit_.store(true);
-    loaderWake_.notify_all();
+    WakeLoader_();
     if (loader_.joinable())
         loader_.join();
     {
@@ -167,7 +168,8 @@ void KrevisTG::SetTimbreParameter(int timbre, int index, bool useDefault, float 
     }
     if (index == kp::kPcmFileIndex) {
         for (int l = 0; l < 4; ++l)
-            SetTimbreParameter(timbre, kp::WaveSelectIndex(l), false, params_[timbre][kp::WaveSelectIndex(l)].normalised);
+            SetTimbreParameter(timbre, kp::WaveSelectIndex(l), false,
+                               params_[timbre][kp::WaveSelectIndex(l)].normalised);
     } else if (kp::IsWaveSelect(index)) {
         ApplyWaveSelection_(timbre, (index - kp::kMs1WaveSelect) / 3);
     } else if (index == kp::kMonoStereo && p.integer == 1 && previous == 0) {
@@ -211,17 +213,22 @@ void KrevisTG::ServeRequests_() noexcept {
         int32_t expected = kRequestPending;
         r.state.compare_exchange_strong(expected, kRequestHanded, std::memory_order_acq_rel);
     }
-    requestSerial_.fetch_add(1, std::memory_order_release);
-    loaderWake_.notify_one();
+    WakeLoader_();
+}
+
+void KrevisTG::WakeLoader_() noexcept {
+    requestSerial_.fetch_add(1, std::memory_order_seq_cst);
+    requestSerial_.notify_all();
 }
 
 void KrevisTG::LoaderLoop_() {
     uint32_t seen = 0;
+    bool again = false;
     while (!quit_.load()) {
-        {
-            std::unique_lock<std::mutex> lock(loaderMutex_);
-            loaderWake_.wait_for(lock, std::chrono::milliseconds(5));
-        }
+        // Sleeps until a new request serial (every hand-over and every wait for the loader
+        // makes one); a pass that loaded something is followed by one more.
+        if (!again)
+            requestSerial_.wait(seen, std::memory_order_seq_cst);
         const uint32_t serial = requestSerial_.load(std::memory_order_acquire);
         bool any = false;
         for (int key = 0; key < kRequestKeys; ++key) {
@@ -247,6 +254,7 @@ void KrevisTG::LoaderLoop_() {
         if (!any || serial != seen)
             servedSerial_.store(serial, std::memory_order_release);
         seen = serial;
+        again = any;
     }
 }
 
@@ -255,21 +263,19 @@ void KrevisTG::WaitForWaves() {
         int32_t expected = kRequestPending;
         r.state.compare_exchange_strong(expected, kRequestHanded, std::memory_order_acq_rel);
     }
-    requestSerial_.fetch_add(1);
+    WakeLoader_();
     const uint32_t wanted = requestSerial_.load();
-    loaderWake_.notify_one();
     auto handed = [this] {
         for (const auto& r : requests_)
             if (r.state.load(std::memory_order_acquire) == kRequestHanded)
                 return true;
         return false;
     };
-    while (servedSerial_.load(std::memory_order_acquire) < wanted || handed()) {
-        loaderWake_.notify_one();
+    while (servedSerial_.load(std::memory_order_acquire) < wanted || handed())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
     // One more pass so the last request's zones are published.
-    const uint32_t after = requestSerial_.fetch_add(1) + 1;
+    WakeLoader_();
+    const uint32_t after = requestSerial_.load();
     while (servedSerial_.load(std::memory_order_acquire) < after)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -288,10 +294,8 @@ void KrevisTG::SettleOffline() noexcept {
                 return true;
         return !storage_->engine().workerIdle();
     };
-    for (int waited = 0; waited < 5000 && outstanding(); ++waited) {
-        loaderWake_.notify_one();
+    for (int waited = 0; waited < 5000 && outstanding(); ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
 }
 
 void KrevisTG::SetGlobalParameter(int index, bool useDefault, float value) noexcept {
@@ -393,21 +397,42 @@ void KrevisTG::MidiEvent(uint8_t status, uint8_t data1, uint8_t data2, int frame
         break;
     case 0xB0:
         switch (data1) {
-        case 1: Enqueue_(kModulation, data2, 0, 0, frame); return;
+        case 1:
+            Enqueue_(kModulation, data2, 0, 0, frame);
+            return;
         case 6:
             if (rpn_ == 0)
                 Enqueue_(kDataEntry, data2, 0, 0, frame);
             else if ((nrpn_ >> 7) <= 5 && (nrpn_ & 0x7F) <= 7)
                 Enqueue_(kNrpnData, uint8_t(nrpn_ >> 7), uint8_t(nrpn_ & 0x7F), data2, frame);
             return;
-        case 64: Enqueue_(kDamperEvent, data2, 0, 0, frame); return;
-        case 98: nrpn_ = (nrpn_ & 0x3F80) | data2; rpn_ = 0x3FFF; return;
-        case 99: nrpn_ = (nrpn_ & 0x7F) | (data2 << 7); rpn_ = 0x3FFF; return;
-        case 100: rpn_ = (rpn_ & 0x3F80) | data2; nrpn_ = 0x3FFF; return;
-        case 101: rpn_ = (rpn_ & 0x7F) | (data2 << 7); nrpn_ = 0x3FFF; return;
-        case 120: Enqueue_(kAllSoundOffEvent, 0, 0, 0, frame); return;
-        case 121: Enqueue_(kResetControllersEvent, 0, 0, 0, frame); return;
-        default: break;
+        case 64:
+            Enqueue_(kDamperEvent, data2, 0, 0, frame);
+            return;
+        case 98:
+            nrpn_ = (nrpn_ & 0x3F80) | data2;
+            rpn_ = 0x3FFF;
+            return;
+        case 99:
+            nrpn_ = (nrpn_ & 0x7F) | (data2 << 7);
+            rpn_ = 0x3FFF;
+            return;
+        case 100:
+            rpn_ = (rpn_ & 0x3F80) | data2;
+            nrpn_ = 0x3FFF;
+            return;
+        case 101:
+            rpn_ = (rpn_ & 0x7F) | (data2 << 7);
+            nrpn_ = 0x3FFF;
+            return;
+        case 120:
+            Enqueue_(kAllSoundOffEvent, 0, 0, 0, frame);
+            return;
+        case 121:
+            Enqueue_(kResetControllersEvent, 0, 0, 0, frame);
+            return;
+        default:
+            break;
         }
         if (data1 >= 123) {
             Enqueue_(kAllNotesOffEvent, 0, 0, 0, frame);
@@ -441,11 +466,21 @@ void KrevisTG::ProcessEvents_(int frame) noexcept {
 void KrevisTG::Execute_(const Event& e) noexcept {
     const uint8_t a = e.data[0], b = e.data[1];
     switch (e.type) {
-    case kNoteOn: NoteOn_(a, b); break;
-    case kNoteOff: NoteOff_(a); break;
-    case kPolyPressure: polyPressure_[a] = float(b) / 127.0f; break;
-    case kModulation: modulation_ = float(a) / 127.0f; break;
-    case kDataEntry: bendRange_ = float(std::min<int>(a, 12)); break;
+    case kNoteOn:
+        NoteOn_(a, b);
+        break;
+    case kNoteOff:
+        NoteOff_(a);
+        break;
+    case kPolyPressure:
+        polyPressure_[a] = float(b) / 127.0f;
+        break;
+    case kModulation:
+        modulation_ = float(a) / 127.0f;
+        break;
+    case kDataEntry:
+        bendRange_ = float(std::min<int>(a, 12));
+        break;
     case kDamperEvent: {
         const int previous = damper_;
         damper_ = a >= 64 ? 127 : 0;
@@ -453,10 +488,18 @@ void KrevisTG::Execute_(const Event& e) noexcept {
             DamperReleased_();
         break;
     }
-    case kAllSoundOffEvent: AllSoundOff(); break;
-    case kResetControllersEvent: ResetControllers(); break;
-    case kAllNotesOffEvent: AllNotesOff(); break;
-    case kChannelPressure: pressure_ = float(a) / 127.0f; break;
+    case kAllSoundOffEvent:
+        AllSoundOff();
+        break;
+    case kResetControllersEvent:
+        ResetControllers();
+        break;
+    case kAllNotesOffEvent:
+        AllNotesOff();
+        break;
+    case kChannelPressure:
+        pressure_ = float(a) / 127.0f;
+        break;
     case kPitchBend: {
         int value = int(a) | int(b) << 7;
         value -= 8192;
@@ -465,12 +508,15 @@ void KrevisTG::Execute_(const Event& e) noexcept {
         bend_ = float(value) / 8192.0f;
         break;
     }
-    case kMgRestart: mgRestart_ = true; break;
+    case kMgRestart:
+        mgRestart_ = true;
+        break;
     default:
         if (e.type >= kVirtualPatch && e.type < kVirtualPatch + 4) {
             const int n = e.type - kVirtualPatch;
             const bool bipolar = globals_[size_t(kp::kVirtualPatchPolarity1 + n)].integer == 1;
-            virtualPatch_[size_t(n)] = a == 127 ? 1.0f : (bipolar ? (float(a) - 64.0f) / 64.0f : float(a) / 128.0f);
+            virtualPatch_[size_t(n)] =
+                a == 127 ? 1.0f : (bipolar ? (float(a) - 64.0f) / 64.0f : float(a) / 128.0f);
         }
         break;
     }
@@ -485,7 +531,8 @@ void KrevisTG::NoteOn_(int key, int velocity) noexcept {
         ServeRequests_();
     for (int t = 0; t < 2; ++t) {
         const int control = Int_(t, kp::kNoteOnControl);
-        const bool enabled = Int_(t, kp::kSoundEnable) == 1 || control == 0 || (control == 1 && damper_ >= 64);
+        const bool enabled =
+            Int_(t, kp::kSoundEnable) == 1 || control == 0 || (control == 1 && damper_ >= 64);
         if (!enabled || control == 2)
             continue;
         StartNote_(t, key, velocity);
@@ -548,13 +595,15 @@ void KrevisTG::StartNote_(int timbre, int key, int velocity) noexcept {
         const int v = Allocate_(key, timbre, layer);
         if (v < 0)
             return;
-        SetUpVoice_(v, timbre, key, velocity, layer, requestKey + channel, stereo, channel == 1, group, false);
+        SetUpVoice_(v, timbre, key, velocity, layer, requestKey + channel, stereo, channel == 1, group,
+                    false);
     }
 }
 
 int KrevisTG::Allocate_(int key, int timbre, int layer) noexcept {
     // 1. Retrigger: when two or more voices play this key, timbre and layer, the quietest
-    // one's note is released.
+    // one's note stops (its amplitude goes to 0 at the next update), so repeats under a
+    // long release do not pile up voices.
     int found = -1, matches = 0;
     for (int i = 0; i < activeCount_; ++i) {
         const int v = active_[size_t(i)];
@@ -568,9 +617,11 @@ int KrevisTG::Allocate_(int key, int timbre, int layer) noexcept {
     }
     if (matches >= 2) {
         const int group = voices_[found].group;
-        for (int i = 0; i < activeCount_; ++i)
-            if (voices_[active_[size_t(i)]].group == group)
-                ReleaseVoice_(active_[size_t(i)]);
+        for (int i = 0; i < activeCount_; ++i) {
+            Voice& voice = voices_[active_[size_t(i)]];
+            if (voice.group == group && voice.ampEg.state != kEgOff && voice.ampEg.state != kEgRestart)
+                voice.ampEg.state = kEgStop;
+        }
     }
     // 2. A free voice.
     auto isActive = [this](int v) { return (groups_[v / 4].activeMask & (1u << (v % 4))) != 0; };
@@ -801,6 +852,8 @@ void KrevisTG::Restart() noexcept {
 
 void KrevisTG::Stop() noexcept {
     Reset();
+    // Suspended: the streaming worker sleeps until the engine restarts or renders.
+    storage_->idleStreaming();
 }
 
 int KrevisTG::GetMultisampleCount(int pcmFile) {
@@ -824,7 +877,8 @@ void KrevisTG::UpdateMgs_(int32_t n) noexcept {
         const int wave = Int_(t, kp::kMgWaveform);
         mg.ComputeOutput(wave);
         if (Int_(t, kp::kMgTempoSync) == 1) {
-            const double cycle = KrevisMgCycleSamples(rate_, Int_(t, kp::kMgBaseNote), Int_(t, kp::kMgTimes), 1.0);
+            const double cycle =
+                KrevisMgCycleSamples(rate_, Int_(t, kp::kMgBaseNote), Int_(t, kp::kMgTimes), 1.0);
             mg.phase = float(2.0 * (tempoCounter_[size_t(t)] / cycle) - 1.0);
         } else {
             mg.Advance(Value_(t, kp::kMgFrequency), n, irate_);
@@ -840,8 +894,9 @@ void KrevisTG::UpdateVoice_(int v, int32_t n) noexcept {
     const auto& tables = KrevisVoiceTables::Get();
 
     // Envelopes.
-    const float F = KrevisKeyScale(voice.key, Int_(t, kp::kEgKeyTrkCenter), params_[t][kp::kEgKeyTrkLower].normalised,
-                                   params_[t][kp::kEgKeyTrkUpper].normalised);
+    const float F =
+        KrevisKeyScale(voice.key, Int_(t, kp::kEgKeyTrkCenter), params_[t][kp::kEgKeyTrkLower].normalised,
+                       params_[t][kp::kEgKeyTrkUpper].normalised);
     auto times = [&](int base, int holdTrack) {
         KrevisEgTimes e;
         e.attack = Value_(t, base);
@@ -852,7 +907,8 @@ void KrevisTG::UpdateVoice_(int v, int32_t n) noexcept {
         return e;
     };
     KrevisFilterEgUpdate(voice.filterEg, times(kp::kFltrEgAttack, 31), n, irate_);
-    switch (KrevisAmpEgUpdate(voice.ampEg, times(kp::kAmpEgAttack, 41), n, irate_, Int_(t, kp::kNoteOnControl) == 2)) {
+    switch (KrevisAmpEgUpdate(voice.ampEg, times(kp::kAmpEgAttack, 41), n, irate_,
+                              Int_(t, kp::kNoteOnControl) == 2)) {
     case KrevisEgEvent::kHoldEnded:
         ReleaseVoice_(v);
         break;
@@ -862,8 +918,8 @@ void KrevisTG::UpdateVoice_(int v, int32_t n) noexcept {
     case KrevisEgEvent::kRestart:
         if (voice.pending) {
             const Voice p = voice;
-            SetUpVoice_(v, p.pendingTimbre, p.pendingKey, p.pendingVelocity, p.pendingLayer, p.pendingRequestKey,
-                        p.pendingStereo, p.pendingRight, p.pendingGroup, true);
+            SetUpVoice_(v, p.pendingTimbre, p.pendingKey, p.pendingVelocity, p.pendingLayer,
+                        p.pendingRequestKey, p.pendingStereo, p.pendingRight, p.pendingGroup, true);
         } else {
             EndVoice_(v);
         }
@@ -913,7 +969,8 @@ void KrevisTG::UpdateVoice_(int v, int32_t n) noexcept {
                                float(voice.key - 60) * Value_(t, kp::kFilterKeyTrk) + 127.0f * c,
                            0.0f, 127.0f);
     const int k0 = int(ki);
-    const float a = tables.cutoff[size_t(k0)] + (tables.cutoff[size_t(k0 + 1)] - tables.cutoff[size_t(k0)]) * (ki - float(k0));
+    const float a = tables.cutoff[size_t(k0)] +
+                    (tables.cutoff[size_t(k0 + 1)] - tables.cutoff[size_t(k0)]) * (ki - float(k0));
     const int q = int(clamp(127.0f * Value_(t, kp::kFilterResonance), 0.0f, 127.0f));
     const float over = std::max(a - 0.6368228f, 0.0f);
     const float e = (1.0f - 1.5f * over * over) * tables.resonance[size_t(q)];
@@ -929,9 +986,10 @@ void KrevisTG::UpdateVoice_(int v, int32_t n) noexcept {
     float tt = 0.5f;
     if (dest == 2)
         tt = KrevisClamp01(0.5f + 0.5f * mg * m);
-    const float amp = clamp(voice.velAmp * Value_(t, kp::kOutputVolume) * tt * tt * E * E *
-                                (1.0f + 10.666666f * float(voice.key - 60) / 128.0f * params_[t][kp::kAmpKeyTrk].normalised),
-                            0.0f, 2.0f);
+    const float amp = clamp(
+        voice.velAmp * Value_(t, kp::kOutputVolume) * tt * tt * E * E *
+            (1.0f + 10.666666f * float(voice.key - 60) / 128.0f * params_[t][kp::kAmpKeyTrk].normalised),
+        0.0f, 2.0f);
     float u = voice.stereo ? (voice.right ? 1.0f : -1.0f) : 0.0f;
     if (dest == 3)
         u = clamp(u + mg * m, -1.0f, 1.0f);
@@ -957,16 +1015,15 @@ void KrevisTG::ProcessReplacing(float* left, float* right, int n) noexcept {
     }
     if (count_ > 0)
         silence_ = silenceLength;
-    if (idle_) {
-        idle_ = false;
-        storage_->wakeStreaming();
-    }
+    idle_ = false;
+    storage_->wakeStreaming();
     storage_->beginRenderBlock();
     // A due wave request: the old waves stop and the loader takes it.
     if (RequestsPending_())
         ServeRequests_();
     // Voice slots: MONO timbre 1 plays one voice, two with timbre 2's first layer on.
-    const int slots = Int_(0, kp::kKeyAssignMode) == 1 ? kMaxVoices : (Int_(1, kp::kMs1WaveSelect) >= 0 ? 2 : 1);
+    const int slots =
+        Int_(0, kp::kKeyAssignMode) == 1 ? kMaxVoices : (Int_(1, kp::kMs1WaveSelect) >= 0 ? 2 : 1);
     if (slots != slotCount_) {
         slotCount_ = slots;
         ClearVoices_();
@@ -983,7 +1040,8 @@ void KrevisTG::ProcessReplacing(float* left, float* right, int n) noexcept {
             }
         // MG clocks.
         for (int t = 0; t < 2; ++t) {
-            const double cycle = KrevisMgCycleSamples(rate_, Int_(t, kp::kMgBaseNote), Int_(t, kp::kMgTimes), 1.0);
+            const double cycle =
+                KrevisMgCycleSamples(rate_, Int_(t, kp::kMgBaseNote), Int_(t, kp::kMgTimes), 1.0);
             if (mgRestart_)
                 tempoCounter_[size_t(t)] = 0.0;
             tempoCounter_[size_t(t)] += tempo_;

@@ -12,7 +12,6 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -142,8 +141,8 @@ private:
     void StartNote_(int timbre, int key, int velocity) noexcept;
     int ChooseLayer_(int timbre, int velocity) const noexcept;
     int Allocate_(int key, int timbre, int layer) noexcept;
-    void SetUpVoice_(int v, int timbre, int key, int velocity, int layer, int requestKey, bool stereo, bool right,
-                     int group, bool fromPending) noexcept;
+    void SetUpVoice_(int v, int timbre, int key, int velocity, int layer, int requestKey, bool stereo,
+                     bool right, int group, bool fromPending) noexcept;
     void UpdateVoice_(int v, int32_t n) noexcept;
     void ReleaseVoice_(int v) noexcept;
     void EndVoice_(int v) noexcept;
@@ -152,6 +151,8 @@ private:
     void ClearVoices_() noexcept;
     void UpdateMgs_(int32_t n) noexcept;
     void LoaderLoop_();
+    // A new request serial, which wakes the loader.
+    void WakeLoader_() noexcept;
 
     // Engine state.
     float rate_ = 44100.0f;
@@ -211,9 +212,7 @@ private:
     std::atomic<uint32_t> requestSerial_{0};
     std::atomic<uint32_t> servedSerial_{0};
     std::atomic<bool> quit_{false};
-    std::mutex loaderMutex_; // the loader's wait, never taken by the render thread
-    std::condition_variable loaderWake_;
-    std::thread loader_;
+    std::thread loader_; // sleeps on requestSerial_ between requests
 };
 
 } // namespace velmar::pellux::plugin

@@ -1,5 +1,5 @@
-#include "effects/CadrixMultiEffector.h"
 #include "effects/MultiEffectorParam.h"
+#include "effects/CadrixMultiEffector.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +39,22 @@ TEST(MultiEffectorParam, ValueTextsFollowTheCurrentType) {
         const char* text;
     };
     const Case cases[] = {
-        {12, 0, 21, "Vellox Drive"}, {12, 0, 0, "Bypass"}, {12, 0, 30, ""},    {12, 1, 1, "On"},
-        {12, 1, 2, ""},              {24, 3, 100, "+36"},  {12, 3, 100, "100"}, {23, 3, 0, "-64"},
-        {23, 2, 64, "+0"},           {24, 2, 100, "100"},  {6, 2, 72, "72"},    {8, 2, 72, "1/6"},
-        {9, 2, 127, "1/64"},         {13, 2, 72, "1/4"},   {13, 2, 64, "3/16"}, {12, 9, 1, ""},
+        {12, 0, 21, "Vellox Drive"},
+        {12, 0, 0, "Bypass"},
+        {12, 0, 30, ""},
+        {12, 1, 1, "On"},
+        {12, 1, 2, ""},
+        {24, 3, 100, "+36"},
+        {12, 3, 100, "100"},
+        {23, 3, 0, "-64"},
+        {23, 2, 64, "+0"},
+        {24, 2, 100, "100"},
+        {6, 2, 72, "72"},
+        {8, 2, 72, "1/6"},
+        {9, 2, 127, "1/64"},
+        {13, 2, 72, "1/4"},
+        {13, 2, 64, "3/16"},
+        {12, 9, 1, ""},
     };
     for (const auto& c : cases) {
         host.SetParameter(0, c.type);
@@ -51,26 +63,25 @@ TEST(MultiEffectorParam, ValueTextsFollowTheCurrentType) {
     }
 }
 
-TEST(MultiEffectorParam, DescriptionsCarryTheCaptionsOfTheCurrentType) {
+// The slot's four descriptions are its own, whatever the type: names, ranges and defaults.
+TEST(MultiEffectorParam, DescriptionsAreTheSlotsOwnWhateverTheType) {
     CadrixMultiEffector host;
     auto* param = host.getParameterIF();
-    struct Case {
-        int32_t type;
-        int32_t id;
+    struct Row {
         const char* name;
-        int32_t maximum;
+        int32_t maximum, defaultValue;
     };
-    const Case cases[] = {
-        {0, 2, "", 127},         {9, 2, "Freq", 127},        {9, 3, "Holdtime", 127}, {21, 2, "Tube Gain", 127},
-        {21, 3, "", 127},        {29, 3, "Offset", 127},     {0, 0, "Effect Type", 29}, {0, 1, "Effect Switch", 1},
-        {-4, 2, "", 127},
-    };
-    for (const auto& c : cases) {
-        host.SetParameter(0, c.type);
-        const auto* description = param->getParameterDescription(c.id);
-        EXPECT_STREQ(description->name, c.name) << "type " << c.type << " id " << c.id;
-        EXPECT_EQ(description->minimum, 0);
-        EXPECT_EQ(description->maximum, c.maximum);
+    const Row rows[] = {{"Type", 29, 0}, {"Switch", 1, 1}, {"Edit1", 127, 100}, {"Edit2", 127, 100}};
+    for (int32_t type : {0, 9, 21, 29}) {
+        host.SetParameter(0, type);
+        for (int32_t id = 0; id < 4; ++id) {
+            const auto* description = param->getParameterDescription(id);
+            ASSERT_NE(description, nullptr);
+            EXPECT_STREQ(description->name, rows[id].name) << "type " << type << " id " << id;
+            EXPECT_EQ(description->minimum, 0);
+            EXPECT_EQ(description->maximum, rows[id].maximum);
+            EXPECT_EQ(description->defaultValue, rows[id].defaultValue) << "type " << type << " id " << id;
+        }
     }
     const auto* unknown = param->getParameterDescription(7);
     EXPECT_STREQ(unknown->name, "----");

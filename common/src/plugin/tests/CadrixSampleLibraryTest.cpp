@@ -101,11 +101,13 @@ TEST(CadrixSampleLibrary, ReportsWhetherTheFileHeldAnyByte) {
     EXPECT_EQ(entries(list), (std::vector<std::pair<int, std::string>>{{0, "Snare"}}));
     EXPECT_EQ(list.numberOfSampleCategories(), 2);
 
-    // A file of 1 to 23 bytes: no entries, and category 0 with none in it.
-    EXPECT_TRUE(list.import(write(dir, "short.bin", std::vector<uint8_t>(10, 1))));
-    EXPECT_EQ(list.numberOfSamples(), 0);
-    EXPECT_EQ(list.numberOfSamples(0), 0);
-    EXPECT_EQ(list.numberOfSampleCategories(), 1);
+    // A file of 1 to 23 bytes holds no record: no entries, and one category of none.
+    for (size_t size : {1u, 10u, 23u}) {
+        EXPECT_TRUE(list.import(write(dir, "short.bin", std::vector<uint8_t>(size, 1)))) << size;
+        EXPECT_EQ(list.numberOfSamples(), 0) << size;
+        EXPECT_EQ(list.numberOfSampleCategories(), 1) << size;
+        EXPECT_EQ(list.numberOfSamples(0), 0) << size;
+    }
 }
 
 TEST(CadrixSampleLibrary, SkipsRecordsWhoseCategoryIsOutOfRange) {

@@ -123,3 +123,18 @@ TEST(BrenikFx036DspTest, PresentationHidesDryWetAndNamesTheMidFrequencySlot) {
     EXPECT_EQ(fx->QuantizeParameter(20, fx->GetParameterDefault(20)), 20);
     EXPECT_EQ(fx->GetParameterDefault(27), 0.0f);
 }
+
+// The shelves start at steps 20 and 12 of the frequency table, which are 2 kHz and 320 Hz:
+// the stored steps are the settings, the table gives their frequencies.
+TEST(BrenikFx036DspTest, ShelfDefaultsAreTheirStepsOfTheFrequencyTable) {
+    auto fx = brenikfxtest::Make<BrenikFx036Dsp>(0.0f);
+    char text[64];
+    EXPECT_EQ(fx->QuantizeParameter(20, fx->GetParameterDefault(20)), 20);
+    fx->GetParameterDisplay(20, text, fx->GetParameterDefault(20));
+    EXPECT_STREQ(text, "2.00K");
+    fx->GetParameterDisplay(20, text, fx->RegulateParameter(20, 26));
+    EXPECT_STREQ(text, "8.00K");
+    EXPECT_EQ(fx->QuantizeParameter(25, fx->GetParameterDefault(25)), 12);
+    fx->GetParameterDisplay(25, text, fx->GetParameterDefault(25));
+    EXPECT_STREQ(text, "320.0");
+}

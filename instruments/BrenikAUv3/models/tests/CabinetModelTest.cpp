@@ -170,3 +170,29 @@ TEST(CabinetModels, NamesAndIdsAreTheirOwn) {
     }
     EXPECT_EQ(ids.size(), size_t(CabModel::Count));
 }
+
+// Five models list a low-band default below the band's 100 Hz minimum. The set-up applies
+// every default through the parameter mapping, whose integer steps start at the minimum, so
+// those low bands play at 100 Hz: the default is held to the range like any value set later
+// (float parameters, mapped without steps, keep a default outside their range).
+TEST(CabinetModels, LowBandDefaultsBelowTheMinimumPlayAtTheMinimum) {
+    struct Case {
+        CabModel model;
+        int hz;
+    } cases[] = {{CabModel::Pimlow, 90},
+                 {CabModel::Felwin, 73},
+                 {CabModel::Merrow, 86},
+                 {CabModel::Onyra, 90},
+                 {CabModel::QelTm14, 94}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.model));
+        EXPECT_FLOAT_EQ(CabModelDataOf(c.model).defaults[1], float(c.hz));
+        CQRFXCabModelVst cab(nullptr, c.model);
+        EXPECT_FLOAT_EQ(cab.ParameterValue(1), 100.0f);
+        EXPECT_EQ(cab.GetParameterDisplay(1), "100");
+        EXPECT_FLOAT_EQ(cab.GetParameter(1), 0.0f);
+        const SEQCoefficients voiced = cab.Band(0);
+        cab.SetParameterFromGui(1, 100.0f);
+        EXPECT_FLOAT_EQ(cab.Band(0).b1, voiced.b1) << "the section is the one at 100 Hz";
+    }
+}

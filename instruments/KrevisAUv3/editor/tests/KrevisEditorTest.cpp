@@ -32,7 +32,8 @@ using Editor = KrevisAUv3ViewController;
 
 class KrevisEditor : public ExtensionEditorFixture<Editor> {
 protected:
-    KrevisEditor() : ExtensionEditorFixture(krevis_extension::makeDescriptor, KREVIS_BUNDLE_DIR, UIKnobModeLinear) {}
+    KrevisEditor()
+        : ExtensionEditorFixture(krevis_extension::makeDescriptor, KREVIS_BUNDLE_DIR, UIKnobModeLinear) {}
 
     KrevisUILayout& layout() { return *editor->layout(); }
     std::shared_ptr<ui::View> control(int index) { return layout().uiControls.at(size_t(index)); }
@@ -41,9 +42,11 @@ protected:
         window->layoutIfNeeded();
     }
     std::shared_ptr<AUv3ParamListViewController> picker() {
-        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(editor->currentPopoverViewController());
-        return navigation ? std::dynamic_pointer_cast<AUv3ParamListViewController>(navigation->topViewController())
-                          : nullptr;
+        auto navigation =
+            std::dynamic_pointer_cast<ui::NavigationController>(editor->currentPopoverViewController());
+        return navigation
+                   ? std::dynamic_pointer_cast<AUv3ParamListViewController>(navigation->topViewController())
+                   : nullptr;
     }
     // Opens the label's picker with a tap and chooses `row` in it.
     void pick(const ui::View& label, int row) {
@@ -107,8 +110,9 @@ TEST_F(KrevisEditor, BuildsThePanelWithItsControlsAtTheirFramesAndTags) {
 
     // The type labels and the program display: the display face at 17 points in the lit
     // cyan with its glow, the labels spaced out.
-    for (ui::Label* label : {static_cast<ui::Label*>(layout().fx1TypeLabel.get()),
-                             static_cast<ui::Label*>(layout().fx2TypeLabel.get()), editor->programDisplay().get()}) {
+    for (ui::Label* label :
+         {static_cast<ui::Label*>(layout().fx1TypeLabel.get()),
+          static_cast<ui::Label*>(layout().fx2TypeLabel.get()), editor->programDisplay().get()}) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->font().fontName(), "Digital-7Mono");
         EXPECT_EQ(label->font().pointSize(), 17);
@@ -188,7 +192,8 @@ TEST_F(KrevisEditor, TheDrawerSwitchesBetweenTheNormalAndTheLongKeyboard) {
     EXPECT_TRUE(layout().voiceAssignButton->isHidden());
     EXPECT_EQ(editor->scaleButton()->frame(), cg::Rect{});
     EXPECT_EQ(editor->baseView()->image()->path(), editor->loadImage("Krevis_background")->path());
-    EXPECT_EQ(editor->leadKeyboard()->keyImages().at(0)->path(), editor->loadImage("Krevis_Key_White_Off")->path());
+    EXPECT_EQ(editor->leadKeyboard()->keyImages().at(0)->path(),
+              editor->loadImage("Krevis_Key_White_Off")->path());
 }
 
 TEST_F(KrevisEditor, TheVoiceAssignButtonWritesAndFollowsMacroZero) {
@@ -203,10 +208,12 @@ TEST_F(KrevisEditor, TheVoiceAssignButtonWritesAndFollowsMacroZero) {
 }
 
 TEST_F(KrevisEditor, TheTypeLabelsOpenTheEffectPickerOnTheirMacroParameters) {
-    for (const auto& [label, index] : {std::pair{layout().fx1TypeLabel, 9}, std::pair{layout().fx2TypeLabel, 13}}) {
+    for (const auto& [label, index] :
+         {std::pair{layout().fx1TypeLabel, 9}, std::pair{layout().fx2TypeLabel, 13}}) {
         SCOPED_TRACE(index);
         tap(*label);
-        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(editor->currentPopoverViewController());
+        auto navigation =
+            std::dynamic_pointer_cast<ui::NavigationController>(editor->currentPopoverViewController());
         ASSERT_NE(navigation, nullptr);
         EXPECT_TRUE(navigation->isNavigationBarHidden());
         EXPECT_EQ(navigation->preferredContentSize(), (cg::Size{140, 320}));
@@ -246,10 +253,12 @@ TEST_F(KrevisEditor, ATypeOutsideThePickerIsNamedAsItPlays) {
     int outside = -1;
     std::string name;
     for (int step = 0; step < int(steps) && outside < 0; ++step) {
-        const std::string text = editor->getMacroParameterDisplay(full, CParameter::RegulateFromInt(step, int(steps), 0));
+        const std::string text =
+            editor->getMacroParameterDisplay(full, CParameter::RegulateFromInt(step, int(steps), 0));
         bool listed = false;
         for (int entry = 0; entry < 19; ++entry)
-            listed = listed || editor->getMacroParameterDisplay(9, CParameter::RegulateFromInt(entry, 19, 0)) == text;
+            listed = listed ||
+                     editor->getMacroParameterDisplay(9, CParameter::RegulateFromInt(entry, 19, 0)) == text;
         if (!listed) {
             outside = step;
             name = text;
@@ -276,8 +285,8 @@ TEST_F(KrevisEditor, TooltipsComeFromTheProviderTheMacroLayerAndTheEffectList) {
         float value;
         const char* text;
     };
-    const Case cases[] = {{10, 0.4f, "Pre"}, {10, 0.6f, "Post"}, {14, 0.0f, "Pre"}, {1, 1.0f, "Gold"},
-                          {1, 0.0f, "Clean"}};
+    const Case cases[] = {
+        {10, 0.4f, "Pre"}, {10, 0.6f, "Post"}, {14, 0.0f, "Pre"}, {1, 1.0f, "Gold"}, {1, 0.0f, "Clean"}};
     for (const Case& c : cases) {
         setFromHost(c.index, c.value);
         EXPECT_EQ(editor->getTooltipText(c.index), c.text) << c.index << " at " << c.value;
@@ -286,20 +295,21 @@ TEST_F(KrevisEditor, TooltipsComeFromTheProviderTheMacroLayerAndTheEffectList) {
     EXPECT_EQ(kernel().getAUParameterExpression(9, 1.0f), "Hall Reverb");
     EXPECT_EQ(kernel().getAUParameterExpression(40, 0.5f), "0.00");
     // Other knobs read as the macro layer shows them.
-    EXPECT_EQ(editor->getTooltipText(17), editor->getMacroParameterDisplay(17, editor->getMacroParameter(17)));
+    EXPECT_EQ(editor->getTooltipText(17),
+              editor->getMacroParameterDisplay(17, editor->getMacroParameter(17)));
     // The edit knobs are captioned with their slot's effect parameters.
-    pick(*layout().fx1TypeLabel, 8); // TS Ensemble
+    pick(*layout().fx1TypeLabel, 8);  // TS Ensemble
     pick(*layout().fx2TypeLabel, 16); // Room Reverb
-    EXPECT_EQ(editor->getTooltipCaption(11), "Depth");
-    EXPECT_EQ(editor->getTooltipCaption(12), "Spread");
+    EXPECT_EQ(editor->getTooltipCaption(11), "Spread");
+    EXPECT_EQ(editor->getTooltipCaption(12), "Depth");
     EXPECT_EQ(editor->getTooltipCaption(15), "Time");
-    EXPECT_EQ(editor->getTooltipCaption(16), "Level");
+    EXPECT_EQ(editor->getTooltipCaption(16), "Dry/Wet");
     EXPECT_EQ(editor->getTooltipCaption(17), editor->getMacroParameterName(17));
 
     // A touched knob shows its value and caption after the delay.
     auto touch = window->touchDown(centreOf(*control(12)), clock->now());
     fnd::RunLoop::main().runFor(0.2);
-    EXPECT_EQ(tooltipCaption(), "Spread");
+    EXPECT_EQ(tooltipCaption(), "Depth");
     EXPECT_EQ(tooltipText(), editor->getTooltipText(12));
     window->touchUp(touch, centreOf(*control(12)), clock->now());
 }
@@ -321,7 +331,9 @@ TEST_F(KrevisEditor, APrePostButtonShowsItsTooltipOnlyAfterItsValueChanged) {
 
 class KrevisSound : public KrevisEditor {
 protected:
-    std::vector<float> play(const SoundCase& c, float value) { return playSoundCase<Editor>(makeUnit(), c, value); }
+    std::vector<float> play(const SoundCase& c, float value) {
+        return playSoundCase<Editor>(makeUnit(), c, value);
+    }
 
     // Works `view` as a player would and returns the macro value before and after.
     std::pair<float, float> work(int index, const ui::View& view) {
@@ -349,10 +361,10 @@ TEST_F(KrevisSound, EveryControlOfBothLayoutsMovesItsMacroParameterAndTheSound) 
     const Context type1 = {{"Fx1 Switch", 1.0f}, {"Fx1 Edit2", 0.9f}};
     const Context type2 = {{"Fx2 Switch", 1.0f}, {"Fx2 Edit2", 0.9f}};
     // A ring modulator before or after the amp's tone stack sounds different.
-    const Context ring1 = {{"Fx3 Switch", 1.0f}, {"Amp P2", 1.0f}, {"EQ Treble", 1.0f}, {"Fx1 Switch", 1.0f},
-                           {"Fx1 Type", 6.0f / 18.0f}, {"Fx1 Edit2", 0.5f}};
-    const Context ring2 = {{"Fx3 Switch", 1.0f}, {"Amp P2", 1.0f}, {"EQ Treble", 1.0f}, {"Fx2 Switch", 1.0f},
-                           {"Fx2 Type", 6.0f / 18.0f}, {"Fx2 Edit2", 0.5f}};
+    const Context ring1 = {{"Fx3 Switch", 1.0f}, {"Amp P2", 1.0f},           {"EQ Treble", 1.0f},
+                           {"Fx1 Switch", 1.0f}, {"Fx1 Type", 6.0f / 18.0f}, {"Fx1 Edit2", 0.5f}};
+    const Context ring2 = {{"Fx3 Switch", 1.0f}, {"Amp P2", 1.0f},           {"EQ Treble", 1.0f},
+                           {"Fx2 Switch", 1.0f}, {"Fx2 Type", 6.0f / 18.0f}, {"Fx2 Edit2", 0.5f}};
     struct Control {
         int index;
         std::shared_ptr<ui::View> view;
@@ -393,7 +405,8 @@ TEST_F(KrevisSound, EveryControlOfBothLayoutsMovesItsMacroParameterAndTheSound) 
         if (longKeyboard)
             toggleLayout();
         for (const Control& c : controlsOf(longKeyboard)) {
-            SCOPED_TRACE(testing::Message() << "macro " << c.index << (longKeyboard ? " (long keyboard)" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << "macro " << c.index << (longKeyboard ? " (long keyboard)" : ""));
             ASSERT_FALSE(c.view->isHidden());
             const auto [before, after] = work(c.index, *c.view);
             EXPECT_NE(before, after) << "the control leaves its macro parameter";

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -361,6 +362,30 @@ TEST_F(KrevisInProcess, AllNineShippedSampleCollectionsAreFoundInTheBundle) {
             }
         }
     }
+}
+
+// The processor's sample library is the keyboard's own: empty, and an import reads the raw
+// twelve-byte records of a multisample list, each named by its eight name bytes as stored.
+TEST_F(KrevisInProcess, TheProcessorCarriesTheKeyboardsOwnSampleLibrary) {
+    auto generator = krevis_extension::makeDescriptor().createGenerator();
+    ASSERT_NE(generator, nullptr);
+    velmar::pelk::SampleLibrary* library = generator->getSampleLibrary();
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->numberOfSamples(), 0);
+    EXPECT_EQ(library->numberOfSampleCategories(), 1);
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        const std::string path = home.path() + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    };
+    EXPECT_TRUE(library->import(write("short", std::string("TINE\0\0\0\0abcd", 12) + std::string(11, 'x'))));
+    ASSERT_EQ(library->numberOfSamples(), 1);
+    EXPECT_EQ(library->getSampleName(0), std::string("TINE\0\0\0\0", 8));
+    EXPECT_EQ(library->getSampleCategory(0), 0);
+    EXPECT_TRUE(library->import(write("eleven", std::string(11, 'y'))));
+    EXPECT_EQ(library->numberOfSamples(), 1);
+    EXPECT_FALSE(library->import(home.path() + "/missing"));
+    EXPECT_EQ(library->numberOfSamples(), 1);
 }
 
 // The piano's multisample is longer than the storage keeps resident, so it streams; a held

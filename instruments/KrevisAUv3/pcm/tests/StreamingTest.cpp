@@ -1,6 +1,7 @@
 // The long fixture streamed through the storage: every sample arrives in time when the
 // worker has the time between blocks that a real-time host leaves it, and a stalled
-// worker never holds up the render thread, which counts what it could not read.
+// worker holds up the render thread no longer than its wait for late blocks, after which
+// it counts what it could not read.
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -71,7 +72,7 @@ TEST_F(Streaming, LongMultisampleStreamsAtOneAndTwoAndAHalfTimesWithoutUnderrun)
     storage->endRenderBlock();
 }
 
-TEST_F(Streaming, StalledWorkerNeverBlocksTheRenderThread) {
+TEST_F(Streaming, StalledWorkerHoldsTheRenderThreadOnlyForItsWaitThenPlaysSilence) {
     auto storage = makeStorage();
     storage->loadMultisample(4, 0, 3, true);
     std::atomic<bool> stalled{true};

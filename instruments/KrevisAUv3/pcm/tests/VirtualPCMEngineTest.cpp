@@ -1,8 +1,10 @@
 // The streaming engine on small data files: page counts and the loop word, deadline
 // order, page reuse without reads, file and stream limits.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -67,7 +69,8 @@ TEST(VirtualPCMEngine, WaitedForBlockIsReadFirstThenByDeadline) {
     const int32_t waveId = engine.addWave(path, 0, 0, 40 * 2048 - 1, kMiddleC);
     const int32_t stream = engine.startStream(waveId, 60);
     ASSERT_GE(stream, 0);
-    // Page 1 is not read yet: the read turns into a waited-for request and reads silence.
+    // Page 1 is not read yet and no worker runs: the read turns into a waited-for request
+    // and reads silence.
     EXPECT_FALSE(engine.readStreamPage(stream, 2048 + 5).data);
     EXPECT_GT(engine.underruns(), 0u);
     engine.publish();
@@ -170,6 +173,54 @@ TEST(VirtualPCMEngine, PoolExhaustionPlaysSilence) {
     EXPECT_EQ(engine.addWave(path, 0, 0, 300, kMiddleC), -1);
     EXPECT_GT(engine.droppedRequests(), 0u);
     EXPECT_FALSE(engine.readStreamPage(0, 0).data); // no such stream
+}
+
+// A block that is not read yet when the render thread reaches it is read first and waited
+// for: it plays its samples, not silence.
+TEST(VirtualPCMEngine, LateBlockIsWaitedForAndPlaysItsSamples) {
+    TempDir dir;
+    const auto path = pcmtest::writeDataFile(dir / "data", 40 * 2048, word);
+    VirtualPCMEngine engine(8, 4);
+    engine.setWorkerHook(
+        [](void*, const Task&, uint64_t) { std::this_thread::sleep_for(std::chrono::microseconds(300)); },
+        nullptr);
+    engine.start();
+    const int32_t waveId = engine.addWave(path, 0, 0, 40 * 2048 - 1, kMiddleC);
+    ASSERT_TRUE(pcmtest::pumpUntil(engine, [&] { return engine.wavePinned(waveId) && engine.workerIdle(); }));
+    const int32_t stream = engine.startStream(waveId, 60);
+    ASSERT_GE(stream, 0);
+    engine.beginRenderBlock();
+    const auto late = engine.readStreamPage(stream, 9 * 2048 + 700);
+    engine.endRenderBlock();
+    ASSERT_TRUE(late.data);
+    EXPECT_EQ(late.data[0], word(9 * 2048 + 700));
+    EXPECT_GT(engine.lateReads(), 0u);
+    EXPECT_EQ(engine.underruns(), 0u);
+}
+
+// With nothing asked for, the worker sleeps until a request arrives instead of polling:
+// render blocks that ask for nothing do not wake it, and a request is served at once.
+TEST(VirtualPCMEngine, WorkerSleepsUntilARequestArrives) {
+    TempDir dir;
+    const auto path = pcmtest::writeDataFile(dir / "data", 8 * 2048, word);
+    VirtualPCMEngine engine(8, 4);
+    engine.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const uint64_t before = engine.workerCycles();
+    for (int block = 0; block < 100; ++block) {
+        engine.beginRenderBlock();
+        engine.endRenderBlock();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_LE(engine.workerCycles() - before, 2u);
+
+    const int32_t waveId = engine.addWave(path, 0, 0, 8 * 2048 - 1, kMiddleC);
+    engine.publish();
+    ASSERT_TRUE(pcmtest::pumpUntil(engine, [&] { return engine.wavePinned(waveId) && engine.workerIdle(); }));
+    EXPECT_GT(engine.workerCycles(), before);
+    const uint64_t served = engine.workerCycles();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_LE(engine.workerCycles() - served, 1u) << "asleep again once the work is done";
 }
 
 } // namespace

@@ -90,7 +90,9 @@ TEST(KrevisAllData, BankChunkRoundTripsByteForByte) {
     restored.SetListener(&listener);
     ASSERT_TRUE(restored.SetChunkAllData(chunk.data(), chunk.size()));
     EXPECT_EQ(std::memcmp(restored.Image(), source.Image(), C::kCompareBackup), 0);
-    EXPECT_EQ(std::memcmp(restored.Image() + C::kSelection, source.Image() + C::kSelection, C::kImageSize - C::kSelection), 0);
+    EXPECT_EQ(std::memcmp(restored.Image() + C::kSelection, source.Image() + C::kSelection,
+                          C::kImageSize - C::kSelection),
+              0);
     EXPECT_EQ(listener.bank, 2);
     EXPECT_EQ(listener.program, 9);
     EXPECT_EQ(listener.loads, 1);
@@ -137,7 +139,7 @@ TEST(KrevisAllData, DamagedChunksAreRefusedWithTheStateIntact) {
     std::vector<uint8_t> plain(source.Image(), source.Image() + C::kImageSize);
 
     std::vector<std::vector<uint8_t>> damaged;
-    damaged.emplace_back(good.begin(), good.begin() + 31);                  // shorter than a header
+    damaged.emplace_back(good.begin(), good.begin() + 31);                    // shorter than a header
     damaged.emplace_back(good.begin(), good.begin() + long(good.size() / 2)); // cut stream
     auto flipped = good;
     for (size_t i = 40; i < flipped.size(); i += 97)
@@ -183,7 +185,16 @@ TEST(KrevisAllData, LegacyLayoutsMigrate) {
         KrevisAllData data;
         std::memcpy(data.EditBuffer() + C::kProgName, "Current", 7);
         std::memcpy(data.Program(1, 1) + C::kProgName, "Stored", 6);
+        data.SetSelection(2, 5);
+        C::WriteI32(data.Image() + C::kCurrentBank, 2);
+        C::WriteI32(data.Image() + C::kCurrentProgram, 5);
         ASSERT_TRUE(data.SetChunkAllData(chunk.data(), chunk.size())) << c.version;
+        // Only the last 64 bytes of the selection state come across: the bank and program
+        // selected stay as they were.
+        EXPECT_EQ(data.CurrentBank(), 2);
+        EXPECT_EQ(data.CurrentProgram(), 5);
+        EXPECT_EQ(C::ReadI32(data.Image() + C::kCurrentBank), 2);
+        EXPECT_EQ(C::ReadI32(data.Image() + C::kCurrentProgram), 5);
         const uint8_t* edit = data.EditBuffer();
         EXPECT_FLOAT_EQ(C::ReadF32(edit + C::kProgTimbre1 + 4 * 100), 100.0f / 164.0f);
         EXPECT_FLOAT_EQ(C::ReadF32(edit + C::kProgFxSlots + C::kFxSlotValues), 0.375f);

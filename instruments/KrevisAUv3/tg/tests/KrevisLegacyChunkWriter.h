@@ -21,7 +21,8 @@ inline std::vector<uint8_t> LegacyImage(const KrevisAllData::Layout& layout, int
     KrevisAllData::WriteI32(image.data() + 24, version);
     // Global values 0.25, 0.5, ...; an edit record with marked slots, values and misc.
     for (int i = 0; i < 23; ++i)
-        KrevisAllData::WriteF32(image.data() + layout.globalArea + KrevisAllData::kGlobalValues + 4 * size_t(i),
+        KrevisAllData::WriteF32(image.data() + layout.globalArea + KrevisAllData::kGlobalValues +
+                                    4 * size_t(i),
                                 float(i % 4 + 1) * 0.25f);
     std::memcpy(image.data() + layout.globalArea + KrevisAllData::kCategoryNames, "OLD CATEGORY", 12);
     uint8_t* record = image.data() + layout.editRecord;
@@ -31,9 +32,12 @@ inline std::vector<uint8_t> LegacyImage(const KrevisAllData::Layout& layout, int
         KrevisAllData::WriteF32(record + KrevisAllData::kProgTimbre1 + 4 * size_t(i), float(i) / 164.0f);
     for (int i = 0; i < 4; ++i)
         KrevisAllData::WriteF32(record + KrevisAllData::kProgMisc + 4 * size_t(i), 0.125f * float(i + 1));
-    // The tail: selection of bank 2, program 5 and a marked state byte.
+    // The last 64 bytes, marked; a selection of bank 1, program 7 just before them, where
+    // the present layout keeps its selected bank and program.
     uint8_t* tail = image.data() + layout.imageSize - KrevisAllData::kTailSize;
     std::memset(tail, 0x5A, KrevisAllData::kTailSize);
+    KrevisAllData::WriteI32(tail - 32, 1);
+    KrevisAllData::WriteI32(tail - 28, 7);
     return image;
 }
 

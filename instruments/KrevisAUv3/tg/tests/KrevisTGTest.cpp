@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "pcm/tests/StorageFixture.h"
@@ -23,7 +26,8 @@ ZoneSpec sineZone(double hz, uint8_t topKey = 127) {
     zone.rootKey = 69;
     zone.samples.resize(kLoop + 1);
     for (int i = 0; i <= kLoop; ++i)
-        zone.samples[size_t(i)] = int16_t(std::lround(16000.0 * std::sin(2.0 * M_PI * hz * (i % kLoop) / 44100.0)));
+        zone.samples[size_t(i)] =
+            int16_t(std::lround(16000.0 * std::sin(2.0 * M_PI * hz * (i % kLoop) / 44100.0)));
     zone.loopOffset = 0;
     return zone;
 }
@@ -42,7 +46,8 @@ KrevisBankWriter toneBank() {
     writer.addMultisample(sine("A880", 880.0));
     writer.addMultisample(sine("E330", 330.0));
     writer.addMultisample(MultisampleSpec{"TwoZone", {sineZone(120.0, 60), sineZone(240.0, 72)}});
-    writer.addMultisample(MultisampleSpec{"ThreeZn", {sineZone(120.0, 100), sineZone(240.0, 120), sineZone(480.0, 125)}});
+    writer.addMultisample(
+        MultisampleSpec{"ThreeZn", {sineZone(120.0, 100), sineZone(240.0, 120), sineZone(480.0, 125)}});
     return writer;
 }
 
@@ -84,7 +89,9 @@ protected:
     static void select(KrevisTG& tg, int timbre, int layer, int ms) {
         tg.SetTimbreParameter(timbre, kp::WaveSelectIndex(layer), false, float(ms + 1) / 7.0f);
     }
-    static void set(KrevisTG& tg, int timbre, int index, float value) { tg.SetTimbreParameter(timbre, index, false, value); }
+    static void set(KrevisTG& tg, int timbre, int index, float value) {
+        tg.SetTimbreParameter(timbre, index, false, value);
+    }
     struct Stereo {
         std::vector<float> left, right;
     };
@@ -118,14 +125,15 @@ TEST_F(KrevisTGTest, Note69PlaysA440FromARoot69ZoneAtEveryRate) {
         tg->MidiEvent(0x80, 69, 0, 0);
         render(*tg, int(rate) / 2);
         tg->MidiEvent(0x90, 81, 100, 0);
-        EXPECT_NEAR(frequency(tail(render(*tg, int(rate)).left, size_t(rate / 10)), rate), 880.0, 1.0) << rate;
+        EXPECT_NEAR(frequency(tail(render(*tg, int(rate)).left, size_t(rate / 10)), rate), 880.0, 1.0)
+            << rate;
     }
 }
 
 TEST_F(KrevisTGTest, VelocityPicksOneOfFourLayersAndBothTimbresSound) {
     auto tg = make();
     for (int l = 0; l < 4; ++l)
-        select(*tg, 0, l, l); // 440, 220, 660, 880
+        select(*tg, 0, l, l);        // 440, 220, 660, 880
     set(*tg, 0, 7, 99.0f / 126.0f);  // MS1 from 100
     set(*tg, 0, 10, 69.0f / 126.0f); // MS2 from 70
     set(*tg, 0, 13, 39.0f / 126.0f); // MS3 from 40
@@ -271,7 +279,8 @@ TEST_F(KrevisTGTest, SampleSelectionByKey) {
         tg->WaitForWaves();
         tg->MidiEvent(0x90, uint8_t(c.key), 127, 0);
         const auto out = render(*tg, 22050);
-        EXPECT_NEAR(frequency(tail(out.left, 4410), 44100), c.hz, c.hz * 0.02) << c.multisample << " " << c.key;
+        EXPECT_NEAR(frequency(tail(out.left, 4410), 44100), c.hz, c.hz * 0.02)
+            << c.multisample << " " << c.key;
     }
     EXPECT_EQ(bankFileNames(3), (std::vector<std::string>{bankBaseName(3) + "_mspara.bin.mod",
                                                           bankBaseName(3) + "_smplpara.bin.mod",
@@ -314,4 +323,54 @@ TEST_F(KrevisTGTest, TempoSyncedModulationAndTheSharedVoiceCount) {
     other->MidiEvent(0x90, 60, 100, 0);
     other->ProcessReplacing(l.data(), r.data(), 64);
     EXPECT_EQ(tg->SharedVoiceCount(), before + 1);
+}
+
+// Suspending stops the streamer's worker until the engine restarts; rendering silence,
+// before or after the idle stop, never wakes it.
+TEST_F(KrevisTGTest, StopIdlesTheStreamingWorkerAndRestartWakesIt) {
+    auto tg = make();
+    select(*tg, 0, 0, 0);
+    tg->WaitForWaves();
+    auto& engine = tg->Storage().engine();
+    tg->MidiEvent(0x90, 69, 100, 0);
+    render(*tg, 4410, 64);
+    ASSERT_FALSE(engine.idleWait());
+    tg->Stop();
+    EXPECT_TRUE(engine.idleWait());
+    tg->Restart();
+    EXPECT_FALSE(engine.idleWait());
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const uint64_t before = engine.workerCycles();
+    std::vector<float> l(64), r(64);
+    for (int block = 0; block < 200; ++block) {
+        tg->ProcessReplacing(l.data(), r.data(), 64);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    EXPECT_LE(engine.workerCycles() - before, 2u);
+}
+
+// A note repeated on one key stops the older voices it retriggers instead of releasing
+// them, so fast repeats under a long release never pile up voices.
+TEST_F(KrevisTGTest, RepeatedNoteStopsTheVoiceItRetriggers) {
+    auto tg = make();
+    select(*tg, 0, 0, 0);
+    set(*tg, 0, kp::kAmpEgAttack + 4, 1.0f); // a release of about 25 s
+    tg->WaitForWaves();
+    int most = 0;
+    for (int i = 0; i < 20; ++i) {
+        tg->MidiEvent(0x90, 69, 100, 0);
+        render(*tg, 2205, 64);
+        tg->MidiEvent(0x80, 69, 0, 0);
+        render(*tg, 2205, 64);
+        most = std::max(most, tg->ActiveVoiceCount());
+    }
+    EXPECT_LE(most, 3);
+    // A chord of other keys is untouched by the repeats.
+    tg->MidiEvent(0x90, 60, 100, 0);
+    tg->MidiEvent(0x90, 64, 100, 0);
+    render(*tg, 2205, 64);
+    tg->MidiEvent(0x90, 69, 100, 0);
+    render(*tg, 2205, 64);
+    EXPECT_GE(tg->ActiveVoiceCount(), 3);
 }

@@ -7,6 +7,7 @@
 // getSampleForNextEvents() samples, advances the clock and collects the step.
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,13 @@ public:
     void advanceClock(int renderedSamples) noexcept;
     // The messages of the current step, in the order added; moves on to the next step.
     void collectStep(std::vector<Message>& out);
+
+    // The check each extension that carries the sequencer runs once when its code is
+    // loaded: the start-up pattern (loop length `length`, 384 at load) at 44,100 Hz,
+    // 120 BPM and 96 steps a beat, played for four steps that have messages. True when
+    // every step gives what it should; otherwise the first mismatch is written to `report`
+    // as "[file:line] expression result: found ( expected expected )".
+    static bool StartUpCheck(std::FILE* report, int length = 384);
 
     EasyPattern& pattern() noexcept { return *pattern_; }
     EasyClock& clock() noexcept { return *clock_; }

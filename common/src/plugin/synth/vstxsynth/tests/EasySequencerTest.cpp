@@ -6,7 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
+
+#include "TempDir.h"
 
 namespace {
 
@@ -53,6 +60,42 @@ TEST(EasySequencer, TheStartUpPatternPlaysOnItsSteps) {
     ExpectMessages(nextMessages(seq), {{0x90, 0, 100}, {0x90, 1, 101}});
     ExpectMessages(nextMessages(seq), {{0x80, 0, 100}, {0x80, 1, 101}});
     ExpectMessages(nextMessages(seq), {{0x90, 0, 100}}); // the pattern loops
+}
+
+// The load-time check passes silently; a sequencer that steps wrongly (here a pattern that
+// loops after one step) is named with the first expression that failed.
+TEST(EasySequencer, StartUpCheckPassesAndReportsTheFirstMismatch) {
+    TempDir dir;
+    const std::string path = dir.file("report.txt");
+    auto run = [&](int length, bool& passed) {
+        std::FILE* report = std::fopen(path.c_str(), "w");
+        passed = Q53710DrumEasySequencer::StartUpCheck(report, length);
+        std::fclose(report);
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    bool passed = false;
+    EXPECT_EQ(run(384, passed), "");
+    EXPECT_TRUE(passed);
+    const std::string text = run(1, passed);
+    EXPECT_FALSE(passed);
+    EXPECT_EQ(text.rfind("[", 0), 0u) << text;
+    EXPECT_NE(text.find("Q53710DrumEasySequencer.cpp:"), std::string::npos) << text;
+    EXPECT_NE(text.find("] events[0].status result: 144 ( 128 expected )\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line: the first mismatch only";
+}
+
+// The extensions that carry the sequencer hold its load-time check.
+TEST(EasySequencer, TheDrumSequencerExtensionsCarryTheStartUpCheck) {
+    for (const char* name : {"Cadrix", "Hespa", "Wenlo"}) {
+        const std::filesystem::path library = std::filesystem::path(SORVIK_EXTENSIONS_DIR) /
+                                              (std::string(name) + "AUv3") /
+                                              ("lib" + std::string(name) + "AUv3.so");
+        std::ifstream in(library, std::ios::binary);
+        ASSERT_TRUE(in) << library;
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_NE(bytes.find("drum easy sequencer: the start-up check failed"), std::string::npos) << name;
+    }
 }
 
 TEST(EasySequencer, SamplesUntilTheNextStepRoundUp) {

@@ -64,6 +64,9 @@ TEST(SorvikDrumKit, MasterTableAndGlide) {
     EXPECT_EQ((15907 * 10000) >> 14, 9708);
     EXPECT_EQ(Master::Shape(15907, 10000), 12021);
     EXPECT_EQ(Master::Shape(15907, -10000), -12023) << "the shifts round towards minus infinity";
+    // A full-scale sample at the settled gain of "Master OUT" 101: the limiter's formula
+    // gives 31,813 into the knee, less 5,399, plus the make-up: 32,707.
+    EXPECT_EQ(Master::Shape(15907, 32767), 32707);
     EXPECT_EQ(Master::Shape(16384, 32767), 32766) << "full scale stays near full scale";
     EXPECT_EQ(Master::Shape(32690, 32767), 32766);
     EXPECT_EQ(Master::Shape(15907, 0), 0);

@@ -50,12 +50,10 @@ TEST(VstXSynth, IdsNamesAndValues) {
         int id;
         const char* name;
     };
-    // Id 16 x 16 prints the name the effect slot describes its id 0 by ("Type" is the slot's
-    // name for look-ups only).
     for (const Name n :
-         {Name{8, "000: Level"}, Name{16 * 16, "000: Effect Type"}, Name{16 * 17, "017: Master OUT"},
-          Name{16 * 4 + 1, "004: ExAssign"}, Name{16 * 17 + 5, "017: "}, Name{16 * 18, "018: BPMx10"},
-          Name{16 * 19 + 1, "019: R Level"}, Name{192, ""}, Name{560, ""}}) {
+         {Name{8, "000: Level"}, Name{16 * 16, "000: Type"} /* the slot's own description */,
+          Name{16 * 17, "017: Master OUT"}, Name{16 * 4 + 1, "004: ExAssign"}, Name{16 * 17 + 5, "017: "},
+          Name{16 * 18, "018: BPMx10"}, Name{16 * 19 + 1, "019: R Level"}, Name{192, ""}, Name{560, ""}}) {
         char text[64];
         x.getParameterName(n.id, text);
         EXPECT_STREQ(text, n.name) << n.id;
