@@ -364,8 +364,14 @@ void CQ9Host::Suspend() {
     m_TG.Suspend();
 }
 
+// Every voice of every part, the preview part included, fades out within 32 samples; the
+// listeners hear a note off for every note, outside the lock.
 void CQ9Host::SetPanic() {
-    { std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock()); }
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        for (int p = 0; p < kParts; ++p)
+            m_TG.TimbreSoundOff(p);
+    }
     for (int note = 0; note < 128; ++note)
         Notify([&](CQHSHostListener& l) { l.OnNoteOff(note, 0); });
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "ZoltryLoadFixture.h"
 #include "app/CQ9Host.h"
 #include "app/CQ9Vst.h"
 
@@ -86,4 +87,24 @@ TEST(ZoltryRenderPath, BlockSizeInForceKeepsTheEngineBuffers) {
     float* out[2] = {l.data(), r.data()};
     host.VstProcessReplacing(nullptr, out, 64);
     EXPECT_NE(host.GetToneGeneratorBuffer(8, 3), nullptr);
+}
+
+TEST(ZoltryRenderPath, PanicStopsEveryVoiceOfAHeldChord) {
+    zoltry_test::SoundingHost s;
+    for (const int note : {48, 52, 55, 60, 64})
+        s.Midi(0x90, note, 100);
+    const double playing = s.Render(40);
+    ASSERT_GE(s.ActiveVoices(), 5);
+    ASSERT_GT(playing, 1e-3);
+    s.host->SetPanic();
+    EXPECT_EQ(s.listener.noteOffs, 128);
+    EXPECT_EQ(s.host->GetToneGenerator().HeldVoices(), 0);
+    // After the 32-sample fast fade nothing of the chord is left in the tone generator's
+    // output; the lanes are returned at their next control update.
+    s.Render(2);
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i < 32; ++i)
+            EXPECT_EQ(s.host->GetToneGeneratorBuffer(0, c)[i], 0.0f);
+    s.Render(22);
+    EXPECT_EQ(s.ActiveVoices(), 0);
 }
