@@ -27,24 +27,28 @@ void SetInitPianoName(PROG& prog) noexcept {
     prog.name[12] = 0;
 }
 
+// The base values the part's main offsets shift, taken from its program.
+void CopyBaseValues(ProgOrgParam& org, const PROG& prog) noexcept {
+    for (int k = 0; k < 2; ++k) {
+        const PROG_OSC_EG& o = prog.osc[k];
+        org.vdaLevel[k] = o.vda.level;
+        org.vdfCutoff[k] = o.vdf.cutoff;
+        org.vdfResonance[k] = o.vdf.resonance;
+        org.vdfEgIntensity[k] = o.vdf.egIntensity;
+        org.attack[k] = o.vdf.attackTime, org.attack[2 + k] = o.vda.attackTime;
+        org.decay[k] = o.vdf.decayTime, org.decay[2 + k] = o.vda.decayTime;
+        org.release[k] = o.vdf.releaseTime, org.release[2 + k] = o.vda.releaseTime;
+    }
+    std::memcpy(org.ifxBalance, prog.ifx.balance, sizeof org.ifxBalance);
+}
+
 } // namespace
 
 void CQ9Host::SetOrgParameter(int part) {
     ProgOrgParam* org = GetProgOrgParamPtr(part);
     const PROG* prog = GetTGProgDataPointer(part);
-    if (!org || !prog)
-        return;
-    for (int k = 0; k < 2; ++k) {
-        const PROG_OSC_EG& o = prog->osc[k];
-        org->vdaLevel[k] = o.vda.level;
-        org->vdfCutoff[k] = o.vdf.cutoff;
-        org->vdfResonance[k] = o.vdf.resonance;
-        org->vdfEgIntensity[k] = o.vdf.egIntensity;
-        org->attack[k] = o.vdf.attackTime, org->attack[2 + k] = o.vda.attackTime;
-        org->decay[k] = o.vdf.decayTime, org->decay[2 + k] = o.vda.decayTime;
-        org->release[k] = o.vdf.releaseTime, org->release[2 + k] = o.vda.releaseTime;
-    }
-    std::memcpy(org->ifxBalance, prog->ifx.balance, sizeof org->ifxBalance);
+    if (org && prog)
+        CopyBaseValues(*org, *prog);
 }
 
 void CQ9Host::ClearMainOffset_(int part) {
@@ -166,8 +170,8 @@ void CQ9Host::InitializePart(int part) {
     if (entry && prog && part >= 0 && part < kParts) {
         const TIMBRE kept = *entry;
         *prog = CQ9InitRecords::sm_mInitTgProgParam;
-        *entry =
-            GetDspMode() == 0 ? CQ9InitRecords::sm_mInitCombiTimbreParam : CQ9InitRecords::sm_mInitTimbreParam;
+        *entry = GetDspMode() == 0 ? CQ9InitRecords::sm_mInitCombiTimbreParam
+                                   : CQ9InitRecords::sm_mInitTimbreParam;
         // The part keeps its MIDI channel and output buses.
         entry->channel = uint8_t((entry->channel & 0xF0) | (kept.channel & 0x0F));
         entry->busAB = kept.busAB;
@@ -226,6 +230,9 @@ void CQ9Host::SetPreLoadProgram() {
     m_MultiEdit.timbre[0].programBank = m_MultiEdit.timbre[0].programNumber = 0;
     m_ProgModeEdit.prog = prog;
     m_ProgModeEdit.timbre.programBank = m_ProgModeEdit.timbre.programNumber = 0;
+    // Their base values follow, so the first offset moves from the program's own values.
+    CopyBaseValues(m_aMultiOrg[0], prog);
+    CopyBaseValues(m_ProgModeOrg, prog);
 }
 
 // The tone generator's buffer as program mode plays it: initial parts around the

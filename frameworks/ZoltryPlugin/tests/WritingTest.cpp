@@ -125,3 +125,21 @@ TEST(ZoltryWriting, StartUpPlaysTheFirstBestProgramWhenTheBestBankIsThere) {
         EXPECT_EQ(Name(host.GetBankProgram(22, 0)->name), "Init Prog   ");
     }
 }
+
+TEST(ZoltryWriting, StartUpMultiPartZeroOffsetsMoveFromItsOwnProgram) {
+    GeneratedHost g;
+    CQ9Host& host = *g.host;
+    host.SetPreLoadData();
+    host.SetMode(kMultiMode, true);
+    const PROG before = host.GetMultiEdit().prog[0];
+    ASSERT_EQ(Name(before.name), "Grand Piano");
+    ASSERT_LT(before.osc[0].vdf.cutoff, 99);
+    // Offsets of 0 on level, cutoff, resonance, EG intensity and the EG times change nothing.
+    for (const int id : {18, 19, 20, 21, 22, 23, 24})
+        host.SetMultiPartParameter(0, id, 0, 0, nullptr);
+    EXPECT_EQ(std::memcmp(&host.GetMultiEdit().prog[0], &before, sizeof before), 0);
+    EXPECT_EQ(std::memcmp(&host.GetTgData().prog[0].osc, &before.osc, sizeof before.osc), 0);
+    // A cutoff offset of +10 starts from the program's cutoff.
+    host.SetMultiPartParameter(0, 19, 0, 10, nullptr);
+    EXPECT_EQ(host.GetMultiEdit().prog[0].osc[0].vdf.cutoff, before.osc[0].vdf.cutoff + 10);
+}
