@@ -36,10 +36,9 @@ public:
     static constexpr int kParts = 9;
     static constexpr int kBanks = 42;
     static constexpr int kEngineBufferCount = 80;
-    static constexpr int32_t m_aiProgNum[kBanks] = {100, 100, 100, 50, 50, 50, 50, 50, 50, 50, 50,
-                                                    50,  50,  50,  50, 50, 50, 50, 100, 100, 100, 100,
-                                                    50,  50,  50,  50, 100, 20, 20, 20, 20, 20, 20,
-                                                    20,  20,  20,  20, 50, 50, 100, 50, 50};
+    static constexpr int32_t m_aiProgNum[kBanks] = {
+        100, 100, 100, 50, 50, 50,  50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 100, 100, 100,
+        100, 50,  50,  50, 50, 100, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 50, 50, 100, 50,  50};
 
     explicit CQ9Host(CQHSHostOwner* owner);
     ~CQ9Host() override;
@@ -255,6 +254,10 @@ private:
     void SilencePart_(int part);
     void SetPreLoadProgram();
     void ClearPartRecords_(int part);
+    void ClearPartData_(int part);
+    void InitializePartData_(int part);
+    void SendIFxTypes_(int part);
+    void SendAllFxTypes_();
     void ExpandCardProgram_(int part, int bank);
     const PROG* FullProgram_(int bank, int number) const noexcept;
     void CopyCombiToTgBuffer_();
@@ -348,7 +351,9 @@ public:
     int GetNumParameters(int category) const noexcept { return category == 0 ? 121 : 0; }
     int GetProgramIndex() const noexcept { return m_iProgramIndex; }
     int IsModeChanging() const noexcept { return m_iModeChange; }
-    int GetPartChangeFlag(int part) const noexcept { return part >= 0 && part < kParts ? m_aiPartChange[part] : 0; }
+    int GetPartChangeFlag(int part) const noexcept {
+        return part >= 0 && part < kParts ? m_aiPartChange[part] : 0;
+    }
     tagQ9CurCombiParam& GetCurCombiParam() noexcept { return m_CurCombi; }
     tagQ9CurMultiParam& GetCurMultiParam() noexcept { return m_CurMulti; }
     tagQ9CurProgModeParam& GetCurProgModeParam() noexcept { return m_CurProgMode; }
@@ -381,7 +386,9 @@ public:
     int GetCurIFxNumInMultiMode(int part);
     int GetCurIFxNumInProgMode(int part);
     // The insert block of a part in the current mode (null: none, and for parts outside 0..8).
-    INSERT_FX* GetIFxPtr(int part) { return part >= 0 && part < kParts ? (this->*m_pfnGetIFxPtr)(part) : nullptr; }
+    INSERT_FX* GetIFxPtr(int part) {
+        return part >= 0 && part < kParts ? (this->*m_pfnGetIFxPtr)(part) : nullptr;
+    }
     INSERT_FX* GetIFxPtrInCombiMode(int part);
     INSERT_FX* GetIFxPtrInMultiMode(int part);
     INSERT_FX* GetIFxPtrInProgMode(int part);
@@ -411,9 +418,15 @@ public:
     int GetProgParamMargin(int k) const noexcept { return m_aiProgMargin[k & 3]; }
     // Base values of the offset-applied program parameters of the current mode's part.
     ProgOrgParam* GetProgOrgParamPtr(int part);
-    void UpdatePitchMgDuration(int part, float tempo, int fromTgBuffer) { UpdateMgDuration_(0, part, tempo, fromTgBuffer); }
-    void UpdateCutoffMgDuration(int part, float tempo, int fromTgBuffer) { UpdateMgDuration_(1, part, tempo, fromTgBuffer); }
-    void UpdateVdaMgDuration(int part, float tempo, int fromTgBuffer) { UpdateMgDuration_(2, part, tempo, fromTgBuffer); }
+    void UpdatePitchMgDuration(int part, float tempo, int fromTgBuffer) {
+        UpdateMgDuration_(0, part, tempo, fromTgBuffer);
+    }
+    void UpdateCutoffMgDuration(int part, float tempo, int fromTgBuffer) {
+        UpdateMgDuration_(1, part, tempo, fromTgBuffer);
+    }
+    void UpdateVdaMgDuration(int part, float tempo, int fromTgBuffer) {
+        UpdateMgDuration_(2, part, tempo, fromTgBuffer);
+    }
     static constexpr int32_t sm_aiMidiClocksPerNote[10] = {96, 48, 32, 24, 16, 12, 8, 6, 4, 3};
     static const tagQ9ProgParam sm_mInitProgParam;
     // The phase coefficient of one tempo-synced MG cycle of 16 - multiple base notes.
@@ -432,7 +445,9 @@ public:
     int GetProgPartParameter(int part, int id, int index, void* data);
     void NotifyTrackParameterChanged(int part, int id);
     void ResetMainParamMargin(int part);
-    int GetMainParamMargin(int part) const noexcept { return part >= 0 && part < 8 ? m_aiMainMargin[part] : 0; }
+    int GetMainParamMargin(int part) const noexcept {
+        return part >= 0 && part < 8 ? m_aiMainMargin[part] : 0;
+    }
     // The 25-byte offset record of a part of the current mode (bytes 0..7: ids 18..25).
     int8_t* GetMainOffsetPtr(int part);
 
@@ -652,7 +667,9 @@ public:
     void SetCurTrackNum(int track);
     void PostSetCurTrackNum(int track, int newValue, int oldValue);
     int GetBrowserLayer() const noexcept { return m_iBrowserLayer; }
-    const tagQ9BrowserStatus& GetBrowserStatus(int type) const noexcept { return m_aBrowserStatus[Q9Clamp(type, 0, 8)]; }
+    const tagQ9BrowserStatus& GetBrowserStatus(int type) const noexcept {
+        return m_aBrowserStatus[Q9Clamp(type, 0, 8)];
+    }
 
 private:
     void ResetBrowser_();

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
 #include "ZoltryLoadFixture.h"
 #include "app/PathResolver.h"
+#include "fx/CQ9fx.h"
 
 using namespace zoltry_test;
 
@@ -142,4 +144,78 @@ TEST(ZoltryWriting, StartUpMultiPartZeroOffsetsMoveFromItsOwnProgram) {
     // A cutoff offset of +10 starts from the program's cutoff.
     host.SetMultiPartParameter(0, 19, 0, 10, nullptr);
     EXPECT_EQ(host.GetMultiEdit().prog[0].osc[0].vdf.cutoff, before.osc[0].vdf.cutoff + 10);
+}
+
+namespace {
+
+struct TrackNotices : CQHSHostListener {
+    std::vector<std::pair<int, int>> changed;
+    void OnTrackParameterChanged(int part, int id) override { changed.push_back({part, id}); }
+};
+
+// A combination of slot 21 whose part 1 and master section run effects.
+int CombinationWithEffects(CQ9Host& host) {
+    for (int n = 0; n < Q9Preset::GetCombinationCount(21); ++n) {
+        host.LoadCombination(21, n);
+        const auto& tg = host.GetTgData();
+        if (!tg.timbre[1].IsOff() && tg.prog[1].ifx.type[0] != 0 && tg.mfx.slots.type[0] != 0)
+            return n;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(ZoltryWriting, ClearingAndInitialisingGiveTheEffectSectionsTheNewTypes) {
+    enum Op { kClearPart, kClearAll, kInitializePart, kInitializeAll };
+    for (const Op op : {kClearPart, kClearAll, kInitializePart, kInitializeAll}) {
+        SCOPED_TRACE(int(op));
+        GeneratedHost g;
+        CQ9Host& host = *g.host;
+        host.SetPreLoadData();
+        host.SetMode(kCombinationMode, true);
+        ASSERT_GE(CombinationWithEffects(host), 0);
+        ASSERT_NE(host.GetFxSection(2)->GetParameter(2, 0), 0);
+        ASSERT_NE(host.GetFxSection(0)->GetParameter(2, 0), 0);
+        host.GetCombiEdit().timbre[1].channel = uint8_t((host.GetCombiEdit().timbre[1].channel & 0xF0) | 5);
+        host.GetCombiEdit().timbre[1].busAB = 3;
+        TrackNotices notices;
+        host.AddListener(&notices);
+        switch (op) {
+        case kClearPart:
+            host.ClearPart(1, false);
+            break;
+        case kClearAll:
+            host.ClearAll();
+            break;
+        case kInitializePart:
+            host.InitializePart(1);
+            break;
+        case kInitializeAll:
+            host.InitializeAll();
+            break;
+        }
+        host.RemoveListener(&notices);
+        const auto& tg = host.GetTgData();
+        const bool onePart = op == kClearPart || op == kInitializePart;
+        for (int p = onePart ? 1 : 0; p < (onePart ? 2 : 8); ++p) {
+            auto* section = host.GetFxSection(1 + p);
+            EXPECT_EQ(section->GetParameter(2, 0), tg.prog[p].ifx.type[0]) << p;
+            EXPECT_EQ(section->GetParameter(2, 1), tg.prog[p].ifx.type[1]) << p;
+            EXPECT_EQ(section->GetParameter(2, 0), 0) << p;
+        }
+        if (op == kClearAll || op == kInitializeAll) {
+            EXPECT_EQ(host.GetFxSection(0)->GetParameter(2, 0), tg.mfx.slots.type[0]);
+            EXPECT_EQ(host.GetFxSection(0)->GetParameter(2, 1), tg.mfx.slots.type[1]);
+        }
+        // Initialising keeps the part's channel and buses through the part setter, announced.
+        if (op == kInitializePart || op == kInitializeAll) {
+            EXPECT_EQ(host.GetCombiEdit().timbre[1].channel & 15, 5);
+            EXPECT_EQ(host.GetCombiEdit().timbre[1].busAB, 3);
+            for (const int id : {11, 2, 3})
+                EXPECT_NE(std::find(notices.changed.begin(), notices.changed.end(), std::pair{1, id}),
+                          notices.changed.end())
+                    << id;
+        }
+    }
 }
