@@ -151,7 +151,7 @@ void CQ9Host::InstallModeRoutines_(PMode mode) {
 }
 
 void CQ9Host::OnPostSetMode(PMode mode, PMode oldMode) {
-    const float tempo = GetOwner() ? GetOwner()->GetTempo() : 120.0f;
+    const float tempo = GetTempo();
     if (mode != 3) {
         {
             std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());

@@ -209,7 +209,7 @@ void CQ9Host::SetAllData(const tagQ9AllData* image, int, bool restoreGlobal) {
         SetEditRecords_(d.edit, GetBE32(d.header.version));
         const PMode dsp = GetDspMode();
         LoadTgBufferForMode_(dsp);
-        const float tempo = GetOwner() ? GetOwner()->GetTempo() : 120.0f;
+        const float tempo = GetTempo();
         for (int p = 0; p < (dsp == 2 ? 1 : 8); ++p) {
             UpdatePitchMgDuration(p, tempo, 0);
             UpdateCutoffMgDuration(p, tempo, 0);
