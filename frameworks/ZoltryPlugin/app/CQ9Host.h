@@ -510,6 +510,7 @@ private:
     template <PMode M> void SetupProgOrgParamFunctionTable();
     template <PMode M, int Field> void SetProgOrgParam_(int value, int part);
     void InitializeHostState_();
+    void ResetEditingState_();
     void UpdateMgDuration_(int mg, int part, float tempo, int fromTgBuffer);
     void QueueEvent_(int channel, int type, int a, int b);
     void DrainGuiMidi_();

@@ -297,11 +297,23 @@ void CQ9Host::SetPreLoadProgram() {
 // program-mode part, which listens on the global channel.
 void CQ9Host::SetPreLoadData() {
     *m_pGlobal = CQ9InitRecords::sm_mInitGlobalParam;
-    m_iProgramIndex = 0;
-    m_fOutputGain = 1.0f;
-    for (auto& change : m_aiPartChange)
-        change = 0;
-    m_iModeChange = 0;
+    if (GetDspMode() == 2)
+        SetGlobalParameter(6, m_pGlobal->channel, 0, nullptr);
+    SetGlobalParameter(20, 0, 0, nullptr);
+    m_fOutputGain = m_fCurrentOutputGain = 1.0f;
+    // The effect sections start afresh: no tail of the previous session is heard.
+    {
+        std::lock_guard<std::recursive_mutex> lock(EffectLock());
+        for (int p = 0; p < kParts; ++p) {
+            if (m_apFx[1 + p])
+                m_apFx[1 + p]->Reset();
+            m_aiPartChange[p] = 0;
+        }
+        if (m_apFx[0])
+            m_apFx[0]->Reset();
+        m_iModeChange = 0;
+    }
+    ResetEditingState_();
     m_fTempo = 0.0f;
     SetAudiblePartsMask(0x1FF);
     {
@@ -331,12 +343,6 @@ void CQ9Host::SetPreLoadData() {
     m_MultiEdit.timbre[0].channel &= uint8_t(~0x10);
     m_ProgModeEdit.timbre.busAB = m_ProgModeEdit.timbre.busCD = 1;
     m_ProgModeEdit.timbre.channel &= uint8_t(~0x10);
-    std::memset(m_aacCombiOffset, 0, sizeof m_aacCombiOffset);
-    std::memset(m_aacMultiOffset, 0, sizeof m_aacMultiOffset);
-    std::memset(m_acProgModeOffset, 0, sizeof m_acProgModeOffset);
-    for (int p = 0; p < 8; ++p)
-        m_aCombiOrg[p] = m_aMultiOrg[p] = CQ9InitRecords::sm_mInitProgOrgParam;
-    m_ProgModeOrg = CQ9InitRecords::sm_mInitProgOrgParam;
     FillBanks_(false);
     Suspend();
     SetTempo(120.0f);

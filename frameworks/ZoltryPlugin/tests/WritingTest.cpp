@@ -219,3 +219,68 @@ TEST(ZoltryWriting, ClearingAndInitialisingGiveTheEffectSectionsTheNewTypes) {
         }
     }
 }
+
+TEST(ZoltryWriting, StartingOverForgetsTheBrowserLearnPreviewsNotesAndFileNames) {
+    GeneratedHost g;
+    CQ9Host& host = *g.host;
+    host.SetPreLoadData();
+    velmar::q9app::tagQ9BrowserStatus status{};
+    status.validMask = 0x34, status.dataType = 1, status.bank = 3, status.number = 7;
+    host.ShowBrowserLayer(0, &status);
+    host.LoadPreviewProgram(0, 0, 2);
+    host.SetPreviewSolo(true, true);
+    host.SetPreviewSoloDrumKit(false);
+    host.SetLearn(0, 1, 19, 1);
+    host.MidiInProc(0xB0, 32, 5, 0);
+    host.MidiInProc(0x90, 60, 100, 0);
+    host.DecodeEvents();
+    host.SetQ9AllFileName("old.q9a");
+    ASSERT_EQ(host.GetNoteInfo(0).heldCount, 1);
+    ASSERT_TRUE(host.IsPendingBankSet(0));
+
+    host.SetPreLoadData();
+    EXPECT_EQ(host.GetBrowserLayer(), -1);
+    EXPECT_EQ(host.GetBrowserStatus(0).validMask, 0u);
+    EXPECT_EQ(host.GetBrowserStatus(0).bank, 0);
+    EXPECT_FALSE(host.IsLearnShown(0));
+    EXPECT_EQ(host.GetLearnMode(), 0);
+    EXPECT_EQ(host.GetLearnTarget(), 0);
+    EXPECT_EQ(host.GetPreviewSolo(), 0);
+    EXPECT_EQ(host.GetPreviewSoloDrumKit(), 1);
+    EXPECT_EQ(host.GetPreviewState().prog, 0);
+    EXPECT_EQ(host.GetNoteInfo(0).heldCount, 0);
+    EXPECT_FALSE(host.IsPendingBankSet(0));
+    EXPECT_EQ(host.GetPendingBank(0), -1);
+    EXPECT_EQ(host.GetQ9AllFileName(), "");
+}
+
+namespace {
+
+struct BrowserNotices : CQHSHostListener {
+    std::vector<int> layers;
+    void OnBrowserLayerType(int, int type) override { layers.push_back(type); }
+};
+
+} // namespace
+
+TEST(ZoltryWriting, RestoringAStateOfAnotherModeClosesTheBrowserLayer) {
+    GeneratedHost g;
+    CQ9Host& host = *g.host;
+    host.SetPreLoadData();
+    void* image = nullptr;
+    const int size = host.GetAllData(&image, false); // program mode
+    ASSERT_GT(size, 0);
+    const std::vector<uint8_t> saved(static_cast<uint8_t*>(image), static_cast<uint8_t*>(image) + size);
+    host.SetMode(kCombinationMode, true);
+    host.ShowBrowserLayer(0, nullptr);
+    host.LoadPreviewProgram(0, 0, 2);
+    ASSERT_EQ(host.GetBrowserLayer(), 0);
+    BrowserNotices notices;
+    host.AddListener(&notices);
+    host.SetAllData(reinterpret_cast<const velmar::q9app::tagQ9AllData*>(saved.data()), size, true);
+    host.RemoveListener(&notices);
+    EXPECT_EQ(host.GetBrowserLayer(), -1);
+    EXPECT_EQ(notices.layers, std::vector<int>{-1});
+    EXPECT_EQ(host.GetPreviewState().prog, 0);
+    EXPECT_EQ(host.GetMode(), kProgramMode);
+}
