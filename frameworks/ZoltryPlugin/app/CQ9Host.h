@@ -296,6 +296,23 @@ public:
     void KeyZoneOffReceived(int part, int note);
     void VelocityZoneOnReceived(int part, int velocity);
     void VelocityZoneOffReceived(int part, int velocity);
+    // Notices 59..66: a note (velocity for the velocity windows) received while the window
+    // or centre key waits for one.
+    void NoteOnReceivedInKeyWindowTop(int part, int note);
+    void NoteOnReceivedInKeyWindowBottom(int part, int note);
+    void NoteOnReceivedInVelWindowTop(int part, int velocity);
+    void NoteOnReceivedInVelWindowBottom(int part, int velocity);
+    void NoteOnReceivedInVdf1CenterKey(int part, int note);
+    void NoteOnReceivedInVdf2CenterKey(int part, int note);
+    void NoteOnReceivedInVda1CenterKey(int part, int note);
+    void NoteOnReceivedInVda2CenterKey(int part, int note);
+    // The note information of one message without the queue (nothing in the engine calls
+    // it): the received-message notices, then what the decoder does for it.
+    void UpdateNoteInfo(unsigned char status, unsigned char data1, unsigned char data2, int offset);
+    void UpdateNoteInfo_NoteOn(int channel, int note, int velocity);
+    void UpdateNoteInfo_NoteOff(int channel, int note, int velocity);
+    void UpdateNoteInfo_ControlChange(int channel, int controller, int value);
+    void UpdateNoteInfo_ProgramChange(int channel, int program, int);
     // The eight note-window flags: 0 key window top, 1 bottom, 2 velocity window top,
     // 3 bottom, 4/5 VDF 1/2 key-track centre, 6/7 VDA 1/2 key-track centre.
     void ReceiveNoteOnInKeyWindowTop(bool on) { m_abNoteWindow[0] = on; }
@@ -517,10 +534,47 @@ private:
     bool PartOnChannel_(int part, int channel) const noexcept;
     bool CcReceived_() const noexcept { return (m_pGlobal->switches & 4) != 0; }
     bool PcReceived_() const noexcept { return (m_pGlobal->switches & 2) != 0; }
+    // The loads a decoded program change asks for: a combination (bank[0], number[0]) or
+    // programs of up to eight parts.
+    struct ProgramLoads {
+        bool combination = false;
+        int programs = 0;
+        int part[8] = {}, bank[8] = {}, number[8] = {};
+    };
+    void DeferMessageReceived_(int channel);
+    void QueueMessage_(int status, int a, int b, bool& learn, bool& soundControl);
+    void DecodeEvent_(const Q9HostEvent& e, ProgramLoads& loads);
     void DecodeNoteOff_(int channel, int note);
     void DecodeNoteOn_(int channel, int note, int velocity);
     void DecodeRotarySpeaker_(int channel, int value);
-    void DecodeProgramChange_(int channel, int program);
+    void DecodeProgramChange_(int channel, int program, ProgramLoads& loads);
+    void SwitchRotarySpeakers_();
+    // Notices found while the tone-generator lock is held, delivered once it is released.
+    enum {
+        kNoticeMidiReceived,
+        kNoticeNoteOn,
+        kNoticeNoteOff,
+        kNoticeAllSoundOff,
+        kNoticeAllNoteOff,
+        kNoticeWheel,
+        kNoticeBend,
+        kNoticeKeyOn,
+        kNoticeKeyOff,
+        kNoticeVelocityOn,
+        kNoticeVelocityOff,
+        kNoticeDrumSampleIndex,
+        kNoticeWindow, // + window 0..7
+    };
+    struct DeferredNotice {
+        int16_t kind, a, b;
+    };
+    static constexpr int kDeferredNotices = 128;
+    void Defer_(int kind, int a = 0, int b = 0) noexcept;
+    void DeliverDeferred_();
+    void PostNoteWindow_(int window, int part, int value);
+    DeferredNotice m_aDeferred[kDeferredNotices] = {};
+    int m_iDeferred = 0;
+    uint32_t m_uRotarySwitch = 0; // bit 2 section + slot: a rotary speaker to switch
     void SetProgParam_(int part, int id, int index, int value);
     int GetProgParam_(tagQ9ProgParam* block, PROG* prog, int part, int id, int index);
     void SetProgParamBits_(tagQ9ProgParam* block, PROG* prog, int part, int id, int index, int value);
