@@ -6,7 +6,6 @@
 
 #include "app/PathResolver.h"
 #include "foundation/RegularFile.h"
-#include "lib/Log.h"
 
 namespace velmar::q9app {
 
@@ -39,17 +38,14 @@ void CQ9ResourceManager::LoadResource(const char* type, int id, std::vector<uint
     if (path.empty())
         return;
     // A missing image is normal before the data is installed; a path that is not a
-    // regular file (a FIFO would block the opening host) or cannot be read is refused
-    // with a line.
+    // regular file (a FIFO would block the opening host) or cannot be read is refused,
+    // the output left empty and nothing reported.
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return;
-    std::string why;
-    auto bytes = fnd::RegularFile::read(path, &why);
-    if (!bytes) {
-        q9lib::Log::Print("Failed to open a file.");
+    auto bytes = fnd::RegularFile::read(path);
+    if (!bytes)
         return;
-    }
     out.swap(*bytes);
 }
 
