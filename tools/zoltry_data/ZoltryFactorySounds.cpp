@@ -210,8 +210,9 @@ public:
         });
         return *this;
     }
-    // The pitch MG always running (intensity > 0) or only from the wheel.
-    Voice& vibrato(int frequency, int delay, int intensity, int wheel = 35) {
+    // The pitch MG always running (intensity > 0) or only from the wheel. The wheel amount
+    // is small: each step adds about 15 cents of depth at full wheel (2 is about 30 cents).
+    Voice& vibrato(int frequency, int delay, int intensity, int wheel = 2) {
         p_.mg[0].frequency = clamp99(frequency), p_.mg[0].delay = clamp99(delay);
         p_.mg[0].intensity = clamp99(intensity);
         p_.mcPitchMgIntensity = clamp99(wheel);
@@ -335,7 +336,7 @@ std::vector<PROG> makePrograms(const Sounds& s, int& cardPrograms) {
             .filter(70, 0, 8, 20)
             .filterEg(40, 99, 50, 40, 40, 30, 40)
             .velocity(30, 20)
-            .vibrato(55, 50, 0, 30)
+            .vibrato(55, 50, 0, 2)
             .effects(fx(kEnsemble, 40), fx(kWarmHall, 30)));
     add(V(s, "Warm Pad", kPad, kSoft | kWide | kAmbient)
             .osc("Warm Pad")
@@ -356,7 +357,7 @@ std::vector<PROG> makePrograms(const Sounds& s, int& cardPrograms) {
             .filterEg(14, 99, 36, 50, 40, 30, 30)
             .velocity(40, 55)
             .pitchEg(-20, 18)
-            .vibrato(58, 60, 0, 30)
+            .vibrato(58, 60, 0, 2)
             .effects(fx(kComb, 30), fx(kStage, 24)));
     add(V(s, "Finger Bass", kBass, kAcoustic | kElectric | kDark)
             .osc("Bass")
@@ -375,7 +376,7 @@ std::vector<PROG> makePrograms(const Sounds& s, int& cardPrograms) {
             .filter(68, 28, 24, 30)
             .filterEg(0, 99, 36, 40, 40, 30, 30)
             .velocity(25, 30)
-            .vibrato(64, 45, 14, 40)
+            .vibrato(64, 45, 14, 3)
             .mono()
             .bend(12)
             .effects(dual(kDelayChorus, 30, 40, ms(20, 320))));
@@ -530,7 +531,7 @@ std::vector<PROG> makePrograms(const Sounds& s, int& cardPrograms) {
             .filter(62, 0, 10, 20)
             .filterEg(60, 99, 60, 40, 40, 30, 60)
             .velocity(20, 20)
-            .vibrato(54, 60, 0, 30)
+            .vibrato(54, 60, 0, 2)
             .effects(fx(kEnsemble, 45), fx(kHall, 36)));
     add(V(s, "Pizzicato", kStrings, kAcoustic | kPercussive)
             .osc("Strings", 3)
@@ -547,7 +548,7 @@ std::vector<PROG> makePrograms(const Sounds& s, int& cardPrograms) {
             .amp(30, 30, 92, 30, 86, 50)
             .filter(76, 0, 10, 20)
             .velocity(25, 20)
-            .vibrato(56, 50, 0, 30)
+            .vibrato(56, 50, 0, 2)
             .effects(fx(kEnsemble, 35, {{20, 60}}), fx(kStage, 30)));
     add(V(s, "Tremolo Strs", kStrings, kAcoustic | kMoving | kRhythmic)
             .osc("Strings", 2)
@@ -564,7 +565,7 @@ std::vector<PROG> makePrograms(const Sounds& s, int& cardPrograms) {
             .filter(60, 0, 20, 20)
             .filterEg(10, 99, 40, 40, 40, 20, 30)
             .velocity(35, 30)
-            .vibrato(58, 40, 10, 40)
+            .vibrato(58, 40, 10, 3)
             .mono()
             .bend(2)
             .effects(fx(kEarly3, 20), fx(kHall, 26)));
@@ -626,7 +627,7 @@ std::vector<PROG> makePrograms(const Sounds& s, int& cardPrograms) {
             .filter(64, 0, 30, 30)
             .filterEg(10, 99, 40, 50, 40, 30, 30)
             .velocity(35, 50)
-            .vibrato(58, 60, 0, 30)
+            .vibrato(58, 60, 0, 2)
             .effects(fx(kEq, 100, {{26, 4}}), fx(kStage, 26)));
     add(V(s, "Soft Horns", kBrass, kAcoustic | kSoft | kDark)
             .osc("Brass", 1)
@@ -663,7 +664,7 @@ std::vector<PROG> makePrograms(const Sounds& s, int& cardPrograms) {
             .amp(36, 30, 90, 30, 86, 52)
             .filter(66, 0, 10, 20)
             .velocity(20, 10)
-            .vibrato(52, 60, 0, 25)
+            .vibrato(52, 60, 0, 2)
             .effects(fx(kEnsemble, 30), fx(kCathedral, 36)));
     add(V(s, "Voices Pad", kChoir | kPad, kSoft | kAmbient | kLayered)
             .osc("Choir", 1)
@@ -728,7 +729,7 @@ std::vector<PROG> makePrograms(const Sounds& s, int& cardPrograms) {
             .amp(4, 46, 80, 54, 66, 22)
             .filter(54, 0, 20, 10)
             .velocity(35, 30)
-            .vibrato(56, 40, 8, 30)
+            .vibrato(56, 40, 8, 2)
             .mono()
             .bend(12)
             .effects(fx(kChorus2, 30), fx(kSmallRoom, 15)));
@@ -758,7 +759,7 @@ std::vector<PROG> makePrograms(const Sounds& s, int& cardPrograms) {
             .amp(0, 30, 92, 30, 90, 20)
             .filter(72, 0, 16, 30)
             .velocity(20, 20)
-            .vibrato(62, 50, 10, 40)
+            .vibrato(62, 50, 10, 3)
             .mono()
             .bend(2)
             .effects(fx(kStereoDelay, 22, ms(20, 375, ms(24, 250)))));
@@ -770,7 +771,7 @@ std::vector<PROG> makePrograms(const Sounds& s, int& cardPrograms) {
             .filter(66, 24, 30, 30)
             .filterEg(0, 99, 30, 40, 40, 30, 30)
             .velocity(25, 40)
-            .vibrato(64, 40, 8, 40)
+            .vibrato(64, 40, 8, 3)
             .mono()
             .bend(12)
             .effects(fx(kDistortion, 35), fx(kStereoDelay, 20)));
@@ -779,7 +780,7 @@ std::vector<PROG> makePrograms(const Sounds& s, int& cardPrograms) {
             .amp(20, 30, 92, 30, 90, 26)
             .filter(80, 0, 10, 30)
             .velocity(30, 20)
-            .vibrato(58, 50, 12, 40)
+            .vibrato(58, 50, 12, 3)
             .mono()
             .effects(fx(kHall, 28)));
     add(V(s, "Soft Lead", kLead, kSynthetic | kSoft | kMoving)
@@ -789,7 +790,7 @@ std::vector<PROG> makePrograms(const Sounds& s, int& cardPrograms) {
             .amp(8, 30, 92, 30, 90, 26)
             .filter(76, 0, 10, 30)
             .velocity(25, 10)
-            .vibrato(58, 40, 10, 40)
+            .vibrato(58, 40, 10, 3)
             .mono()
             .bend(2)
             .effects(fx(kChorus, 25), dual(kDelayPhaser, 30, 40, ms(20, 300))));
@@ -801,7 +802,7 @@ std::vector<PROG> makePrograms(const Sounds& s, int& cardPrograms) {
             .filter(60, 20, 30, 30)
             .filterEg(0, 99, 40, 40, 40, 30, 30)
             .velocity(25, 40)
-            .vibrato(64, 50, 10, 40)
+            .vibrato(64, 50, 10, 3)
             .mono()
             .bend(12)
             .effects(fx(kOverdrive, 25), dual(kDelayReverb, 30, 40, ms(20, 300))));
@@ -813,7 +814,7 @@ std::vector<PROG> makePrograms(const Sounds& s, int& cardPrograms) {
             .amp(0, 20, 10, 20, 0, 10, 1)
             .filter(70, 0, 10, 30)
             .velocity(30, 20)
-            .vibrato(56, 60, 6, 40)
+            .vibrato(56, 60, 6, 3)
             .effects(fx(kEarly3, 20), fx(kWarmHall, 30)));
 
     // Plucked.
@@ -925,7 +926,7 @@ std::vector<PROG> makePrograms(const Sounds& s, int& cardPrograms) {
             .amp(0, 40, 90, 40, 86, 40)
             .filter(70, 0, 20, 30)
             .velocity(20, 10)
-            .vibrato(30, 0, 60, 50)
+            .vibrato(30, 0, 60, 4)
             .effects(fx(kDistortion, 25), fx(kFlanger, 40)));
     add(V(s, "Drone", kEffect | kPad, kDark | kAmbient | kSustained)
             .osc("Warm Pad", 3)
@@ -1015,7 +1016,7 @@ PROG basicProgram(const std::string& name) {
     PROG p = CQ9InitRecords::sm_mInitTgProgParam;
     setName(p.name, name);
     p.bendRange = 2;
-    p.mcPitchMgIntensity = 35;
+    p.mcPitchMgIntensity = 2; // about 30 cents of vibrato at full wheel
     for (auto& mg : p.mg) {
         mg.shape = 0x60 | 4; // sine on both oscillators, intensity 0 until a sound sets it
         mg.frequency = 50;

@@ -18,11 +18,15 @@ namespace velmar::q9app {
 
 class CNqtFile {
 public:
-    // Mode bits 0..1: 1 read, 2 write (create or replace); bit 3 asks for untranslated
-    // bytes, which is the only form this system has. Updating in place (3) is not offered.
+    // Mode bits 0..1: 1 read, 2 write (create or replace), 3 update an existing regular
+    // file (read and write at one position; the whole file is replaced when it is closed,
+    // as a write is); bit 3 asks for untranslated bytes, the only form this system has.
     static constexpr int kRead = 1;
     static constexpr int kWrite = 2;
+    static constexpr int kUpdate = 3;
     static constexpr int kBinary = 8;
+    // The largest file an update takes in (the all-data image is 3.5 MB).
+    static constexpr uint64_t kMaxUpdateSize = 64u << 20;
 
     CNqtFile() = default;
     // Does not close: users close the file, usually through ScopedNqtFile. An unclosed
@@ -40,7 +44,9 @@ public:
     bool IsOpened() const noexcept { return m_bOpened; }
     // The length of a file open for reading (0 otherwise), for readers that check sizes
     // before they allocate.
-    uint64_t GetSize() const noexcept { return m_File ? m_File->size() : 0; }
+    uint64_t GetSize() const noexcept {
+        return m_bUpdating ? m_Pending.size() : (m_File ? m_File->size() : 0);
+    }
     const std::string& GetPath() const noexcept { return m_sPath; }
 
 private:
@@ -49,6 +55,7 @@ private:
     std::string m_sPath;
     uint64_t m_nPosition = 0;
     bool m_bWriting = false;
+    bool m_bUpdating = false;
     bool m_bOpened = false;
 };
 

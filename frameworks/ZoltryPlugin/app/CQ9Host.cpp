@@ -30,6 +30,8 @@ CQ9Host::CQ9Host(CQHSHostOwner* owner) : CQHSHost(owner), m_pOwnerCopy(owner) {
     } else {
         std::memcpy(m_pGlobal, &CQ9InitRecords::sm_mInitGlobalParam, sizeof(tagQ9GlobalParam));
     }
+    // The engine's own rate, which the tempo-synced MGs are computed for from the start.
+    CQHSHost::SetSampleRate(31250.0f);
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         m_TG.SetSampleRate(31250.0f);
@@ -364,21 +366,33 @@ void CQ9Host::Suspend() {
     m_TG.Suspend();
 }
 
+// Every voice of every part, the preview part included, fades out within 32 samples; the
+// listeners hear a note off for every note, outside the lock.
 void CQ9Host::SetPanic() {
-    { std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock()); }
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        for (int p = 0; p < kParts; ++p)
+            m_TG.TimbreSoundOff(p);
+    }
     for (int note = 0; note < 128; ++note)
         Notify([&](CQHSHostListener& l) { l.OnNoteOff(note, 0); });
 }
 
+// The host's tempo is the one every tempo-synced MG follows: the edits, loads, mode
+// changes and restores all compute with it. The preview part follows from the buffer.
 void CQ9Host::SetTempo(float tempo) {
     if (tempo == m_fTempo)
         return;
     m_fTempo = tempo;
+    const int fromTgBuffer = m_iBrowserLayer != -1 ? 1 : 0;
     for (int part = 0; part < 8; ++part) {
-        UpdatePitchMgDuration(part, tempo, 0);
-        UpdateCutoffMgDuration(part, tempo, 0);
-        UpdateVdaMgDuration(part, tempo, 0);
+        UpdatePitchMgDuration(part, tempo, fromTgBuffer);
+        UpdateCutoffMgDuration(part, tempo, fromTgBuffer);
+        UpdateVdaMgDuration(part, tempo, fromTgBuffer);
     }
+    UpdatePitchMgDuration(8, tempo, 1);
+    UpdateCutoffMgDuration(8, tempo, 1);
+    UpdateVdaMgDuration(8, tempo, 1);
 }
 
 void CQ9Host::SetMasterVolume(float volume) {

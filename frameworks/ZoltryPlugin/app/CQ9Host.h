@@ -36,10 +36,9 @@ public:
     static constexpr int kParts = 9;
     static constexpr int kBanks = 42;
     static constexpr int kEngineBufferCount = 80;
-    static constexpr int32_t m_aiProgNum[kBanks] = {100, 100, 100, 50, 50, 50, 50, 50, 50, 50, 50,
-                                                    50,  50,  50,  50, 50, 50, 50, 100, 100, 100, 100,
-                                                    50,  50,  50,  50, 100, 20, 20, 20, 20, 20, 20,
-                                                    20,  20,  20,  20, 50, 50, 100, 50, 50};
+    static constexpr int32_t m_aiProgNum[kBanks] = {
+        100, 100, 100, 50, 50, 50,  50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 100, 100, 100,
+        100, 50,  50,  50, 50, 100, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 50, 50, 100, 50,  50};
 
     explicit CQ9Host(CQHSHostOwner* owner);
     ~CQ9Host() override;
@@ -255,6 +254,10 @@ private:
     void SilencePart_(int part);
     void SetPreLoadProgram();
     void ClearPartRecords_(int part);
+    void ClearPartData_(int part);
+    void InitializePartData_(int part);
+    void SendIFxTypes_(int part);
+    void SendAllFxTypes_();
     void ExpandCardProgram_(int part, int bank);
     const PROG* FullProgram_(int bank, int number) const noexcept;
     void CopyCombiToTgBuffer_();
@@ -293,6 +296,23 @@ public:
     void KeyZoneOffReceived(int part, int note);
     void VelocityZoneOnReceived(int part, int velocity);
     void VelocityZoneOffReceived(int part, int velocity);
+    // Notices 59..66: a note (velocity for the velocity windows) received while the window
+    // or centre key waits for one.
+    void NoteOnReceivedInKeyWindowTop(int part, int note);
+    void NoteOnReceivedInKeyWindowBottom(int part, int note);
+    void NoteOnReceivedInVelWindowTop(int part, int velocity);
+    void NoteOnReceivedInVelWindowBottom(int part, int velocity);
+    void NoteOnReceivedInVdf1CenterKey(int part, int note);
+    void NoteOnReceivedInVdf2CenterKey(int part, int note);
+    void NoteOnReceivedInVda1CenterKey(int part, int note);
+    void NoteOnReceivedInVda2CenterKey(int part, int note);
+    // The note information of one message without the queue (nothing in the engine calls
+    // it): the received-message notices, then what the decoder does for it.
+    void UpdateNoteInfo(unsigned char status, unsigned char data1, unsigned char data2, int offset);
+    void UpdateNoteInfo_NoteOn(int channel, int note, int velocity);
+    void UpdateNoteInfo_NoteOff(int channel, int note, int velocity);
+    void UpdateNoteInfo_ControlChange(int channel, int controller, int value);
+    void UpdateNoteInfo_ProgramChange(int channel, int program, int);
     // The eight note-window flags: 0 key window top, 1 bottom, 2 velocity window top,
     // 3 bottom, 4/5 VDF 1/2 key-track centre, 6/7 VDA 1/2 key-track centre.
     void ReceiveNoteOnInKeyWindowTop(bool on) { m_abNoteWindow[0] = on; }
@@ -348,7 +368,9 @@ public:
     int GetNumParameters(int category) const noexcept { return category == 0 ? 121 : 0; }
     int GetProgramIndex() const noexcept { return m_iProgramIndex; }
     int IsModeChanging() const noexcept { return m_iModeChange; }
-    int GetPartChangeFlag(int part) const noexcept { return part >= 0 && part < kParts ? m_aiPartChange[part] : 0; }
+    int GetPartChangeFlag(int part) const noexcept {
+        return part >= 0 && part < kParts ? m_aiPartChange[part] : 0;
+    }
     tagQ9CurCombiParam& GetCurCombiParam() noexcept { return m_CurCombi; }
     tagQ9CurMultiParam& GetCurMultiParam() noexcept { return m_CurMulti; }
     tagQ9CurProgModeParam& GetCurProgModeParam() noexcept { return m_CurProgMode; }
@@ -381,7 +403,9 @@ public:
     int GetCurIFxNumInMultiMode(int part);
     int GetCurIFxNumInProgMode(int part);
     // The insert block of a part in the current mode (null: none, and for parts outside 0..8).
-    INSERT_FX* GetIFxPtr(int part) { return part >= 0 && part < kParts ? (this->*m_pfnGetIFxPtr)(part) : nullptr; }
+    INSERT_FX* GetIFxPtr(int part) {
+        return part >= 0 && part < kParts ? (this->*m_pfnGetIFxPtr)(part) : nullptr;
+    }
     INSERT_FX* GetIFxPtrInCombiMode(int part);
     INSERT_FX* GetIFxPtrInMultiMode(int part);
     INSERT_FX* GetIFxPtrInProgMode(int part);
@@ -411,9 +435,15 @@ public:
     int GetProgParamMargin(int k) const noexcept { return m_aiProgMargin[k & 3]; }
     // Base values of the offset-applied program parameters of the current mode's part.
     ProgOrgParam* GetProgOrgParamPtr(int part);
-    void UpdatePitchMgDuration(int part, float tempo, int fromTgBuffer) { UpdateMgDuration_(0, part, tempo, fromTgBuffer); }
-    void UpdateCutoffMgDuration(int part, float tempo, int fromTgBuffer) { UpdateMgDuration_(1, part, tempo, fromTgBuffer); }
-    void UpdateVdaMgDuration(int part, float tempo, int fromTgBuffer) { UpdateMgDuration_(2, part, tempo, fromTgBuffer); }
+    void UpdatePitchMgDuration(int part, float tempo, int fromTgBuffer) {
+        UpdateMgDuration_(0, part, tempo, fromTgBuffer);
+    }
+    void UpdateCutoffMgDuration(int part, float tempo, int fromTgBuffer) {
+        UpdateMgDuration_(1, part, tempo, fromTgBuffer);
+    }
+    void UpdateVdaMgDuration(int part, float tempo, int fromTgBuffer) {
+        UpdateMgDuration_(2, part, tempo, fromTgBuffer);
+    }
     static constexpr int32_t sm_aiMidiClocksPerNote[10] = {96, 48, 32, 24, 16, 12, 8, 6, 4, 3};
     static const tagQ9ProgParam sm_mInitProgParam;
     // The phase coefficient of one tempo-synced MG cycle of 16 - multiple base notes.
@@ -432,7 +462,9 @@ public:
     int GetProgPartParameter(int part, int id, int index, void* data);
     void NotifyTrackParameterChanged(int part, int id);
     void ResetMainParamMargin(int part);
-    int GetMainParamMargin(int part) const noexcept { return part >= 0 && part < 8 ? m_aiMainMargin[part] : 0; }
+    int GetMainParamMargin(int part) const noexcept {
+        return part >= 0 && part < 8 ? m_aiMainMargin[part] : 0;
+    }
     // The 25-byte offset record of a part of the current mode (bytes 0..7: ids 18..25).
     int8_t* GetMainOffsetPtr(int part);
 
@@ -495,16 +527,54 @@ private:
     template <PMode M> void SetupProgOrgParamFunctionTable();
     template <PMode M, int Field> void SetProgOrgParam_(int value, int part);
     void InitializeHostState_();
+    void ResetEditingState_();
     void UpdateMgDuration_(int mg, int part, float tempo, int fromTgBuffer);
     void QueueEvent_(int channel, int type, int a, int b);
     void DrainGuiMidi_();
     bool PartOnChannel_(int part, int channel) const noexcept;
     bool CcReceived_() const noexcept { return (m_pGlobal->switches & 4) != 0; }
     bool PcReceived_() const noexcept { return (m_pGlobal->switches & 2) != 0; }
+    // The loads a decoded program change asks for: a combination (bank[0], number[0]) or
+    // programs of up to eight parts.
+    struct ProgramLoads {
+        bool combination = false;
+        int programs = 0;
+        int part[8] = {}, bank[8] = {}, number[8] = {};
+    };
+    void DeferMessageReceived_(int channel);
+    void QueueMessage_(int status, int a, int b, bool& learn, bool& soundControl);
+    void DecodeEvent_(const Q9HostEvent& e, ProgramLoads& loads);
     void DecodeNoteOff_(int channel, int note);
     void DecodeNoteOn_(int channel, int note, int velocity);
     void DecodeRotarySpeaker_(int channel, int value);
-    void DecodeProgramChange_(int channel, int program);
+    void DecodeProgramChange_(int channel, int program, ProgramLoads& loads);
+    void SwitchRotarySpeakers_();
+    // Notices found while the tone-generator lock is held, delivered once it is released.
+    enum {
+        kNoticeMidiReceived,
+        kNoticeNoteOn,
+        kNoticeNoteOff,
+        kNoticeAllSoundOff,
+        kNoticeAllNoteOff,
+        kNoticeWheel,
+        kNoticeBend,
+        kNoticeKeyOn,
+        kNoticeKeyOff,
+        kNoticeVelocityOn,
+        kNoticeVelocityOff,
+        kNoticeDrumSampleIndex,
+        kNoticeWindow, // + window 0..7
+    };
+    struct DeferredNotice {
+        int16_t kind, a, b;
+    };
+    static constexpr int kDeferredNotices = 128;
+    void Defer_(int kind, int a = 0, int b = 0) noexcept;
+    void DeliverDeferred_();
+    void PostNoteWindow_(int window, int part, int value);
+    DeferredNotice m_aDeferred[kDeferredNotices] = {};
+    int m_iDeferred = 0;
+    uint32_t m_uRotarySwitch = 0; // bit 2 section + slot: a rotary speaker to switch
     void SetProgParam_(int part, int id, int index, int value);
     int GetProgParam_(tagQ9ProgParam* block, PROG* prog, int part, int id, int index);
     void SetProgParamBits_(tagQ9ProgParam* block, PROG* prog, int part, int id, int index, int value);
@@ -652,7 +722,9 @@ public:
     void SetCurTrackNum(int track);
     void PostSetCurTrackNum(int track, int newValue, int oldValue);
     int GetBrowserLayer() const noexcept { return m_iBrowserLayer; }
-    const tagQ9BrowserStatus& GetBrowserStatus(int type) const noexcept { return m_aBrowserStatus[Q9Clamp(type, 0, 8)]; }
+    const tagQ9BrowserStatus& GetBrowserStatus(int type) const noexcept {
+        return m_aBrowserStatus[Q9Clamp(type, 0, 8)];
+    }
 
 private:
     void ResetBrowser_();

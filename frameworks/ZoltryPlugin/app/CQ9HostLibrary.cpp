@@ -71,11 +71,8 @@ bool CQ9Host::LoadLibraryFile(const std::string& path, uint8_t* destination) {
                         sizeof(DRUMKIT));
         return true;
     }
-    if (WholeFile(path, destination, kLibraryImageSize))
-        return true;
-    std::fprintf(stderr, "ZoltryPlugin: the card library %s cannot be read whole; it is left as it was\n",
-                 path.c_str());
-    return false;
+    // A library that cannot be read whole is left as it was, without a report.
+    return WholeFile(path, destination, kLibraryImageSize);
 }
 
 bool CQ9Host::SaveLibraryFile(const std::string& path, const uint8_t* source) {

@@ -37,25 +37,45 @@ void CQ9Host::QueueEvent_(int channel, int type, int a, int b) {
     ++q.count;
 }
 
+// The events are queued under the tone-generator lock; the notices, the learning and the
+// sound controllers (whose setters take the lock and notify themselves) follow after it.
 void CQ9Host::MidiEvents(unsigned char status, unsigned char a, unsigned char b, int) {
     if (status >= 0xF0)
         return;
-    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+    if ((status & 0x80) && m_EventQueue.count > Q9HostEventQueue::kSize - 1)
+        DecodeEvents();
     const int ch = status & 0x0F;
+    bool learn = false, soundControl = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        DeferMessageReceived_(ch);
+        if (status & 0x80)
+            QueueMessage_(status, uint8_t(a & 0x7F), uint8_t(b & 0x7F), learn, soundControl);
+    }
+    DeliverDeferred_();
+    a &= 0x7F;
+    b &= 0x7F;
+    // Learning assigns the controller to the learned track parameter.
+    if (learn)
+        SetTrackParamCC(m_iLearnTarget, a);
+    if (soundControl)
+        MidiProcControlChange(uint8_t(ch), a, b);
+}
+
+// The received-message notices of the parts on the channel, as the previews allow.
+void CQ9Host::DeferMessageReceived_(int ch) {
     for (int t = 0; t < 8; ++t) {
         if (!PartOnChannel_(t, ch))
             continue;
         if (!m_Preview.combi && !m_Preview.prog)
-            MidiMessageReceived(t);
+            Defer_(kNoticeMidiReceived, t);
         else if (m_Preview.prog && t != GetCurTrackNum() && !m_Preview.solo)
-            MidiMessageReceived(t);
+            Defer_(kNoticeMidiReceived, t);
     }
-    if (!(status & 0x80))
-        return;
-    if (m_EventQueue.count > Q9HostEventQueue::kSize - 1)
-        DecodeEvents();
-    a &= 0x7F;
-    b &= 0x7F;
+}
+
+void CQ9Host::QueueMessage_(int status, int a, int b, bool& learn, bool& soundControl) {
+    const int ch = status & 0x0F;
     switch (status & 0xF0) {
     case 0x80:
         QueueEvent_(ch, 0, a, 0);
@@ -73,11 +93,8 @@ void CQ9Host::MidiEvents(unsigned char status, unsigned char a, unsigned char b,
             onChannel = onChannel || PartOnChannel_(t, ch);
             receives = receives || (PartOnChannel_(t, ch) && (m_TgData.timbre[t].midiFilter & 0x08));
         }
-        // Learning assigns the controller to the learned track parameter.
-        if (onChannel && IsLearnShown(0) && m_iLearnMode == 1)
-            SetTrackParamCC(m_iLearnTarget, a);
-        if (receives)
-            MidiProcControlChange(uint8_t(ch), a, b);
+        learn = onChannel && IsLearnShown(0) && m_iLearnMode == 1;
+        soundControl = receives;
         if (a == 121) {
             QueueEvent_(ch, 12, 0, 0);
         } else if (a == 120) {
@@ -105,16 +122,16 @@ void CQ9Host::MidiEvents(unsigned char status, unsigned char a, unsigned char b,
                 QueueEvent_(ch, 10, b, 0);
                 break;
             case 99:
-                m_aucNrpnMsb[ch] = b, m_aiRegisteredFlag[ch] = 1;
+                m_aucNrpnMsb[ch] = uint8_t(b), m_aiRegisteredFlag[ch] = 1;
                 break;
             case 98:
-                m_aucNrpnLsb[ch] = b, m_aiRegisteredFlag[ch] = 1;
+                m_aucNrpnLsb[ch] = uint8_t(b), m_aiRegisteredFlag[ch] = 1;
                 break;
             case 101:
-                m_aucRpnMsb[ch] = b, m_aiRegisteredFlag[ch] = 0;
+                m_aucRpnMsb[ch] = uint8_t(b), m_aiRegisteredFlag[ch] = 0;
                 break;
             case 100:
-                m_aucRpnLsb[ch] = b, m_aiRegisteredFlag[ch] = 0;
+                m_aucRpnLsb[ch] = uint8_t(b), m_aiRegisteredFlag[ch] = 0;
                 break;
             case 6:
                 if (m_aiRegisteredFlag[ch] == 1) {
@@ -186,64 +203,175 @@ void CQ9Host::DrainGuiMidi_() {
     m_GuiMidi.Drain([this](uint8_t s, uint8_t a, uint8_t b) { MidiInProc(s, a, b, 0); });
 }
 
+// One event at a time: decoded under the tone-generator lock into notices, program loads
+// and rotary switches, which run after the lock is released (loads take it themselves).
 void CQ9Host::DecodeEvents() {
-    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
     Q9HostEventQueue& q = m_EventQueue;
-    while (q.count > 0) {
-        const Q9HostEvent e = q.events[q.read];
-        q.read = Q9HostEventQueue::Next(q.read);
-        --q.count;
-        const int ch = e.channel & 0x0F;
-        const int track = GetCurTrackNum();
-        const bool trackOnChannel = track >= 0 && track < 8 && PartOnChannel_(track, ch);
-        switch (e.type) {
-        case 0:
-            if (e.b == 0)
-                DecodeNoteOff_(ch, e.a);
-            else
-                DecodeNoteOn_(ch, e.a, e.b);
-            break;
-        case 2:
-            if (trackOnChannel && (m_TgData.timbre[track].midiFilter & 0x08))
-                PostControlModulationWheel(1, e.a);
-            break;
-        case 8: {
-            bool receives = GetDspMode() == 0 && ch == m_pGlobal->channel;
-            for (int t = 0; t < 8 && !receives; ++t)
-                receives = PartOnChannel_(t, ch) && (m_TgData.timbre[t].midiFilter & 0x01);
-            if (receives) {
-                m_aiPendingBank[ch] = e.a;
-                m_abPendingBank[ch] = 1;
-            }
-            break;
+    for (;;) {
+        ProgramLoads loads;
+        {
+            std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+            if (q.count <= 0)
+                break;
+            const Q9HostEvent e = q.events[q.read];
+            q.read = Q9HostEventQueue::Next(q.read);
+            --q.count;
+            DecodeEvent_(e, loads);
         }
-        case 10:
-            DecodeRotarySpeaker_(ch, e.a);
+        DeliverDeferred_();
+        SwitchRotarySpeakers_();
+        if (loads.combination)
+            LoadCombination(loads.bank[0], loads.number[0]);
+        for (int k = 0; k < loads.programs; ++k)
+            LoadProgram(loads.part[k], loads.bank[k], loads.number[k], true);
+    }
+}
+
+void CQ9Host::DecodeEvent_(const Q9HostEvent& e, ProgramLoads& loads) {
+    const int ch = e.channel & 0x0F;
+    const int track = GetCurTrackNum();
+    const bool trackOnChannel = track >= 0 && track < 8 && PartOnChannel_(track, ch);
+    switch (e.type) {
+    case 0:
+        if (e.b == 0)
+            DecodeNoteOff_(ch, e.a);
+        else
+            DecodeNoteOn_(ch, e.a, e.b);
+        break;
+    case 2:
+        if (trackOnChannel && (m_TgData.timbre[track].midiFilter & 0x08))
+            Defer_(kNoticeWheel, 1, e.a);
+        break;
+    case 8: {
+        bool receives = GetDspMode() == 0 && ch == m_pGlobal->channel;
+        for (int t = 0; t < 8 && !receives; ++t)
+            receives = PartOnChannel_(t, ch) && (m_TgData.timbre[t].midiFilter & 0x01);
+        if (receives) {
+            m_aiPendingBank[ch] = e.a;
+            m_abPendingBank[ch] = 1;
+        }
+        break;
+    }
+    case 10:
+        DecodeRotarySpeaker_(ch, e.a);
+        break;
+    case 11:
+        Defer_(kNoticeAllSoundOff);
+        break;
+    case 13:
+        Defer_(kNoticeAllNoteOff);
+        break;
+    case 14:
+        DecodeProgramChange_(ch, e.a, loads);
+        break;
+    case 16:
+        if (trackOnChannel)
+            Defer_(kNoticeBend, e.a, e.b);
+        break;
+    default:
+        break;
+    }
+}
+
+void CQ9Host::Defer_(int kind, int a, int b) noexcept {
+    if (m_iDeferred < kDeferredNotices)
+        m_aDeferred[m_iDeferred++] = {int16_t(kind), int16_t(a), int16_t(b)};
+}
+
+void CQ9Host::DeliverDeferred_() {
+    DeferredNotice notices[kDeferredNotices];
+    const int count = m_iDeferred;
+    std::memcpy(notices, m_aDeferred, sizeof(DeferredNotice) * size_t(count));
+    m_iDeferred = 0;
+    for (int i = 0; i < count; ++i) {
+        const int a = notices[i].a, b = notices[i].b;
+        switch (notices[i].kind) {
+        case kNoticeMidiReceived:
+            MidiMessageReceived(a);
             break;
-        case 11:
+        case kNoticeNoteOn:
+            PostNoteOn(a, b);
+            break;
+        case kNoticeNoteOff:
+            PostNoteOff(a, b);
+            break;
+        case kNoticeAllSoundOff:
             PostAllSoundOff();
             break;
-        case 13:
+        case kNoticeAllNoteOff:
             PostAllNoteOff();
             break;
-        case 14:
-            DecodeProgramChange_(ch, e.a);
+        case kNoticeWheel:
+            PostControlModulationWheel(a, b);
             break;
-        case 16:
-            if (trackOnChannel)
-                PostPitchBend(e.a, e.b);
+        case kNoticeBend:
+            PostPitchBend(a, b);
+            break;
+        case kNoticeKeyOn:
+            KeyZoneOnReceived(a, b);
+            break;
+        case kNoticeKeyOff:
+            KeyZoneOffReceived(a, b);
+            break;
+        case kNoticeVelocityOn:
+            VelocityZoneOnReceived(a, b);
+            break;
+        case kNoticeVelocityOff:
+            VelocityZoneOffReceived(a, b);
+            break;
+        case kNoticeDrumSampleIndex:
+            SetCurDrumSampleIndex(a, b);
             break;
         default:
+            PostNoteWindow_(notices[i].kind - kNoticeWindow, a, b);
             break;
         }
     }
+}
+
+void CQ9Host::PostNoteWindow_(int window, int part, int value) {
+    switch (window) {
+    case 0:
+        NoteOnReceivedInKeyWindowTop(part, value);
+        break;
+    case 1:
+        NoteOnReceivedInKeyWindowBottom(part, value);
+        break;
+    case 2:
+        NoteOnReceivedInVelWindowTop(part, value);
+        break;
+    case 3:
+        NoteOnReceivedInVelWindowBottom(part, value);
+        break;
+    case 4:
+        NoteOnReceivedInVdf1CenterKey(part, value);
+        break;
+    case 5:
+        NoteOnReceivedInVdf2CenterKey(part, value);
+        break;
+    case 6:
+        NoteOnReceivedInVda1CenterKey(part, value);
+        break;
+    default:
+        NoteOnReceivedInVda2CenterKey(part, value);
+        break;
+    }
+}
+
+void CQ9Host::SwitchRotarySpeakers_() {
+    const uint32_t pending = m_uRotarySwitch;
+    m_uRotarySwitch = 0;
+    for (int section = 0; section <= kParts; ++section)
+        for (int slot = 0; slot < 2; ++slot)
+            if (pending >> (2 * section + slot) & 1)
+                FxCall_(section, slot, 27, m_abRotaryFast[section][slot] ? 1 : 0);
 }
 
 void CQ9Host::DecodeNoteOff_(int ch, int note) {
     bool any = false;
     for (int t = 0; t < 8; ++t)
         if (PartOnChannel_(t, ch)) {
-            KeyZoneOffReceived(t, note);
+            Defer_(kNoticeKeyOff, t, note);
             any = true;
         }
     if (!any)
@@ -260,8 +388,8 @@ void CQ9Host::DecodeNoteOff_(int ch, int note) {
     info.velocityCount[v] = 0;
     for (int t = 0; t < 8; ++t)
         if (PartOnChannel_(t, ch))
-            VelocityZoneOffReceived(t, v);
-    PostNoteOff(note, 0);
+            Defer_(kNoticeVelocityOff, t, v);
+    Defer_(kNoticeNoteOff, note, 0);
 }
 
 void CQ9Host::DecodeNoteOn_(int ch, int note, int velocity) {
@@ -271,45 +399,16 @@ void CQ9Host::DecodeNoteOn_(int ch, int note, int velocity) {
             continue;
         any = true;
         if (GetCurDrumEditKbdChaseOnOff(t)) {
-            SetCurDrumSampleIndex(t, m_pGlobal->keyTranspose + note + GetTrackParameter(t, 16) +
-                                         12 * GetProgramParameter(t, 3, 0, nullptr));
+            Defer_(kNoticeDrumSampleIndex, t,
+                   m_pGlobal->keyTranspose + note + GetTrackParameter(t, 16) +
+                       12 * GetProgramParameter(t, 3, 0, nullptr));
         }
         const int values[8] = {note, note, velocity, velocity, note, note, note, note};
-        for (int w = 0; w < 8; ++w) {
-            if (!m_abNoteWindow[w])
-                continue;
-            const int v = values[w];
-            Notify([&](CQHSHostListener& l) {
-                switch (w) {
-                case 0:
-                    l.OnKeyWindowTopNote(t, v);
-                    break;
-                case 1:
-                    l.OnKeyWindowBottomNote(t, v);
-                    break;
-                case 2:
-                    l.OnVelocityWindowTop(t, v);
-                    break;
-                case 3:
-                    l.OnVelocityWindowBottom(t, v);
-                    break;
-                case 4:
-                    l.OnFilter1KeyTrackCentre(t, v);
-                    break;
-                case 5:
-                    l.OnFilter2KeyTrackCentre(t, v);
-                    break;
-                case 6:
-                    l.OnAmp1KeyTrackCentre(t, v);
-                    break;
-                default:
-                    l.OnAmp2KeyTrackCentre(t, v);
-                    break;
-                }
-            });
-        }
-        KeyZoneOnReceived(t, note);
-        VelocityZoneOnReceived(t, velocity);
+        for (int w = 0; w < 8; ++w)
+            if (m_abNoteWindow[w])
+                Defer_(kNoticeWindow + w, t, values[w]);
+        Defer_(kNoticeKeyOn, t, note);
+        Defer_(kNoticeVelocityOn, t, velocity);
     }
     if (!any)
         return;
@@ -321,11 +420,11 @@ void CQ9Host::DecodeNoteOn_(int ch, int note, int velocity) {
     if (const int previous = info.notes[note].velocity; previous != 0)
         for (int t = 0; t < 8; ++t)
             if (PartOnChannel_(t, ch))
-                VelocityZoneOffReceived(t, previous);
+                Defer_(kNoticeVelocityOff, t, previous);
     info.notes[note].velocity = uint8_t(velocity);
     const int track = GetCurTrackNum();
     if (track >= 0 && track < 8 && PartOnChannel_(track, ch))
-        PostNoteOn(note, velocity);
+        Defer_(kNoticeNoteOn, note, velocity);
 }
 
 // Control change 92 switches the rotary speakers of the sections on the channel: the
@@ -336,7 +435,7 @@ void CQ9Host::DecodeRotarySpeaker_(int ch, int value) {
         for (int slot = 0; slot < 2; ++slot)
             if (m_TgData.mfx.slots.type[slot] == 25) {
                 m_abRotaryFast[0][slot] = fast;
-                FxCall_(0, slot, 27, fast ? 1 : 0);
+                m_uRotarySwitch |= 1u << slot;
             }
     for (int p = 0; p < kParts; ++p) {
         for (int slot = 0; slot < 2; ++slot) {
@@ -344,7 +443,7 @@ void CQ9Host::DecodeRotarySpeaker_(int ch, int value) {
             const bool preview = p == 8 && m_TgData.prog[8].ifx.type[slot] == 25;
             if (onChannel || preview) {
                 m_abRotaryFast[1 + p][slot] = fast;
-                FxCall_(1 + p, slot, 27, fast ? 1 : 0);
+                m_uRotarySwitch |= 1u << (2 * (1 + p) + slot);
             }
         }
     }
@@ -354,19 +453,24 @@ bool CQ9Host::IsRotarySpeakerFast(int section, int slot) const noexcept {
     return section >= 0 && section <= kParts && slot >= 0 && slot < 2 && m_abRotaryFast[section][slot];
 }
 
-void CQ9Host::DecodeProgramChange_(int ch, int program) {
+void CQ9Host::DecodeProgramChange_(int ch, int program, ProgramLoads& loads) {
     const bool flagged = m_abPendingBank[ch] != 0;
     if (GetDspMode() == 0 && ch == m_pGlobal->channel) {
-        const int bank = flagged ? m_aiPendingBank[ch] : m_CurCombi.bank;
+        loads.combination = true;
+        loads.bank[0] = flagged ? m_aiPendingBank[ch] : m_CurCombi.bank;
+        loads.number[0] = program;
         m_abPendingBank[ch] = 0;
-        LoadCombination(bank, program);
         return;
     }
     const bool single = GetDspMode() == 2 || (m_iCurMode == 3 && GetOldMode() == 2);
     for (int t = 0; t < (single ? 1 : 8); ++t) {
         const TIMBRE& timbre = m_TgData.timbre[t];
-        if (PartOnChannel_(t, ch) && (timbre.midiFilter & 0x01))
-            LoadProgram(t, flagged ? m_aiPendingBank[ch] : timbre.programBank, program, true);
+        if (PartOnChannel_(t, ch) && (timbre.midiFilter & 0x01)) {
+            const int k = loads.programs++;
+            loads.part[k] = t;
+            loads.bank[k] = flagged ? m_aiPendingBank[ch] : timbre.programBank;
+            loads.number[k] = program;
+        }
     }
     m_abPendingBank[ch] = 0;
 }
@@ -417,6 +521,140 @@ void CQ9Host::VelocityZoneOnReceived(int part, int velocity) {
 
 void CQ9Host::VelocityZoneOffReceived(int part, int velocity) {
     Notify([&](CQHSHostListener& l) { l.OnVelocityZoneNoteOff(part, velocity); });
+}
+
+void CQ9Host::NoteOnReceivedInKeyWindowTop(int part, int note) {
+    Notify([&](CQHSHostListener& l) { l.OnKeyWindowTopNote(part, note); });
+}
+
+void CQ9Host::NoteOnReceivedInKeyWindowBottom(int part, int note) {
+    Notify([&](CQHSHostListener& l) { l.OnKeyWindowBottomNote(part, note); });
+}
+
+void CQ9Host::NoteOnReceivedInVelWindowTop(int part, int velocity) {
+    Notify([&](CQHSHostListener& l) { l.OnVelocityWindowTop(part, velocity); });
+}
+
+void CQ9Host::NoteOnReceivedInVelWindowBottom(int part, int velocity) {
+    Notify([&](CQHSHostListener& l) { l.OnVelocityWindowBottom(part, velocity); });
+}
+
+void CQ9Host::NoteOnReceivedInVdf1CenterKey(int part, int note) {
+    Notify([&](CQHSHostListener& l) { l.OnFilter1KeyTrackCentre(part, note); });
+}
+
+void CQ9Host::NoteOnReceivedInVdf2CenterKey(int part, int note) {
+    Notify([&](CQHSHostListener& l) { l.OnFilter2KeyTrackCentre(part, note); });
+}
+
+void CQ9Host::NoteOnReceivedInVda1CenterKey(int part, int note) {
+    Notify([&](CQHSHostListener& l) { l.OnAmp1KeyTrackCentre(part, note); });
+}
+
+void CQ9Host::NoteOnReceivedInVda2CenterKey(int part, int note) {
+    Notify([&](CQHSHostListener& l) { l.OnAmp2KeyTrackCentre(part, note); });
+}
+
+// ---- the unqueued note information ----
+
+void CQ9Host::UpdateNoteInfo(unsigned char status, unsigned char data1, unsigned char data2, int) {
+    if (status >= 0xF0)
+        return;
+    const int ch = status & 0x0F;
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        DeferMessageReceived_(ch);
+    }
+    DeliverDeferred_();
+    if (!(status & 0x80))
+        return;
+    const int a = data1 & 0x7F, b = data2 & 0x7F;
+    switch (status & 0xF0) {
+    case 0x80:
+        UpdateNoteInfo_NoteOff(ch, a, 0);
+        break;
+    case 0x90:
+        if (b == 0)
+            UpdateNoteInfo_NoteOff(ch, a, 0);
+        else
+            UpdateNoteInfo_NoteOn(ch, a, b);
+        break;
+    case 0xB0:
+        UpdateNoteInfo_ControlChange(ch, a, b);
+        break;
+    case 0xC0:
+        UpdateNoteInfo_ProgramChange(ch, a, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void CQ9Host::UpdateNoteInfo_NoteOn(int channel, int note, int velocity) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        DecodeNoteOn_(channel & 0x0F, note & 0x7F, velocity & 0x7F);
+    }
+    DeliverDeferred_();
+}
+
+void CQ9Host::UpdateNoteInfo_NoteOff(int channel, int note, int) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        DecodeNoteOff_(channel & 0x0F, note & 0x7F);
+    }
+    DeliverDeferred_();
+}
+
+void CQ9Host::UpdateNoteInfo_ControlChange(int channel, int controller, int value) {
+    const int ch = channel & 0x0F;
+    bool learn = false, soundControl = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        bool onChannel = false;
+        for (int t = 0; t < 8; ++t) {
+            onChannel = onChannel || PartOnChannel_(t, ch);
+            soundControl = soundControl || (PartOnChannel_(t, ch) && (m_TgData.timbre[t].midiFilter & 0x08));
+        }
+        learn = onChannel && IsLearnShown(0) && m_iLearnMode == 1;
+    }
+    if (learn)
+        SetTrackParamCC(m_iLearnTarget, controller);
+    if (soundControl)
+        MidiProcControlChange(uint8_t(ch), uint8_t(controller), uint8_t(value));
+    if (controller == 120)
+        PostAllSoundOff();
+    else if (controller > 122)
+        PostAllNoteOff();
+}
+
+// The bank is the channel's bank select, 0 when none came; the select stays for the next.
+void CQ9Host::UpdateNoteInfo_ProgramChange(int channel, int program, int) {
+    const int ch = channel & 0x0F;
+    if (!PcReceived_())
+        return;
+    ProgramLoads loads;
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        const int bank = m_abPendingBank[ch] ? m_aiPendingBank[ch] : 0;
+        if (GetDspMode() == 0 && ch == m_pGlobal->channel) {
+            loads.combination = true;
+            loads.bank[0] = bank;
+            loads.number[0] = program;
+        } else {
+            const bool single = GetDspMode() == 2;
+            for (int t = 0; t < (single ? 1 : 8); ++t) {
+                if (PartOnChannel_(t, ch) && (m_TgData.timbre[t].midiFilter & 0x01)) {
+                    const int k = loads.programs++;
+                    loads.part[k] = t, loads.bank[k] = bank, loads.number[k] = program;
+                }
+            }
+        }
+    }
+    if (loads.combination)
+        LoadCombination(loads.bank[0], loads.number[0]);
+    for (int k = 0; k < loads.programs; ++k)
+        LoadProgram(loads.part[k], loads.bank[k], loads.number[k], false);
 }
 
 } // namespace velmar::q9app

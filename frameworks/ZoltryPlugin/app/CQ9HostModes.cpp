@@ -49,20 +49,29 @@ const tagQ9ProgParam CQ9Host::sm_mInitProgParam = [] {
 void CQ9Host::InitializeHostState_() {
     InstallModeRoutines_(0);
     m_EventQueue.read = m_EventQueue.write = m_EventQueue.count = 0;
-    std::memset(m_aNoteInfo, 0, sizeof m_aNoteInfo);
     std::memset(m_aiRegisteredFlag, 0, sizeof m_aiRegisteredFlag);
-    for (int ch = 0; ch < 16; ++ch) {
+    for (int ch = 0; ch < 16; ++ch)
         m_aucNrpnMsb[ch] = m_aucNrpnLsb[ch] = m_aucRpnMsb[ch] = m_aucRpnLsb[ch] = 0;
+    std::memset(m_abNoteWindow, 0, sizeof m_abNoteWindow);
+    std::memset(m_abRotaryFast, 0, sizeof m_abRotaryFast);
+    m_iCurMode = GetMode();
+    ResetEditingState_();
+}
+
+// What the editor and the parameter families remember of the session: note information,
+// pending bank selects, learn state, previews and the browser layer, the mode state
+// records, the program parameter blocks, offsets and base values, the editing scratch
+// values and the file names. The start of a host and an editor's "new" both begin here.
+void CQ9Host::ResetEditingState_() {
+    std::memset(m_aNoteInfo, 0, sizeof m_aNoteInfo);
+    for (int ch = 0; ch < 16; ++ch) {
         m_aiPendingBank[ch] = -1;
         m_abPendingBank[ch] = 0;
     }
     m_iLearnShown = m_iLearnMode = m_iLearnTarget = 0;
-    std::memset(m_abNoteWindow, 0, sizeof m_abNoteWindow);
-    std::memset(m_abRotaryFast, 0, sizeof m_abRotaryFast);
     m_Preview = PreviewState{};
     ResetBrowser_();
     m_iOldMode = 0;
-    m_iCurMode = GetMode();
     m_iModeChange = 0;
     std::memset(m_aiPartChange, 0, sizeof m_aiPartChange);
     m_iProgramIndex = 0;
@@ -86,6 +95,10 @@ void CQ9Host::InitializeHostState_() {
     std::memset(m_acProgModeOffset, 0, sizeof m_acProgModeOffset);
     m_iLastMainParamId = 0;
     std::memset(m_aiMainMargin, 0, sizeof m_aiMainMargin);
+    m_sQ9AllFileName.clear();
+    m_sQ9CombiFileName.clear();
+    m_sQ9MultiFileName.clear();
+    m_sQ9ProgFileName.clear();
 }
 
 template <PMode M> void CQ9Host::SetupProgOrgParamFunctionTable() {
@@ -151,7 +164,7 @@ void CQ9Host::InstallModeRoutines_(PMode mode) {
 }
 
 void CQ9Host::OnPostSetMode(PMode mode, PMode oldMode) {
-    const float tempo = GetOwner() ? GetOwner()->GetTempo() : 120.0f;
+    const float tempo = GetTempo();
     if (mode != 3) {
         {
             std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());

@@ -384,7 +384,7 @@ void CQ9Host::SetProgParamBits_(tagQ9ProgParam* block, PROG* prog, int part, int
     auto* mirror = reinterpret_cast<uint8_t*>(block);
     tagQ9ProgParam::Mg& bmg = block->mg[row.mg];
     MG& mg = prog->mg[row.mg];
-    const float tempo = GetOwner() ? GetOwner()->GetTempo() : 120.0f;
+    const float tempo = GetTempo();
     const auto soundOff = [&] {
         if (part >= 0 && part < kParts)
             m_TG.TimbreSoundOff(part);

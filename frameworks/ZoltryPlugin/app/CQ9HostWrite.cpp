@@ -7,6 +7,7 @@
 
 #include "app/CQ9InitRecords.h"
 #include "app/Q9Preset.h"
+#include "fx/CQ9fx.h"
 
 namespace velmar::q9app {
 
@@ -27,24 +28,28 @@ void SetInitPianoName(PROG& prog) noexcept {
     prog.name[12] = 0;
 }
 
+// The base values the part's main offsets shift, taken from its program.
+void CopyBaseValues(ProgOrgParam& org, const PROG& prog) noexcept {
+    for (int k = 0; k < 2; ++k) {
+        const PROG_OSC_EG& o = prog.osc[k];
+        org.vdaLevel[k] = o.vda.level;
+        org.vdfCutoff[k] = o.vdf.cutoff;
+        org.vdfResonance[k] = o.vdf.resonance;
+        org.vdfEgIntensity[k] = o.vdf.egIntensity;
+        org.attack[k] = o.vdf.attackTime, org.attack[2 + k] = o.vda.attackTime;
+        org.decay[k] = o.vdf.decayTime, org.decay[2 + k] = o.vda.decayTime;
+        org.release[k] = o.vdf.releaseTime, org.release[2 + k] = o.vda.releaseTime;
+    }
+    std::memcpy(org.ifxBalance, prog.ifx.balance, sizeof org.ifxBalance);
+}
+
 } // namespace
 
 void CQ9Host::SetOrgParameter(int part) {
     ProgOrgParam* org = GetProgOrgParamPtr(part);
     const PROG* prog = GetTGProgDataPointer(part);
-    if (!org || !prog)
-        return;
-    for (int k = 0; k < 2; ++k) {
-        const PROG_OSC_EG& o = prog->osc[k];
-        org->vdaLevel[k] = o.vda.level;
-        org->vdfCutoff[k] = o.vdf.cutoff;
-        org->vdfResonance[k] = o.vdf.resonance;
-        org->vdfEgIntensity[k] = o.vdf.egIntensity;
-        org->attack[k] = o.vdf.attackTime, org->attack[2 + k] = o.vda.attackTime;
-        org->decay[k] = o.vdf.decayTime, org->decay[2 + k] = o.vda.decayTime;
-        org->release[k] = o.vdf.releaseTime, org->release[2 + k] = o.vda.releaseTime;
-    }
-    std::memcpy(org->ifxBalance, prog->ifx.balance, sizeof org->ifxBalance);
+    if (org && prog)
+        CopyBaseValues(*org, *prog);
 }
 
 void CQ9Host::ClearMainOffset_(int part) {
@@ -103,26 +108,66 @@ void CQ9Host::WriteDrumKit(int part, int bank, int kit) {
         *slot = prog->drumKit;
 }
 
-void CQ9Host::ClearPart(int part, bool notify) {
+// The routing and the two effect types of the tone generator's part into its insert
+// section, so a cleared or initialised part no longer plays through the old effects.
+void CQ9Host::SendIFxTypes_(int part) {
+    if (part < 0 || part >= kParts || !m_apFx[1 + part])
+        return;
+    INSERT_FX block;
+    int routing = 2;
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        block = m_TgData.prog[part].ifx;
+        if (m_TgData.prog[part].oscMode == 2)
+            routing = (block.switches >> 4) & 1;
+    }
+    std::lock_guard<std::recursive_mutex> lock(EffectLock());
+    m_apFx[1 + part]->SetParameter(2, 8, routing, 0);
+    m_apFx[1 + part]->SetParameter(2, 0, block.type[0], 0);
+    m_apFx[1 + part]->SetParameter(2, 1, block.type[1], 0);
+}
+
+// Every insert section as above, and the master section's two types from the buffer.
+void CQ9Host::SendAllFxTypes_() {
+    for (int p = 0; p < kParts; ++p)
+        SendIFxTypes_(p);
+    if (!m_apFx[0])
+        return;
+    INSERT_FX block;
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        block = m_TgData.mfx.slots;
+    }
+    std::lock_guard<std::recursive_mutex> lock(EffectLock());
+    m_apFx[0]->SetParameter(2, 0, block.type[0], 0);
+    m_apFx[0]->SetParameter(2, 1, block.type[1], 0);
+}
+
+void CQ9Host::ClearPartData_(int part) {
     const int mode = GetDspMode();
     TIMBRE* entry = GetTGTimbreDataPointer(part);
     PROG* prog = GetTGProgDataPointer(part);
-    if (entry && prog && part >= 0 && part < kParts) {
-        *prog = CQ9InitRecords::sm_mInitTgProgParam;
-        *entry = mode == 0 ? CQ9InitRecords::sm_mInitCombiTimbreParam : CQ9InitRecords::sm_mInitTimbreParam;
-        if (mode != 0)
-            entry->ifxSwitch = 0;
-        ClearPartRecords_(part);
-        {
-            std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
-            m_TgData.prog[part] = *prog;
-            m_TgData.timbre[part] = *entry;
-        }
-        SetClearedName(*prog);
-        if (mode == 0)
-            BusConvertToTG(part);
-        SetTimbreOnOff(part, 1, false);
+    if (!entry || !prog || part < 0 || part >= kParts)
+        return;
+    *prog = CQ9InitRecords::sm_mInitTgProgParam;
+    *entry = mode == 0 ? CQ9InitRecords::sm_mInitCombiTimbreParam : CQ9InitRecords::sm_mInitTimbreParam;
+    if (mode != 0)
+        entry->ifxSwitch = 0;
+    ClearPartRecords_(part);
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        m_TgData.prog[part] = *prog;
+        m_TgData.timbre[part] = *entry;
     }
+    SetClearedName(*prog);
+    if (mode == 0)
+        BusConvertToTG(part);
+    SetTimbreOnOff(part, 1, false);
+}
+
+void CQ9Host::ClearPart(int part, bool notify) {
+    ClearPartData_(part);
+    SendIFxTypes_(part);
     if (notify)
         PostClearPart(part);
 }
@@ -138,7 +183,7 @@ void CQ9Host::PostClearAll() {
 void CQ9Host::ClearAll() {
     const int mode = GetDspMode();
     if (mode == 2) {
-        ClearPart(0, false);
+        ClearPartData_(0);
     } else if (mode == 0 || mode == 1) {
         {
             std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
@@ -150,8 +195,9 @@ void CQ9Host::ClearAll() {
             std::memcpy(m_CombiEdit.name, "------------", 13);
         }
         for (int p = 0; p < 8; ++p)
-            ClearPart(p, false);
+            ClearPartData_(p);
     }
+    SendAllFxTypes_();
     PostClearAll();
 }
 
@@ -160,40 +206,56 @@ bool CQ9Host::IsClearable(int part) {
     return entry && !entry->IsOff();
 }
 
-void CQ9Host::InitializePart(int part) {
+// The initial program and part entry, keeping the part's MIDI channel and output buses,
+// which go back through the mode's part setter and are announced; the part sounds.
+void CQ9Host::InitializePartData_(int part) {
     TIMBRE* entry = GetTGTimbreDataPointer(part);
     PROG* prog = GetTGProgDataPointer(part);
-    if (entry && prog && part >= 0 && part < kParts) {
-        const TIMBRE kept = *entry;
+    if (!entry || !prog || part < 0 || part >= kParts)
+        return;
+    const int channel = (this->*m_pfnGetPartParameter)(part, 11, 0, nullptr);
+    const int busAB = (this->*m_pfnGetPartParameter)(part, 2, 0, nullptr);
+    const int busCD = (this->*m_pfnGetPartParameter)(part, 3, 0, nullptr);
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         *prog = CQ9InitRecords::sm_mInitTgProgParam;
-        *entry =
-            GetDspMode() == 0 ? CQ9InitRecords::sm_mInitCombiTimbreParam : CQ9InitRecords::sm_mInitTimbreParam;
-        // The part keeps its MIDI channel and output buses.
-        entry->channel = uint8_t((entry->channel & 0xF0) | (kept.channel & 0x0F));
-        entry->busAB = kept.busAB;
-        entry->busCD = kept.busCD;
-        ClearPartRecords_(part);
-        {
-            std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
-            m_TgData.prog[part] = *prog;
-            m_TgData.timbre[part] = *entry;
-        }
-        LoadDrumKit(part, 0, 0);
-        if (GetDspMode() == 0)
-            BusConvertToTG(part);
-        SetTimbreOnOff(part, 0, false);
+        *entry = GetDspMode() == 0 ? CQ9InitRecords::sm_mInitCombiTimbreParam
+                                   : CQ9InitRecords::sm_mInitTimbreParam;
     }
+    (this->*m_pfnSetPartParameter)(part, 11, 0, channel, nullptr);
+    NotifyTrackParameterChanged(part, 11);
+    (this->*m_pfnSetPartParameter)(part, 2, busAB, 0, nullptr);
+    NotifyTrackParameterChanged(part, 2);
+    (this->*m_pfnSetPartParameter)(part, 3, busCD, 0, nullptr);
+    NotifyTrackParameterChanged(part, 3);
+    ClearPartRecords_(part);
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        m_TgData.prog[part] = *prog;
+        m_TgData.timbre[part] = *entry;
+    }
+    LoadDrumKit(part, 0, 0);
+    if (GetDspMode() == 0)
+        BusConvertToTG(part);
+    SetTimbreOnOff(part, 0, false);
+}
+
+void CQ9Host::InitializePart(int part) {
+    InitializePartData_(part);
+    SetIFxAllParameterToRVL(part);
 }
 
 void CQ9Host::InitializeAll() {
     const int mode = GetDspMode();
     const int parts = mode == 2 ? 1 : (mode >= 0 ? 8 : 0);
     for (int p = 0; p < parts; ++p) {
-        InitializePart(p);
-        SetInitPianoName(*GetTGProgDataPointer(p));
+        InitializePartData_(p);
+        if (PROG* prog = GetTGProgDataPointer(p))
+            SetInitPianoName(*prog);
     }
     if (mode == 0)
         std::memcpy(m_CombiEdit.name, "Init Combi", 11);
+    SendAllFxTypes_();
 }
 
 void CQ9Host::InitializeProg(int part) {
@@ -226,17 +288,32 @@ void CQ9Host::SetPreLoadProgram() {
     m_MultiEdit.timbre[0].programBank = m_MultiEdit.timbre[0].programNumber = 0;
     m_ProgModeEdit.prog = prog;
     m_ProgModeEdit.timbre.programBank = m_ProgModeEdit.timbre.programNumber = 0;
+    // Their base values follow, so the first offset moves from the program's own values.
+    CopyBaseValues(m_aMultiOrg[0], prog);
+    CopyBaseValues(m_ProgModeOrg, prog);
 }
 
 // The tone generator's buffer as program mode plays it: initial parts around the
 // program-mode part, which listens on the global channel.
 void CQ9Host::SetPreLoadData() {
     *m_pGlobal = CQ9InitRecords::sm_mInitGlobalParam;
-    m_iProgramIndex = 0;
-    m_fOutputGain = 1.0f;
-    for (auto& change : m_aiPartChange)
-        change = 0;
-    m_iModeChange = 0;
+    if (GetDspMode() == 2)
+        SetGlobalParameter(6, m_pGlobal->channel, 0, nullptr);
+    SetGlobalParameter(20, 0, 0, nullptr);
+    m_fOutputGain = m_fCurrentOutputGain = 1.0f;
+    // The effect sections start afresh: no tail of the previous session is heard.
+    {
+        std::lock_guard<std::recursive_mutex> lock(EffectLock());
+        for (int p = 0; p < kParts; ++p) {
+            if (m_apFx[1 + p])
+                m_apFx[1 + p]->Reset();
+            m_aiPartChange[p] = 0;
+        }
+        if (m_apFx[0])
+            m_apFx[0]->Reset();
+        m_iModeChange = 0;
+    }
+    ResetEditingState_();
     m_fTempo = 0.0f;
     SetAudiblePartsMask(0x1FF);
     {
@@ -266,12 +343,6 @@ void CQ9Host::SetPreLoadData() {
     m_MultiEdit.timbre[0].channel &= uint8_t(~0x10);
     m_ProgModeEdit.timbre.busAB = m_ProgModeEdit.timbre.busCD = 1;
     m_ProgModeEdit.timbre.channel &= uint8_t(~0x10);
-    std::memset(m_aacCombiOffset, 0, sizeof m_aacCombiOffset);
-    std::memset(m_aacMultiOffset, 0, sizeof m_aacMultiOffset);
-    std::memset(m_acProgModeOffset, 0, sizeof m_acProgModeOffset);
-    for (int p = 0; p < 8; ++p)
-        m_aCombiOrg[p] = m_aMultiOrg[p] = CQ9InitRecords::sm_mInitProgOrgParam;
-    m_ProgModeOrg = CQ9InitRecords::sm_mInitProgOrgParam;
     FillBanks_(false);
     Suspend();
     SetTempo(120.0f);

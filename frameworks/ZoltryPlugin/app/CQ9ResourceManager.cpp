@@ -7,7 +7,6 @@
 #include "app/PathResolver.h"
 #include "app/Q9Preset.h"
 #include "foundation/RegularFile.h"
-#include "lib/Log.h"
 
 namespace velmar::q9app {
 
@@ -41,16 +40,13 @@ void CQ9ResourceManager::LoadResource(const char* type, int id, std::vector<uint
         return;
     // A missing image is normal before the data is installed; a path that is not a
     // regular file (a FIFO would block the opening host), one larger than an image or one
-    // that cannot be read is refused with a line naming it.
+    // that cannot be read is refused, the output left empty and nothing reported.
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return;
-    std::string why;
-    auto bytes = fnd::RegularFile::read(path, &why, info->size);
-    if (!bytes) {
-        q9lib::Log::PrintFormat("Failed to open a file. %s %s", path.c_str(), why.c_str());
+    auto bytes = fnd::RegularFile::read(path, nullptr, info->size);
+    if (!bytes)
         return;
-    }
     out.swap(*bytes);
 }
 

@@ -198,7 +198,7 @@ void CQ9Host::SetAllData(const tagQ9AllData* image, int, bool restoreGlobal) {
     const PMode old = stored.oldMode <= 2 ? PMode(stored.oldMode) : 0;
     if (mode != GetMode() && (m_Preview.combi || m_Preview.prog || m_Preview.drumKit ||
                               m_Preview.multiSound || m_Preview.drumSound))
-        m_Preview = PreviewState{};
+        HideBrowserLayer();
     // Global mode keeps the routines of the mode before it, which is entered first.
     if (mode == 3)
         SetMode(old, true);
@@ -209,7 +209,7 @@ void CQ9Host::SetAllData(const tagQ9AllData* image, int, bool restoreGlobal) {
         SetEditRecords_(d.edit, GetBE32(d.header.version));
         const PMode dsp = GetDspMode();
         LoadTgBufferForMode_(dsp);
-        const float tempo = GetOwner() ? GetOwner()->GetTempo() : 120.0f;
+        const float tempo = GetTempo();
         for (int p = 0; p < (dsp == 2 ? 1 : 8); ++p) {
             UpdatePitchMgDuration(p, tempo, 0);
             UpdateCutoffMgDuration(p, tempo, 0);

@@ -274,7 +274,7 @@ void CQ9Host::SetQ9ProgData(const void* block, int) {
     if (mode < 0 || mode > 2)
         return;
     const int part = mode == 2 ? 0 : Q9Clamp(GetCurTrackNum(), 0, 7);
-    const float tempo = GetOwner() ? GetOwner()->GetTempo() : 120.0f;
+    const float tempo = GetTempo();
     static constexpr int kCombiArrays[6] = {4, 12, 55, 63, 71, 79};
     static constexpr int kMultiArrays[6] = {2, 10, 53, 61, 69, 77};
     {
@@ -296,6 +296,7 @@ void CQ9Host::SetQ9ProgData(const void* block, int) {
             store(m_CombiEdit.prog[part], m_CombiEdit.timbre[part], m_aacCombiOffset[part],
                   m_aCombiOrg[part]);
             ClearPartSelections(reinterpret_cast<uint8_t*>(&m_CurCombi), kCombiArrays, part);
+            UpdateMgDurations_(part, tempo);
         } else if (mode == 1) {
             m_abPendingBank[m_MultiEdit.timbre[part].channel & 0x0F] = 0;
             store(m_MultiEdit.prog[part], m_MultiEdit.timbre[part], m_aacMultiOffset[part],

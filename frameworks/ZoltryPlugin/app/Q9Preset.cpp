@@ -8,12 +8,6 @@
 
 namespace velmar::q9app {
 
-namespace {
-
-const char* const kImageNames[3] = {"combination", "program", "drum-kit"};
-
-} // namespace
-
 const uint8_t* Q9Preset::GetCombinationPointer(int slot, int n) const noexcept {
     const long offset = CombinationOffset(slot, n);
     return m_pCombi && offset >= 0 ? m_pCombi.get() + offset : nullptr;
@@ -39,13 +33,9 @@ bool Q9Preset::SetImage(int kind, const uint8_t* data, size_t size) {
     static constexpr size_t kSizes[3] = {kCombinationImageSize, kProgramImageSize, kDrumKitImageSize};
     if (kind < 0 || kind > 2 || !data)
         return false;
-    if (size < kSizes[kind]) {
-        std::fprintf(
-            stderr,
-            "Zoltry: the factory %s image has %zu bytes, fewer than the %zu it needs; it counts as missing\n",
-            kImageNames[kind], size, kSizes[kind]);
+    // An image shorter than its layout counts as missing; the engine reports nothing.
+    if (size < kSizes[kind])
         return false;
-    }
     std::unique_ptr<uint8_t[]> image(new (std::nothrow) uint8_t[size]);
     if (!image)
         return false;

@@ -120,7 +120,7 @@ void CQ9Host::RebuildSoundingParts_(PMode mode) {
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         LoadTgBufferForMode_(mode);
-        const float tempo = GetOwner() ? GetOwner()->GetTempo() : 120.0f;
+        const float tempo = GetTempo();
         for (int p = 0; p < 8; ++p) {
             UpdateMgDurations_(p, tempo);
             ResetProgParamMargin(p);
@@ -165,7 +165,7 @@ void CQ9Host::SetFxpData(const tagQ9FxpData* block, int) {
             std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
             m_TgData.prog[0] = m_ProgModeEdit.prog;
             m_TgData.timbre[0] = m_ProgModeEdit.timbre;
-            UpdateMgDurations_(0, GetOwner() ? GetOwner()->GetTempo() : 120.0f);
+            UpdateMgDurations_(0, GetTempo());
             const uint8_t channel = uint8_t(m_pGlobal->channel & 0x0F);
             for (auto& t : m_TgData.timbre)
                 t.channel = uint8_t((t.channel & 0xF0) | channel);

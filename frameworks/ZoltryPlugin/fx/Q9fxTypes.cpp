@@ -40,6 +40,15 @@ Q9fxTypeEntry FamilyEntry(CQ9fxDsp* (*create)(void*, long), const tagQ9fxParamSe
     return e;
 }
 
+// The LFO waveform rows (range 0..7) are switch rows: a set toggles bit 0 of the byte and
+// keeps the others, the section receives the whole byte.
+Q9fxTypeEntry WithSwitches(Q9fxTypeEntry e) {
+    for (auto& d : e.desc)
+        if (d.kind == 1 && d.minimum == 0 && d.maximum == 7)
+            d.kind = 8;
+    return e;
+}
+
 // Rows k that hold a 16-bit value (delay times up to 500 ms) in bytes k and k + 1; the
 // second byte has no row of its own.
 Q9fxTypeEntry WithWords(Q9fxTypeEntry e, std::initializer_list<int> wordParams) {
@@ -95,6 +104,8 @@ std::array<Q9fxTypeEntry, kQ9fxTypes> MakeTable() {
     t[32] = WithWords(FamilyEntry(&Make<CQ9fx032Dsp>, CQ9fxSplitDsp::TypeData(32).settings), {0});
     t[33] = WithWords(FamilyEntry(&Make<CQ9fx033Dsp>, CQ9fxSplitDsp::TypeData(33).settings), {0});
     t[34] = FamilyEntry(&Make<CQ9fx034Dsp>, CQ9fx034Dsp::sm_aParamSettings);
+    for (auto& entry : t)
+        entry = WithSwitches(entry);
     return t;
 }
 

@@ -98,7 +98,10 @@ TEST(ZoltryFactoryControllers, APhraseShowsWhatEachControllerDoes) {
              const auto wheel = Left(RenderPhrase(
                  folder, sine, {{50, {0xB0, 1, 127}}, {100, kNoteOn}, {2300, kNoteOff}}, "wheel"));
              EXPECT_LT(sorvik::testing::pitchSwing(plain, Frame(0.6), Frame(2.2), kControllerRate), 1.0);
-             EXPECT_GT(sorvik::testing::pitchSwing(wheel, Frame(0.6), Frame(2.2), kControllerRate), 4.0);
+             // A vibrato of a few tens of cents at full wheel, not a swing of semitones.
+             const double swing = sorvik::testing::pitchSwing(wheel, Frame(0.6), Frame(2.2), kControllerRate);
+             EXPECT_GT(swing, 4.0);
+             EXPECT_LT(swing, 25.0);
          }},
         {"the damper holds a note past its note-off until it is let go",
          [&] {

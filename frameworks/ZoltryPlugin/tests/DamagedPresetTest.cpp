@@ -92,11 +92,8 @@ TEST(ZoltryDamagedPresets, ImagesLongerThanTheirLayoutsAreReadOnlyWhereTheLayout
 
 // A program image file one record short, or a FIFO in its place: the image counts as
 // missing, with one line, and nothing addresses it.
-TEST(ZoltryDamagedPresets, AProgramFileShortOrNotAFileCountsAsMissingWithOneLine) {
-    const struct {
-        bool fifo;
-        const char* line;
-    } cases[] = {{false, "program image"}, {true, "Failed to open a file."}};
+TEST(ZoltryDamagedPresets, AProgramFileShortOrNotAFileCountsAsMissingSilently) {
+    const struct { bool fifo; } cases[] = {{false}, {true}};
     for (const auto& c : cases) {
         UseOwnContainer();
         using velmar::q9app::PathResolver;
@@ -112,8 +109,7 @@ TEST(ZoltryDamagedPresets, AProgramFileShortOrNotAFileCountsAsMissingWithOneLine
         CQ9Host host(nullptr);
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(host.GetPreset()->IsLoaded());
-        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-        EXPECT_NE(said.find(c.line), std::string::npos) << said;
+        EXPECT_EQ(said, ""); // the engine reports nothing of its own
         EXPECT_EQ(host.GetPreset()->GetProgramPointer(0, 0), nullptr);
         EXPECT_EQ(host.GetPreset()->GetCardProgramRecord(0), nullptr);
         EXPECT_NE(host.GetPreset()->GetDrumKitPointer(0, 0), nullptr);

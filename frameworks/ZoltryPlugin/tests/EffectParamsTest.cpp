@@ -12,6 +12,7 @@
 
 #include "app/CQ9Host.h"
 #include "fx/CQ9fx.h"
+#include "fx/Q9fxTypes.h"
 
 using velmar::q9app::CQ9fx;
 using velmar::q9app::CQ9Host;
@@ -207,4 +208,24 @@ TEST(ZoltryEffectParams, EditsFromOneThreadWhileAnotherRenders) {
     EXPECT_TRUE(finite.load());
     for (int p = 0; p < 8; ++p)
         EXPECT_EQ(host.GetFxSection(1 + p)->GetParameter(2, 0), EditBlock(host, p).type[0]);
+}
+
+TEST(ZoltryEffectParams, WaveformRowsAreSwitchesInBitZeroKeepingTheOtherBits) {
+    int kinds[10] = {};
+    for (int type = 0; type < velmar::q9app::kQ9fxTypes; ++type)
+        for (int k = 0; k < 8; ++k)
+            ++kinds[velmar::q9app::Q9fxParamDesc(type, k).kind % 10];
+    EXPECT_EQ(kinds[8], 10);
+    EXPECT_EQ(kinds[9], 13);
+    TestHost host;
+    host.SetIFxRoutingParameter(0, 0, 0, 12, nullptr); // chorus: parameter 2 is its waveform
+    ASSERT_EQ(EditBlock(host, 0).param[0][2], 3);      // the type's default, written whole
+    host.SetIFxParameter(0, 0, 2, 0, 0, nullptr);
+    EXPECT_EQ(EditBlock(host, 0).param[0][2], 2);
+    EXPECT_EQ(host.GetIFxParameter(0, 0, 2, 0, nullptr), 0);
+    EXPECT_EQ(host.GetFxSection(1)->GetParameter(0, 22), 2); // the whole byte
+    host.SetIFxParameter(0, 0, 2, 0, 5, nullptr);
+    EXPECT_EQ(EditBlock(host, 0).param[0][2], 3);
+    EXPECT_EQ(host.GetIFxParameter(0, 0, 2, 0, nullptr), 1);
+    EXPECT_EQ(host.GetFxSection(1)->GetParameter(0, 22), 3);
 }

@@ -192,3 +192,19 @@ TEST(ZoltryFactoryPresets, EveryCombinationOfEverySlotSoundsThroughTheMasterRetu
         }
     }
 }
+
+// The wheel brings in a vibrato of a few tens of cents (an amount of 1 is about 15 cents
+// at full wheel), never semitones.
+TEST(ZoltryFactoryPresets, TheWheelsVibratoStaysWithinAFewTensOfCents) {
+    GeneratedHost g;
+    CQ9Host& host = *g.host;
+    host.SetPreLoadData();
+    for (const int slot : {0, 21, 39}) {
+        const int count = slot == 39 ? 100 : Q9Preset::GetProgramCount(slot);
+        for (int n = 0; n < count; ++n) {
+            host.LoadProgram(0, slot, n, false);
+            const PROG& p = host.GetTgData().prog[0];
+            EXPECT_LE(p.mcPitchMgIntensity, 4) << slot << ":" << n << " " << Name(p.name);
+        }
+    }
+}

@@ -2,7 +2,10 @@
 // information of the editor's keyboard, program and bank changes, the sound controllers,
 // the rotary-speaker switch and the editor keyboard's path.
 
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/ZoltryHostFixture.h"
 
@@ -176,3 +179,98 @@ TEST_F(HostMidi, TheEditorKeyboardPlaysOnTheCurrentTrackChannelFromTheNextBlock)
 }
 
 } // namespace
+
+namespace {
+
+// Records, for every notice, whether another thread could take the host's locks then.
+struct LockProbe : CQHSHostListener {
+    velmar::q9app::CQ9Host* host = nullptr;
+    int notices = 0, underLock = 0;
+    void Probe() {
+        ++notices;
+        bool free = false;
+        std::thread([&] {
+            std::unique_lock<std::recursive_mutex> tg(host->ToneGeneratorLock(), std::try_to_lock);
+            std::unique_lock<std::recursive_mutex> fx(host->EffectLock(), std::try_to_lock);
+            free = tg.owns_lock() && fx.owns_lock();
+        }).join();
+        underLock += free ? 0 : 1;
+    }
+    void OnNoteOn(int, int) override { Probe(); }
+    void OnNoteOff(int, int) override { Probe(); }
+    void OnModulationWheel(int, int) override { Probe(); }
+    void OnPitchBend(int, int) override { Probe(); }
+    void OnAllSoundOff() override { Probe(); }
+    void OnMidiMessageReceived(unsigned) override { Probe(); }
+    void OnKeyZoneNoteOn(int, int) override { Probe(); }
+    void OnVelocityZoneNoteOff(int, int) override { Probe(); }
+    void OnKeyWindowTopNote(int, int) override { Probe(); }
+    void OnAmp2KeyTrackCentre(int, int) override { Probe(); }
+    void OnCombinationLoaded(int, int) override { Probe(); }
+};
+
+} // namespace
+
+TEST_F(HostMidi, NoticesOfTheMidiPathReachListenersUnderNoLock) {
+    LockProbe probe;
+    probe.host = &host();
+    host().AddListener(&probe);
+    host().ReceiveNoteOnInKeyWindowTop(true);
+    host().ReceiveNoteOnInVda2KbdTrackCenter(true);
+    Midi(0x90, 60, 100);
+    Midi(0x90, 60, 90);
+    Midi(0x80, 60, 0);
+    Midi(0xB0, 1, 64);
+    Midi(0xE0, 0, 80);
+    Midi(0xB0, 120, 0);
+    Midi(0xC0, 3, 0);
+    Block();
+    host().RemoveListener(&probe);
+    EXPECT_GT(probe.notices, 40);
+    EXPECT_EQ(probe.underLock, 0);
+    EXPECT_EQ(host().GetCurrentCombiNumber(), 3);
+}
+
+TEST_F(HostMidi, NoteWindowNoticeSendersReachTheirListenerPositions) {
+    struct Windows : CQHSHostListener {
+        std::vector<std::string> seen;
+        void OnKeyWindowTopNote(int p, int v) override {
+            seen.push_back("kt" + std::to_string(p) + ":" + std::to_string(v));
+        }
+        void OnVelocityWindowBottom(int p, int v) override {
+            seen.push_back("vb" + std::to_string(p) + ":" + std::to_string(v));
+        }
+        void OnFilter2KeyTrackCentre(int p, int v) override {
+            seen.push_back("f2" + std::to_string(p) + ":" + std::to_string(v));
+        }
+        void OnAmp2KeyTrackCentre(int p, int v) override {
+            seen.push_back("a2" + std::to_string(p) + ":" + std::to_string(v));
+        }
+    } windows;
+    host().AddListener(&windows);
+    host().NoteOnReceivedInKeyWindowTop(2, 60);
+    host().NoteOnReceivedInVelWindowBottom(3, 90);
+    host().NoteOnReceivedInVdf2CenterKey(4, 48);
+    host().NoteOnReceivedInVda2CenterKey(5, 72);
+    host().RemoveListener(&windows);
+    EXPECT_EQ(windows.seen, (std::vector<std::string>{"kt2:60", "vb3:90", "f24:48", "a25:72"}));
+}
+
+TEST_F(HostMidi, UnqueuedNoteInfoWorksAsTheDecoderAtOnce) {
+    host().UpdateNoteInfo(0x90, 60, 100, 0);
+    EXPECT_EQ(host().GetEventQueue().count, 0);
+    EXPECT_EQ(host().GetNoteInfo(0).noteCount[60], 1);
+    EXPECT_EQ(log.Count("noteOn"), 1);
+    EXPECT_EQ(log.Count("keyOn"), 8);
+    EXPECT_EQ(log.Count("midi"), 8);
+    host().UpdateNoteInfo(0x90, 60, 0, 0);
+    EXPECT_EQ(host().GetNoteInfo(0).heldCount, 0);
+    EXPECT_EQ(log.Count("noteOff"), 1);
+    host().UpdateNoteInfo(0xB0, 120, 0, 0);
+    EXPECT_EQ(log.Count("allSoundOff"), 1);
+    // A program change without a bank select loads from bank 0, at once.
+    host().UpdateNoteInfo(0xC0, 4, 0, 0);
+    EXPECT_EQ(host().GetCurrentCombiNumber(), 4);
+    EXPECT_EQ(host().GetCurrentCombiBank(), 0);
+    EXPECT_EQ(host().GetEventQueue().count, 0);
+}

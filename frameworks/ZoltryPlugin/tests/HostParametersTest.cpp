@@ -134,6 +134,57 @@ TEST(ZoltryTempoSync, CoefficientsOfQuarterAndWholeNotes) {
     EXPECT_EQ(CQ9Host::MgPhaseCoefficient(120.0f, 31250.0f, 3, 255), 4.194304f);
 }
 
+// The tone generator's pitch-MG coefficient of each part is the one of its program at
+// `tempo`, whatever changed the program or the mode.
+void ExpectPitchMgAt(CQ9Host& host, float tempo, int parts) {
+    for (int p = 0; p < parts; ++p) {
+        const auto& mg = host.GetTgData().prog[p].mg[0];
+        const float coef = CQ9Host::MgPhaseCoefficient(tempo, 31250.0f, mg.baseNote, mg.syncMultiple);
+        EXPECT_EQ(host.GetToneGenerator().GetMgPhaseCoef(0, p), int(coef * 660.0f)) << "part " << p;
+    }
+}
+
+TEST_F(HostParameters, TempoSyncedMgsFollowTheHostTempoOnEveryPath) {
+    enum Path { kTempoOnly, kMgEdit, kModeChange, kStateRestore, kItemRestore, kFxpRestore };
+    for (const Path path : {kTempoOnly, kMgEdit, kModeChange, kStateRestore, kItemRestore, kFxpRestore}) {
+        SCOPED_TRACE(int(path));
+        CQ9Vst vst(nullptr);
+        ASSERT_TRUE(vst.Initialize());
+        CQ9Host& h = *vst.GetHost();
+        // Part 0 syncs its pitch MG to one quarter note.
+        h.SetProgramParameter(0, kPitchMgTempoSync, 1, 1, nullptr);
+        h.SetProgramParameter(0, 25, 3, 3, nullptr);
+        h.SetProgramParameter(0, kPitchMgFrequency, 15, 15, nullptr);
+        h.SetTempo(90.0f);
+        std::vector<uint8_t> blob;
+        void* block = nullptr;
+        switch (path) {
+        case kTempoOnly:
+            break;
+        case kMgEdit:
+            h.SetProgramParameter(0, kPitchMgFrequency, 14, 14, nullptr);
+            break;
+        case kModeChange:
+            h.SetMode(1, true);
+            break;
+        case kStateRestore:
+            ASSERT_TRUE(h.GetQ9AllData(blob));
+            ASSERT_TRUE(h.SetQ9AllData(blob));
+            break;
+        case kItemRestore:
+            h.SetQ9ProgData(block, h.GetQ9ProgData(&block));
+            break;
+        case kFxpRestore:
+            h.SetFxpData(static_cast<const velmar::q9app::tagQ9FxpData*>(block), h.GetFxpData(&block));
+            break;
+        }
+        ExpectPitchMgAt(h, 90.0f, path == kTempoOnly ? 9 : 8);
+        if (path == kTempoOnly) {
+            EXPECT_EQ(h.GetToneGenerator().GetMgPhaseCoef(0, 0), 2076);
+        }
+    }
+}
+
 TEST_F(HostParameters, KeyWindowEdgesDragEachOther) {
     host().SetTrackParameter(2, 8, 0, 40, nullptr);
     log.notices.clear();

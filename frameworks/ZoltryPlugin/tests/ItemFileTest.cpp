@@ -333,3 +333,26 @@ TEST_F(ItemFiles, ACombinationItemWaitsForItsMode) {
 }
 
 } // namespace
+
+TEST(ZoltryFileWrapper, UpdateModeReadsAndWritesAnExistingFileAtOnePosition) {
+    ::TempDir folder;
+    const std::string path = folder.file("update.bin");
+    zoltry_test::WriteBytes(path, {'a', 'b', 'c', 'd', 'e', 'f'});
+    CNqtFile f;
+    ASSERT_TRUE(f.Open(path.c_str(), CNqtFile::kUpdate | CNqtFile::kBinary));
+    EXPECT_EQ(f.GetSize(), 6u);
+    char two[2] = {};
+    EXPECT_EQ(f.Read(two, 2), 2u);
+    EXPECT_EQ(std::string(two, 2), "ab");
+    EXPECT_EQ(f.Write("XY", 2), 2u);
+    EXPECT_EQ(f.Read(two, 2), 2u);
+    EXPECT_EQ(std::string(two, 2), "ef");
+    EXPECT_EQ(f.Write("Z", 1), 1u); // past the end the file grows
+    EXPECT_EQ(f.Read(two, 2), 0u);
+    EXPECT_TRUE(f.Close());
+    EXPECT_EQ(zoltry_test::ReadBytes(path), (Bytes{'a', 'b', 'X', 'Y', 'e', 'f', 'Z'}));
+    // Only an existing regular file is updated.
+    EXPECT_FALSE(f.Open(folder.file("missing").c_str(), CNqtFile::kUpdate));
+    EXPECT_FALSE(f.Open(folder.path().c_str(), CNqtFile::kUpdate));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));
+}

@@ -130,7 +130,9 @@ TEST(ZoltryLibrary, ALibraryThatCannotBeReadWholeKeepsItsRecords) {
         CraftedHost g;
         CQ9Host& other = g.Make(kCombinationMode);
         MarkLibrary(other, 1, 'z');
+        testing::internal::CaptureStderr();
         other.LoadLibrary(c.first, c.second);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // nothing reported
         EXPECT_EQ(Name(other.GetBankCombination(37, 0)->name), "Ca0");
         // Library 2 keeps what it held, and never takes library 1's records.
         EXPECT_EQ(Name(other.GetBankCombination(40, 0)->name), "Cz0");

@@ -62,9 +62,7 @@ TEST(ZoltryPreset, ShortImageCountsAsMissing) {
     std::vector<uint8_t> prog(Q9Preset::kProgramImageSize - 1);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(preset.SetImage(1, prog.data(), prog.size()));
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("program image"), std::string::npos);
-    EXPECT_EQ(said.find('\n'), said.size() - 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // nothing reported
     EXPECT_EQ(preset.GetProgramPointer(0, 0), nullptr);
 }
 

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
 #include "ZoltryLoadFixture.h"
 #include "app/PathResolver.h"
+#include "fx/CQ9fx.h"
 
 using namespace zoltry_test;
 
@@ -124,4 +126,161 @@ TEST(ZoltryWriting, StartUpPlaysTheFirstBestProgramWhenTheBestBankIsThere) {
         EXPECT_EQ(Name(host.GetMultiEdit().prog[0].drumKit.name), "Factory Kit");
         EXPECT_EQ(Name(host.GetBankProgram(22, 0)->name), "Init Prog   ");
     }
+}
+
+TEST(ZoltryWriting, StartUpMultiPartZeroOffsetsMoveFromItsOwnProgram) {
+    GeneratedHost g;
+    CQ9Host& host = *g.host;
+    host.SetPreLoadData();
+    host.SetMode(kMultiMode, true);
+    const PROG before = host.GetMultiEdit().prog[0];
+    ASSERT_EQ(Name(before.name), "Grand Piano");
+    ASSERT_LT(before.osc[0].vdf.cutoff, 99);
+    // Offsets of 0 on level, cutoff, resonance, EG intensity and the EG times change nothing.
+    for (const int id : {18, 19, 20, 21, 22, 23, 24})
+        host.SetMultiPartParameter(0, id, 0, 0, nullptr);
+    EXPECT_EQ(std::memcmp(&host.GetMultiEdit().prog[0], &before, sizeof before), 0);
+    EXPECT_EQ(std::memcmp(&host.GetTgData().prog[0].osc, &before.osc, sizeof before.osc), 0);
+    // A cutoff offset of +10 starts from the program's cutoff.
+    host.SetMultiPartParameter(0, 19, 0, 10, nullptr);
+    EXPECT_EQ(host.GetMultiEdit().prog[0].osc[0].vdf.cutoff, before.osc[0].vdf.cutoff + 10);
+}
+
+namespace {
+
+struct TrackNotices : CQHSHostListener {
+    std::vector<std::pair<int, int>> changed;
+    void OnTrackParameterChanged(int part, int id) override { changed.push_back({part, id}); }
+};
+
+// A combination of slot 21 whose part 1 and master section run effects.
+int CombinationWithEffects(CQ9Host& host) {
+    for (int n = 0; n < Q9Preset::GetCombinationCount(21); ++n) {
+        host.LoadCombination(21, n);
+        const auto& tg = host.GetTgData();
+        if (!tg.timbre[1].IsOff() && tg.prog[1].ifx.type[0] != 0 && tg.mfx.slots.type[0] != 0)
+            return n;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(ZoltryWriting, ClearingAndInitialisingGiveTheEffectSectionsTheNewTypes) {
+    enum Op { kClearPart, kClearAll, kInitializePart, kInitializeAll };
+    for (const Op op : {kClearPart, kClearAll, kInitializePart, kInitializeAll}) {
+        SCOPED_TRACE(int(op));
+        GeneratedHost g;
+        CQ9Host& host = *g.host;
+        host.SetPreLoadData();
+        host.SetMode(kCombinationMode, true);
+        ASSERT_GE(CombinationWithEffects(host), 0);
+        ASSERT_NE(host.GetFxSection(2)->GetParameter(2, 0), 0);
+        ASSERT_NE(host.GetFxSection(0)->GetParameter(2, 0), 0);
+        host.GetCombiEdit().timbre[1].channel = uint8_t((host.GetCombiEdit().timbre[1].channel & 0xF0) | 5);
+        host.GetCombiEdit().timbre[1].busAB = 3;
+        TrackNotices notices;
+        host.AddListener(&notices);
+        switch (op) {
+        case kClearPart:
+            host.ClearPart(1, false);
+            break;
+        case kClearAll:
+            host.ClearAll();
+            break;
+        case kInitializePart:
+            host.InitializePart(1);
+            break;
+        case kInitializeAll:
+            host.InitializeAll();
+            break;
+        }
+        host.RemoveListener(&notices);
+        const auto& tg = host.GetTgData();
+        const bool onePart = op == kClearPart || op == kInitializePart;
+        for (int p = onePart ? 1 : 0; p < (onePart ? 2 : 8); ++p) {
+            auto* section = host.GetFxSection(1 + p);
+            EXPECT_EQ(section->GetParameter(2, 0), tg.prog[p].ifx.type[0]) << p;
+            EXPECT_EQ(section->GetParameter(2, 1), tg.prog[p].ifx.type[1]) << p;
+            EXPECT_EQ(section->GetParameter(2, 0), 0) << p;
+        }
+        if (op == kClearAll || op == kInitializeAll) {
+            EXPECT_EQ(host.GetFxSection(0)->GetParameter(2, 0), tg.mfx.slots.type[0]);
+            EXPECT_EQ(host.GetFxSection(0)->GetParameter(2, 1), tg.mfx.slots.type[1]);
+        }
+        // Initialising keeps the part's channel and buses through the part setter, announced.
+        if (op == kInitializePart || op == kInitializeAll) {
+            EXPECT_EQ(host.GetCombiEdit().timbre[1].channel & 15, 5);
+            EXPECT_EQ(host.GetCombiEdit().timbre[1].busAB, 3);
+            for (const int id : {11, 2, 3})
+                EXPECT_NE(std::find(notices.changed.begin(), notices.changed.end(), std::pair{1, id}),
+                          notices.changed.end())
+                    << id;
+        }
+    }
+}
+
+TEST(ZoltryWriting, StartingOverForgetsTheBrowserLearnPreviewsNotesAndFileNames) {
+    GeneratedHost g;
+    CQ9Host& host = *g.host;
+    host.SetPreLoadData();
+    velmar::q9app::tagQ9BrowserStatus status{};
+    status.validMask = 0x34, status.dataType = 1, status.bank = 3, status.number = 7;
+    host.ShowBrowserLayer(0, &status);
+    host.LoadPreviewProgram(0, 0, 2);
+    host.SetPreviewSolo(true, true);
+    host.SetPreviewSoloDrumKit(false);
+    host.SetLearn(0, 1, 19, 1);
+    host.MidiInProc(0xB0, 32, 5, 0);
+    host.MidiInProc(0x90, 60, 100, 0);
+    host.DecodeEvents();
+    host.SetQ9AllFileName("old.q9a");
+    ASSERT_EQ(host.GetNoteInfo(0).heldCount, 1);
+    ASSERT_TRUE(host.IsPendingBankSet(0));
+
+    host.SetPreLoadData();
+    EXPECT_EQ(host.GetBrowserLayer(), -1);
+    EXPECT_EQ(host.GetBrowserStatus(0).validMask, 0u);
+    EXPECT_EQ(host.GetBrowserStatus(0).bank, 0);
+    EXPECT_FALSE(host.IsLearnShown(0));
+    EXPECT_EQ(host.GetLearnMode(), 0);
+    EXPECT_EQ(host.GetLearnTarget(), 0);
+    EXPECT_EQ(host.GetPreviewSolo(), 0);
+    EXPECT_EQ(host.GetPreviewSoloDrumKit(), 1);
+    EXPECT_EQ(host.GetPreviewState().prog, 0);
+    EXPECT_EQ(host.GetNoteInfo(0).heldCount, 0);
+    EXPECT_FALSE(host.IsPendingBankSet(0));
+    EXPECT_EQ(host.GetPendingBank(0), -1);
+    EXPECT_EQ(host.GetQ9AllFileName(), "");
+}
+
+namespace {
+
+struct BrowserNotices : CQHSHostListener {
+    std::vector<int> layers;
+    void OnBrowserLayerType(int, int type) override { layers.push_back(type); }
+};
+
+} // namespace
+
+TEST(ZoltryWriting, RestoringAStateOfAnotherModeClosesTheBrowserLayer) {
+    GeneratedHost g;
+    CQ9Host& host = *g.host;
+    host.SetPreLoadData();
+    void* image = nullptr;
+    const int size = host.GetAllData(&image, false); // program mode
+    ASSERT_GT(size, 0);
+    const std::vector<uint8_t> saved(static_cast<uint8_t*>(image), static_cast<uint8_t*>(image) + size);
+    host.SetMode(kCombinationMode, true);
+    host.ShowBrowserLayer(0, nullptr);
+    host.LoadPreviewProgram(0, 0, 2);
+    ASSERT_EQ(host.GetBrowserLayer(), 0);
+    BrowserNotices notices;
+    host.AddListener(&notices);
+    host.SetAllData(reinterpret_cast<const velmar::q9app::tagQ9AllData*>(saved.data()), size, true);
+    host.RemoveListener(&notices);
+    EXPECT_EQ(host.GetBrowserLayer(), -1);
+    EXPECT_EQ(notices.layers, std::vector<int>{-1});
+    EXPECT_EQ(host.GetPreviewState().prog, 0);
+    EXPECT_EQ(host.GetMode(), kProgramMode);
 }

@@ -3,6 +3,7 @@
 // A host over factory images a test fills record by record, in the mode it asks for, and
 // an owner and a listener that record what the host tells them.
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -134,6 +135,45 @@ struct GeneratedHost {
         UseOwnContainer();
         InstallFactoryFiles(false);
         host = std::make_unique<CQ9Host>(&owner);
+    }
+};
+
+// A host that plays the generated factory sounds at the engine rate, in its start-up state
+// (program mode, the best bank's first program on part 0, MIDI channel 0), resumed.
+struct SoundingHost {
+    RecordingOwner owner;
+    RecordingListener listener;
+    std::unique_ptr<CQ9Host> host;
+    std::vector<float> left = std::vector<float>(32), right = std::vector<float>(32);
+    SoundingHost() {
+        UseOwnContainer();
+        InstallFactoryFiles(true);
+        host = std::make_unique<CQ9Host>(&owner);
+        host->CQHSHost::SetSampleRate(31250.0f);
+        host->SetBlockSize(32);
+        host->SetPreLoadData();
+        host->Resume();
+        host->AddListener(&listener);
+    }
+    ~SoundingHost() { host->RemoveListener(&listener); }
+    void Midi(int status, int a, int b) { host->MidiInProc(uint8_t(status), uint8_t(a), uint8_t(b), 0); }
+    // Renders `blocks` engine blocks; the RMS of both outputs over them.
+    double Render(int blocks) {
+        double sum = 0.0;
+        float* out[2] = {left.data(), right.data()};
+        for (int b = 0; b < blocks; ++b) {
+            host->VstProcessReplacing(nullptr, out, 32);
+            for (int i = 0; i < 32; ++i)
+                sum +=
+                    double(left[size_t(i)]) * left[size_t(i)] + double(right[size_t(i)]) * right[size_t(i)];
+        }
+        return blocks > 0 ? std::sqrt(sum / (64.0 * blocks)) : 0.0;
+    }
+    int ActiveVoices() {
+        int n = 0;
+        for (int v = 0; v < velmar::q9app::CQ9TG::kMaxVoices; ++v)
+            n += host->GetToneGenerator().LaneActive(v);
+        return n;
     }
 };
 #endif

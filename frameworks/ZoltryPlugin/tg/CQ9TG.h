@@ -94,6 +94,12 @@ public:
     void SetPitchMgPhaseCoef(int part, float value) noexcept;
     void SetCutoffMgPhaseCoef(int part, float value) noexcept;
     void SetVdaMgPhaseCoef(int part, float value) noexcept;
+    // The stored phase advance per control step of MG 0 (pitch), 1 (filter) or 2 (amplifier).
+    int GetMgPhaseCoef(int mg, int part) const noexcept {
+        if (part < 0 || part >= kParts)
+            return 0;
+        return mg == 0 ? m_aiPitchMgCoef[part] : (mg == 1 ? m_aiCutoffMgCoef[part] : m_aiVdaMgCoef[part]);
+    }
     void NoteOn(int channel, int note, int velocity) noexcept;
     void NoteOff(int channel, int note) noexcept;
     void AllNoteOff(int channel) noexcept;
