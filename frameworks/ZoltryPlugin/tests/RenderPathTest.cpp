@@ -148,7 +148,8 @@ struct SineHosts {
     std::vector<float> left = std::vector<float>(32), right = std::vector<float>(32);
 
     CQ9Host& Add(bool drum = false, int kitBus = 0) {
-        zoltry_test::InstallPresetImages();
+        // Into the container the sample set was written to.
+        zoltry_test::WritePresetImages();
         hosts.push_back(std::make_unique<CQ9Host>(nullptr));
         CQ9Host& h = *hosts.back();
         h.CQHSHost::SetSampleRate(31250.0f);

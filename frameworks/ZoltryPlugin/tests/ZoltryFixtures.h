@@ -64,13 +64,19 @@ inline void InstallFactoryFiles(bool sampleData) {
 }
 #endif
 
-inline void InstallPresetImages() {
+// Zeroed preset images of their full sizes in the current container.
+inline void WritePresetImages() {
     using velmar::q9app::PathResolver;
-    UseOwnContainer();
     using velmar::q9app::Q9Preset;
     WriteFile(PathResolver::ResolveSharedPath("preset_combi.bin"), Q9Preset::kCombinationImageSize);
     WriteFile(PathResolver::ResolveSharedPath("preset_prog.bin"), Q9Preset::kProgramImageSize);
     WriteFile(PathResolver::ResolveSharedPath("preset_drumkit.bin"), Q9Preset::kDrumKitImageSize);
+}
+
+// The same in a container of the process's own.
+inline void InstallPresetImages() {
+    UseOwnContainer();
+    WritePresetImages();
 }
 
 inline constexpr int kLoop = 6250; // 88 cycles of 440 Hz at 31,250 Hz
