@@ -41,6 +41,8 @@ VerrickPro_StretcherBest::~VerrickPro_StretcherBest() {
 }
 
 void VerrickPro_StretcherBest::Reset() noexcept {
+    // The peak count and saved peaks outlive Reset: the waiting analysis writes them first.
+    CompleteAnalysis();
     for (auto& channel : channels_) {
         channel.spectrum.fill(kiss_fft_cpx{0, 0});
         channel.magnitude.fill(0);
@@ -66,6 +68,8 @@ void VerrickPro_StretcherBest::Reset() noexcept {
 }
 
 void VerrickPro_StretcherBest::SetStretchFactor(double f) noexcept {
+    // A waiting analysis runs with the factor and hop of its own frame.
+    CompleteAnalysis();
     stretchFactor_ = f;
     lockCoefficient_ = float(f / 3.0 + 2.0 / 3.0);
     exactAnalysisHop_ = f >= 1.0 ? std::trunc(1024.0 / f) : 1024.0;
@@ -74,10 +78,10 @@ void VerrickPro_StretcherBest::SetStretchFactor(double f) noexcept {
     synthesisHop_ = int32_t(exactSynthesisHop_);
 }
 
-void VerrickPro_StretcherBest::MakeChannelMix() noexcept {
+void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
     Channel& left = channels_[0];
     Channel& right = channels_[1];
-    for (int k = 0; k < kBins - 1; ++k) {
+    for (int k = from; k < to; ++k) {
         const float re = left.spectrum[size_t(k)].r + right.spectrum[size_t(k)].r;
         const float im = left.spectrum[size_t(k)].i + right.spectrum[size_t(k)].i;
         mixMagnitude_[size_t(k)] = std::sqrt(re * re + im * im);
@@ -209,17 +213,13 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* output, float* cons
         normalisation_[size_t(k)] += weight * synthesisWindow_[size_t(k)];
 }
 
-uint32_t VerrickPro_StretcherBest::Process(float* const* input, float* const* output) noexcept {
-    for (int c = 0; c < 2; ++c) {
-        float* frame = input[c];
-        for (int k = 0; k < N; ++k)
-            frame[k] *= analysisWindow_[size_t(k)];
-        std::memcpy(scratch_.data(), frame + kHalf, kHalf * sizeof(float));
-        std::memcpy(scratch_.data() + kHalf, frame, kHalf * sizeof(float));
-        kiss_fftr(channels_[size_t(c)].forward, scratch_.data(), channels_[size_t(c)].spectrum.data());
-    }
-    MakeChannelMix();
+void VerrickPro_StretcherBest::Transform(int c, const float* frame) noexcept {
+    std::memcpy(scratch_.data(), frame + kHalf, kHalf * sizeof(float));
+    std::memcpy(scratch_.data() + kHalf, frame, kHalf * sizeof(float));
+    kiss_fftr(channels_[size_t(c)].forward, scratch_.data(), channels_[size_t(c)].spectrum.data());
+}
 
+void VerrickPro_StretcherBest::TrackPeaks() noexcept {
     uint16_t count = 0;
     for (int i = lowestBin_ + 1; i <= 2046; ++i) {
         const float m = mixMagnitude_[size_t(i)];
@@ -235,10 +235,55 @@ uint32_t VerrickPro_StretcherBest::Process(float* const* input, float* const* ou
 
     detector_.Process(countdown_.data(), mixMagnitude_.data(), previousMixMagnitude_.data(), mixPhase_.data(),
                       previousMixPhase_.data(), mixPhaseTwoBack_.data(), float(stretchFactor_));
+}
+
+void VerrickPro_StretcherBest::TrackPhases() noexcept {
     CalculateSynthesisPhase();
     previousMixMagnitude_ = mixMagnitude_;
     mixPhaseTwoBack_ = previousMixPhase_;
     previousMixPhase_ = mixPhase_;
+}
+
+void VerrickPro_StretcherBest::AdvanceAnalysis() noexcept {
+    if (!AnalysisPending())
+        return;
+    const int step = pendingStep_++;
+    if (step < 2) {
+        Transform(step, pendingFrame_[size_t(step)].data());
+    } else if (step < 2 + kMixSteps) {
+        constexpr int share = (kBins - 1 + kMixSteps - 1) / kMixSteps;
+        const int from = (step - 2) * share;
+        MakeChannelMix(from, std::min(from + share, kBins - 1));
+    } else if (step == 2 + kMixSteps) {
+        TrackPeaks();
+    } else {
+        TrackPhases();
+    }
+}
+
+void VerrickPro_StretcherBest::CompleteAnalysis() noexcept {
+    while (AnalysisPending())
+        AdvanceAnalysis();
+}
+
+uint32_t VerrickPro_StretcherBest::Process(float* const* input, float* const* output) noexcept {
+    CompleteAnalysis();
+    for (int c = 0; c < 2; ++c) {
+        float* frame = input[c];
+        for (int k = 0; k < N; ++k)
+            frame[k] *= analysisWindow_[size_t(k)];
+    }
+    if (stretchFactor_ == 1.0) {
+        for (int c = 0; c < 2; ++c)
+            std::memcpy(pendingFrame_[size_t(c)].data(), input[c], N * sizeof(float));
+        pendingStep_ = 0;
+    } else {
+        for (int c = 0; c < 2; ++c)
+            Transform(c, input[c]);
+        MakeChannelMix(0, kBins - 1);
+        TrackPeaks();
+        TrackPhases();
+    }
     SynthesizeChunk(output, input);
 
     const int32_t h = synthesisHop_;
