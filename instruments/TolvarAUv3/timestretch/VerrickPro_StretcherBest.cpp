@@ -25,19 +25,15 @@ VerrickPro_StretcherBest::VerrickPro_StretcherBest(double sampleRate)
     for (int k = 0; k < kBins; ++k)
         omega_[size_t(k)] = float(k) * 0.0015339808f;
     omega_[kBins - 1] = float(M_PI);
-    for (auto& channel : channels_) {
-        channel.forward = kiss_fftr_alloc(N, 0, nullptr, nullptr);
-        channel.inverse = kiss_fftr_alloc(N, 1, nullptr, nullptr);
-    }
+    forward_ = kiss_fftr_alloc(N, 0, nullptr, nullptr);
+    inverse_ = kiss_fftr_alloc(N, 1, nullptr, nullptr);
     Reset();
     SetStretchFactor(1.0);
 }
 
 VerrickPro_StretcherBest::~VerrickPro_StretcherBest() {
-    for (auto& channel : channels_) {
-        kiss_fftr_free(channel.forward);
-        kiss_fftr_free(channel.inverse);
-    }
+    kiss_fftr_free(forward_);
+    kiss_fftr_free(inverse_);
 }
 
 void VerrickPro_StretcherBest::Reset() noexcept {
@@ -200,7 +196,7 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* output, float* cons
                 channel.spectrum[size_t(k)].r = m * std::cos(channel.synthesisPhase[size_t(k)]);
                 channel.spectrum[size_t(k)].i = m * std::sin(channel.synthesisPhase[size_t(k)]);
             }
-            kiss_fftri(channel.inverse, channel.spectrum.data(), scratch_.data());
+            kiss_fftri(inverse_, channel.spectrum.data(), scratch_.data());
             std::memcpy(frames[c], scratch_.data() + kHalf, kHalf * sizeof(float));
             std::memcpy(frames[c] + kHalf, scratch_.data(), kHalf * sizeof(float));
         }
@@ -216,7 +212,7 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* output, float* cons
 void VerrickPro_StretcherBest::Transform(int c, const float* frame) noexcept {
     std::memcpy(scratch_.data(), frame + kHalf, kHalf * sizeof(float));
     std::memcpy(scratch_.data() + kHalf, frame, kHalf * sizeof(float));
-    kiss_fftr(channels_[size_t(c)].forward, scratch_.data(), channels_[size_t(c)].spectrum.data());
+    kiss_fftr(forward_, scratch_.data(), channels_[size_t(c)].spectrum.data());
 }
 
 void VerrickPro_StretcherBest::TrackPeaks() noexcept {

@@ -67,8 +67,6 @@ public:
 private:
     using Spectrum = std::array<float, kBins>;
     struct Channel {
-        kiss_fftr_cfg forward = nullptr;
-        kiss_fftr_cfg inverse = nullptr;
         std::array<kiss_fft_cpx, kBins> spectrum{};
         Spectrum magnitude{}, phase{}, previousPhase{}, synthesisPhase{};
     };
@@ -104,6 +102,9 @@ private:
     float lockCoefficient_ = 1.0f;
     VerrickPro_TransientDetector detector_;
     std::array<Channel, 2> channels_{};
+    // One plan each way serves both channels: a transform keeps nothing between calls.
+    kiss_fftr_cfg forward_ = nullptr;
+    kiss_fftr_cfg inverse_ = nullptr;
     std::array<float, kBins> omega_{};
     std::array<float, 2 * N + 1> normalisation_{};
     std::array<float, 2 * N + 2> scratch_{};
