@@ -401,15 +401,16 @@ void printSummary(const std::vector<Synthesizer>& synths, const std::vector<std:
     // Silence in ms of CPU per second of audio (128: the pool of 128, or the extension as
     // loaded when it has no pool), beside FluidSynth's silence in the same round.
     std::printf("\n%-8s %12s %12s %8s %10s %8s %8s %12s %10s %10s %10s %6s\n", "engine", "silent16 ms",
-                "silent128 ms", "ratio", "FS ms", "xFS", "worst64", "instance MB", "start s", "cold s", "cold MB",
-                "media");
+                "silent128 ms", "ratio", "FS ms", "xFS", "worst64", "instance MB", "start s", "cold s",
+                "cold MB", "media");
     for (const std::string& name : all) {
         const double s16 = at(name + "_silent_16"), s128 = at(name + "_silent_128");
         const double fluid = at(name + "_silent_fluid");
         std::printf("%-8s %12.3f %12.3f %8.2f %10.3f %8.2f %8.3f %12.2f %10.4f %10.4f %10.2f %6.0f\n",
-                    name.c_str(), s16, s128, s16 > 0 ? s128 / s16 : 0.0, fluid, fluid > 0 ? s128 / fluid : 0.0,
-                    at(name + "_worst64"), at(name + "_instance_MB"), at(name + "_start_s"), at(name + "_cold_s"),
-                    at(name + "_cold_MB"), at(name + "_cold_media"));
+                    name.c_str(), s16, s128, s16 > 0 ? s128 / s16 : 0.0, fluid,
+                    fluid > 0 ? s128 / fluid : 0.0, at(name + "_worst64"), at(name + "_instance_MB"),
+                    at(name + "_start_s"), at(name + "_cold_s"), at(name + "_cold_MB"),
+                    at(name + "_cold_media"));
     }
 }
 
