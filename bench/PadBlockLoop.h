@@ -2,7 +2,8 @@
 // blocks at 44.1 kHz (or blocks of another size), the notes from 36 up to `lastNote` (or
 // notes of the caller's) are struck on the blocks `strikes(block, blocksPerSecond)` picks,
 // and the real-time factor is reported with the worst block's time (a block that takes
-// longer than its duration is heard as a drop-out, whatever the average).
+// longer than its duration is heard as a drop-out, whatever the average), in wall-clock time
+// and in the thread's CPU time (which a shared machine's preemptions leave out).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -17,6 +19,12 @@
 #include "plugin/ProcessDataStructure.h"
 
 namespace pad_bench {
+
+inline double threadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return 1e3 * double(t.tv_sec) + 1e-6 * double(t.tv_nsec);
+}
 
 constexpr uint32_t kBlock = 512;
 constexpr float kRate = 44100.0f;
@@ -36,7 +44,7 @@ void renderBlocks(benchmark::State& state, Engine& engine,
     data.frames = frames;
     const uint32_t blocksPerSecond = uint32_t(kRate) / frames;
     uint64_t block = 0;
-    double worst = 0.0;
+    double worst = 0.0, worstCpu = 0.0;
     // Counted from inside the loop: starting the loop allocates in the framework.
     uint64_t allocations = 0;
     for (auto _ : state) {
@@ -48,7 +56,9 @@ void renderBlocks(benchmark::State& state, Engine& engine,
         none.clear();
         data.midiInEvents = strike ? &struck : &none;
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadMilliseconds();
         engine.process(data);
+        worstCpu = std::max(worstCpu, threadMilliseconds() - cpuStart);
         worst = std::max(
             worst,
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -58,6 +68,7 @@ void renderBlocks(benchmark::State& state, Engine& engine,
     // Heap allocations while rendering (the first blocks included); 0 is the goal.
     const uint64_t rendering = benchAllocations() - allocations;
     state.counters["worst_block_ms"] = worst;
+    state.counters["worst_block_cpu_ms"] = worstCpu;
     state.counters["render_allocations"] = double(rendering);
     state.SetItemsProcessed(int64_t(state.iterations()) * frames);
     // Seconds of audio per second of computing.

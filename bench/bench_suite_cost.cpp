@@ -4,8 +4,11 @@
 //   of the same program, measured in turn with FluidSynth's saw lead (TimGM6mb) so the
 //   ratios in the summary (against FluidSynth per sample voice) are formed inside one
 //   interleaved round;
-// - the silent cost: an engine playing nothing with a pool of 16 and of 128 voices, the two
-//   in turn;
+// - the silent cost of every extension: an engine playing nothing (a synthesizer with a pool
+//   of 16 and of 128 voices), in turn with a silent FluidSynth, so the ratio is formed inside
+//   one interleaved round;
+// - the worst 64-frame block of every extension in CPU time, six notes struck together four
+//   times a second, as a share of the block's duration;
 // - the memory and start time of a further instance, once one is already loaded;
 // - the start of a first instance in a fresh process (this program run again with
 //   --cold-start <Name>): seconds to load the library, allocate, choose Init and render
@@ -133,6 +136,15 @@ public:
             events.addMIDI(host_->sampleTime(), {0x90, uint8_t(30 + v), 100});
         host_->render(kBlock, events.head());
     }
+    // One call of `frames`; with a status (0x90, 0x80), notes 36 to 41 at its start.
+    void blockWithNotes(uint32_t frames, uint8_t status) {
+        au::RenderEventList events;
+        if (status != 0)
+            for (uint8_t note = 36; note <= 41; ++note)
+                events.addMIDI(host_->sampleTime(), {status, note, uint8_t(status == 0x90 ? 100 : 0)});
+        host_->render(frames, status != 0 ? events.head() : nullptr);
+        benchmark::DoNotOptimize(host_->channel(0).data());
+    }
 
 private:
     std::unique_ptr<host::Extension> extension_;
@@ -183,21 +195,32 @@ void BM_Voices(benchmark::State& state, const Synthesizer& s, const ProgramRef& 
         results()[fluidKey] *= double(voices) / double(fluid.activeVoices());
 }
 
-// Silent cost per second of audio with a pool of 16 and of 128 voices, no notes: both pools
-// render in turn, a few blocks each, and each figure is the median of its turns, so load
-// that comes and goes on a shared machine weighs on both alike and their ratio holds.
-void BM_Silent(benchmark::State& state, const std::string& name) {
-    ExtensionEngine small(name, {0, 0, "Init"}, 16), large(name, {0, 0, "Init"}, 128);
-    if (!small.ok() || !large.ok()) {
-        state.SkipWithError("no pool-size parameter");
-        return;
+// Silent cost per second of audio, no notes: a synthesizer with a pool of 16 and of 128
+// voices, any other extension as loaded ("_silent_128"), and FluidSynth with nothing
+// sounding. All render in turn, a few blocks each, and each figure is the median of its
+// turns, so load that comes and goes on a shared machine weighs on all alike and their
+// ratios hold.
+void BM_Silent(benchmark::State& state, const std::string& name, bool pools) {
+    std::vector<std::unique_ptr<Engine>> engines;
+    std::vector<std::string> keys;
+    if (pools) {
+        engines.push_back(std::make_unique<ExtensionEngine>(name, ProgramRef{0, 0, "Init"}, 16));
+        keys.push_back(name + "_silent_16");
     }
-    ExtensionEngine* engines[2] = {&small, &large};
-    std::vector<double> spent[2];
+    engines.push_back(std::make_unique<ExtensionEngine>(name, ProgramRef{0, 0, "Init"}, 128));
+    keys.push_back(name + "_silent_128");
+    engines.push_back(std::make_unique<FluidEngine>(0));
+    keys.push_back(name + "_silent_fluid");
+    for (const auto& engine : engines)
+        if (!engine->ok()) {
+            state.SkipWithError("engine could not be set up");
+            return;
+        }
+    std::vector<std::vector<double>> spent(engines.size());
     size_t round = 0;
     for (auto _ : state) {
-        for (size_t turn = 0; turn < 2; ++turn) {
-            const size_t e = (turn + round) % 2;
+        for (size_t turn = 0; turn < engines.size(); ++turn) {
+            const size_t e = (turn + round) % engines.size();
             const double t0 = threadSeconds();
             for (int i = 0; i < kChunk; ++i)
                 engines[e]->block();
@@ -205,13 +228,40 @@ void BM_Silent(benchmark::State& state, const std::string& name) {
         }
         ++round;
     }
-    const int pools[2] = {16, 128};
-    for (size_t e = 0; e < 2; ++e) {
+    for (size_t e = 0; e < engines.size(); ++e) {
         std::sort(spent[e].begin(), spent[e].end());
         const double ms = 1000.0 * spent[e][spent[e].size() / 2] / (kChunk * kBlock / kRate);
-        state.counters["ms_per_second_" + std::to_string(pools[e])] = ms;
-        results()[name + "_silent_" + std::to_string(pools[e])] = ms;
+        state.counters[keys[e].substr(name.size() + 1)] = ms;
+        results()[keys[e]] = ms;
     }
+}
+
+// The worst 64-frame call in CPU time over ten seconds in which notes 36 to 41 (the pad
+// instruments' pads, a chord on a synthesizer) are struck together four times a second and
+// released an eighth of a second later, from a quarter second in; reported as a share of the
+// call's duration (1.33 ms).
+void BM_WorstBlock64(benchmark::State& state, const std::string& name) {
+    ExtensionEngine engine(name, {0, 0, "Init"});
+    if (!engine.ok()) {
+        state.SkipWithError("engine could not be set up");
+        return;
+    }
+    constexpr uint32_t kFrames = 64;
+    const int quarter = int(kRate / 4.0 / kFrames);
+    double worst = 0.0;
+    for (auto _ : state) {
+        for (int b = 0; b < int(10.0 * kRate / kFrames); ++b) {
+            const int phase = b % quarter;
+            const uint8_t status = b < quarter ? 0 : phase == 0 ? 0x90 : phase == quarter / 2 ? 0x80 : 0;
+            const double t0 = threadSeconds();
+            engine.blockWithNotes(kFrames, status);
+            worst = std::max(worst, threadSeconds() - t0);
+        }
+    }
+    const double share = worst / (kFrames / kRate);
+    state.counters["worst_block_ms"] = 1000.0 * worst;
+    state.counters["worst_of_budget"] = share;
+    results()[name + "_worst64"] = share;
 }
 
 size_t heapBytes() {
@@ -348,13 +398,19 @@ void printSummary(const std::vector<Synthesizer>& synths, const std::vector<std:
                         v16 > 0 ? x16 * 16.0 / v16 : 0.0, v64 > 0 ? x64 * 64.0 / v64 : 0.0);
         }
     }
-    std::printf("\n%-8s %12s %12s %8s %12s %10s %10s %10s %6s\n", "engine", "silent16 ms", "silent128 ms",
-                "ratio", "instance MB", "start s", "cold s", "cold MB", "media");
+    // Silence in ms of CPU per second of audio (128: the pool of 128, or the extension as
+    // loaded when it has no pool), beside FluidSynth's silence in the same round.
+    std::printf("\n%-8s %12s %12s %8s %10s %8s %8s %12s %10s %10s %10s %6s\n", "engine", "silent16 ms",
+                "silent128 ms", "ratio", "FS ms", "xFS", "worst64", "instance MB", "start s", "cold s",
+                "cold MB", "media");
     for (const std::string& name : all) {
         const double s16 = at(name + "_silent_16"), s128 = at(name + "_silent_128");
-        std::printf("%-8s %12.3f %12.3f %8.2f %12.2f %10.4f %10.4f %10.2f %6.0f\n", name.c_str(), s16, s128,
-                    s16 > 0 ? s128 / s16 : 0.0, at(name + "_instance_MB"), at(name + "_start_s"),
-                    at(name + "_cold_s"), at(name + "_cold_MB"), at(name + "_cold_media"));
+        const double fluid = at(name + "_silent_fluid");
+        std::printf("%-8s %12.3f %12.3f %8.2f %10.3f %8.2f %8.3f %12.2f %10.4f %10.4f %10.2f %6.0f\n",
+                    name.c_str(), s16, s128, s16 > 0 ? s128 / s16 : 0.0, fluid,
+                    fluid > 0 ? s128 / fluid : 0.0, at(name + "_worst64"), at(name + "_instance_MB"),
+                    at(name + "_start_s"), at(name + "_cold_s"), at(name + "_cold_MB"),
+                    at(name + "_cold_media"));
     }
 }
 
@@ -396,9 +452,11 @@ int main(int argc, char** argv) {
         if (synthesizer && !programs.empty())
             synths.push_back({info.name, programs.front(),
                               costlyKept(info.name) ? costliest(info.name, programs) : programs.front()});
-        if (synthesizer)
-            benchmark::RegisterBenchmark(("BM_Silent/" + info.name).c_str(), BM_Silent, info.name)
-                ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_Silent/" + info.name).c_str(), BM_Silent, info.name, synthesizer)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_WorstBlock64/" + info.name).c_str(), BM_WorstBlock64, info.name)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_Instance/" + info.name).c_str(), BM_Instance, info.name)->Iterations(1);
         benchmark::RegisterBenchmark(("BM_ColdStart/" + info.name).c_str(), BM_ColdStart, info.name)
             ->Iterations(1);

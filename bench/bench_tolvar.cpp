@@ -2,7 +2,8 @@
 // at once: every pad loops a stereo phrase through its time-stretcher at one stretch
 // factor and one pitch, rendered in 512-frame host blocks at the engine rate; the same with
 // every pad on the send bus through "Tape 3" and the effect slot; and the cost per frame of
-// each lo-fi unit with its preset.
+// each lo-fi unit with its preset; and the worst 64-frame block while the six pads are
+// struck together again and again.
 
 #include <benchmark/benchmark.h>
 
@@ -105,6 +106,30 @@ void BM_TolvarSixPadsTape3AndEffect(benchmark::State& state) {
     pad_bench::renderBlocks(state, processor, 41, [](uint64_t block, uint32_t) { return block == 0; });
 }
 
+// Six pads struck together four times a second in 64-frame blocks (the smallest block a host
+// asks for in real time), the first strike an eighth of a second in, once the samples have
+// loaded: the strike's block is the worst one. range(0): stretch factor x 10;
+// range(1): pitch in semitones. "worst_of_budget" is the worst block's share of 64 frames
+// (wall clock), "worst_cpu_of_budget" the same in CPU time.
+void BM_TolvarSixPadsStruck64(benchmark::State& state) {
+    const double factor = double(state.range(0)) / 10.0;
+    const std::string name = writePhrase();
+    TolvarPlugin::DspActivity.store(true);
+    TolvarPlugin plugin("Tolvar");
+    setUpPads(plugin, name, factor, float(state.range(1)), false);
+    Processor processor{plugin};
+    std::vector<velmar::pelk::MidiMessage> notes;
+    for (uint8_t n = 36; n <= 41; ++n)
+        notes.emplace_back(uint8_t(0x90), n, uint8_t(100), 0);
+    constexpr uint32_t kFrames = 64;
+    pad_bench::renderBlocks(
+        state, processor, notes,
+        [](uint64_t block, uint32_t perSecond) { return block % (perSecond / 4) == perSecond / 8; }, kFrames);
+    const double budgetMs = 1000.0 * kFrames / pad_bench::kRate;
+    state.counters["worst_of_budget"] = state.counters["worst_block_ms"] / budgetMs;
+    state.counters["worst_cpu_of_budget"] = state.counters["worst_block_cpu_ms"] / budgetMs;
+}
+
 // One lo-fi unit with the preset of a type, per frame of a stereo signal.
 template <class Unit>
 void BM_TolvarLofiUnit(benchmark::State& state) {
@@ -139,6 +164,14 @@ BENCHMARK_TEMPLATE(BM_TolvarLofiUnit, velmar::tarnvex::Compressor)->Args({6, 5})
 BENCHMARK(BM_TolvarSixPads)
     ->ArgsProduct({{5, 10, 20, 120}, {-12, 12}})
     ->ArgNames({"factor_x10", "pitch"})
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_TolvarSixPadsStruck64)
+    ->Args({10, 0})
+    ->Args({10, 7})
+    ->Args({15, 0})
+    ->ArgNames({"factor_x10", "pitch"})
+    ->Iterations(44100 / 64 * 10)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

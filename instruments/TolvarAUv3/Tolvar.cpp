@@ -152,20 +152,55 @@ void Tolvar::note(int note, bool on) noexcept {
     startPad_(p);
 }
 
+Tolvar::Strike Tolvar::strike_(int p) const noexcept {
+    Strike s;
+    s.start = std::clamp(clamped_(p, pad::kStart), 0.0f, 0.9999f);
+    s.loopStart = std::clamp(clamped_(p, pad::kLoopStart), 0.0f, 0.9999f);
+    s.length = std::clamp(clamped_(p, pad::kLength), 0.0001f, 1.0f);
+    s.fade = std::clamp(clamped_(p, pad::kFade), 0.0f, 1.0f);
+    s.backward = std::clamp(rounded_(p, pad::kDirection), 0, 1) == 1;
+    s.loop = rounded_(p, pad::kLoopOn) != 0;
+    s.mode = std::clamp(rounded_(p, pad::kEgMode), 0, 1) == 1 ? TolvarPart::EgMode::Oneshot
+                                                              : TolvarPart::EgMode::Gate;
+    s.snap = rounded_(p, pad::kSnapOn) != 0 && s.loop;
+    return s;
+}
+
 void Tolvar::startPad_(int p) noexcept {
     TolvarPart& part = *pads_[size_t(p)];
-    const float start = std::clamp(clamped_(p, pad::kStart), 0.0f, 0.9999f);
-    const float loopStart = std::clamp(clamped_(p, pad::kLoopStart), 0.0f, 0.9999f);
-    const float length = std::clamp(clamped_(p, pad::kLength), 0.0001f, 1.0f);
-    const float fade = std::clamp(clamped_(p, pad::kFade), 0.0f, 1.0f);
-    const bool backward = std::clamp(rounded_(p, pad::kDirection), 0, 1) == 1;
-    const bool loop = rounded_(p, pad::kLoopOn) != 0;
-    const auto mode = std::clamp(rounded_(p, pad::kEgMode), 0, 1) == 1 ? TolvarPart::EgMode::Oneshot
-                                                                       : TolvarPart::EgMode::Gate;
-    const bool snap = rounded_(p, pad::kSnapOn) != 0 && loop;
-    part.setRegion(start, length, loopStart, fade);
-    part.setModes(mode, loop, backward, snap);
+    const Strike s = strike_(p);
+    part.setRegion(s.start, s.length, s.loopStart, s.fade);
+    part.setModes(s.mode, s.loop, s.backward, s.snap);
     part.triggerOn(0, 100);
+}
+
+void Tolvar::prepareAhead(uint32_t frames) noexcept {
+    // Steps per 64 frames: enough for six pads' analyses at factor 1 (ten steps a frame of
+    // 1024) with room for their spares, few enough that a block never holds many; fewer in
+    // a block where pads run frames of their own.
+    constexpr uint32_t kStepsPer64 = 6, kStepsPerFrameDue = 3;
+    uint32_t budget = kStepsPer64 * std::max<uint32_t>(1, frames / 64);
+    for (const auto& part : pads_)
+        if (part->frameDue(frames))
+            budget -= std::min(budget, kStepsPerFrameDue);
+    // The waiting analyses first, pad by pad in turn: each must end before its pad's next frame.
+    for (bool any = true; any && budget > 0;) {
+        any = false;
+        for (auto& part : pads_)
+            if (budget > 0 && part->advanceAnalysis()) {
+                --budget;
+                any = true;
+            }
+    }
+    for (int i = 0; i < pad::kPads && budget > 0; ++i) {
+        const int p = (nextPrepared_ + i) % pad::kPads;
+        const Strike s = strike_(p);
+        while (budget > 0 && pads_[size_t(p)]->prepareStrike(s.start, s.length, s.loopStart, s.fade, s.loop,
+                                                             s.backward, s.snap))
+            --budget;
+        if (budget == 0)
+            nextPrepared_ = p;
+    }
 }
 
 void Tolvar::allSoundOff() noexcept {

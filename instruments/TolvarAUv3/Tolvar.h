@@ -61,12 +61,23 @@ public:
     void adoptSamples() noexcept;
     // Render thread when rendering offline (may wait): every requested sample is in its pad.
     void settleSamples() noexcept;
+    // Render thread, once per block of `frames`: a share of the work the pads would otherwise
+    // do all at once in some later block, in small steps (the analyses their stretchers left
+    // waiting, then what their next strikes would set up).
+    void prepareAhead(uint32_t frames) noexcept;
     // Any thread but the render thread: waits until the requests made so far are handed over.
     void waitForSamples() { loader_.waitUntilIdle(); }
 
     const TolvarPart& pad(int index) const noexcept { return *pads_[size_t(index)]; }
 
 private:
+    // What a strike of a pad plays with, from the parameter values.
+    struct Strike {
+        float start = 0, loopStart = 0, length = 1, fade = 0;
+        bool backward = false, loop = false, snap = false;
+        TolvarPart::EgMode mode = TolvarPart::EgMode::Gate;
+    };
+    Strike strike_(int pad) const noexcept;
     void startPad_(int pad) noexcept;
     void updateVerrickParam_(int pad) noexcept;
     void updateCoef_(unsigned index) noexcept;
@@ -80,6 +91,7 @@ private:
     std::atomic<bool> samplesRequested_{false};
     // Pads whose note waits for the sample being loaded.
     std::array<bool, pad::kPads> deferred_{};
+    int nextPrepared_ = 0;
     // Previous scaled input and previous output per channel: send left, send right, dry
     // left, dry right.
     std::array<float, 4> dcInput_{}, dcOutput_{};

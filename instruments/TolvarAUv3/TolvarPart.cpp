@@ -112,16 +112,20 @@ TolvarPart::TolvarPart(float sampleRate, float maximumSeconds)
     envelope_.rate[Envelope::Attack] = 1000.0 / (0.001 * sampleRate);
     envelope_.rate[Envelope::Release] = 1000.0 / (100.0 * sampleRate);
     stretcher_->Reset();
+    spare_.stretcher = std::make_unique<verrickProTSM::VerrickPro>(double(sampleRate));
 }
 
 void TolvarPart::setSampleRate(float sampleRate) noexcept {
     sampleRate_ = sampleRate;
     envelope_.setSampleRate(sampleRate);
+    spare_.started = spare_.ready = false;
 }
 
 TolvarSample* TolvarPart::setSample(TolvarSample* sample) noexcept {
     TolvarSample* old = sample_;
-    playing_ = false;
+    voice_.playing = false;
+    startPending_ = false;
+    spare_.started = spare_.ready = false;
     envelope_.state = Envelope::Idle;
     envelope_.level = 0.0;
     sample_ = sample;
@@ -166,6 +170,88 @@ TolvarPart::Points TolvarPart::framePoints(int64_t frames, float start, float le
     return p;
 }
 
+bool TolvarPart::strikePoints_(bool snap, Points& points) const noexcept {
+    points = framePoints(frames_, start_, length_, loopStartSetting_, fade_,
+                         snap ? &sample_->zeroCrossings() : nullptr);
+    return points.start <= points.end && points.end <= frames_;
+}
+
+void TolvarPart::startStretcher_(verrickProTSM::VerrickPro& stretcher, double ratio, double pitch) noexcept {
+    // Speed and pitch first, so the zeros primed match the hops the note plays with.
+    stretcher.SetPitch(pitch);
+    stretcher.SetSpeed(ratio);
+    stretcher.Reset();
+    stretcher.ZeroPadInputBuffer();
+}
+
+void TolvarPart::feed_(verrickProTSM::VerrickPro& stretcher, Reader& reader) noexcept {
+    // One analysis hop at a time: a single frame's output always fits the output ring.
+    const auto n = uint16_t(std::min<uint32_t>(kChunk, stretcher.AnalysisHop()));
+    readChunk_(reader, n);
+    const float* chunk[2] = {chunkLeft_.data(), chunkRight_.data()};
+    stretcher.Process(chunk, n);
+}
+
+bool TolvarPart::prepareStrike(float start, float length, float loopStart, float fade, bool loop,
+                               bool backward, bool snap) noexcept {
+    if (!sample_ || !sample_->loaded())
+        return false;
+    if (!prepared_)
+        prepare_();
+    if (frames_ == 0)
+        return false;
+    StrikeKey key;
+    key.sample = sample_;
+    key.points =
+        framePoints(frames_, start, length, loopStart, fade, snap ? &sample_->zeroCrossings() : nullptr);
+    if (!(key.points.start <= key.points.end && key.points.end <= frames_))
+        return false;
+    key.backward = backward;
+    key.loop = loop;
+    key.ratio = stretchRatio_;
+    key.pitch = pitchFactor_;
+    // Only a stretcher at factor 1 carries nothing across a strike that this start misses.
+    if (key.ratio * key.pitch != 1.0)
+        return false;
+    verrickProTSM::VerrickPro& stretcher = *spare_.stretcher;
+    // Its frames' analyses run in steps too, as do those of the voice it last played.
+    if (stretcher.AnalysisPending()) {
+        stretcher.AdvanceAnalysis();
+        return true;
+    }
+    if (!spare_.started || !(spare_.key == key)) {
+        spare_.key = key;
+        spare_.started = true;
+        spare_.ready = false;
+        spare_.reader.points = key.points;
+        spare_.reader.playing = true;
+        spare_.reader.backward = backward;
+        spare_.reader.loop = loop;
+        spare_.reader.a.position = spare_.reader.b.position = double(key.points.start) / double(frames_);
+        startStretcher_(stretcher, key.ratio, key.pitch);
+        return true;
+    }
+    if (spare_.ready)
+        return false;
+    feed_(stretcher, spare_.reader);
+    spare_.ready = stretcher.Available() > 0;
+    return true;
+}
+
+void TolvarPart::startVoice_() noexcept {
+    startPending_ = false;
+    const StrikeKey key{sample_, voice_.points, voice_.backward, voice_.loop, strikeRatio_, strikePitch_};
+    if (spare_.ready && spare_.key == key && stretchRatio_ == strikeRatio_ && pitchFactor_ == strikePitch_ &&
+        spare_.stretcher->StretchFactor() == 1.0) {
+        spare_.stretcher->CarryFrom(*stretcher_);
+        stretcher_->Swap(*spare_.stretcher);
+        voice_ = spare_.reader;
+        spare_.started = spare_.ready = false;
+        return;
+    }
+    startStretcher_(*stretcher_, strikeRatio_, strikePitch_);
+}
+
 void TolvarPart::triggerOn(int, int velocity) noexcept {
     if (velocity < 1 || velocity > 127 || !sample_ || !sample_->loaded())
         return;
@@ -174,21 +260,19 @@ void TolvarPart::triggerOn(int, int velocity) noexcept {
     if (frames_ == 0)
         return;
     // Snapping only applies to a loop.
-    const bool snap = snapOn_ && loopOn_;
-    points_ = framePoints(frames_, start_, length_, loopStartSetting_, fade_,
-                          snap ? &sample_->zeroCrossings() : nullptr);
-    if (!(points_.start <= points_.end && points_.end <= frames_))
+    Points points;
+    if (!strikePoints_(snapOn_ && loopOn_, points))
         return;
     const bool wasSilent = !playing();
-    playing_ = true;
-    voiceBackward_ = backward_;
-    voiceLoop_ = loopOn_;
-    a_.position = b_.position = double(points_.start) / double(frames_);
-    // Speed and pitch first, so the zeros primed match the hops the note plays with.
-    stretcher_->SetPitch(pitchFactor_);
-    stretcher_->SetSpeed(stretchRatio_);
-    stretcher_->Reset();
-    stretcher_->ZeroPadInputBuffer();
+    voice_.points = points;
+    voice_.playing = true;
+    voice_.backward = backward_;
+    voice_.loop = loopOn_;
+    voice_.a.position = voice_.b.position = double(points.start) / double(frames_);
+    // The stretcher starts at the next frame, with the speed and pitch of now.
+    startPending_ = true;
+    strikeRatio_ = stretchRatio_;
+    strikePitch_ = pitchFactor_;
     if (wasSilent) {
         smoothedLevel_ = levelGain_;
         smoothedLeft_ = leftGain_;
@@ -212,7 +296,8 @@ void TolvarPart::allSoundOff() noexcept {
 }
 
 void TolvarPart::stop() noexcept {
-    playing_ = false;
+    voice_.playing = false;
+    startPending_ = false;
     gate_ = false;
     envelope_.state = Envelope::Idle;
     envelope_.level = 0.0;
@@ -228,12 +313,13 @@ float TolvarPart::sampleAt_(int64_t frame, int channel) const noexcept {
     return float(data[size_t(frame) * channels_ + size_t(c)]) * (1.0f / 32767.0f);
 }
 
-void TolvarPart::readHead_(double position, int64_t lo, int64_t hi, float* out) const noexcept {
-    const double p = (voiceBackward_ ? 1.0 - position : position) * double(frames_);
+void TolvarPart::readHead_(const Reader& reader, double position, int64_t lo, int64_t hi,
+                           float* out) const noexcept {
+    const double p = (reader.backward ? 1.0 - position : position) * double(frames_);
     const auto i = int64_t(std::floor(p));
     const auto f = float(p - double(i));
     for (int c = 0; c < 2; ++c) {
-        if (!voiceBackward_) {
+        if (!reader.backward) {
             const int64_t next = i + 1 > hi ? lo : i + 1;
             const float s = sampleAt_(i, c);
             out[c] = s + f * (sampleAt_(next, c) - s);
@@ -245,44 +331,47 @@ void TolvarPart::readHead_(double position, int64_t lo, int64_t hi, float* out) 
     }
 }
 
-void TolvarPart::readFrame_(float* frame) noexcept {
+void TolvarPart::readFrame_(Reader& reader, float* frame) noexcept {
     frame[0] = frame[1] = 0.0f;
-    if (!sample_ || !playing_ || frames_ == 0)
+    if (!sample_ || !reader.playing || frames_ == 0)
         return;
+    const Points& points = reader.points;
+    Head& headA = reader.a;
+    Head& headB = reader.b;
     const double len = double(frames_);
     const double step = 1.0 / len;
-    const double end = double(points_.end) / len;
-    if (!voiceLoop_) {
-        const double position = a_.position;
+    const double end = double(points.end) / len;
+    if (!reader.loop) {
+        const double position = headA.position;
         if (position > end + tail_) {
-            playing_ = false;
+            reader.playing = false;
             return;
         }
-        readHead_(position, points_.start, points_.end, frame);
+        readHead_(reader, position, points.start, points.end, frame);
         if (position > end - endFadeWindow_) {
             const auto g = float(endFadeGain(position, end, endFadeWindow_));
             frame[0] *= g;
             frame[1] *= g;
         }
-        a_.position += step;
+        headA.position += step;
         return;
     }
-    const double loopStart = double(points_.loopStart) / len;
-    const double fadeStart = double(points_.fadeStart) / len;
-    const double fadeEnd = double(points_.fadeEnd) / len;
+    const double loopStart = double(points.loopStart) / len;
+    const double fadeStart = double(points.fadeStart) / len;
+    const double fadeEnd = double(points.fadeEnd) / len;
     float a[2], b[2];
-    readHead_(a_.position, points_.loopStart, points_.end, a);
-    readHead_(b_.position, points_.fadeStart, points_.fadeEnd, b);
-    if (a_.position <= fadeEnd) {
+    readHead_(reader, headA.position, points.loopStart, points.end, a);
+    readHead_(reader, headB.position, points.fadeStart, points.fadeEnd, b);
+    if (headA.position <= fadeEnd) {
         frame[0] = (a[0] + b[0]) * 0.5f;
         frame[1] = (a[1] + b[1]) * 0.5f;
     } else {
-        const auto [ga, gb] = crossfadeGains(a_.position, end, fadeEnd);
+        const auto [ga, gb] = crossfadeGains(headA.position, end, fadeEnd);
         frame[0] = float(a[0] * ga + b[0] * gb);
         frame[1] = float(a[1] * ga + b[1] * gb);
     }
-    a_.position += step;
-    b_.position += step;
+    headA.position += step;
+    headB.position += step;
     const auto wrap = [](Head& head, double from, double to) {
         if (head.position <= to)
             return;
@@ -292,8 +381,8 @@ void TolvarPart::readFrame_(float* frame) noexcept {
             over = std::fmod(over, span);
         head.position = from + over;
     };
-    wrap(a_, loopStart, end);
-    wrap(b_, fadeStart, fadeEnd);
+    wrap(headA, loopStart, end);
+    wrap(headB, fadeStart, fadeEnd);
 }
 
 double TolvarPart::endFadeGain(double position, double end, double window) noexcept {
@@ -308,10 +397,10 @@ std::array<double, 2> TolvarPart::crossfadeGains(double position, double end, do
     return {std::sqrt(0.5 - x), std::sqrt(0.5 + x)};
 }
 
-void TolvarPart::readChunk_(int frames) noexcept {
+void TolvarPart::readChunk_(Reader& reader, int frames) noexcept {
     for (int i = 0; i < frames; ++i) {
         float frame[2];
-        readFrame_(frame);
+        readFrame_(reader, frame);
         chunkLeft_[size_t(i)] = frame[0];
         chunkRight_[size_t(i)] = frame[1];
     }
@@ -320,7 +409,7 @@ void TolvarPart::readChunk_(int frames) noexcept {
 void TolvarPart::publishPosition_() noexcept {
     float position = -1.0f;
     if (sample_ && playing())
-        position = float(voiceBackward_ ? 1.0 - a_.position : a_.position);
+        position = float(voice_.backward ? 1.0 - voice_.a.position : voice_.a.position);
     position_.store(position, std::memory_order_relaxed);
 }
 
@@ -333,15 +422,12 @@ void TolvarPart::process(int, float* frame) noexcept {
     smoothedLevel_ += (levelGain_ - smoothedLevel_) * kSmoothing;
     smoothedLeft_ += (leftGain_ - smoothedLeft_) * kSmoothing;
     smoothedRight_ += (rightGain_ - smoothedRight_) * kSmoothing;
+    if (startPending_)
+        startVoice_();
     stretcher_->SetPitch(pitchFactor_);
     stretcher_->SetSpeed(stretchRatio_);
-    while (stretcher_->Available() == 0) {
-        // One analysis hop at a time: a single frame's output always fits the output ring.
-        const auto n = uint16_t(std::min<uint32_t>(kChunk, stretcher_->AnalysisHop()));
-        readChunk_(n);
-        const float* chunk[2] = {chunkLeft_.data(), chunkRight_.data()};
-        stretcher_->Process(chunk, n);
-    }
+    while (stretcher_->Available() == 0)
+        feed_(*stretcher_, voice_);
     float* out[2] = {&frame[0], &frame[1]};
     stretcher_->Retrieve(out, 1);
     envelope_.process(frame);

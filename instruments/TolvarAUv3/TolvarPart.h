@@ -40,6 +40,7 @@ public:
     // Frame numbers of the played span.
     struct Points {
         int64_t start = 0, loopStart = 0, end = 0, fadeStart = 0, fadeEnd = 0;
+        bool operator==(const Points&) const = default;
     };
 
     TolvarPart(float sampleRate, float maximumSeconds);
@@ -59,6 +60,23 @@ public:
     void stop() noexcept;
     // Adds nothing unless the voice plays: writes one stereo frame.
     void process(int voice, float* frame) noexcept;
+    // Ahead of a strike with these settings (those of setRegion and setModes): readies a
+    // spare stretcher as the strike would start its own, one analysis frame a call, so the
+    // strike takes it over instead of running those frames in its block. The output is the
+    // same either way. True when it did some work.
+    bool prepareStrike(float start, float length, float loopStart, float fade, bool loop, bool backward,
+                       bool snap) noexcept;
+    // Whether the voice runs a stretcher frame within the next `frames`.
+    bool frameDue(uint32_t frames) const noexcept {
+        return playing() && (startPending_ || stretcher_->Available() < frames);
+    }
+    // One step of the analysis the stretcher left waiting; false when none waits.
+    bool advanceAnalysis() noexcept {
+        if (!stretcher_->AnalysisPending())
+            return false;
+        stretcher_->AdvanceAnalysis();
+        return true;
+    }
 
     // Settings, from the engine.
     void setStretch(double ratio, double pitch) noexcept {
@@ -85,10 +103,12 @@ public:
         snapOn_ = snap;
     }
 
+    // Whether the spare stretcher is ready for the next strike.
+    bool strikePrepared() const noexcept { return spare_.ready; }
     bool gate() const noexcept { return gate_; }
-    bool playing() const noexcept { return playing_ && envelope_.state != Envelope::Idle; }
+    bool playing() const noexcept { return voice_.playing && envelope_.state != Envelope::Idle; }
     const Envelope& envelope() const noexcept { return envelope_; }
-    const Points& points() const noexcept { return points_; }
+    const Points& points() const noexcept { return voice_.points; }
     double stretchRatio() const noexcept { return stretchRatio_; }
     double pitchFactor() const noexcept { return pitchFactor_; }
     double levelGain() const noexcept { return levelGain_; }
@@ -112,12 +132,40 @@ private:
     struct Head {
         double position = 0.0;
     };
+    // What reads the sample into a stretcher: the span, the direction and the heads.
+    struct Reader {
+        Points points;
+        bool playing = false, backward = false, loop = false;
+        Head a, b;
+    };
+    // What a strike's stretcher start depends on.
+    struct StrikeKey {
+        const TolvarSample* sample = nullptr;
+        Points points;
+        bool backward = false, loop = false;
+        double ratio = 1.0, pitch = 1.0;
+        bool operator==(const StrikeKey&) const = default;
+    };
+    // A stretcher started ahead for the strike of `key`; `ready` once it has output.
+    struct Spare {
+        std::unique_ptr<verrickProTSM::VerrickPro> stretcher;
+        Reader reader;
+        StrikeKey key;
+        bool started = false, ready = false;
+    };
 
     void prepare_() noexcept;
-    void readChunk_(int frames) noexcept;
-    void readFrame_(float* frame) noexcept;
+    // The span a strike plays with the current settings; false when it cannot play.
+    bool strikePoints_(bool snap, Points& points) const noexcept;
+    // Resets the stretcher and primes it with zeros for a note at `ratio` and `pitch`.
+    static void startStretcher_(verrickProTSM::VerrickPro& stretcher, double ratio, double pitch) noexcept;
+    // Feeds `stretcher` one analysis hop from `reader`.
+    void feed_(verrickProTSM::VerrickPro& stretcher, Reader& reader) noexcept;
+    void startVoice_() noexcept;
+    void readChunk_(Reader& reader, int frames) noexcept;
+    void readFrame_(Reader& reader, float* frame) noexcept;
     float sampleAt_(int64_t frame, int channel) const noexcept;
-    void readHead_(double position, int64_t lo, int64_t hi, float* out) const noexcept;
+    void readHead_(const Reader& reader, double position, int64_t lo, int64_t hi, float* out) const noexcept;
     void publishPosition_() noexcept;
 
     float sampleRate_;
@@ -134,9 +182,11 @@ private:
     uint32_t channels_ = 1;
     double endFadeWindow_ = 0, tail_ = 0;
 
-    Points points_;
-    bool playing_ = false, voiceBackward_ = false, voiceLoop_ = false;
-    Head a_, b_;
+    Reader voice_;
+    // Set by a strike: the stretcher starts at the next frame, from the spare when it fits.
+    bool startPending_ = false;
+    double strikeRatio_ = 1.0, strikePitch_ = 1.0;
+    Spare spare_;
 
     std::array<float, kChunk> chunkLeft_{}, chunkRight_{};
     double smoothedLevel_ = 0, smoothedLeft_ = 0, smoothedRight_ = 0;

@@ -365,6 +365,7 @@ void TolvarPlugin::process2(velmar::pelk::ProcessDataStructure<float>& data) {
     if (offline_)
         engine_->settleSamples();
     engine_->adoptSamples();
+    engine_->prepareAhead(n);
     // Blocks longer than the work buffer are rendered in slices of it.
     for (uint32_t from = 0; from < n; from += kWorkFrames)
         render_(data.outputs, from, std::min(kWorkFrames, n - from));

@@ -154,3 +154,80 @@ TEST(TolvarPad, TwoPadsShareOneSampleAndUnloadingOneKeepsIt) {
     const auto out = player.render(4096, 512, {{0, 0x90, 37, 100}});
     EXPECT_GT(tolvar_tests::soundingFrames(out.left, 0.01f), 1000u);
 }
+
+namespace {
+
+// Renders `frames` of a pad into `out`; when asked, every 64 frames, a few steps of the
+// analysis its stretcher left waiting and of readying its next strike.
+void renderStrikePad(TolvarPart& part, std::vector<float>& out, int frames, bool prepare) {
+    for (int i = 0; i < frames; ++i) {
+        if (prepare && out.size() / 2 % 64 == 0) {
+            for (int step = 0; step < 4 && part.advanceAnalysis(); ++step) {
+            }
+            for (int step = 0; step < 8 && part.prepareStrike(0.1f, 0.8f, 0.25f, 0.3f, true, false, true);
+                 ++step) {
+            }
+        }
+        float frame[2] = {0.0f, 0.0f};
+        part.process(0, frame);
+        out.push_back(frame[0]);
+        out.push_back(frame[1]);
+    }
+}
+
+} // namespace
+
+// A strike that takes the stretcher readied ahead sounds exactly as one that starts its own:
+// after notes at other factors (whose hop fractions outlive a strike) and on through a
+// factor change in the middle of the note.
+TEST(TolvarPad, AStrikeReadiedAheadSoundsAsOneStartedInItsBlock) {
+    std::vector<float> mono(30000);
+    for (size_t i = 0; i < mono.size(); ++i)
+        mono[i] = float(0.3 * std::sin(0.031 * double(i)) +
+                        0.2 * std::sin(0.47 * double(i) + 0.001 * double(i % 997)));
+    const uint64_t id = tolvar_tests::writeSample("readied.wav", mono);
+    tolvar_tests::Player player;
+    player.plugin().setIdParameter(0, id);
+    player.render(64, 64);
+    TolvarSample* sample = player.plugin().engine().pad(0).sample();
+    ASSERT_NE(sample, nullptr);
+
+    std::vector<float> outputs[2];
+    for (int twin = 0; twin < 2; ++twin) {
+        const bool prepare = twin == 0;
+        TolvarPart part(44100.0f, 30.0f);
+        part.setSample(sample);
+        part.setRegion(0.1f, 0.8f, 0.25f, 0.3f);
+        part.setModes(TolvarPart::EgMode::Gate, true, false, true);
+        std::vector<float>& out = outputs[twin];
+        const double steps[][2] = {{1.0, 1.0}, {1.37, 1.0}, {0.8, 1.25}, {1.0, 1.0}, {1.0, 1.0}};
+        for (const auto& step : steps) {
+            part.setStretch(step[0], step[1]);
+            renderStrikePad(part, out, 1280, prepare);
+            const bool unity = step[0] * step[1] == 1.0;
+            if (prepare && unity) {
+                EXPECT_TRUE(part.strikePrepared());
+            }
+            part.triggerOn(0, 100);
+            renderStrikePad(part, out, 1, false);
+            // The strike took the spare.
+            if (unity) {
+                EXPECT_FALSE(part.strikePrepared());
+            }
+            renderStrikePad(part, out, 5999, prepare);
+        }
+        // A factor change in the middle of the last note.
+        part.setStretch(1.3, 1.0);
+        renderStrikePad(part, out, 12000, prepare);
+        part.setSample(nullptr);
+    }
+    ASSERT_EQ(outputs[0].size(), outputs[1].size());
+    size_t differing = 0;
+    for (size_t i = 0; i < outputs[0].size(); ++i)
+        differing += outputs[0][i] != outputs[1][i];
+    EXPECT_EQ(differing, 0u);
+    float peak = 0.0f;
+    for (float x : outputs[0])
+        peak = std::max(peak, std::fabs(x));
+    EXPECT_GT(peak, 0.05f);
+}

@@ -31,6 +31,19 @@ public:
     // The input one analysis frame consumes: feeding at most this much per Process call
     // runs at most one frame per call.
     uint32_t AnalysisHop() const noexcept;
+    // Whether the analysis of the last frame waits (at factor 1 it does not shape that frame's
+    // output); runs one small step of it. It completes by itself before it is needed.
+    bool AnalysisPending() const noexcept;
+    void AdvanceAnalysis() noexcept;
+    // Exchanges the whole state with `other`.
+    void Swap(VerrickPro& other) noexcept { impl_.swap(other.impl_); }
+    // The stretcher's time-scale factor (speed x pitch).
+    double StretchFactor() const noexcept;
+    // Takes the part of `other`'s state that Reset leaves (the synthesis hop's fraction), as
+    // it would stand here had `other` been reset and run the frames this one ran since its
+    // own Reset. Exact when the factor is 1 and at least one frame ran, where no other state
+    // outlives Reset.
+    void CarryFrom(const VerrickPro& other) noexcept;
 
     class Impl;
 

@@ -137,5 +137,17 @@ uint32_t VerrickPro::Retrieve(float* const* output, uint16_t count) const noexce
 uint32_t VerrickPro::AnalysisHop() const noexcept {
     return uint32_t(impl_->Stretcher().AnalysisHop());
 }
+bool VerrickPro::AnalysisPending() const noexcept {
+    return impl_->AnalysisPending();
+}
+void VerrickPro::AdvanceAnalysis() noexcept {
+    impl_->AdvanceAnalysis();
+}
+double VerrickPro::StretchFactor() const noexcept {
+    return impl_->Stretcher().StretchFactor();
+}
+void VerrickPro::CarryFrom(const VerrickPro& other) noexcept {
+    impl_->CarryFrom(*other.impl_);
+}
 
 } // namespace verrickProTSM

@@ -29,6 +29,9 @@ public:
     uint32_t Retrieve(float* const* output, uint32_t count) const noexcept;
 
     const VerrickPro_StretcherBest& Stretcher() const noexcept { return stretcher_; }
+    void CarryFrom(const Impl& other) noexcept { stretcher_.CarryFrom(other.stretcher_); }
+    bool AnalysisPending() const noexcept { return stretcher_.AnalysisPending(); }
+    void AdvanceAnalysis() noexcept { stretcher_.AdvanceAnalysis(); }
     int32_t SkipCount() const noexcept { return skip_; }
     uint32_t ZeroPadCount() const noexcept { return zeroPad_; }
 

@@ -25,22 +25,20 @@ VerrickPro_StretcherBest::VerrickPro_StretcherBest(double sampleRate)
     for (int k = 0; k < kBins; ++k)
         omega_[size_t(k)] = float(k) * 0.0015339808f;
     omega_[kBins - 1] = float(M_PI);
-    for (auto& channel : channels_) {
-        channel.forward = kiss_fftr_alloc(N, 0, nullptr, nullptr);
-        channel.inverse = kiss_fftr_alloc(N, 1, nullptr, nullptr);
-    }
+    forward_ = kiss_fftr_alloc(N, 0, nullptr, nullptr);
+    inverse_ = kiss_fftr_alloc(N, 1, nullptr, nullptr);
     Reset();
     SetStretchFactor(1.0);
 }
 
 VerrickPro_StretcherBest::~VerrickPro_StretcherBest() {
-    for (auto& channel : channels_) {
-        kiss_fftr_free(channel.forward);
-        kiss_fftr_free(channel.inverse);
-    }
+    kiss_fftr_free(forward_);
+    kiss_fftr_free(inverse_);
 }
 
 void VerrickPro_StretcherBest::Reset() noexcept {
+    // The peak count and saved peaks outlive Reset: the waiting analysis writes them first.
+    CompleteAnalysis();
     for (auto& channel : channels_) {
         channel.spectrum.fill(kiss_fft_cpx{0, 0});
         channel.magnitude.fill(0);
@@ -66,6 +64,8 @@ void VerrickPro_StretcherBest::Reset() noexcept {
 }
 
 void VerrickPro_StretcherBest::SetStretchFactor(double f) noexcept {
+    // A waiting analysis runs with the factor and hop of its own frame.
+    CompleteAnalysis();
     stretchFactor_ = f;
     lockCoefficient_ = float(f / 3.0 + 2.0 / 3.0);
     exactAnalysisHop_ = f >= 1.0 ? std::trunc(1024.0 / f) : 1024.0;
@@ -74,10 +74,10 @@ void VerrickPro_StretcherBest::SetStretchFactor(double f) noexcept {
     synthesisHop_ = int32_t(exactSynthesisHop_);
 }
 
-void VerrickPro_StretcherBest::MakeChannelMix() noexcept {
+void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
     Channel& left = channels_[0];
     Channel& right = channels_[1];
-    for (int k = 0; k < kBins - 1; ++k) {
+    for (int k = from; k < to; ++k) {
         const float re = left.spectrum[size_t(k)].r + right.spectrum[size_t(k)].r;
         const float im = left.spectrum[size_t(k)].i + right.spectrum[size_t(k)].i;
         mixMagnitude_[size_t(k)] = std::sqrt(re * re + im * im);
@@ -196,7 +196,7 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* output, float* cons
                 channel.spectrum[size_t(k)].r = m * std::cos(channel.synthesisPhase[size_t(k)]);
                 channel.spectrum[size_t(k)].i = m * std::sin(channel.synthesisPhase[size_t(k)]);
             }
-            kiss_fftri(channel.inverse, channel.spectrum.data(), scratch_.data());
+            kiss_fftri(inverse_, channel.spectrum.data(), scratch_.data());
             std::memcpy(frames[c], scratch_.data() + kHalf, kHalf * sizeof(float));
             std::memcpy(frames[c] + kHalf, scratch_.data(), kHalf * sizeof(float));
         }
@@ -209,17 +209,13 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* output, float* cons
         normalisation_[size_t(k)] += weight * synthesisWindow_[size_t(k)];
 }
 
-uint32_t VerrickPro_StretcherBest::Process(float* const* input, float* const* output) noexcept {
-    for (int c = 0; c < 2; ++c) {
-        float* frame = input[c];
-        for (int k = 0; k < N; ++k)
-            frame[k] *= analysisWindow_[size_t(k)];
-        std::memcpy(scratch_.data(), frame + kHalf, kHalf * sizeof(float));
-        std::memcpy(scratch_.data() + kHalf, frame, kHalf * sizeof(float));
-        kiss_fftr(channels_[size_t(c)].forward, scratch_.data(), channels_[size_t(c)].spectrum.data());
-    }
-    MakeChannelMix();
+void VerrickPro_StretcherBest::Transform(int c, const float* frame) noexcept {
+    std::memcpy(scratch_.data(), frame + kHalf, kHalf * sizeof(float));
+    std::memcpy(scratch_.data() + kHalf, frame, kHalf * sizeof(float));
+    kiss_fftr(forward_, scratch_.data(), channels_[size_t(c)].spectrum.data());
+}
 
+void VerrickPro_StretcherBest::TrackPeaks() noexcept {
     uint16_t count = 0;
     for (int i = lowestBin_ + 1; i <= 2046; ++i) {
         const float m = mixMagnitude_[size_t(i)];
@@ -235,10 +231,55 @@ uint32_t VerrickPro_StretcherBest::Process(float* const* input, float* const* ou
 
     detector_.Process(countdown_.data(), mixMagnitude_.data(), previousMixMagnitude_.data(), mixPhase_.data(),
                       previousMixPhase_.data(), mixPhaseTwoBack_.data(), float(stretchFactor_));
+}
+
+void VerrickPro_StretcherBest::TrackPhases() noexcept {
     CalculateSynthesisPhase();
     previousMixMagnitude_ = mixMagnitude_;
     mixPhaseTwoBack_ = previousMixPhase_;
     previousMixPhase_ = mixPhase_;
+}
+
+void VerrickPro_StretcherBest::AdvanceAnalysis() noexcept {
+    if (!AnalysisPending())
+        return;
+    const int step = pendingStep_++;
+    if (step < 2) {
+        Transform(step, pendingFrame_[size_t(step)].data());
+    } else if (step < 2 + kMixSteps) {
+        constexpr int share = (kBins - 1 + kMixSteps - 1) / kMixSteps;
+        const int from = (step - 2) * share;
+        MakeChannelMix(from, std::min(from + share, kBins - 1));
+    } else if (step == 2 + kMixSteps) {
+        TrackPeaks();
+    } else {
+        TrackPhases();
+    }
+}
+
+void VerrickPro_StretcherBest::CompleteAnalysis() noexcept {
+    while (AnalysisPending())
+        AdvanceAnalysis();
+}
+
+uint32_t VerrickPro_StretcherBest::Process(float* const* input, float* const* output) noexcept {
+    CompleteAnalysis();
+    for (int c = 0; c < 2; ++c) {
+        float* frame = input[c];
+        for (int k = 0; k < N; ++k)
+            frame[k] *= analysisWindow_[size_t(k)];
+    }
+    if (stretchFactor_ == 1.0) {
+        for (int c = 0; c < 2; ++c)
+            std::memcpy(pendingFrame_[size_t(c)].data(), input[c], N * sizeof(float));
+        pendingStep_ = 0;
+    } else {
+        for (int c = 0; c < 2; ++c)
+            Transform(c, input[c]);
+        MakeChannelMix(0, kBins - 1);
+        TrackPeaks();
+        TrackPhases();
+    }
     SynthesizeChunk(output, input);
 
     const int32_t h = synthesisHop_;

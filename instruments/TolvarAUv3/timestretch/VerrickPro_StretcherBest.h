@@ -3,10 +3,13 @@
 // times the input. Peaks of the left + right mix divide the spectrum into regions whose
 // bins are locked to their peak's phase advance; left and right keep their phase offset to
 // the mix; regions around an attack reset their phases. A factor of exactly 1 overlap-adds
-// the analysed frames unchanged.
+// the analysed frames unchanged: there the analysis does not shape the frame's output, so
+// it is left pending and run a step at a time (AdvanceAnalysis), or whole before anything
+// that reads it (the next frame, a factor change, Reset).
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include <kiss_fftr.h>
@@ -38,7 +41,17 @@ public:
     // Windows the two input channels in place, overlap-adds into the two accumulators and
     // returns the count of finished samples at their front.
     uint32_t Process(float* const* input, float* const* output) noexcept;
+    // Whether a frame's analysis waits; one step of it (a small share of a frame's work).
+    bool AnalysisPending() const noexcept { return pendingStep_ < kAnalysisSteps; }
+    void AdvanceAnalysis() noexcept;
+    void CompleteAnalysis() noexcept;
 
+    // The synthesis hop's fraction `other` carries, advanced as by the frames run here at a
+    // whole synthesis hop (the fraction then stays after the first).
+    void CarryFrom(const VerrickPro_StretcherBest& other) noexcept {
+        const double sum = exactSynthesisHop_ + other.synthesisRemainder_;
+        synthesisRemainder_ = sum - std::trunc(sum);
+    }
     int32_t AnalysisHop() const noexcept { return analysisHop_; }
     int32_t SynthesisHop() const noexcept { return synthesisHop_; }
     double StretchFactor() const noexcept { return stretchFactor_; }
@@ -54,13 +67,22 @@ public:
 private:
     using Spectrum = std::array<float, kBins>;
     struct Channel {
-        kiss_fftr_cfg forward = nullptr;
-        kiss_fftr_cfg inverse = nullptr;
         std::array<kiss_fft_cpx, kBins> spectrum{};
         Spectrum magnitude{}, phase{}, previousPhase{}, synthesisPhase{};
     };
 
-    void MakeChannelMix() noexcept;
+    static constexpr int kMixSteps = 6;
+    // Two transforms, the mix in shares, the peaks and attacks, the phases.
+    static constexpr int kAnalysisSteps = kMixSteps + 4;
+
+    // Spectrum of one windowed channel.
+    void Transform(int channel, const float* frame) noexcept;
+    // Magnitudes and phases of the bins from `from` to before `to`.
+    void MakeChannelMix(int from, int to) noexcept;
+    // Peaks and their regions, and the attack countdowns.
+    void TrackPeaks() noexcept;
+    // The synthesis phases, and the history the next frame reads.
+    void TrackPhases() noexcept;
     void CalculateSynthesisPhase() noexcept;
     void RigitLockPhase(float x, uint16_t peak, uint16_t previousPeak, uint16_t start,
                         uint16_t length) noexcept;
@@ -80,6 +102,9 @@ private:
     float lockCoefficient_ = 1.0f;
     VerrickPro_TransientDetector detector_;
     std::array<Channel, 2> channels_{};
+    // One plan each way serves both channels: a transform keeps nothing between calls.
+    kiss_fftr_cfg forward_ = nullptr;
+    kiss_fftr_cfg inverse_ = nullptr;
     std::array<float, kBins> omega_{};
     std::array<float, 2 * N + 1> normalisation_{};
     std::array<float, 2 * N + 2> scratch_{};
@@ -89,6 +114,9 @@ private:
     Spectrum mixPhase_{}, previousMixPhase_{}, mixPhaseTwoBack_{};
     std::array<PhaseLockData, kBins> lock_{};
     Spectrum mixSynthesisPhase_{};
+    // The windowed frame whose analysis waits, and the step it has reached.
+    std::array<std::array<float, N>, 2> pendingFrame_{};
+    int pendingStep_ = kAnalysisSteps;
 };
 
 } // namespace verrickProTSM
