@@ -142,8 +142,10 @@ inline Bytes WriteDump(const DumpForm& f, const DumpRecords& r, uint8_t channel 
     Bytes d = {0xF0, 0x42, uint8_t(0x30 | (channel & 15)), f.model, f.function};
     const bool single = f.combis + f.programs == 1 && !f.global;
     const bool twoStreams = f.global && f.combis + f.programs > 0;
+    // Byte by byte: GCC 12 warns falsely of an initializer-list insert into this vector.
     if (twoStreams)
-        d.insert(d.end(), {uint8_t(f.fifty ? 0x02 : 0x00), 0x00, 0x00});
+        for (const uint8_t b : {uint8_t(f.fifty ? 0x02 : 0x00), uint8_t(0x00), uint8_t(0x00)})
+            d.push_back(b);
     else if (!single)
         d.push_back(0x00);
     if (f.global)
