@@ -1,27 +1,37 @@
 #include "foundation/Diagnostics.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace fnd {
 namespace {
 
-thread_local std::string tCurrentSource;
+// The source lives in the environment rather than in a variable: an extension may carry a
+// copy of this library of its own, and every copy in the process reads the same environment.
+constexpr const char* kSourceVariable = "SORVIK_DIAGNOSTIC_SOURCE";
 
 } // namespace
 
-DiagnosticSource::DiagnosticSource(std::string name) : previous_(std::exchange(tCurrentSource, std::move(name))) {}
-
-DiagnosticSource::~DiagnosticSource() {
-    tCurrentSource = std::move(previous_);
+DiagnosticSource::DiagnosticSource(std::string name) : previous_(diagnosticSource()) {
+    ::setenv(kSourceVariable, name.c_str(), 1);
 }
 
-const std::string& diagnosticSource() {
-    return tCurrentSource;
+DiagnosticSource::~DiagnosticSource() {
+    if (previous_.empty())
+        ::unsetenv(kSourceVariable);
+    else
+        ::setenv(kSourceVariable, previous_.c_str(), 1);
+}
+
+std::string diagnosticSource() {
+    const char* source = std::getenv(kSourceVariable);
+    return source ? source : "";
 }
 
 void warn(const std::string& text) {
-    const std::string line = (tCurrentSource.empty() ? text : tCurrentSource + ": " + text) + "\n";
+    const std::string source = diagnosticSource();
+    const std::string line = (source.empty() ? text : source + ": " + text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

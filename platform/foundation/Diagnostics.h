@@ -1,7 +1,8 @@
 // Warnings about input that is taken in part (a value clamped, a member of the wrong kind
-// passed over), each on one line of standard error. While a DiagnosticSource is alive on a
-// thread, that thread's warnings name it ("state file 'a.json': ..."), so a message from
-// deep inside a reader still says which file it is about.
+// passed over), each on one line of standard error. While a DiagnosticSource is alive,
+// warnings name it ("state file 'a.json': ..."), so a message from deep inside a reader, in
+// the host or in an extension, still says which file it is about. Sources are made on the
+// main thread, where such input is read.
 #pragma once
 
 #include <string>
@@ -19,8 +20,8 @@ private:
     std::string previous_;
 };
 
-// The name of the innermost live source on this thread, or empty.
-const std::string& diagnosticSource();
+// The name of the innermost live source, or empty.
+std::string diagnosticSource();
 
 // Writes "<source>: <text>" (or the text alone without a source) and a line end to
 // standard error.

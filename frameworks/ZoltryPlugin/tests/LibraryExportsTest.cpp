@@ -24,8 +24,9 @@ TEST(ZoltryLibraryExports, AHostingExtensionResolvesTheFrameworkInterface) {
         "_ZN6velmar5q9app7CQ9Host11LoadProgramEiiib",            //
         "_ZTVN6velmar5q9app7CQ9HostE",                           //
         "_ZTIN6velmar5q9app7CQ9HostE",                           //
-        "_ZN8CQHSHost11AddListenerEP16CQHSHostListener",         // listeners
-        "_ZTI16CQHSHostListener",                                //
+        // The listener interface is all inline, so whether its type information is emitted
+        // at all depends on the optimiser; its registration is what a host needs.
+        "_ZN8CQHSHost11AddListenerEP16CQHSHostListener", // listeners
         "_ZN6velmar5q9lib3Log11PrintFormatEPKcz",                // the log
         "_ZN6velmar5q9lib3Log5PrintEPKc",                        //
         "_ZN23BastelAppGroupContainerC1ESt8optionalINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEE",

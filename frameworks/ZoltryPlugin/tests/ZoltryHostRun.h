@@ -50,6 +50,9 @@ inline fs::path HomeWithFactoryData() {
         InstallFactoryFiles(true);
         return home;
     }();
+    // Every call points the process's own container at it again, since a case run before
+    // may have moved it.
+    fnd::Containers::setRoot((home / ".local/share/sorvik").string());
     return home;
 }
 
