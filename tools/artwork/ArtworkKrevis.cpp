@@ -151,12 +151,16 @@ std::shared_ptr<ui::Image> ampTypeStrip() {
 
 // A captioned button, lit when on, darker while pressed.
 std::shared_ptr<ui::Image> button(double w, double h, const std::string& caption, bool on, bool pressed = false) {
-    return picture(w, h, [=](cg::Context& c) {
+    auto image = picture(w, h, [=](cg::Context& c) {
         const cg::Color fill = pressed ? cg::Color{0.10, 0.30, 0.33, 1} : on ? cg::Color{0.06, 0.22, 0.24, 1} : kBox;
         roundedBox(c, {1, 1, w - 2, h - 2}, 4, fill, on || pressed ? kCyan : kEdge);
         const double size = std::min(9.0, h / 3);
         c.drawText(caption, {2, h / 2 - size * 0.7, w - 4, size * 1.5}, text(size, on ? kCyan : kInk));
     });
+    const double size = std::min(9.0, h / 3);
+    if (!caption.empty())
+        artwork::describeCaptions(image, {{caption, {2, h / 2 - size * 0.7, w - 4, size * 1.5}, size}});
+    return image;
 }
 
 std::shared_ptr<ui::Image> key(bool black, bool on, double height) {

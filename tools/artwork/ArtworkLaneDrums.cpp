@@ -37,7 +37,7 @@ cg::TextAttributes label(double size, const cg::Color& color) {
 }
 
 // A rounded face with an edge; `lit` fills it with the accent colour.
-std::shared_ptr<ui::Image> button(const Palette& p, double w, double h, bool lit, const std::string& text = "") {
+std::shared_ptr<ui::Image> face(const Palette& p, double w, double h, bool lit, const std::string& text) {
     return picture(w, h, [=](cg::Context& c) {
         c.setFillColor(lit ? p.accent : p.dim);
         c.addRoundedRect({1, 1, w - 2, h - 2}, std::min(w, h) / 5);
@@ -51,6 +51,14 @@ std::shared_ptr<ui::Image> button(const Palette& p, double w, double h, bool lit
             c.drawText(text, {0, (h - size * 1.3) / 2, w, h}, label(size, lit ? p.panel : p.text));
         }
     });
+}
+
+std::shared_ptr<ui::Image> button(const Palette& p, double w, double h, bool lit, const std::string& text = "") {
+    auto image = face(p, w, h, lit, text);
+    const double size = std::min(9.0, h * 0.5);
+    if (!text.empty())
+        artwork::describeCaptions(image, {{text, {0, (h - size * 1.3) / 2, w, size * 1.3}, size}});
+    return image;
 }
 
 // `frames` square frames of `side` points, top to bottom. A sweep knob lights its arc from
@@ -97,7 +105,7 @@ std::shared_ptr<ui::Image> faderCap(const Palette& p, double w, double h) {
 }
 
 std::shared_ptr<ui::Image> pad(const Palette& p, double side, bool on, const std::string& text) {
-    return picture(side, side, [=](cg::Context& c) {
+    auto image = picture(side, side, [=](cg::Context& c) {
         c.setFillColor(on ? p.accent : p.strip);
         c.addRoundedRect({3, 3, side - 6, side - 6}, 8);
         c.fillPath();
@@ -108,6 +116,9 @@ std::shared_ptr<ui::Image> pad(const Palette& p, double side, bool on, const std
         if (!text.empty())
             c.drawText(text, {0, side - 22, side, 14}, label(9, on ? p.panel : p.text));
     });
+    if (!text.empty())
+        artwork::describeCaptions(image, {{text, {0, side - 22, side, 14}, 9}});
+    return image;
 }
 
 // A pad as wide as its place, in the accent colour (the editor darkens it while pressed).

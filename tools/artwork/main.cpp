@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -17,10 +18,27 @@ std::vector<Entry>& generators()
     return list;
 }
 
+namespace {
+std::map<const ui::Image*, std::vector<PageCaption>>& describedCaptions()
+{
+    static std::map<const ui::Image*, std::vector<PageCaption>> captions;
+    return captions;
+}
+} // namespace
+
+void describeCaptions(const std::shared_ptr<ui::Image>& image, std::vector<PageCaption> captions)
+{
+    if (image)
+        describedCaptions()[image.get()] = std::move(captions);
+}
+
 bool writeImage(const std::shared_ptr<ui::Image>& image, const std::string& folder, const std::string& name)
 {
     if (!image)
         return false;
+    if (const auto it = describedCaptions().find(image.get()); it != describedCaptions().end())
+        if (!writeLayout({{}, it->second}, folder, name))
+            return false;
     // Images drawn at 2x or 3x carry the scale in their file name, as the image loader expects.
     const int scale = static_cast<int>(image->scale());
     const std::string suffix = scale > 1 ? "@" + std::to_string(scale) + "x" : "";

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "ui/Button.h"
 #include "ui/EditorLayoutCheck.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -100,20 +101,20 @@ TEST(EditorLayoutCheck, AnOverlapTheLayoutAllowsPasses) {
     auto ring = std::make_shared<ui::Control>(cg::Rect(36, 36, 78, 78));
     ring->setTag(9);
     page.root->insertSubview(ring, 0);
+    page.cutoffCaption->setFrame({40, 116, 70, 14}); // below the ring
     EditorLayoutCheck::Sheet sheet = page.sheet();
-    sheet.items.erase(std::remove_if(sheet.items.begin(), sheet.items.end(),
-                                     [](const auto& i) {
-                                         return i.kind == EditorLayoutCheck::Kind::Caption &&
-                                                i.name == "CUTOFF";
-                                     }),
-                      sheet.items.end());
+    // The ring moves nothing, so it needs no caption.
+    for (auto& item : sheet.items)
+        if (item.view == ring.get())
+            item.needsCaption = false;
     EXPECT_EQ(EditorLayoutCheck::check(sheet).size(), 1u);
     sheet.allowances.push_back({"Control#9", "SVRotaryKnob#1", "the knob turns on its ring"});
     EXPECT_TRUE(EditorLayoutCheck::check(sheet).empty());
 }
 
 TEST(EditorLayoutCheck, FindsTheArtworkDescribedBesideAPagePicture) {
-    const auto folder = std::filesystem::path(testing::TempDir()) / ("editor_layout_check_artwork_" + std::to_string(::getpid()));
+    const auto folder = std::filesystem::path(testing::TempDir()) /
+                        ("editor_layout_check_artwork_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto blank = ui::Image::imageWithSize({400, 200}, 2.0, false, [](cg::Context&) {});
     ASSERT_TRUE(blank->writePNG((folder / "Page@2x.png").string()));
@@ -131,7 +132,8 @@ TEST(EditorLayoutCheck, FindsTheArtworkDescribedBesideAPagePicture) {
 }
 
 TEST(EditorLayoutCheck, APanelOfAStretchedPictureStretchesEachWayOnItsOwn) {
-    const auto folder = std::filesystem::path(testing::TempDir()) / ("editor_layout_check_stretched_" + std::to_string(::getpid()));
+    const auto folder = std::filesystem::path(testing::TempDir()) /
+                        ("editor_layout_check_stretched_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto blank = ui::Image::imageWithSize({200, 100}, 2.0, false, [](cg::Context&) {});
     ASSERT_TRUE(blank->writePNG((folder / "Field@2x.png").string()));
@@ -144,13 +146,59 @@ TEST(EditorLayoutCheck, APanelOfAStretchedPictureStretchesEachWayOnItsOwn) {
     picture->setImage(ui::Image::imageWithContentsOfFile((folder / "Field@2x.png").string()));
     page.root->insertSubview(picture, 0);
     page.resonance->setFrame({130, 100, 70, 70});
-    page.resonanceCaption->setFrame({300, 60, 70, 14});
+    page.resonanceCaption->setFrame({201, 110, 36, 14}); // beside the knob, inside the panel
     const auto faults = EditorLayoutCheck::check(EditorLayoutCheck::collect(*page.window));
     std::filesystem::remove_all(folder);
     ASSERT_EQ(faults.size(), 1u) << faults.front();
     EXPECT_TRUE(mentions(
         faults, "'SVRotaryKnob#2' (130,100 70x70) crosses the border of panel 'FIELD' (20,15 360x120)"))
         << faults[0];
+}
+
+TEST(EditorLayoutCheck, AControlWithoutACaptionOfWordsIsNamed) {
+    // Far from its caption, beside a bare value, or with its caption: in each case the
+    // resonance knob is named exactly when it has no caption of words of its own.
+    struct Case {
+        const char* text;
+        cg::Rect frame;
+        bool captioned;
+    };
+    const Case cases[] = {{"RESO", {130, 112, 70, 14}, true},
+                          {"RESO", {130, 150, 70, 14}, false}, // 40 points below the knob
+                          {"10", {130, 112, 70, 14}, false},
+                          {"2.0x", {130, 112, 70, 14}, false},
+                          {"R", {130, 112, 70, 14}, true}}; // an envelope's release
+    for (const Case& c : cases) {
+        Page page;
+        page.resonanceCaption->setText(c.text);
+        page.resonanceCaption->setFrame(c.frame);
+        const auto faults = EditorLayoutCheck::check(page.sheet());
+        EXPECT_EQ(
+            mentions(faults, "control 'SVRotaryKnob#2' (130,40 70x70) has no caption inside or next to it"),
+            !c.captioned)
+            << c.text;
+        EXPECT_EQ(faults.size(), c.captioned ? 0u : 1u) << c.text;
+    }
+}
+
+TEST(EditorLayoutCheck, ControlsOfOnePanelReadingTheSameTitleAreNamed) {
+    Page page;
+    std::vector<std::shared_ptr<ui::Button>> buttons;
+    for (int i = 0; i < 2; ++i) {
+        auto button =
+            std::make_shared<ui::Button>(ui::ButtonType::Custom, cg::Rect(240 + 50 * i, 150, 40, 18));
+        button->setTag(20 + i);
+        button->setTitle("FX", ui::ControlState::Normal);
+        page.root->addSubview(button);
+        button->layoutIfNeeded();
+        buttons.push_back(button);
+    }
+    const auto faults = EditorLayoutCheck::check(page.sheet());
+    EXPECT_TRUE(mentions(faults, "controls 'Button#20' and 'Button#21' both read 'FX'"));
+    EXPECT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
+    buttons[1]->setTitle("FX 2", ui::ControlState::Normal);
+    buttons[1]->layoutIfNeeded();
+    EXPECT_TRUE(EditorLayoutCheck::check(page.sheet()).empty());
 }
 
 } // namespace
