@@ -331,9 +331,34 @@ bool drawEltrum(const std::string& folder) {
 const Palette kIsmer{{0.86, 0.84, 0.80, 1}, {0.76, 0.73, 0.68, 1}, {0.40, 0.36, 0.32, 1},
                      {0.90, 0.45, 0.12, 1}, {0.58, 0.55, 0.50, 1}, {0.16, 0.13, 0.10, 1}};
 // The four part strips, the send and effect bar on top, the pads' bed below.
-const cg::Rect kIsmerStrips[] = {{28, 80, 180, 262}, {222, 80, 162, 262}, {396, 80, 160, 262}, {570, 80, 170, 262}};
+const cg::Rect kIsmerStrips[] = {{28, 80, 180, 280}, {222, 80, 162, 280}, {396, 80, 160, 280}, {570, 80, 170, 280}};
 const cg::Rect kIsmerTop{24, 4, 556, 70};
-const cg::Rect kIsmerPads{24, 384, 720, 80};
+const cg::Rect kIsmerPads{24, 384, 720, 82};
+
+// Each knob's caption, under the knob: the knob's place and side, and what it turns.
+struct IsmerKnob {
+    double x, y, side;
+    const char* caption;
+};
+const IsmerKnob kIsmerKnobs[] = {
+    {41, 123, 55, "TUNE"},   {132, 123, 55, "DECAY"}, {41, 203, 55, "BEND"},   {132, 203, 55, "BOOST"},
+    {132, 281, 55, "PAN"},   {41, 281, 55, "LEVEL"},  {236, 98, 50, "TUNE"},   {312, 98, 50, "DECAY"},
+    {236, 168, 50, "MOD"},   {312, 168, 50, "SNAPPY"}, {312, 288, 50, "PAN"},  {236, 288, 50, "LEVEL"},
+    {408, 102, 45, "TUNE"},  {484, 102, 45, "DECAY"}, {408, 186, 45, "BEND"},  {484, 186, 45, "NOISE"},
+    {484, 273, 45, "PAN"},   {408, 273, 45, "LEVEL"}, {585, 87, 42, "TUNE"},   {682, 87, 42, "DECAY"},
+    {681, 228, 42, "SPEED"}, {588, 228, 42, "DEPTH"}, {588, 299, 42, "LEVEL"}, {681, 299, 42, "PAN"},
+    {469, 17, 42, "EDIT 1"}, {526, 17, 42, "EDIT 2"}};
+// The pads' captions under them, in the pads' bed.
+const double kIsmerPadX[] = {48, 234, 404, 592};
+
+std::vector<artwork::PageCaption> ismerCaptions() {
+    std::vector<artwork::PageCaption> captions;
+    for (const IsmerKnob& knob : kIsmerKnobs)
+        captions.push_back({knob.caption, {knob.x - 8, knob.y + knob.side + 1, knob.side + 16, 10}, 8});
+    for (int part = 0; part < 4; ++part)
+        captions.push_back({"PART " + std::to_string(part + 1), {kIsmerPadX[part], 456, 130, 10}, 8});
+    return captions;
+}
 
 std::shared_ptr<ui::Image> ismerBackground() {
     const Palette& p = kIsmer;
@@ -348,8 +373,10 @@ std::shared_ptr<ui::Image> ismerBackground() {
         c.fillPath();
         for (int part = 0; part < 4; ++part)
             c.drawText("PART " + std::to_string(part + 1),
-                       {kIsmerStrips[part].minX(), kIsmerStrips[part].maxY() - 16, kIsmerStrips[part].width(), 12},
+                       {kIsmerStrips[part].minX(), kIsmerStrips[part].maxY() - 14, kIsmerStrips[part].width(), 12},
                        label(9, p.text));
+        for (const artwork::PageCaption& caption : ismerCaptions())
+            c.drawText(caption.text, caption.frame, label(caption.size, p.text));
     });
 }
 
@@ -381,13 +408,17 @@ bool drawIsmer(const std::string& folder) {
     const double sendWidths[] = {28, 23, 23, 28};
     for (int i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i);
-        images.emplace_back("Ismer_SendSwitch_" + n + "_Off", button(p, sendWidths[i], 42, false, "FX"));
-        images.emplace_back("Ismer_SendSwitch_" + n + "_On", button(p, sendWidths[i], 42, true, "FX"));
+        // Each part's send reads its part's number.
+        const std::string send = "FX" + std::to_string(i + 1);
+        images.emplace_back("Ismer_SendSwitch_" + n + "_Off", button(p, sendWidths[i], 42, false, send));
+        images.emplace_back("Ismer_SendSwitch_" + n + "_On", button(p, sendWidths[i], 42, true, send));
     }
     std::vector<std::pair<std::string, cg::Rect>> panels = {{"PROGRAM", kIsmerTop}, {"PADS", kIsmerPads}};
     for (int part = 0; part < 4; ++part)
         panels.emplace_back("PART " + std::to_string(part + 1), kIsmerStrips[part]);
-    bool ok = artwork::writeLayout(boxes(panels), folder, "Ismer_background");
+    artwork::PageLayout layout = boxes(panels);
+    layout.captions = ismerCaptions();
+    bool ok = artwork::writeLayout(layout, folder, "Ismer_background");
     for (const auto& [name, image] : images)
         ok = writeImage(image, folder, name) && ok;
     return ok;
@@ -404,6 +435,20 @@ const std::pair<std::string, cg::Rect> kXandelPanels[] = {{"PROGRAM", {280, 24, 
                                                           {"MASTER", {342, 92, 400, 176}},
                                                           {"PADS", {48, 296, 690, 162}}};
 
+// Each knob's caption under it (the equaliser's knobs turn its frequency or its gain).
+std::vector<artwork::PageCaption> xandelCaptions() {
+    const std::pair<const char*, cg::Rect> knobs[] = {
+        {"TUNE", {36.5, 195, 54, 51}},       {"DECAY", {111, 195, 53, 51}},     {"PAN", {188.5, 195, 52, 51}},
+        {"AMB SEND", {265, 195, 52, 51}},    {"DRY LEVEL", {265, 103, 51, 52}}, {"THRESHOLD", {352.5, 103, 51, 52}},
+        {"RATIO", {427.5, 103, 51, 52}},     {"COMP GAIN", {503.5, 103, 51, 52}},    {"DRIVE", {579.5, 103, 53, 52}},
+        {"EQ LO", {351.5, 195, 51, 51}},     {"EQ MID", {428, 195, 52, 51}},    {"EQ HI", {503.5, 195, 52, 51}},
+        {"AMB MIX", {674, 195, 54, 51}},     {"LEVEL", {673.5, 103, 54, 52}}};
+    std::vector<artwork::PageCaption> captions;
+    for (const auto& [text, frame] : knobs)
+        captions.push_back({text, {frame.minX() - 8, frame.maxY() + 1, frame.width() + 16, 10}, 8});
+    return captions;
+}
+
 std::shared_ptr<ui::Image> xandelBackground() {
     const Palette& p = kXandel;
     return picture(768, 468, [&](cg::Context& c) {
@@ -416,7 +461,9 @@ std::shared_ptr<ui::Image> xandelBackground() {
         c.setFillColor({0.02, 0.03, 0.04, 1});
         c.addRoundedRect({322, 46, 130, 25}, 4);
         c.fillPath();
-        c.drawText("PAD", {24, 254, 310, 10}, label(8, p.text));
+        c.drawText("PAD", {24, 95, 310, 10}, label(8, p.text));
+        for (const artwork::PageCaption& caption : xandelCaptions())
+            c.drawText(caption.text, caption.frame, label(caption.size, p.text));
     });
 }
 
@@ -443,9 +490,9 @@ bool drawXandel(const std::string& folder) {
         images.emplace_back(knob, knobStrip(p, 128, 52, std::string(knob) == "Xandel_Pan_Knob"));
     for (int j = 1; j <= 10; ++j) {
         const std::string n = "Xandel_Pad" + std::to_string(j);
-        const std::string text = std::to_string(j);
+        const std::string text = "PAD " + std::to_string(j);
         auto face = [&](bool selected, bool pressed) {
-            return picture(135, 73, [=](cg::Context& c) {
+            auto image = picture(135, 73, [=](cg::Context& c) {
                 c.setFillColor(pressed ? p.accent : p.dim);
                 c.addRoundedRect({3, 3, 129, 67}, 8);
                 c.fillPath();
@@ -455,14 +502,17 @@ bool drawXandel(const std::string& folder) {
                 c.strokePath();
                 c.drawText(text, {0, 52, 135, 14}, label(9, pressed ? p.panel : p.text));
             });
+            artwork::describeCaptions(image, {{text, {0, 52, 135, 14}, 9}});
+            return image;
         };
         images.emplace_back(n + "_Off", face(false, false));
         images.emplace_back(n + "_OffHighlighted", face(false, true));
         images.emplace_back(n + "_On", face(true, false));
         images.emplace_back(n + "_OnHighlighted", face(true, true));
     }
-    bool ok = artwork::writeLayout(boxes({std::begin(kXandelPanels), std::end(kXandelPanels)}), folder,
-                                   "Xandel_background");
+    artwork::PageLayout layout = boxes({std::begin(kXandelPanels), std::end(kXandelPanels)});
+    layout.captions = xandelCaptions();
+    bool ok = artwork::writeLayout(layout, folder, "Xandel_background");
     for (const auto& [name, image] : images)
         ok = writeImage(image, folder, name) && ok;
     return ok;

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <typeinfo>
 
@@ -507,10 +509,19 @@ std::vector<std::string> EditorLayoutCheck::check(const Sheet& sheet) {
     }
     // Each caption with a word names the controls that need one nearest to it (all of
     // them at the same distance); a control no caption names has none a musician can read.
-    std::vector<const Item*> named;
+    // Captions a control's own picture paints name it wherever they lie.
+    std::map<const Item*, std::set<std::string>> named, painted;
+    std::map<const ui::View*, const Item*> controlOf;
+    for (const Item* control : placed)
+        if (control->kind == Kind::Control && control->needsCaption && control->view)
+            controlOf.emplace(control->view, control);
     for (const Item* caption : placed) {
         if (caption->kind != Kind::Caption || !hasWord(caption->text))
             continue;
+        if (const auto it = controlOf.find(caption->on); caption->on && it != controlOf.end()) {
+            painted[it->second].insert(caption->text);
+            continue;
+        }
         const cg::Rect ink = body(*caption);
         double nearest = kCaptionReach;
         std::vector<const Item*> closest;
@@ -527,33 +538,26 @@ std::vector<std::string> EditorLayoutCheck::check(const Sheet& sheet) {
             if (gap <= nearest + kEdge)
                 closest.push_back(control);
         }
-        named.insert(named.end(), closest.begin(), closest.end());
+        for (const Item* control : closest)
+            named[control].insert(caption->text);
     }
     for (const Item* control : placed)
-        if (control->kind == Kind::Control && control->needsCaption &&
-            std::find(named.begin(), named.end(), control) == named.end())
+        if (control->kind == Kind::Control && control->needsCaption && !named.count(control) &&
+            !painted.count(control))
             faults.push_back(label(*control) + " has no caption inside or next to it");
-    // Controls of one panel reading the same title (a button's or their picture's) cannot
-    // be told apart.
-    const auto titled = [](const Item& caption) -> const ui::View* {
-        if (caption.kind != Kind::Caption || !hasWord(caption.text))
-            return nullptr;
-        if (caption.on)
-            return caption.on;
-        return caption.view && dynamic_cast<const ui::Button*>(caption.view) ? caption.view : nullptr;
-    };
-    for (size_t i = 0; i < placed.size(); ++i)
-        for (size_t j = i + 1; j < placed.size(); ++j) {
-            const Item& a = *placed[i];
-            const Item& b = *placed[j];
-            const ui::View* first = titled(a);
-            const ui::View* second = titled(b);
-            if (!first || !second || first == second || a.layer != b.layer || a.text != b.text ||
-                allowed(sheet, a, b))
+    // Controls of one panel named only by the same words their pictures paint (four
+    // switches reading "FX") cannot be told apart.
+    for (auto i = painted.begin(); i != painted.end(); ++i)
+        for (auto j = std::next(i); j != painted.end(); ++j) {
+            const Item& a = *i->first;
+            const Item& b = *j->first;
+            if (named.count(&a) || named.count(&b) || a.layer != b.layer || i->second != j->second ||
+                panelOf(panels, a) != panelOf(panels, b) || allowed(sheet, a, b))
                 continue;
-            if (panelOf(panels, a) == panelOf(panels, b))
-                faults.push_back("controls '" + EditorLayoutCheck::nameOf(*first) + "' and '" +
-                                 EditorLayoutCheck::nameOf(*second) + "' both read '" + a.text + "'");
+            std::string text;
+            for (const auto& name : i->second)
+                text += (text.empty() ? "" : "', '") + name;
+            faults.push_back("controls '" + a.name + "' and '" + b.name + "' both read '" + text + "'");
         }
     for (size_t i = 0; i < placed.size(); ++i) {
         for (size_t j = i + 1; j < placed.size(); ++j) {

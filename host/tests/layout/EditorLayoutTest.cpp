@@ -38,8 +38,8 @@ const EditorPage kPages[] = {
 
 // The extensions every control of which is captioned; on the others the caption rule's
 // faults are not reported yet.
-const std::set<std::string> kCaptioned = {"Fornel", "Glenth", "Hespa", "Krevis",
-                                          "Lurvik", "Pendro", "Soltra"};
+const std::set<std::string> kCaptioned = {"Fornel", "Glenth", "Hespa",  "Ismer",  "Krevis", "Lurvik",
+                                          "Palvio", "Pendro", "Soltra", "Varnel", "Xandel"};
 
 bool captionFault(const std::string& fault) {
     return fault.find("has no caption inside or next to it") != std::string::npos ||

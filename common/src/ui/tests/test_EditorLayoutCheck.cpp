@@ -17,6 +17,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/SVRotaryKnob.h"
+#include "ui/SVToggleSwitch.h"
 #include "ui/Window.h"
 
 namespace {
@@ -182,23 +183,35 @@ TEST(EditorLayoutCheck, AControlWithoutACaptionOfWordsIsNamed) {
 }
 
 TEST(EditorLayoutCheck, ControlsOfOnePanelReadingTheSameTitleAreNamed) {
-    Page page;
-    std::vector<std::shared_ptr<ui::Button>> buttons;
-    for (int i = 0; i < 2; ++i) {
-        auto button =
-            std::make_shared<ui::Button>(ui::ButtonType::Custom, cg::Rect(240 + 50 * i, 150, 40, 18));
-        button->setTag(20 + i);
-        button->setTitle("FX", ui::ControlState::Normal);
-        page.root->addSubview(button);
-        button->layoutIfNeeded();
-        buttons.push_back(button);
+    // Two send switches whose pictures paint the same word and nothing else names them.
+    const auto folder = std::filesystem::path(testing::TempDir()) /
+                        ("editor_layout_check_titles_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto blank = ui::Image::imageWithSize({40, 18}, 2.0, false, [](cg::Context&) {});
+    for (const std::string name : {"Send", "Send2"}) {
+        ASSERT_TRUE(blank->writePNG((folder / (name + "@2x.png")).string()));
+        std::ofstream(folder / (name + ".layout.json"))
+            << R"({"captions":[{"text":")" << (name == "Send" ? "FX" : "FX 2")
+            << R"(","frame":[0,4,40,10],"size":8}]})";
     }
+    Page page;
+    std::vector<std::shared_ptr<SVToggleSwitch>> sends;
+    for (int i = 0; i < 2; ++i) {
+        auto send = std::make_shared<SVToggleSwitch>(cg::Rect(240 + 50 * i, 150, 40, 18));
+        send->setTag(20 + i);
+        send->setToggleImages({ui::Image::imageWithContentsOfFile((folder / "Send@2x.png").string())});
+        page.root->addSubview(send);
+        sends.push_back(send);
+    }
+    page.window->layoutIfNeeded();
     const auto faults = EditorLayoutCheck::check(page.sheet());
-    EXPECT_TRUE(mentions(faults, "controls 'Button#20' and 'Button#21' both read 'FX'"));
+    EXPECT_TRUE(mentions(faults, "controls 'SVToggleSwitch#20' and 'SVToggleSwitch#21' both read 'FX'"));
     EXPECT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
-    buttons[1]->setTitle("FX 2", ui::ControlState::Normal);
-    buttons[1]->layoutIfNeeded();
-    EXPECT_TRUE(EditorLayoutCheck::check(page.sheet()).empty());
+    sends[1]->setToggleImages({ui::Image::imageWithContentsOfFile((folder / "Send2@2x.png").string())});
+    page.window->layoutIfNeeded();
+    const auto mended = EditorLayoutCheck::check(page.sheet());
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(mended.empty()) << testing::PrintToString(mended);
 }
 
 } // namespace
