@@ -70,7 +70,8 @@ std::shared_ptr<ui::Image> button(double w, double h, const std::string& caption
         text(c, caption, {0, h / 2 - fontSize * 0.75, w, fontSize * 1.6}, fontSize, on ? kLit : kInk);
     });
     if (!caption.empty())
-        artwork::describeCaptions(image, {{caption, {0, h / 2 - fontSize * 0.75, w, fontSize * 1.6}, fontSize}});
+        artwork::describeCaptions(image,
+                                  {{caption, {0, h / 2 - fontSize * 0.75, w, fontSize * 1.6}, fontSize}});
     return image;
 }
 

@@ -77,7 +77,8 @@ inline void text(cg::Context& c, const std::string& s, const cg::Rect& r, double
     attributes.alignment = alignment;
     c.drawText(s, r, attributes);
 }
-inline void roundedBox(cg::Context& c, const cg::Rect& r, double corner, const cg::Color& fill, const cg::Color& edge) {
+inline void roundedBox(cg::Context& c, const cg::Rect& r, double corner, const cg::Color& fill,
+                       const cg::Color& edge) {
     c.setFillColor(fill);
     c.addRoundedRect(r, corner);
     c.fillPath();
@@ -96,8 +97,9 @@ void describeCaptions(const std::shared_ptr<ui::Image>& image, std::vector<PageC
 
 // A filled rounded face of w x h with an optional caption across its middle (described
 // beside the picture).
-inline std::shared_ptr<ui::Image> captionedFace(double w, double h, const std::string& caption, const cg::Color& fill,
-                                                const cg::Color& ink, double fontSize, double corner) {
+inline std::shared_ptr<ui::Image> captionedFace(double w, double h, const std::string& caption,
+                                                const cg::Color& fill, const cg::Color& ink, double fontSize,
+                                                double corner) {
     const cg::Rect line{1, h / 2 - fontSize * 0.75, w - 2, fontSize * 1.6};
     auto image = picture(w, h, [=](cg::Context& c) {
         c.setFillColor(fill);

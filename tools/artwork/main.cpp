@@ -12,28 +12,24 @@
 
 namespace artwork {
 
-std::vector<Entry>& generators()
-{
+std::vector<Entry>& generators() {
     static std::vector<Entry> list;
     return list;
 }
 
 namespace {
-std::map<const ui::Image*, std::vector<PageCaption>>& describedCaptions()
-{
+std::map<const ui::Image*, std::vector<PageCaption>>& describedCaptions() {
     static std::map<const ui::Image*, std::vector<PageCaption>> captions;
     return captions;
 }
 } // namespace
 
-void describeCaptions(const std::shared_ptr<ui::Image>& image, std::vector<PageCaption> captions)
-{
+void describeCaptions(const std::shared_ptr<ui::Image>& image, std::vector<PageCaption> captions) {
     if (image)
         describedCaptions()[image.get()] = std::move(captions);
 }
 
-bool writeImage(const std::shared_ptr<ui::Image>& image, const std::string& folder, const std::string& name)
-{
+bool writeImage(const std::shared_ptr<ui::Image>& image, const std::string& folder, const std::string& name) {
     if (!image)
         return false;
     if (const auto it = describedCaptions().find(image.get()); it != describedCaptions().end())
@@ -45,12 +41,14 @@ bool writeImage(const std::shared_ptr<ui::Image>& image, const std::string& fold
     return image->writePNG(folder + "/" + name + suffix + ".png");
 }
 
-bool writeLayout(const PageLayout& layout, const std::string& folder, const std::string& name)
-{
-    auto rect = [](const cg::Rect& r) { return nlohmann::json::array({r.minX(), r.minY(), r.width(), r.height()}); };
+bool writeLayout(const PageLayout& layout, const std::string& folder, const std::string& name) {
+    auto rect = [](const cg::Rect& r) {
+        return nlohmann::json::array({r.minX(), r.minY(), r.width(), r.height()});
+    };
     nlohmann::json panels = nlohmann::json::array(), captions = nlohmann::json::array();
     for (const auto& panel : layout.panels)
-        panels.push_back({{"name", panel.name}, {"frame", rect(panel.frame)}, {"header", rect(panel.header)}});
+        panels.push_back(
+            {{"name", panel.name}, {"frame", rect(panel.frame)}, {"header", rect(panel.header)}});
     for (const auto& caption : layout.captions)
         captions.push_back({{"text", caption.text},
                             {"frame", rect(caption.frame)},
@@ -66,8 +64,7 @@ bool writeLayout(const PageLayout& layout, const std::string& folder, const std:
 
 } // namespace artwork
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: artwork_gen <output folder> [generator...]\n");
         return 2;

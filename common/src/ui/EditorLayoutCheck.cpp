@@ -69,8 +69,9 @@ bool matches(const std::string& pattern, const std::string& name) {
 
 bool names(const EditorLayoutCheck::Allowance& allowance, bool first, const Item& item) {
     const ui::View* view = first ? allowance.firstView : allowance.secondView;
+    // A caption a control's picture paints may lie where its control may.
     if (view)
-        return view == item.view;
+        return view == item.view || (item.on && view == item.on);
     return matches(first ? allowance.first : allowance.second, item.name);
 }
 
@@ -381,9 +382,10 @@ struct Walk {
         control.round =
             (dynamic_cast<const SVStepKnob*>(&view) || dynamic_cast<const SVRotaryKnob*>(&view)) &&
             std::abs(frame.width() - frame.height()) <= 1;
-        // Plain buttons act (load, page, step a program); the keyboard is its own caption.
-        control.needsCaption =
-            !dynamic_cast<const ui::Button*>(&view) && !dynamic_cast<const SVScaledPad*>(&view);
+        // Plain buttons act (load, page, step a program), a lamp takes no touch, and the
+        // keyboard is its own caption.
+        control.needsCaption = !dynamic_cast<const ui::Button*>(&view) &&
+                               !dynamic_cast<const SVScaledPad*>(&view) && view.isUserInteractionEnabled();
         control.layer = layer;
         control.view = &view;
         sheet.items.push_back(std::move(control));
