@@ -277,7 +277,28 @@ bool drawCadrix(const std::string& folder) {
 const std::pair<std::string, cg::Rect> kEltrumPanels[] = {
     {"LANE 1", {58, 124, 130, 154}},  {"LANE 2", {58, 280, 130, 152}},  {"LANE 3", {595, 124, 130, 154}},
     {"LANE 4", {595, 280, 130, 152}}, {"FADERS", {200, 124, 370, 232}}, {"PADS", {200, 360, 370, 84}},
-    {"PROGRAM", {36, 12, 560, 74}}};
+    {"PROGRAM", {36, 12, 560, 80}}};
+
+// The knobs' and faders' captions: each lane's pitch and envelope time over its knobs, the
+// mixer's pan beside each pan knob and level under each fader, the effect edits and the
+// master output under their knobs.
+std::vector<artwork::PageCaption> eltrumCaptions() {
+    std::vector<artwork::PageCaption> captions;
+    // Over the upper lanes' knobs; under the lower lanes', whose sound names sit just above.
+    for (const double x : {68.0, 605.0})
+        for (const double y : {155.0, 357.0}) {
+            captions.push_back({"PITCH", {x - 8, y, 57, 9}, 7});
+            captions.push_back({"EG TIME", {x + 48, y, 57, 9}, 7});
+        }
+    for (const double x : {227.0, 318.0, 408.0, 498.0}) {
+        captions.push_back({"PAN", {x + 41, 150, 24, 9}, 7});
+        captions.push_back({"LEVEL", {x - 8, 344, 57, 9}, 7});
+    }
+    captions.push_back({"EDIT 1", {346, 68, 57, 9}, 7});
+    captions.push_back({"EDIT 2", {419, 68, 57, 9}, 7});
+    captions.push_back({"MASTER", {493, 81, 81, 9}, 7});
+    return captions;
+}
 
 std::shared_ptr<ui::Image> eltrumBackground() {
     const Palette& p = kEltrum;
@@ -291,6 +312,8 @@ std::shared_ptr<ui::Image> eltrumBackground() {
         c.setFillColor({0.85, 0.95, 1.0, 1});
         c.addRoundedRect({200, 36, 124, 38}, 4);
         c.fillPath();
+        for (const artwork::PageCaption& caption : eltrumCaptions())
+            c.drawText(caption.text, caption.frame, label(caption.size, p.text));
     });
 }
 
@@ -326,14 +349,14 @@ bool drawEltrum(const std::string& folder) {
     };
     for (const auto& [name, image] : images)
         ok = writeImage(image, folder, name) && ok;
-    ok = artwork::writeLayout(boxes({std::begin(kEltrumPanels), std::end(kEltrumPanels)}), folder,
-                              "Eltrum_background") &&
-         ok;
+    artwork::PageLayout layout = boxes({std::begin(kEltrumPanels), std::end(kEltrumPanels)});
+    layout.captions = eltrumCaptions();
+    ok = artwork::writeLayout(layout, folder, "Eltrum_background") && ok;
     for (int j = 1; j <= 4; ++j) {
-        ok = writeImage(pad(p, 75, false, std::to_string(j)), folder,
+        ok = writeImage(pad(p, 75, false, "PAD " + std::to_string(j)), folder,
                         "Eltrum_Pad" + std::to_string(j) + "_Off") &&
              ok;
-        ok = writeImage(pad(p, 75, true, std::to_string(j)), folder,
+        ok = writeImage(pad(p, 75, true, "PAD " + std::to_string(j)), folder,
                         "Eltrum_Pad" + std::to_string(j) + "_On") &&
              ok;
     }
