@@ -18,21 +18,23 @@ std::vector<Entry>& generators() {
 }
 
 namespace {
-std::map<const ui::Image*, std::vector<PageCaption>>& describedCaptions() {
-    static std::map<const ui::Image*, std::vector<PageCaption>> captions;
+// Keyed by the picture, which the table keeps alive so that no later picture takes its
+// address (and its captions).
+std::map<std::shared_ptr<ui::Image>, std::vector<PageCaption>>& describedCaptions() {
+    static std::map<std::shared_ptr<ui::Image>, std::vector<PageCaption>> captions;
     return captions;
 }
 } // namespace
 
 void describeCaptions(const std::shared_ptr<ui::Image>& image, std::vector<PageCaption> captions) {
     if (image)
-        describedCaptions()[image.get()] = std::move(captions);
+        describedCaptions()[image] = std::move(captions);
 }
 
 bool writeImage(const std::shared_ptr<ui::Image>& image, const std::string& folder, const std::string& name) {
     if (!image)
         return false;
-    if (const auto it = describedCaptions().find(image.get()); it != describedCaptions().end())
+    if (const auto it = describedCaptions().find(image); it != describedCaptions().end())
         if (!writeLayout({{}, it->second}, folder, name))
             return false;
     // Images drawn at 2x or 3x carry the scale in their file name, as the image loader expects.
