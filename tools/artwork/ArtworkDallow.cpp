@@ -132,8 +132,31 @@ void knobCaption(cg::Context& c, const char* caption, double x, double y) {
 }
 
 // The pad's field, in page coordinates, with the names of its two axes.
+const cg::Rect kPadField{262, 104 - kPageTop, 220, 220};
+
+// The captions of the pad's four edges, for the layout check.
+std::vector<artwork::PageCaption> padFieldCaptions(const char* left, const char* right, const char* bottom,
+                                                   const char* top) {
+    const cg::Rect& field = kPadField;
+    std::vector<artwork::PageCaption> captions;
+    const auto add = [&](const char* text, const cg::Rect& frame, cg::TextAlignment alignment) {
+        if (*text)
+            captions.push_back({text, frame, 8, 700, alignment});
+    };
+    add(left, {field.minX() + 4, field.midY() - 6, 60, 12}, cg::TextAlignment::Left);
+    add(right, {field.maxX() - 64, field.midY() - 6, 60, 12}, cg::TextAlignment::Right);
+    add(bottom, {field.midX() - 40, field.maxY() - 14, 80, 12}, cg::TextAlignment::Center);
+    add(top, {field.midX() - 40, field.minY() + 3, 80, 12}, cg::TextAlignment::Center);
+    return captions;
+}
+
+// A depth slot's caption over it.
+artwork::PageCaption depthCaption(const cg::Rect& frame, const char* caption) {
+    return {caption, {frame.minX() - 10, frame.minY() - 11, frame.width() + 20, 10}, 7};
+}
+
 void padField(cg::Context& c, const char* left, const char* right, const char* bottom, const char* top) {
-    const cg::Rect field{262, 104 - kPageTop, 220, 220};
+    const cg::Rect field = kPadField;
     c.setFillColor(cg::Color::white(0.08));
     c.addRoundedRect(field, 4);
     c.fillPath();
@@ -295,8 +318,15 @@ bool drawDallow(const std::string& folder) {
         {"Dallow_ProgramButton_Inc", face(37, 38, ">", button, kInk, 12)},
         {"Dallow_ProgramDisplay", face(143, 32, "", {0.85, 0.62, 0.2, 1}, kLcd)},
     };
-    bool ok = artwork::writeLayout(pageLayout(page0()), folder, "Dallow_Layer_0") &&
-              artwork::writeLayout(pageLayout(page1()), folder, "Dallow_Layer_1");
+    artwork::PageLayout layout0 = pageLayout(page0()), layout1 = pageLayout(page1());
+    for (const auto& caption : padFieldCaptions("A", "B", "C", "D"))
+        layout0.captions.push_back(caption);
+    layout0.captions.push_back(depthCaption({182, 45, 33, 189}, "DEPTH"));
+    layout0.captions.push_back(depthCaption({528, 45, 33, 189}, "DEPTH"));
+    for (const auto& caption : padFieldCaptions("", "CUTOFF", "", "RESONANCE"))
+        layout1.captions.push_back(caption);
+    bool ok = artwork::writeLayout(layout0, folder, "Dallow_Layer_0") &&
+              artwork::writeLayout(layout1, folder, "Dallow_Layer_1");
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
     return ok;

@@ -59,7 +59,7 @@ std::shared_ptr<ui::Image> knobStrip(double side) {
 // A captioned push button; lit when on.
 std::shared_ptr<ui::Image> button(double w, double h, const std::string& caption, bool on,
                                   double fontSize = 9) {
-    return picture(w, h, [=](cg::Context& c) {
+    auto image = picture(w, h, [=](cg::Context& c) {
         c.setFillColor(on ? kPlate : cg::Color::white(0.1));
         c.addRoundedRect({1, 1, w - 2, h - 2}, 4);
         c.fillPath();
@@ -69,6 +69,10 @@ std::shared_ptr<ui::Image> button(double w, double h, const std::string& caption
         c.strokePath();
         text(c, caption, {0, h / 2 - fontSize * 0.75, w, fontSize * 1.6}, fontSize, on ? kLit : kInk);
     });
+    if (!caption.empty())
+        artwork::describeCaptions(image,
+                                  {{caption, {0, h / 2 - fontSize * 0.75, w, fontSize * 1.6}, fontSize}});
+    return image;
 }
 
 std::shared_ptr<ui::Image> key(bool black, bool on) {

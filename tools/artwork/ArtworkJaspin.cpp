@@ -171,6 +171,7 @@ const std::vector<Caption>& captions() {
         under("EDIT 2", {672, 321, 36, 36}),
         under("RANGE", {66, 269, 37, 60}),
         under("MODE", {149, 269, 37, 60}),
+        under("AMP MODE", {609, 125, 37, 60}),
         {"ARP", {144, 258, 26, 10}},
         // The LEDs of the switches, each beside its state.
         {"ENV", {548, 122, 32, 10}},
@@ -194,6 +195,7 @@ artwork::PageLayout backgroundLayout() {
     }
     for (const auto& k : captions())
         layout.captions.push_back({k.text, k.frame, 7});
+    layout.captions.push_back({"BITE", {700, 42, 50, 12}, 8, 700, cg::TextAlignment::Left});
     return layout;
 }
 

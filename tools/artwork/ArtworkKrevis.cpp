@@ -41,9 +41,7 @@ struct Section {
 // in the normal layout's picture.
 std::vector<Section> sections(bool longKeyboard) {
     std::vector<Section> list = {
-        {"PROGRAM",
-         {172, 36, 424, 98},
-         {{"SOUND", {181.5, 125, 80, 9}}, {"MASTER", {506.5, 125, 81, 9}}}},
+        {"PROGRAM", {172, 36, 424, 98}, {{"SOUND", {181.5, 125, 80, 9}}, {"MASTER", {506.5, 125, 81, 9}}}},
         {"SCREEN", {304, 66, 164, 36}, {}},
     };
     if (longKeyboard) {
@@ -53,17 +51,20 @@ std::vector<Section> sections(bool longKeyboard) {
         list.push_back({"KEYS", {10, 256, 98, 208}, {}});
         return list;
     }
-    list.push_back({"FX 1", {100, 141, 214, 151}, {{"EDIT 1", {104, 273, 68, 9}}, {"EDIT 2", {187, 273, 68, 9}}}});
-    list.push_back({"AMP",
-                    {320, 134, 128, 158},
-                    {{"FX GAIN", {350, 185, 68, 9}}, {"AMP TYPE", {330, 199, 108, 9}}}});
-    list.push_back({"FX 2", {452, 141, 224, 151}, {{"EDIT 1", {516, 273, 68, 9}}, {"EDIT 2", {599.5, 273, 68, 9}}}});
-    list.push_back({"EQ",
-                    {60, 298, 246, 76},
-                    {{"BASS", {65, 307, 68, 9}}, {"MIDDLE", {149, 307, 68, 9}}, {"TREBLE", {232.5, 307, 68, 9}}}});
-    list.push_back({"ENVELOPE",
-                    {464, 298, 246, 76},
-                    {{"ATTACK", {468.5, 307, 68, 9}}, {"DECAY", {552, 307, 68, 9}}, {"RELEASE", {636, 307, 68, 9}}}});
+    list.push_back(
+        {"FX 1", {100, 141, 214, 151}, {{"EDIT 1", {104, 273, 68, 9}}, {"EDIT 2", {187, 273, 68, 9}}}});
+    list.push_back(
+        {"AMP", {320, 134, 128, 158}, {{"FX GAIN", {350, 185, 68, 9}}, {"AMP TYPE", {330, 199, 108, 9}}}});
+    list.push_back(
+        {"FX 2", {452, 141, 224, 151}, {{"EDIT 1", {516, 273, 68, 9}}, {"EDIT 2", {599.5, 273, 68, 9}}}});
+    list.push_back(
+        {"EQ",
+         {60, 298, 246, 76},
+         {{"BASS", {65, 307, 68, 9}}, {"MIDDLE", {149, 307, 68, 9}}, {"TREBLE", {232.5, 307, 68, 9}}}});
+    list.push_back(
+        {"ENVELOPE",
+         {464, 298, 246, 76},
+         {{"ATTACK", {468.5, 307, 68, 9}}, {"DECAY", {552, 307, 68, 9}}, {"RELEASE", {636, 307, 68, 9}}}});
     list.push_back({"KEYS", {10, 376, 98, 88}, {}});
     return list;
 }
@@ -88,7 +89,8 @@ std::shared_ptr<ui::Image> background(bool longKeyboard) {
         c.drawText("KREVIS", kTitle, text(20, kCyan));
         for (const auto& s : sections(longKeyboard)) {
             const bool screen = std::string(s.name) == "SCREEN";
-            roundedBox(c, s.box, screen ? 3 : 6, screen ? kScreen : kBox, screen ? kCyan.withAlpha(0.4) : kEdge);
+            roundedBox(c, s.box, screen ? 3 : 6, screen ? kScreen : kBox,
+                       screen ? kCyan.withAlpha(0.4) : kEdge);
             for (const auto& k : s.captions)
                 c.drawText(k.text, k.frame, text(7, kInk));
         }
@@ -150,13 +152,20 @@ std::shared_ptr<ui::Image> ampTypeStrip() {
 }
 
 // A captioned button, lit when on, darker while pressed.
-std::shared_ptr<ui::Image> button(double w, double h, const std::string& caption, bool on, bool pressed = false) {
-    return picture(w, h, [=](cg::Context& c) {
-        const cg::Color fill = pressed ? cg::Color{0.10, 0.30, 0.33, 1} : on ? cg::Color{0.06, 0.22, 0.24, 1} : kBox;
+std::shared_ptr<ui::Image> button(double w, double h, const std::string& caption, bool on,
+                                  bool pressed = false) {
+    auto image = picture(w, h, [=](cg::Context& c) {
+        const cg::Color fill = pressed ? cg::Color{0.10, 0.30, 0.33, 1}
+                               : on    ? cg::Color{0.06, 0.22, 0.24, 1}
+                                       : kBox;
         roundedBox(c, {1, 1, w - 2, h - 2}, 4, fill, on || pressed ? kCyan : kEdge);
         const double size = std::min(9.0, h / 3);
         c.drawText(caption, {2, h / 2 - size * 0.7, w - 4, size * 1.5}, text(size, on ? kCyan : kInk));
     });
+    const double size = std::min(9.0, h / 3);
+    if (!caption.empty())
+        artwork::describeCaptions(image, {{caption, {2, h / 2 - size * 0.7, w - 4, size * 1.5}, size}});
+    return image;
 }
 
 std::shared_ptr<ui::Image> key(bool black, bool on, double height) {
@@ -199,7 +208,8 @@ bool drawKrevis(const std::string& folder) {
         images.push_back({prefix + "Highlighted", button(43, 32, "", false, true)});
     }
     // The long keyboard's keys are as tall as its layout; the normal ones as its row.
-    for (const auto& [prefix, height] : {std::pair<const char*, double>{"Krevis_Key", 80}, {"Krevis_Arp_Key", 220}})
+    for (const auto& [prefix, height] :
+         {std::pair<const char*, double>{"Krevis_Key", 80}, {"Krevis_Arp_Key", 220}})
         for (bool black : {false, true})
             for (bool on : {false, true})
                 images.push_back({std::string(prefix) + (black ? "_Black" : "_White") + (on ? "_On" : "_Off"),

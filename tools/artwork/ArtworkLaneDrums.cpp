@@ -37,7 +37,7 @@ cg::TextAttributes label(double size, const cg::Color& color) {
 }
 
 // A rounded face with an edge; `lit` fills it with the accent colour.
-std::shared_ptr<ui::Image> button(const Palette& p, double w, double h, bool lit, const std::string& text = "") {
+std::shared_ptr<ui::Image> face(const Palette& p, double w, double h, bool lit, const std::string& text) {
     return picture(w, h, [=](cg::Context& c) {
         c.setFillColor(lit ? p.accent : p.dim);
         c.addRoundedRect({1, 1, w - 2, h - 2}, std::min(w, h) / 5);
@@ -51,6 +51,15 @@ std::shared_ptr<ui::Image> button(const Palette& p, double w, double h, bool lit
             c.drawText(text, {0, (h - size * 1.3) / 2, w, h}, label(size, lit ? p.panel : p.text));
         }
     });
+}
+
+std::shared_ptr<ui::Image> button(const Palette& p, double w, double h, bool lit,
+                                  const std::string& text = "") {
+    auto image = face(p, w, h, lit, text);
+    const double size = std::min(9.0, h * 0.5);
+    if (!text.empty())
+        artwork::describeCaptions(image, {{text, {0, (h - size * 1.3) / 2, w, size * 1.3}, size}});
+    return image;
 }
 
 // `frames` square frames of `side` points, top to bottom. A sweep knob lights its arc from
@@ -75,7 +84,8 @@ std::shared_ptr<ui::Image> knobStrip(const Palette& p, int frames, double side, 
             c.setStrokeColor(p.text);
             c.setLineWidth(2);
             c.beginPath();
-            c.moveToPoint({centre.x + radius * 0.3 * std::cos(angle), centre.y + radius * 0.3 * std::sin(angle)});
+            c.moveToPoint(
+                {centre.x + radius * 0.3 * std::cos(angle), centre.y + radius * 0.3 * std::sin(angle)});
             c.addLineToPoint({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
             c.strokePath();
         }
@@ -97,7 +107,7 @@ std::shared_ptr<ui::Image> faderCap(const Palette& p, double w, double h) {
 }
 
 std::shared_ptr<ui::Image> pad(const Palette& p, double side, bool on, const std::string& text) {
-    return picture(side, side, [=](cg::Context& c) {
+    auto image = picture(side, side, [=](cg::Context& c) {
         c.setFillColor(on ? p.accent : p.strip);
         c.addRoundedRect({3, 3, side - 6, side - 6}, 8);
         c.fillPath();
@@ -108,6 +118,9 @@ std::shared_ptr<ui::Image> pad(const Palette& p, double side, bool on, const std
         if (!text.empty())
             c.drawText(text, {0, side - 22, side, 14}, label(9, on ? p.panel : p.text));
     });
+    if (!text.empty())
+        artwork::describeCaptions(image, {{text, {0, side - 22, side, 14}, 9}});
+    return image;
 }
 
 // A pad as wide as its place, in the accent colour (the editor darkens it while pressed).
@@ -138,8 +151,9 @@ std::shared_ptr<ui::Image> meterColumn(bool lit) {
         c.fillRect({0, 0, 10, 134});
         const double h = 130.0 / 10;
         for (int k = 0; k < 10; ++k) {
-            const cg::Color on = k == 0 ? cg::Color{1.0, 0.2, 0.15, 1} : k < 3 ? cg::Color{1.0, 0.8, 0.1, 1}
-                                                                            : cg::Color{0.2, 0.9, 0.3, 1};
+            const cg::Color on = k == 0  ? cg::Color{1.0, 0.2, 0.15, 1}
+                                 : k < 3 ? cg::Color{1.0, 0.8, 0.1, 1}
+                                         : cg::Color{0.2, 0.9, 0.3, 1};
             c.setFillColor(lit ? on : on.withAlpha(0.18));
             c.fillRect({1, 2 + k * h + 1, 8, h - 2});
         }
@@ -161,7 +175,9 @@ artwork::PageLayout boxes(const std::vector<std::pair<std::string, cg::Rect>>& l
     return layout;
 }
 
-cg::Rect cadrixLaneStrip(int page, int lane) { return {23 + 92.0 * lane, 6, 82, page == 2 ? 320.0 : 230.0}; }
+cg::Rect cadrixLaneStrip(int page, int lane) {
+    return {23 + 92.0 * lane, 6, 82, page == 2 ? 320.0 : 230.0};
+}
 
 std::shared_ptr<ui::Image> cadrixBackground() {
     const Palette& p = kCadrix;
@@ -200,18 +216,21 @@ std::shared_ptr<ui::Image> cadrixLayer(int page) {
 bool drawCadrix(const std::string& folder) {
     const Palette& p = kCadrix;
     bool ok = writeImage(cadrixBackground(), folder, "Cadrix_background") &&
-              artwork::writeLayout(boxes({{"PROGRAM", kCadrixProgramPanel}, {"EFFECT", kCadrixEffectPanel}}), folder,
-                                   "Cadrix_background");
+              artwork::writeLayout(boxes({{"PROGRAM", kCadrixProgramPanel}, {"EFFECT", kCadrixEffectPanel}}),
+                                   folder, "Cadrix_background");
     for (int page = 0; page < 3; ++page) {
         std::vector<std::pair<std::string, cg::Rect>> strips;
         for (int lane = 0; lane < 8; ++lane)
             strips.emplace_back("LANE " + std::to_string(lane + 1), cadrixLaneStrip(page, lane));
         const std::string name = "Cadrix_Layer_" + std::to_string(page);
-        ok = writeImage(cadrixLayer(page), folder, name) && artwork::writeLayout(boxes(strips), folder, name) && ok;
+        ok = writeImage(cadrixLayer(page), folder, name) &&
+             artwork::writeLayout(boxes(strips), folder, name) && ok;
         ok = writeImage(button(p, 72, 25, false, kCadrixPages[page]), folder,
-                        "Cadrix_Select_" + std::to_string(page) + "_Off") && ok;
+                        "Cadrix_Select_" + std::to_string(page) + "_Off") &&
+             ok;
         ok = writeImage(button(p, 72, 25, true, kCadrixPages[page]), folder,
-                        "Cadrix_Select_" + std::to_string(page) + "_On") && ok;
+                        "Cadrix_Select_" + std::to_string(page) + "_On") &&
+             ok;
     }
     const std::pair<const char*, std::shared_ptr<ui::Image>> images[] = {
         {"Cadrix_ProgramButton", button(p, 160, 31, false)},
@@ -219,15 +238,16 @@ bool drawCadrix(const std::string& folder) {
         {"Cadrix_Program_Dec_On", button(p, 35, 24, true, "<")},
         {"Cadrix_Program_Inc_Off", button(p, 35, 24, false, ">")},
         {"Cadrix_Program_Inc_On", button(p, 35, 24, true, ">")},
-        {"Cadrix_Sample_LCD", picture(71, 31, [&](cg::Context& c) {
-             c.setFillColor({0.02, 0.03, 0.08, 1});
-             c.addRoundedRect({0.5, 0.5, 70, 30}, 4);
-             c.fillPath();
-             c.setStrokeColor(p.edge);
-             c.setLineWidth(1);
-             c.addRoundedRect({0.5, 0.5, 70, 30}, 4);
-             c.strokePath();
-         })},
+        {"Cadrix_Sample_LCD", picture(71, 31,
+                                      [&](cg::Context& c) {
+                                          c.setFillColor({0.02, 0.03, 0.08, 1});
+                                          c.addRoundedRect({0.5, 0.5, 70, 30}, 4);
+                                          c.fillPath();
+                                          c.setStrokeColor(p.edge);
+                                          c.setLineWidth(1);
+                                          c.addRoundedRect({0.5, 0.5, 70, 30}, 4);
+                                          c.strokePath();
+                                      })},
         {"Cadrix_Pad_Off", pad(p, 72, false, "")},
         {"Cadrix_Pad_On", pad(p, 72, true, "")},
         {"Cadrix_Mute_Off", button(p, 39, 24, false, "MUTE")},
@@ -255,9 +275,30 @@ bool drawCadrix(const std::string& folder) {
 // The lane blocks left and right, the faders' bed and the pads' bed between them, the
 // program and effect section on top.
 const std::pair<std::string, cg::Rect> kEltrumPanels[] = {
-    {"LANE 1", {58, 124, 130, 154}}, {"LANE 2", {58, 280, 130, 152}}, {"LANE 3", {595, 124, 130, 154}},
+    {"LANE 1", {58, 124, 130, 154}},  {"LANE 2", {58, 280, 130, 152}},  {"LANE 3", {595, 124, 130, 154}},
     {"LANE 4", {595, 280, 130, 152}}, {"FADERS", {200, 124, 370, 232}}, {"PADS", {200, 360, 370, 84}},
-    {"PROGRAM", {36, 12, 560, 74}}};
+    {"PROGRAM", {36, 12, 560, 80}}};
+
+// The knobs' and faders' captions: each lane's pitch and envelope time over its knobs, the
+// mixer's pan beside each pan knob and level under each fader, the effect edits and the
+// master output under their knobs.
+std::vector<artwork::PageCaption> eltrumCaptions() {
+    std::vector<artwork::PageCaption> captions;
+    // Over the upper lanes' knobs; under the lower lanes', whose sound names sit just above.
+    for (const double x : {68.0, 605.0})
+        for (const double y : {155.0, 357.0}) {
+            captions.push_back({"PITCH", {x - 8, y, 57, 9}, 7});
+            captions.push_back({"EG TIME", {x + 48, y, 57, 9}, 7});
+        }
+    for (const double x : {227.0, 318.0, 408.0, 498.0}) {
+        captions.push_back({"PAN", {x + 41, 150, 24, 9}, 7});
+        captions.push_back({"LEVEL", {x - 8, 344, 57, 9}, 7});
+    }
+    captions.push_back({"EDIT 1", {346, 68, 57, 9}, 7});
+    captions.push_back({"EDIT 2", {419, 68, 57, 9}, 7});
+    captions.push_back({"MASTER", {493, 81, 81, 9}, 7});
+    return captions;
+}
 
 std::shared_ptr<ui::Image> eltrumBackground() {
     const Palette& p = kEltrum;
@@ -271,6 +312,8 @@ std::shared_ptr<ui::Image> eltrumBackground() {
         c.setFillColor({0.85, 0.95, 1.0, 1});
         c.addRoundedRect({200, 36, 124, 38}, 4);
         c.fillPath();
+        for (const artwork::PageCaption& caption : eltrumCaptions())
+            c.drawText(caption.text, caption.frame, label(caption.size, p.text));
     });
 }
 
@@ -289,15 +332,16 @@ bool drawEltrum(const std::string& folder) {
         {"Eltrum_FxSendButton_On", button(p, 48, 29, true, "FX")},
         {"Eltrum_LED_Off", led(p, 22, 18, false)},
         {"Eltrum_LED_On", led(p, 22, 18, true)},
-        {"Eltrum_Program_Display", picture(93, 23, [&](cg::Context& c) {
-             c.setFillColor({0.85, 0.95, 1.0, 1});
-             c.addRoundedRect({0.5, 0.5, 92, 22}, 4);
-             c.fillPath();
-             c.setStrokeColor(p.edge);
-             c.setLineWidth(1);
-             c.addRoundedRect({0.5, 0.5, 92, 22}, 4);
-             c.strokePath();
-         })},
+        {"Eltrum_Program_Display", picture(93, 23,
+                                           [&](cg::Context& c) {
+                                               c.setFillColor({0.85, 0.95, 1.0, 1});
+                                               c.addRoundedRect({0.5, 0.5, 92, 22}, 4);
+                                               c.fillPath();
+                                               c.setStrokeColor(p.edge);
+                                               c.setLineWidth(1);
+                                               c.addRoundedRect({0.5, 0.5, 92, 22}, 4);
+                                               c.strokePath();
+                                           })},
         {"Eltrum_SoundProgram_Inc", button(p, 23, 29, false, ">")},
         {"Eltrum_SoundProgram_Dec", button(p, 23, 29, false, "<")},
         {"Eltrum_LevelMeter_On", meterColumn(true)},
@@ -305,12 +349,16 @@ bool drawEltrum(const std::string& folder) {
     };
     for (const auto& [name, image] : images)
         ok = writeImage(image, folder, name) && ok;
-    ok = artwork::writeLayout(boxes({std::begin(kEltrumPanels), std::end(kEltrumPanels)}), folder,
-                              "Eltrum_background") &&
-         ok;
+    artwork::PageLayout layout = boxes({std::begin(kEltrumPanels), std::end(kEltrumPanels)});
+    layout.captions = eltrumCaptions();
+    ok = artwork::writeLayout(layout, folder, "Eltrum_background") && ok;
     for (int j = 1; j <= 4; ++j) {
-        ok = writeImage(pad(p, 75, false, std::to_string(j)), folder, "Eltrum_Pad" + std::to_string(j) + "_Off") && ok;
-        ok = writeImage(pad(p, 75, true, std::to_string(j)), folder, "Eltrum_Pad" + std::to_string(j) + "_On") && ok;
+        ok = writeImage(pad(p, 75, false, "PAD " + std::to_string(j)), folder,
+                        "Eltrum_Pad" + std::to_string(j) + "_Off") &&
+             ok;
+        ok = writeImage(pad(p, 75, true, "PAD " + std::to_string(j)), folder,
+                        "Eltrum_Pad" + std::to_string(j) + "_On") &&
+             ok;
     }
     return ok;
 }
@@ -320,9 +368,35 @@ bool drawEltrum(const std::string& folder) {
 const Palette kIsmer{{0.86, 0.84, 0.80, 1}, {0.76, 0.73, 0.68, 1}, {0.40, 0.36, 0.32, 1},
                      {0.90, 0.45, 0.12, 1}, {0.58, 0.55, 0.50, 1}, {0.16, 0.13, 0.10, 1}};
 // The four part strips, the send and effect bar on top, the pads' bed below.
-const cg::Rect kIsmerStrips[] = {{28, 80, 180, 262}, {222, 80, 162, 262}, {396, 80, 160, 262}, {570, 80, 170, 262}};
+const cg::Rect kIsmerStrips[] = {
+    {28, 80, 180, 280}, {222, 80, 162, 280}, {396, 80, 160, 280}, {570, 80, 170, 280}};
 const cg::Rect kIsmerTop{24, 4, 556, 70};
-const cg::Rect kIsmerPads{24, 384, 720, 80};
+const cg::Rect kIsmerPads{24, 384, 720, 82};
+
+// Each knob's caption, under the knob: the knob's place and side, and what it turns.
+struct IsmerKnob {
+    double x, y, side;
+    const char* caption;
+};
+const IsmerKnob kIsmerKnobs[] = {
+    {41, 123, 55, "TUNE"},   {132, 123, 55, "DECAY"},  {41, 203, 55, "BEND"},   {132, 203, 55, "BOOST"},
+    {132, 281, 55, "PAN"},   {41, 281, 55, "LEVEL"},   {236, 98, 50, "TUNE"},   {312, 98, 50, "DECAY"},
+    {236, 168, 50, "MOD"},   {312, 168, 50, "SNAPPY"}, {312, 288, 50, "PAN"},   {236, 288, 50, "LEVEL"},
+    {408, 102, 45, "TUNE"},  {484, 102, 45, "DECAY"},  {408, 186, 45, "BEND"},  {484, 186, 45, "NOISE"},
+    {484, 273, 45, "PAN"},   {408, 273, 45, "LEVEL"},  {585, 87, 42, "TUNE"},   {682, 87, 42, "DECAY"},
+    {681, 228, 42, "SPEED"}, {588, 228, 42, "DEPTH"},  {588, 299, 42, "LEVEL"}, {681, 299, 42, "PAN"},
+    {469, 17, 42, "EDIT 1"}, {526, 17, 42, "EDIT 2"}};
+// The pads' captions under them, in the pads' bed.
+const double kIsmerPadX[] = {48, 234, 404, 592};
+
+std::vector<artwork::PageCaption> ismerCaptions() {
+    std::vector<artwork::PageCaption> captions;
+    for (const IsmerKnob& knob : kIsmerKnobs)
+        captions.push_back({knob.caption, {knob.x - 8, knob.y + knob.side + 1, knob.side + 16, 10}, 8});
+    for (int part = 0; part < 4; ++part)
+        captions.push_back({"PART " + std::to_string(part + 1), {kIsmerPadX[part], 456, 130, 10}, 8});
+    return captions;
+}
 
 std::shared_ptr<ui::Image> ismerBackground() {
     const Palette& p = kIsmer;
@@ -336,9 +410,12 @@ std::shared_ptr<ui::Image> ismerBackground() {
         c.addRoundedRect(kIsmerPads, 6);
         c.fillPath();
         for (int part = 0; part < 4; ++part)
-            c.drawText("PART " + std::to_string(part + 1),
-                       {kIsmerStrips[part].minX(), kIsmerStrips[part].maxY() - 16, kIsmerStrips[part].width(), 12},
-                       label(9, p.text));
+            c.drawText(
+                "PART " + std::to_string(part + 1),
+                {kIsmerStrips[part].minX(), kIsmerStrips[part].maxY() - 14, kIsmerStrips[part].width(), 12},
+                label(9, p.text));
+        for (const artwork::PageCaption& caption : ismerCaptions())
+            c.drawText(caption.text, caption.frame, label(caption.size, p.text));
     });
 }
 
@@ -370,13 +447,17 @@ bool drawIsmer(const std::string& folder) {
     const double sendWidths[] = {28, 23, 23, 28};
     for (int i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i);
-        images.emplace_back("Ismer_SendSwitch_" + n + "_Off", button(p, sendWidths[i], 42, false, "FX"));
-        images.emplace_back("Ismer_SendSwitch_" + n + "_On", button(p, sendWidths[i], 42, true, "FX"));
+        // Each part's send reads its part's number.
+        const std::string send = "FX" + std::to_string(i + 1);
+        images.emplace_back("Ismer_SendSwitch_" + n + "_Off", button(p, sendWidths[i], 42, false, send));
+        images.emplace_back("Ismer_SendSwitch_" + n + "_On", button(p, sendWidths[i], 42, true, send));
     }
     std::vector<std::pair<std::string, cg::Rect>> panels = {{"PROGRAM", kIsmerTop}, {"PADS", kIsmerPads}};
     for (int part = 0; part < 4; ++part)
         panels.emplace_back("PART " + std::to_string(part + 1), kIsmerStrips[part]);
-    bool ok = artwork::writeLayout(boxes(panels), folder, "Ismer_background");
+    artwork::PageLayout layout = boxes(panels);
+    layout.captions = ismerCaptions();
+    bool ok = artwork::writeLayout(layout, folder, "Ismer_background");
     for (const auto& [name, image] : images)
         ok = writeImage(image, folder, name) && ok;
     return ok;
@@ -393,6 +474,22 @@ const std::pair<std::string, cg::Rect> kXandelPanels[] = {{"PROGRAM", {280, 24, 
                                                           {"MASTER", {342, 92, 400, 176}},
                                                           {"PADS", {48, 296, 690, 162}}};
 
+// Each knob's caption under it (the equaliser's knobs turn its frequency or its gain).
+std::vector<artwork::PageCaption> xandelCaptions() {
+    const std::pair<const char*, cg::Rect> knobs[] = {
+        {"TUNE", {36.5, 195, 54, 51}},     {"DECAY", {111, 195, 53, 51}},
+        {"PAN", {188.5, 195, 52, 51}},     {"AMB SEND", {265, 195, 52, 51}},
+        {"DRY LEVEL", {265, 103, 51, 52}}, {"THRESHOLD", {352.5, 103, 51, 52}},
+        {"RATIO", {427.5, 103, 51, 52}},   {"COMP GAIN", {503.5, 103, 51, 52}},
+        {"DRIVE", {579.5, 103, 53, 52}},   {"EQ LO", {351.5, 195, 51, 51}},
+        {"EQ MID", {428, 195, 52, 51}},    {"EQ HI", {503.5, 195, 52, 51}},
+        {"AMB MIX", {674, 195, 54, 51}},   {"LEVEL", {673.5, 103, 54, 52}}};
+    std::vector<artwork::PageCaption> captions;
+    for (const auto& [text, frame] : knobs)
+        captions.push_back({text, {frame.minX() - 8, frame.maxY() + 1, frame.width() + 16, 10}, 8});
+    return captions;
+}
+
 std::shared_ptr<ui::Image> xandelBackground() {
     const Palette& p = kXandel;
     return picture(768, 468, [&](cg::Context& c) {
@@ -405,7 +502,9 @@ std::shared_ptr<ui::Image> xandelBackground() {
         c.setFillColor({0.02, 0.03, 0.04, 1});
         c.addRoundedRect({322, 46, 130, 25}, 4);
         c.fillPath();
-        c.drawText("PAD", {24, 254, 310, 10}, label(8, p.text));
+        c.drawText("PAD", {24, 95, 310, 10}, label(8, p.text));
+        for (const artwork::PageCaption& caption : xandelCaptions())
+            c.drawText(caption.text, caption.frame, label(caption.size, p.text));
     });
 }
 
@@ -425,16 +524,16 @@ bool drawXandel(const std::string& folder) {
         {"Xandel_EQ_Switch_Gain", button(p, 46, 69, false, "GAIN")},
         {"Xandel_EQ_Switch_Freq", button(p, 46, 69, true, "FREQ")},
     };
-    for (const char* knob : {"Xandel_Tune_Knob", "Xandel_Decay_Knob", "Xandel_Pan_Knob", "Xandel_Amb_Send_Knob",
-                             "Xandel_Dry_Level_Knob", "Xandel_Threshold_Knob", "Xandel_Ratio_Knob",
-                             "Xandel_Gain_Knob", "Xandel_Drive_Knob", "Xandel_Lo_Knob", "Xandel_Mid_Knob",
-                             "Xandel_Hi_Knob", "Xandel_Amb_Mix_Knob", "Xandel_Level_Knob"})
+    for (const char* knob : {"Xandel_Tune_Knob", "Xandel_Decay_Knob", "Xandel_Pan_Knob",
+                             "Xandel_Amb_Send_Knob", "Xandel_Dry_Level_Knob", "Xandel_Threshold_Knob",
+                             "Xandel_Ratio_Knob", "Xandel_Gain_Knob", "Xandel_Drive_Knob", "Xandel_Lo_Knob",
+                             "Xandel_Mid_Knob", "Xandel_Hi_Knob", "Xandel_Amb_Mix_Knob", "Xandel_Level_Knob"})
         images.emplace_back(knob, knobStrip(p, 128, 52, std::string(knob) == "Xandel_Pan_Knob"));
     for (int j = 1; j <= 10; ++j) {
         const std::string n = "Xandel_Pad" + std::to_string(j);
-        const std::string text = std::to_string(j);
+        const std::string text = "PAD " + std::to_string(j);
         auto face = [&](bool selected, bool pressed) {
-            return picture(135, 73, [=](cg::Context& c) {
+            auto image = picture(135, 73, [=](cg::Context& c) {
                 c.setFillColor(pressed ? p.accent : p.dim);
                 c.addRoundedRect({3, 3, 129, 67}, 8);
                 c.fillPath();
@@ -444,14 +543,17 @@ bool drawXandel(const std::string& folder) {
                 c.strokePath();
                 c.drawText(text, {0, 52, 135, 14}, label(9, pressed ? p.panel : p.text));
             });
+            artwork::describeCaptions(image, {{text, {0, 52, 135, 14}, 9}});
+            return image;
         };
         images.emplace_back(n + "_Off", face(false, false));
         images.emplace_back(n + "_OffHighlighted", face(false, true));
         images.emplace_back(n + "_On", face(true, false));
         images.emplace_back(n + "_OnHighlighted", face(true, true));
     }
-    bool ok = artwork::writeLayout(boxes({std::begin(kXandelPanels), std::end(kXandelPanels)}), folder,
-                                   "Xandel_background");
+    artwork::PageLayout layout = boxes({std::begin(kXandelPanels), std::end(kXandelPanels)});
+    layout.captions = xandelCaptions();
+    bool ok = artwork::writeLayout(layout, folder, "Xandel_background");
     for (const auto& [name, image] : images)
         ok = writeImage(image, folder, name) && ok;
     return ok;

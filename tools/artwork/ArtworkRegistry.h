@@ -77,18 +77,8 @@ inline void text(cg::Context& c, const std::string& s, const cg::Rect& r, double
     attributes.alignment = alignment;
     c.drawText(s, r, attributes);
 }
-// A filled rounded face of w x h with an optional caption across its middle.
-inline std::shared_ptr<ui::Image> captionedFace(double w, double h, const std::string& caption, const cg::Color& fill,
-                                                const cg::Color& ink, double fontSize, double corner) {
-    return picture(w, h, [=](cg::Context& c) {
-        c.setFillColor(fill);
-        c.addRoundedRect({0.5, 0.5, w - 1, h - 1}, corner);
-        c.fillPath();
-        if (!caption.empty())
-            text(c, caption, {1, h / 2 - fontSize * 0.75, w - 2, fontSize * 1.6}, fontSize, ink);
-    });
-}
-inline void roundedBox(cg::Context& c, const cg::Rect& r, double corner, const cg::Color& fill, const cg::Color& edge) {
+inline void roundedBox(cg::Context& c, const cg::Rect& r, double corner, const cg::Color& fill,
+                       const cg::Color& edge) {
     c.setFillColor(fill);
     c.addRoundedRect(r, corner);
     c.fillPath();
@@ -100,5 +90,27 @@ inline void roundedBox(cg::Context& c, const cg::Rect& r, double corner, const c
 
 // Writes `layout` as "<folder>/<name>.layout.json", beside the picture of that name.
 bool writeLayout(const PageLayout& layout, const std::string& folder, const std::string& name);
+
+// Records the captions a control's picture paints; writeImage writes them beside it, so
+// the layout check reads a switch's painted title as its caption.
+void describeCaptions(const std::shared_ptr<ui::Image>& image, std::vector<PageCaption> captions);
+
+// A filled rounded face of w x h with an optional caption across its middle (described
+// beside the picture).
+inline std::shared_ptr<ui::Image> captionedFace(double w, double h, const std::string& caption,
+                                                const cg::Color& fill, const cg::Color& ink, double fontSize,
+                                                double corner) {
+    const cg::Rect line{1, h / 2 - fontSize * 0.75, w - 2, fontSize * 1.6};
+    auto image = picture(w, h, [=](cg::Context& c) {
+        c.setFillColor(fill);
+        c.addRoundedRect({0.5, 0.5, w - 1, h - 1}, corner);
+        c.fillPath();
+        if (!caption.empty())
+            text(c, caption, line, fontSize, ink);
+    });
+    if (!caption.empty())
+        describeCaptions(image, {{caption, line, fontSize}});
+    return image;
+}
 
 } // namespace artwork

@@ -115,14 +115,19 @@ void wave(cg::Context& c, const std::string& shape, const cg::Rect& r) {
     c.strokePath();
 }
 
+// The oscillator's waveform switch: the shape it plays over the word WAVE.
 std::shared_ptr<ui::Image> toggle(const std::string& shape) {
-    return picture(52, 52, [=](cg::Context& c) {
+    const cg::Rect line{8, 36, 36, 8};
+    auto image = picture(52, 52, [=](cg::Context& c) {
         c.setFillColor(kPlate);
         c.fillEllipseInRect({3, 3, 46, 46});
         c.setStrokeColor(kGreen);
         c.setLineWidth(2);
-        wave(c, shape, {14, 17, 24, 18});
+        wave(c, shape, {14, 12, 24, 18});
+        text(c, "WAVE", line, 6, kGreen);
     });
+    artwork::describeCaptions(image, {{"WAVE", line, 6}});
+    return image;
 }
 
 // A group button: a waveform or a note value, lit when on.

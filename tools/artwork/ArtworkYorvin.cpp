@@ -76,7 +76,7 @@ std::shared_ptr<ui::Image> knobStrip(double w, double h, const cg::Color& cap) {
 
 // A push button with a lamp: dark when off, the lamp lit when on.
 std::shared_ptr<ui::Image> lampButton(double w, double h, const std::string& caption, bool on) {
-    return picture(w, h, [=](cg::Context& c) {
+    auto image = picture(w, h, [=](cg::Context& c) {
         c.setFillColor(cg::Color::white(0.1));
         c.addRoundedRect({0.5, 0.5, w - 1, h - 1}, 5);
         c.fillPath();
@@ -87,6 +87,8 @@ std::shared_ptr<ui::Image> lampButton(double w, double h, const std::string& cap
         c.fillEllipseInRect({9, h / 2 - 5, 10, 10});
         text(c, caption, {20, h / 2 - 7.5, w - 24, 14}, 10, on ? cg::Color::white(1) : cg::Color::white(0.8));
     });
+    artwork::describeCaptions(image, {{caption, {20, h / 2 - 7.5, w - 24, 14}, 10}});
+    return image;
 }
 
 std::shared_ptr<ui::Image> screenButton(const std::string& caption, bool on) {
@@ -147,7 +149,7 @@ struct Caption {
 const Caption plateCaptions[] = {
     {"ARPEGGIO", {60, 146, 110, 14}, 10}, {"TYPE", {82, 218, 80, 12}, 8},
     {"SPEED", {74, 286, 80, 12}, 8},      {"LEVEL", {608, 220, 80, 12}, 8},
-    {"HEIGHT", {618, 287, 80, 12}, 8},    {"SCREEN", {168, 358, 148, 12}, 8},
+    {"HEIGHT", {618, 286, 80, 9}, 7},     {"SCREEN", {168, 358, 148, 12}, 8},
 };
 
 // The panels (the plate and the screen's bezel, neither with a title bar) and the plate's
@@ -211,7 +213,7 @@ void cell(cg::Context& c, const cg::Rect& r, const std::string& caption, double 
 }
 
 std::shared_ptr<ui::Image> screen0() {
-    return picture(426, 160, [](cg::Context& c) {
+    auto image = picture(426, 160, [](cg::Context& c) {
         text(c, "WAVE", {46, 6, 100, 12}, 8, kPhosphor, cg::TextAlignment::Left);
         const cg::Rect waves[] = {{46, 21.5, 46, 27},
                                   {104, 21.5, 47, 27},
@@ -237,10 +239,17 @@ std::shared_ptr<ui::Image> screen0() {
         for (int i = 0; i < 4; ++i)
             text(c, stages[i], {bars[i] - 6, 146, 30.5, 12}, 8, kPhosphor);
     });
+    // The envelope bars' stage letters name them.
+    std::vector<artwork::PageCaption> stages;
+    const double bars[] = {225, 266, 306, 347};
+    for (int i = 0; i < 4; ++i)
+        stages.push_back({std::string(1, "ADSR"[i]), {bars[i] - 6, 146, 30.5, 12}, 8});
+    artwork::describeCaptions(image, stages);
+    return image;
 }
 
 std::shared_ptr<ui::Image> screen1() {
-    return picture(425, 160, [](cg::Context& c) {
+    auto image = picture(425, 160, [](cg::Context& c) {
         const char* const names[] = {"OFF",  "EQ",   "COMP",     "LOFI",    "RING", "CHO/FLG",
                                      "ENS.", "PUMP", "SHORT DL", "BPM DLY", "HALL", "GATE"};
         for (int i = 0; i < 12; ++i)
@@ -249,6 +258,8 @@ std::shared_ptr<ui::Image> screen1() {
         text(c, "EDIT 1", {290, 143, 53, 12}, 7, kPhosphor);
         text(c, "EDIT 2", {331, 143, 53, 12}, 7, kPhosphor);
     });
+    artwork::describeCaptions(image, {{"EDIT 1", {290, 143, 53, 12}, 7}, {"EDIT 2", {331, 143, 53, 12}, 7}});
+    return image;
 }
 
 // Scan lines and a darker rim: the glass's texture, shown at 20 %.

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -11,28 +12,45 @@
 
 namespace artwork {
 
-std::vector<Entry>& generators()
-{
+std::vector<Entry>& generators() {
     static std::vector<Entry> list;
     return list;
 }
 
-bool writeImage(const std::shared_ptr<ui::Image>& image, const std::string& folder, const std::string& name)
-{
+namespace {
+// Keyed by the picture, which the table keeps alive so that no later picture takes its
+// address (and its captions).
+std::map<std::shared_ptr<ui::Image>, std::vector<PageCaption>>& describedCaptions() {
+    static std::map<std::shared_ptr<ui::Image>, std::vector<PageCaption>> captions;
+    return captions;
+}
+} // namespace
+
+void describeCaptions(const std::shared_ptr<ui::Image>& image, std::vector<PageCaption> captions) {
+    if (image)
+        describedCaptions()[image] = std::move(captions);
+}
+
+bool writeImage(const std::shared_ptr<ui::Image>& image, const std::string& folder, const std::string& name) {
     if (!image)
         return false;
+    if (const auto it = describedCaptions().find(image); it != describedCaptions().end())
+        if (!writeLayout({{}, it->second}, folder, name))
+            return false;
     // Images drawn at 2x or 3x carry the scale in their file name, as the image loader expects.
     const int scale = static_cast<int>(image->scale());
     const std::string suffix = scale > 1 ? "@" + std::to_string(scale) + "x" : "";
     return image->writePNG(folder + "/" + name + suffix + ".png");
 }
 
-bool writeLayout(const PageLayout& layout, const std::string& folder, const std::string& name)
-{
-    auto rect = [](const cg::Rect& r) { return nlohmann::json::array({r.minX(), r.minY(), r.width(), r.height()}); };
+bool writeLayout(const PageLayout& layout, const std::string& folder, const std::string& name) {
+    auto rect = [](const cg::Rect& r) {
+        return nlohmann::json::array({r.minX(), r.minY(), r.width(), r.height()});
+    };
     nlohmann::json panels = nlohmann::json::array(), captions = nlohmann::json::array();
     for (const auto& panel : layout.panels)
-        panels.push_back({{"name", panel.name}, {"frame", rect(panel.frame)}, {"header", rect(panel.header)}});
+        panels.push_back(
+            {{"name", panel.name}, {"frame", rect(panel.frame)}, {"header", rect(panel.header)}});
     for (const auto& caption : layout.captions)
         captions.push_back({{"text", caption.text},
                             {"frame", rect(caption.frame)},
@@ -48,8 +66,7 @@ bool writeLayout(const PageLayout& layout, const std::string& folder, const std:
 
 } // namespace artwork
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: artwork_gen <output folder> [generator...]\n");
         return 2;

@@ -3,13 +3,16 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <typeinfo>
 
@@ -23,6 +26,7 @@
 #include "ui/SVBarSlider.h"
 #include "ui/SVOptSliderButton.h"
 #include "ui/SVRotaryKnob.h"
+#include "ui/SVScaledPad.h"
 #include "ui/SVStepKnob.h"
 #include "ui/SVToggleSwitch.h"
 #include "ui/ScrollView.h"
@@ -37,6 +41,8 @@ using Kind = EditorLayoutCheck::Kind;
 constexpr double kEdge = 0.5;
 // Rectangles sharing a one-point border line (cells of a grid) only touch.
 constexpr double kTouch = 1.0;
+// A caption names the control it lies in or the nearest one at most this far (points) from it.
+constexpr double kCaptionReach = 14.0;
 
 std::string describe(const cg::Rect& r) {
     char text[96];
@@ -63,8 +69,9 @@ bool matches(const std::string& pattern, const std::string& name) {
 
 bool names(const EditorLayoutCheck::Allowance& allowance, bool first, const Item& item) {
     const ui::View* view = first ? allowance.firstView : allowance.secondView;
+    // A caption a control's picture paints may lie where its control may.
     if (view)
-        return view == item.view;
+        return view == item.view || (item.on && view == item.on);
     return matches(first ? allowance.first : allowance.second, item.name);
 }
 
@@ -98,6 +105,37 @@ bool collide(const Item& a, const cg::Rect& bodyA, const Item& b, const cg::Rect
     if (b.round)
         return circleMeets(bodyB, bodyA);
     return true;
+}
+
+// The gap between two frames (0 when they meet).
+double distance(const cg::Rect& a, const cg::Rect& b) {
+    const double dx = std::max({0.0, a.minX() - b.maxX(), b.minX() - a.maxX()});
+    const double dy = std::max({0.0, a.minY() - b.maxY(), b.minY() - a.maxY()});
+    return std::hypot(dx, dy);
+}
+
+// A caption names something when it holds a letter ("A" of an envelope) and, beside any
+// digit, a word of two letters ("FX1"): "1", "10" or "2.0x" are values, not names.
+bool hasWord(const std::string& text) {
+    int run = 0, longest = 0;
+    bool digit = false;
+    for (const unsigned char c : text) {
+        run = std::isalpha(c) || c >= 0x80 ? run + 1 : 0;
+        longest = std::max(longest, run);
+        digit = digit || std::isdigit(c);
+    }
+    return longest >= (digit ? 2 : 1);
+}
+
+// The smallest panel of the item's layer that holds it, if any.
+const Item* panelOf(const std::vector<const Item*>& panels, const Item& item) {
+    const Item* best = nullptr;
+    for (const Item* panel : panels)
+        if (panel->layer == item.layer && inside(item.frame, panel->frame) &&
+            (!best ||
+             panel->frame.width() * panel->frame.height() < best->frame.width() * best->frame.height()))
+            best = panel;
+    return best;
 }
 
 std::string label(const Item& item) {
@@ -199,6 +237,7 @@ struct Walk {
             return; // scrolled (partly) out of sight
         if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
             add(view, frame, layer);
+            addOwnCaptions(view, layer);
             // A hidden title label draws nothing: the title is then only the button's data.
             if (button->titleLabel() && !button->titleLabel()->isHidden() && button->currentTitle() &&
                 !button->currentTitle()->empty())
@@ -207,6 +246,7 @@ struct Walk {
         }
         if (dynamic_cast<const ui::Control*>(&view)) {
             add(view, frame, layer);
+            addOwnCaptions(view, layer);
             return;
         }
         if (const auto* text = dynamic_cast<const ui::Label*>(&view)) {
@@ -238,6 +278,41 @@ struct Walk {
         }
         for (const auto& sub : view.subviews())
             visit(*sub, layer, innerClip);
+    }
+
+    // The captions a control's own pictures paint (a switch reading "PUNCH"), as the
+    // artwork describes them beside each picture.
+    void addArtworkOf(const ui::Image& image, const cg::Rect& frame, bool scaled, int layer,
+                      const ui::View* owner) {
+        const std::string json = artworkFor(image);
+        if (json.empty())
+            return;
+        const cg::Size size = image.size();
+        const cg::Size scale = scaled && size.width > 0 && size.height > 0
+                                   ? cg::Size{frame.width() / size.width, frame.height() / size.height}
+                                   : cg::Size{1.0, 1.0};
+        EditorLayoutCheck::Sheet own;
+        EditorLayoutCheck::addArtwork(own, json, {frame.origin, scaled ? frame.size : size}, scale, layer);
+        for (auto& item : own.items)
+            if (item.kind == Kind::Caption) {
+                item.on = owner;
+                sheet.items.push_back(std::move(item));
+            }
+    }
+
+    void addOwnCaptions(const ui::View& control, int layer) {
+        if (const auto* button = dynamic_cast<const ui::Button*>(&control)) {
+            const cg::Rect frame = control.convertRectToView(control.bounds(), &window);
+            if (const auto background = button->currentBackgroundImage())
+                addArtworkOf(*background, frame, true, layer, &control);
+        }
+        for (const auto& sub : control.subviews()) {
+            const auto* picture = dynamic_cast<const ui::ImageView*>(sub.get());
+            if (!picture || !picture->image() || !isVisible(*picture))
+                continue;
+            addArtworkOf(*picture->image(), picture->convertRectToView(picture->bounds(), &window),
+                         picture->contentMode() == ui::ContentMode::ScaleToFill, layer, &control);
+        }
     }
 
     void addPicture(const ui::ImageView& picture, const cg::Rect& frame, int layer) {
@@ -307,6 +382,10 @@ struct Walk {
         control.round =
             (dynamic_cast<const SVStepKnob*>(&view) || dynamic_cast<const SVRotaryKnob*>(&view)) &&
             std::abs(frame.width() - frame.height()) <= 1;
+        // Plain buttons act (load, page, step a program), a lamp takes no touch, and the
+        // keyboard is its own caption.
+        control.needsCaption = !dynamic_cast<const ui::Button*>(&view) &&
+                               !dynamic_cast<const SVScaledPad*>(&view) && view.isUserInteractionEnabled();
         control.layer = layer;
         control.view = &view;
         sheet.items.push_back(std::move(control));
@@ -425,18 +504,70 @@ std::vector<std::string> EditorLayoutCheck::check(const Sheet& sheet) {
             // its text runs along the height.
             const bool upright = width == 0 && item->frame.height() > 2 * item->frame.width();
             const double room = upright ? item->frame.height() : item->frame.width();
-            if (used.width > room + kEdge ||
-                (width > 0 && used.height > item->frame.height() + kEdge))
+            if (used.width > room + kEdge || (width > 0 && used.height > item->frame.height() + kEdge))
                 faults.push_back(label(*item) + " does not fit its frame: the text takes " +
                                  describe({item->frame.origin, used}));
         }
     }
+    // Each caption with a word names the controls that need one nearest to it (all of
+    // them at the same distance); a control no caption names has none a musician can read.
+    // Captions a control's own picture paints name it wherever they lie.
+    std::map<const Item*, std::set<std::string>> named, painted;
+    std::map<const ui::View*, const Item*> controlOf;
+    for (const Item* control : placed)
+        if (control->kind == Kind::Control && control->needsCaption && control->view)
+            controlOf.emplace(control->view, control);
+    for (const Item* caption : placed) {
+        if (caption->kind != Kind::Caption || !hasWord(caption->text))
+            continue;
+        if (const auto it = controlOf.find(caption->on); caption->on && it != controlOf.end()) {
+            painted[it->second].insert(caption->text);
+            continue;
+        }
+        const cg::Rect ink = body(*caption);
+        double nearest = kCaptionReach;
+        std::vector<const Item*> closest;
+        for (const Item* control : placed) {
+            if (control->kind != Kind::Control || !control->needsCaption || control->layer != caption->layer)
+                continue;
+            const double gap = distance(ink, control->frame);
+            if (gap > kCaptionReach)
+                continue;
+            if (gap < nearest - kEdge) {
+                nearest = gap;
+                closest.clear();
+            }
+            if (gap <= nearest + kEdge)
+                closest.push_back(control);
+        }
+        for (const Item* control : closest)
+            named[control].insert(caption->text);
+    }
+    for (const Item* control : placed)
+        if (control->kind == Kind::Control && control->needsCaption && !named.count(control) &&
+            !painted.count(control))
+            faults.push_back(label(*control) + " has no caption inside or next to it");
+    // Controls of one panel named only by the same words their pictures paint (four
+    // switches reading "FX") cannot be told apart.
+    for (auto i = painted.begin(); i != painted.end(); ++i)
+        for (auto j = std::next(i); j != painted.end(); ++j) {
+            const Item& a = *i->first;
+            const Item& b = *j->first;
+            if (named.count(&a) || named.count(&b) || a.layer != b.layer || i->second != j->second ||
+                panelOf(panels, a) != panelOf(panels, b) || allowed(sheet, a, b))
+                continue;
+            std::string text;
+            for (const auto& name : i->second)
+                text += (text.empty() ? "" : "', '") + name;
+            faults.push_back("controls '" + a.name + "' and '" + b.name + "' both read '" + text + "'");
+        }
     for (size_t i = 0; i < placed.size(); ++i) {
         for (size_t j = i + 1; j < placed.size(); ++j) {
             const Item& a = *placed[i];
             const Item& b = *placed[j];
             // A button's own title sits on it by construction.
-            if (a.layer != b.layer || (a.view && a.view == b.view))
+            if (a.layer != b.layer || (a.view && a.view == b.view) || (a.on && a.on == b.view) ||
+                (b.on && b.on == a.view))
                 continue;
             if (collide(a, body(a), b, body(b)) && !allowed(sheet, a, b))
                 faults.push_back(label(a) + " overlaps " + label(b));

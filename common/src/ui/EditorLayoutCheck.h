@@ -3,7 +3,9 @@
 // touches, and every caption's text fits its frame at its own size (measured through the
 // graphics layer). What it checks comes from two places: the window's visible views, and
 // the panels and captions the page artwork paints, which the artwork describes in a
-// "<image>.layout.json" beside each picture that has any.
+// "<image>.layout.json" beside each picture that has any. Every control that moves a
+// value (a knob, slider, switch or pad, not a plain button or the keyboard) has a caption
+// with words in it inside or next to it, and no two controls of one panel read the same title.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +36,11 @@ public:
         int layer = 0;
         // A knob: what collides with it is its circle, not the corners of its frame.
         bool round = false;
+        // Controls: a control that moves a value needs a caption of its own.
+        bool needsCaption = false;
         const ui::View* view = nullptr;
+        // Captions a control's own picture paints: that control.
+        const ui::View* on = nullptr;
     };
 
     // Two items meant to sit on each other (a knob on its ring, a caption on its switch),

@@ -86,8 +86,13 @@ bool DallowAUv3ViewController::isWaveParameter(int index) {
 
 std::vector<EditorLayoutCheck::Allowance> DallowAUv3ViewController::layoutAllowances() const {
     // The A-B and C-D depth sliders, bound to macro parameters 13 and 14.
-    return {{"Dallow_DepthLed_*", "SVBarSlider#13", "the depth lamps light inside their depth slider"},
-            {"Dallow_DepthLed_*", "SVBarSlider#14", "the depth lamps light inside their depth slider"}};
+    std::vector<EditorLayoutCheck::Allowance> allowances = {
+        {"Dallow_DepthLed_*", "SVBarSlider#13", "the depth lamps light inside their depth slider"},
+        {"Dallow_DepthLed_*", "SVBarSlider#14", "the depth lamps light inside their depth slider"}};
+    // The pad's field names what each edge moves, under the transparent pad.
+    for (const char* edge : {"A", "B", "C", "D", "CUTOFF", "RESONANCE"})
+        allowances.push_back({edge, "SVTouchPadControl#*", "the pad's edges are named on its field"});
+    return allowances;
 }
 
 DallowAUv3ViewController::DallowAUv3ViewController(const std::shared_ptr<au::AudioUnit>& audioUnit)

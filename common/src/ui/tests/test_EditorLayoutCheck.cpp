@@ -11,11 +11,13 @@
 
 #include <unistd.h>
 
+#include "ui/Button.h"
 #include "ui/EditorLayoutCheck.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/SVRotaryKnob.h"
+#include "ui/SVToggleSwitch.h"
 #include "ui/Window.h"
 
 namespace {
@@ -100,20 +102,20 @@ TEST(EditorLayoutCheck, AnOverlapTheLayoutAllowsPasses) {
     auto ring = std::make_shared<ui::Control>(cg::Rect(36, 36, 78, 78));
     ring->setTag(9);
     page.root->insertSubview(ring, 0);
+    page.cutoffCaption->setFrame({40, 116, 70, 14}); // below the ring
     EditorLayoutCheck::Sheet sheet = page.sheet();
-    sheet.items.erase(std::remove_if(sheet.items.begin(), sheet.items.end(),
-                                     [](const auto& i) {
-                                         return i.kind == EditorLayoutCheck::Kind::Caption &&
-                                                i.name == "CUTOFF";
-                                     }),
-                      sheet.items.end());
+    // The ring moves nothing, so it needs no caption.
+    for (auto& item : sheet.items)
+        if (item.view == ring.get())
+            item.needsCaption = false;
     EXPECT_EQ(EditorLayoutCheck::check(sheet).size(), 1u);
     sheet.allowances.push_back({"Control#9", "SVRotaryKnob#1", "the knob turns on its ring"});
     EXPECT_TRUE(EditorLayoutCheck::check(sheet).empty());
 }
 
 TEST(EditorLayoutCheck, FindsTheArtworkDescribedBesideAPagePicture) {
-    const auto folder = std::filesystem::path(testing::TempDir()) / ("editor_layout_check_artwork_" + std::to_string(::getpid()));
+    const auto folder = std::filesystem::path(testing::TempDir()) /
+                        ("editor_layout_check_artwork_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto blank = ui::Image::imageWithSize({400, 200}, 2.0, false, [](cg::Context&) {});
     ASSERT_TRUE(blank->writePNG((folder / "Page@2x.png").string()));
@@ -131,7 +133,8 @@ TEST(EditorLayoutCheck, FindsTheArtworkDescribedBesideAPagePicture) {
 }
 
 TEST(EditorLayoutCheck, APanelOfAStretchedPictureStretchesEachWayOnItsOwn) {
-    const auto folder = std::filesystem::path(testing::TempDir()) / ("editor_layout_check_stretched_" + std::to_string(::getpid()));
+    const auto folder = std::filesystem::path(testing::TempDir()) /
+                        ("editor_layout_check_stretched_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto blank = ui::Image::imageWithSize({200, 100}, 2.0, false, [](cg::Context&) {});
     ASSERT_TRUE(blank->writePNG((folder / "Field@2x.png").string()));
@@ -144,13 +147,71 @@ TEST(EditorLayoutCheck, APanelOfAStretchedPictureStretchesEachWayOnItsOwn) {
     picture->setImage(ui::Image::imageWithContentsOfFile((folder / "Field@2x.png").string()));
     page.root->insertSubview(picture, 0);
     page.resonance->setFrame({130, 100, 70, 70});
-    page.resonanceCaption->setFrame({300, 60, 70, 14});
+    page.resonanceCaption->setFrame({201, 110, 36, 14}); // beside the knob, inside the panel
     const auto faults = EditorLayoutCheck::check(EditorLayoutCheck::collect(*page.window));
     std::filesystem::remove_all(folder);
     ASSERT_EQ(faults.size(), 1u) << faults.front();
     EXPECT_TRUE(mentions(
         faults, "'SVRotaryKnob#2' (130,100 70x70) crosses the border of panel 'FIELD' (20,15 360x120)"))
         << faults[0];
+}
+
+TEST(EditorLayoutCheck, AControlWithoutACaptionOfWordsIsNamed) {
+    // Far from its caption, beside a bare value, or with its caption: in each case the
+    // resonance knob is named exactly when it has no caption of words of its own.
+    struct Case {
+        const char* text;
+        cg::Rect frame;
+        bool captioned;
+    };
+    const Case cases[] = {{"RESO", {130, 112, 70, 14}, true},
+                          {"RESO", {130, 150, 70, 14}, false}, // 40 points below the knob
+                          {"10", {130, 112, 70, 14}, false},
+                          {"2.0x", {130, 112, 70, 14}, false},
+                          {"R", {130, 112, 70, 14}, true}}; // an envelope's release
+    for (const Case& c : cases) {
+        Page page;
+        page.resonanceCaption->setText(c.text);
+        page.resonanceCaption->setFrame(c.frame);
+        const auto faults = EditorLayoutCheck::check(page.sheet());
+        EXPECT_EQ(
+            mentions(faults, "control 'SVRotaryKnob#2' (130,40 70x70) has no caption inside or next to it"),
+            !c.captioned)
+            << c.text;
+        EXPECT_EQ(faults.size(), c.captioned ? 0u : 1u) << c.text;
+    }
+}
+
+TEST(EditorLayoutCheck, ControlsOfOnePanelReadingTheSameTitleAreNamed) {
+    // Two send switches whose pictures paint the same word and nothing else names them.
+    const auto folder = std::filesystem::path(testing::TempDir()) /
+                        ("editor_layout_check_titles_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto blank = ui::Image::imageWithSize({40, 18}, 2.0, false, [](cg::Context&) {});
+    for (const std::string name : {"Send", "Send2"}) {
+        ASSERT_TRUE(blank->writePNG((folder / (name + "@2x.png")).string()));
+        std::ofstream(folder / (name + ".layout.json"))
+            << R"({"captions":[{"text":")" << (name == "Send" ? "FX" : "FX 2")
+            << R"(","frame":[0,4,40,10],"size":8}]})";
+    }
+    Page page;
+    std::vector<std::shared_ptr<SVToggleSwitch>> sends;
+    for (int i = 0; i < 2; ++i) {
+        auto send = std::make_shared<SVToggleSwitch>(cg::Rect(240 + 50 * i, 150, 40, 18));
+        send->setTag(20 + i);
+        send->setToggleImages({ui::Image::imageWithContentsOfFile((folder / "Send@2x.png").string())});
+        page.root->addSubview(send);
+        sends.push_back(send);
+    }
+    page.window->layoutIfNeeded();
+    const auto faults = EditorLayoutCheck::check(page.sheet());
+    EXPECT_TRUE(mentions(faults, "controls 'SVToggleSwitch#20' and 'SVToggleSwitch#21' both read 'FX'"));
+    EXPECT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
+    sends[1]->setToggleImages({ui::Image::imageWithContentsOfFile((folder / "Send2@2x.png").string())});
+    page.window->layoutIfNeeded();
+    const auto mended = EditorLayoutCheck::check(page.sheet());
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(mended.empty()) << testing::PrintToString(mended);
 }
 
 } // namespace
