@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,46 @@ TEST(BrenikHostRender, TheHostListsInitAndTheFactoryPrograms) {
     EXPECT_NE(output.find("Init Program"), std::string::npos) << output;
     for (const char* name : {"Clean Glass", "Crunch Grand", "Lead Metal", "Funk Wah", "Wash Ocean", "Motion Keys"})
         EXPECT_NE(output.find(name), std::string::npos) << name << "\n" << output;
+}
+
+// Standard output carries only the command's answer: "programs" one program a line
+// (BANK:N, a tab, the name), "list" the extensions; the bank reader's messages go to
+// standard error.
+TEST(BrenikHostRender, ListAndProgramsPrintOnlyTheirAnswerOnStandardOutput) {
+    TempDir folder;
+    const auto run = [&](const std::string& command, std::string& out, std::string& err) {
+        const std::string outPath = folder / "out.txt", errPath = folder / "err.txt";
+        const int raw =
+            std::system((quoted(kBrenik.host) + " " + command + " --extensions " +
+                         quoted(kBrenik.extensions) + " >" + quoted(outPath) + " 2>" + quoted(errPath))
+                            .c_str());
+        const auto text = [](const std::string& path) {
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        };
+        out = text(outPath);
+        err = text(errPath);
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    std::string out, err;
+    ASSERT_EQ(run("programs Brenik", out, err), 0) << err;
+    std::istringstream lines(out);
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, "0:0\tInit Program");
+    int count = 1;
+    for (; std::getline(lines, line); ++count) {
+        const size_t colon = line.find(':'), tab = line.find('\t');
+        EXPECT_TRUE(colon != std::string::npos && tab != std::string::npos && colon < tab &&
+                    line.find_first_not_of("0123456789") == colon && tab + 1 < line.size())
+            << line;
+    }
+    EXPECT_EQ(count, 1 + kBrenik.factoryPrograms());
+    EXPECT_NE(err.find("Reading bank data from"), std::string::npos) << err;
+
+    ASSERT_EQ(run("list", out, err), 0) << err;
+    EXPECT_EQ(out.find("Reading bank data"), std::string::npos) << out.substr(0, 400);
+    EXPECT_NE(out.find("Brenik"), std::string::npos);
 }
 
 TEST(BrenikHostRender, DefaultProgramPlaysA4At440AndAnswersItsControllers) {
