@@ -1,6 +1,6 @@
 // The processor's own chunk travels in the host state: a state saved from an instance of each
-// drum machine, on a factory program, restores into a fresh instance with the same chunk,
-// byte for byte, and renders the same samples.
+// drum machine and of the wave-sequence instrument, on a factory program, restores into a
+// fresh instance with the same chunk, byte for byte, and renders the same samples.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,7 +57,7 @@ const std::vector<uint8_t>& chunkOf(const fnd::Value& state) {
 
 TEST(ProcessorChunkState, AStateRestoresIntoAFreshInstanceWithItsChunkAndRendersTheSame) {
     const ChunkCase cases[] = {
-        {"Cadrix", 36, 38}, {"Eltrum", 36, 38}, {"Ismer", 36, 38}, {"Xandel", 36, 38},
+        {"Cadrix", 36, 38}, {"Eltrum", 36, 38}, {"Ismer", 36, 38}, {"Xandel", 36, 38}, {"Brenik", 60, 64},
     };
     for (const ChunkCase& c : cases) {
         checkInProcessOfItsOwn(c.name, [&] {

@@ -331,7 +331,8 @@ TEST(SorvikAUv3, ARenderCallDuringAChunkRestoreIsSilentAndKeepsItsEvents) {
             peak = 0.0f;
             for (uint32_t c = 0; c < 2; ++c)
                 for (uint32_t i = 0; i < 64; ++i)
-                    peak = std::max(peak, std::fabs(static_cast<const float*>(list.list()->mBuffers[c].mData)[i]));
+                    peak = std::max(peak,
+                                    std::fabs(static_cast<const float*>(list.list()->mBuffers[c].mData)[i]));
         }).join();
     };
     fnd::Value::Dictionary state;

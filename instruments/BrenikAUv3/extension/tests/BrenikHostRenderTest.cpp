@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/Containers.h"
 #include "foundation/RunLoop.h"
+#include "host/BrenikHost.h"
 #include "host/MidiFile.h"
 #include "host/Renderer.h"
 #include "plugin/PluginMacroControllable.h"
@@ -215,6 +217,79 @@ TEST_F(BrenikInProcess, AUserProgramKeepsEveryValueWhenTheInstanceIsMadeAgain) {
         << error;
     for (unsigned long i = 0; i < saved.size(); ++i)
         EXPECT_FLOAT_EQ(controller->getControl(i)->getParameter(false), saved[i]) << i;
+}
+
+// A state saved from one instance restores into a fresh one: its edit buffer comes back byte
+// for byte, the bend rests where it rested (a program's stored bend is the bend at rest, not
+// its bottom), and a factory program renders the same samples. Init, which the instance
+// starts on without loading its performance, comes back at the same level.
+TEST_F(BrenikInProcess, AStateRestoredIntoAFreshInstanceRendersAsItWasSaved) {
+    std::string error;
+    host::test::MidiTrack quiet;
+    quiet.tempo(0, 500000).end(480);
+    host::test::MidiTrack phrase;
+    phrase.tempo(0, 500000).event(0, {0x90, 69, 100}).event(960, {0x80, 69, 0});
+    phrase.event(96, {0x90, 60, 110})
+        .event(0, {0x90, 64, 90})
+        .event(960, {0x80, 60, 0})
+        .event(0, {0x80, 64, 0});
+    phrase.end(480);
+    const auto silence = host::MidiFile::parse(host::test::midiFile(0, 480, {quiet}), error);
+    const auto song = host::MidiFile::parse(host::test::midiFile(0, 480, {phrase}), error);
+    ASSERT_TRUE(silence && song) << error;
+    const auto render = [&](host::Renderer& renderer, const host::MidiFile& midi) {
+        std::vector<float> left;
+        EXPECT_TRUE(renderer.render(
+            midi, {}, 0.5,
+            [&](std::span<const float* const> channels, uint32_t frames) {
+                left.insert(left.end(), channels[0], channels[0] + frames);
+                return true;
+            },
+            {}, error))
+            << error;
+        return left;
+    };
+    const auto bendOf = [](SorvikAUv3& unit) {
+        auto* wrapper = dynamic_cast<velmar::brenik::SorvikBrenikWrapper*>(
+            unit.getKernel()->getProcessor()->getGenerator());
+        return wrapper ? wrapper->core()->Host().TG().PitchBend() : -1000;
+    };
+    for (const bool factory : {true, false}) {
+        SCOPED_TRACE(factory ? "factory program" : "Init");
+        const std::shared_ptr<SorvikAUv3> source = makeUnit();
+        host::Renderer played(source);
+        ASSERT_TRUE(played.allocate(48000, 256, error)) << error;
+        if (factory)
+            source->getKernel()->loadProgram({3, 1});
+        render(played, *silence);
+        EXPECT_EQ(bendOf(*source), 0);
+        const fnd::Value state = source->fullState();
+        ASSERT_TRUE(state.contains("processorChunk"));
+        const std::vector<float> heard = render(played, *song);
+
+        const std::shared_ptr<SorvikAUv3> fresh = makeUnit();
+        ASSERT_TRUE(fresh->restoreFullState(state, error)) << error;
+        host::Renderer again(fresh);
+        ASSERT_TRUE(again.allocate(48000, 256, error)) << error;
+        render(again, *silence);
+        EXPECT_EQ(bendOf(*fresh), 0);
+        EXPECT_EQ(fresh->fullState()["processorChunk"].asData().bytes(),
+                  state["processorChunk"].asData().bytes());
+        const std::vector<float> restored = render(again, *song);
+        ASSERT_EQ(restored.size(), heard.size());
+        double energy = 0.0, restoredEnergy = 0.0;
+        float difference = 0.0f;
+        for (size_t i = 0; i < heard.size(); ++i) {
+            energy += double(heard[i]) * heard[i];
+            restoredEnergy += double(restored[i]) * restored[i];
+            difference = std::max(difference, std::fabs(heard[i] - restored[i]));
+        }
+        ASSERT_GT(energy, 0.0);
+        EXPECT_NEAR(10.0 * std::log10(restoredEnergy / energy), 0.0, 0.1);
+        if (factory) {
+            EXPECT_EQ(difference, 0.0f);
+        }
+    }
 }
 
 } // namespace
