@@ -103,6 +103,7 @@ public:
     // its waves; the state's rhythm pattern that follows then loads its performance as the
     // saved instance's program change did.
     void restoreChunk(void* data, unsigned long size) override;
+    bool savesChunkWithHostState() const override { return true; }
     int getProgram() override { return 0; }
     void setProgram(int) override {}
     int numPrograms() override { return 0; }

@@ -917,7 +917,7 @@ void SorvikAUv3DSPKernel::setProgramState(const std::vector<uint8_t>& in) {
 void SorvikAUv3DSPKernel::getProcessorChunk(std::vector<uint8_t>& out) const {
     out.clear();
     Processor* const processor = getProcessor();
-    if (!processor || !processor->getGenerator())
+    if (!processor || !processor->getGenerator() || !processor->getGenerator()->savesChunkWithHostState())
         return;
     const std::lock_guard lock(chunkMutex_);
     // An engine without a chunk may leave both untouched.
@@ -932,7 +932,8 @@ void SorvikAUv3DSPKernel::getProcessorChunk(std::vector<uint8_t>& out) const {
 
 void SorvikAUv3DSPKernel::setProcessorChunk(const std::vector<uint8_t>& in) {
     Processor* const processor = getProcessor();
-    if (in.empty() || !processor || !processor->getGenerator())
+    if (in.empty() || !processor || !processor->getGenerator() ||
+        !processor->getGenerator()->savesChunkWithHostState())
         return;
     // The engine reads its own copy: setChunk takes a mutable pointer.
     std::vector<uint8_t> chunk(in);

@@ -119,6 +119,7 @@ public:
         *data = chunk.empty() ? nullptr : chunk.data();
         size = chunk.size();
     }
+    bool savesChunkWithHostState() const override { return true; }
     void restoreChunk(void* data, unsigned long size) override {
         ++chunksRestored;
         setChunk(data, size);
