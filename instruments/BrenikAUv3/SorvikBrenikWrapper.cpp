@@ -378,6 +378,10 @@ float SorvikBrenikWrapper::engineParameter_(int index) {
         return effectBoard_->GetFloatParameter(fx);
     BrenikHost& host = core_->Host();
     switch (index) {
+    case kPitchBend:
+    case kModulation:
+    case kDamper:
+        return gestures_[size_t(index - kPitchBend)].load(std::memory_order_relaxed);
     case 0: {
         const float n = float(core_->GetNumPrograms());
         return core_->GetBankIndex() == 0 ? (float(core_->GetProgramIndex()) + 0.5f) / n : 0.5f / n;
@@ -402,7 +406,7 @@ float SorvikBrenikWrapper::engineParameter_(int index) {
 float SorvikBrenikWrapper::handedOverValue_(int index, float value) {
     if (index >= 0 && index <= 5)
         return normalizeParameterValue(scaleNormalizedParameterValue(value, index), index);
-    if (index == 16 || (index >= kPitchBend && index <= kDamper))
+    if (index == 16)
         return 0.0f;
     return value;
 }
@@ -648,8 +652,11 @@ void SorvikBrenikWrapper::sendShortMessage_(uint8_t status, uint8_t data1, uint8
 }
 
 void SorvikBrenikWrapper::sendControllerMidi_(int index, float value, int deltaFrames) {
+    if (index >= kPitchBend && index <= kDamper)
+        gestures_[size_t(index - kPitchBend)].store(std::clamp(value, 0.0f, 1.0f), std::memory_order_relaxed);
     if (index == kPitchBend) {
-        const int v = std::clamp(int(std::lround(double(value) * 16383.0 - 8192.0)), -8192, 8191);
+        // To the nearest step, a tie to the even one: 0.5, the bend at rest, sends the centre.
+        const int v = std::clamp(int(std::nearbyint(double(value) * 16383.0 - 8192.0)), -8192, 8191);
         sendShortMessage_(0xE0, uint8_t((v + 8192) & 0x7F), uint8_t((v + 8192) >> 7), deltaFrames);
     } else if (index == kModulation || index == kDamper) {
         const int v = std::clamp(int(value * 127.0f), 0, 127);
@@ -833,6 +840,11 @@ void SorvikBrenikWrapper::PerformanceDidChange(int bank, int index) {
         return;
     stepsDirty_.store(true, std::memory_order_release);
     BrenikHost& host = core_->Host();
+    if (restoringChunk_) {
+        // A restored edit buffer keeps its joystick, destinations and mix points.
+        postNotification_(bank, index);
+        return;
+    }
     const int n = getNumOfValidOscs();
     const int x = host.GetJoyStickValue(true), y = host.GetJoyStickValue(false);
     const bool between = (n == 4 && x >= 32 && x <= 96 && y >= 32 && y <= 96) || (n == 2 && x >= 32 && x <= 96);
@@ -916,6 +928,32 @@ void SorvikBrenikWrapper::setChunk(void* data, unsigned long size) {
     if (!core_ || !data || size == 0 || size > static_cast<unsigned long>(std::numeric_limits<int>::max()))
         return;
     core_->Host().SetBrenikEditBufferData(data, int(size));
+}
+
+void SorvikBrenikWrapper::restoreChunk(void* data, unsigned long size) {
+    if (!core_ || !data || size == 0 || size > static_cast<unsigned long>(std::numeric_limits<int>::max()))
+        return;
+    BrenikHost& host = core_->Host();
+    restoringChunk_ = true;
+    const bool restored = host.SetBrenikEditBufferData(data, int(size)) != 0;
+    restoringChunk_ = false;
+    if (!restored)
+        return;
+    // The waves of the restored performance, which no load asks for: now, so the first note
+    // after the restore sounds whole (or once the engine is active, as for a new processor).
+    {
+        std::lock_guard lock(registryMutex());
+        if (!DspActivity.load(std::memory_order_acquire)) {
+            if (!pendingWaveLoad_.exchange(true, std::memory_order_acq_rel))
+                waitingWrappers().push_back(this);
+            return;
+        }
+    }
+    BrenikNqtCriticalSection& section = core_->CriticalSection();
+    section.Lock();
+    host.LoadFeldaneMSWaveData();
+    section.Unlock();
+    waitForWaves();
 }
 
 velmar::pelk::SampleLibrary* SorvikBrenikWrapper::getSampleLibrary() {

@@ -98,6 +98,12 @@ public:
     void suspend() override;
     void getChunk(void** data, unsigned long& size) override;
     void setChunk(void* data, unsigned long size) override;
+    // A saved state's edit buffer: it comes back as it was saved (the global settings,
+    // joystick, axis destinations and mix points included, no performance-change work) with
+    // its waves; the state's rhythm pattern that follows then loads its performance as the
+    // saved instance's program change did.
+    void restoreChunk(void* data, unsigned long size) override;
+    bool savesChunkWithHostState() const override { return true; }
     int getProgram() override { return 0; }
     void setProgram(int) override {}
     int numPrograms() override { return 0; }
@@ -216,6 +222,12 @@ private:
     // applies, recursively: a performance it selects moves the joystick); the render thread
     // takes the lock that once.
     std::atomic<bool> started_{false};
+    // The last bend, modulation and damper values sent, read back as such: a program or a
+    // saved state holds the bend at rest (8192 of 16383, the value that sends 0), not at its
+    // bottom, and brings back what was played.
+    std::array<std::atomic<float>, 3> gestures_{8192.0f / 16383.0f, 0.0f, 0.0f};
+    // Set while a saved edit buffer is restored.
+    bool restoringChunk_ = false;
     std::recursive_mutex startupMutex_;
 
     std::atomic<uint64_t> pendingNotification_{0};

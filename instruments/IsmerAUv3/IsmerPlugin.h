@@ -47,6 +47,8 @@ public:
     void suspend() override { engine_->suspend(); }
     void getChunk(void** data, unsigned long& size) override;
     void setChunk(void* data, unsigned long size) override;
+    // The stored programs and the globals travel in the host state.
+    bool savesChunkWithHostState() const override { return true; }
     int getProgram() override { return engine_->getProgram(); }
     void setProgram(int program) override { engine_->setProgram(program); }
     int numPrograms() override { return engine_->numPrograms(); }

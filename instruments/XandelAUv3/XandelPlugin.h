@@ -13,6 +13,8 @@ namespace velmar::sorvik::plugin::xandel {
 class XandelPlugin : public PadProcessor<Xandel, velmar::pelk::XandelSampleLibrary> {
 public:
     XandelPlugin(const std::string& name, const Xandel::EGTimeSettings& times, float seconds);
+    // The kit image travels in the host state.
+    bool savesChunkWithHostState() const override { return true; }
 };
 
 } // namespace velmar::sorvik::plugin::xandel

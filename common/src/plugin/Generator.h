@@ -64,6 +64,13 @@ public:
     virtual float getStatus(int) { return 0.0f; }
     virtual SampleLibrary* getSampleLibrary() { return nullptr; }
     virtual bool isThreadSafe() const { return false; }
+    // After the interface's own operations: the chunk of a saved host state, restored before
+    // the state's parameter values follow (by default as setChunk). An engine whose chunk
+    // already holds what those values would select may keep it.
+    virtual void restoreChunk(void* data, unsigned long size) { setChunk(data, size); }
+    // Whether the host state carries the chunk: for the engines whose chunk holds what the
+    // program state does not (stored kits and programs, globals, an image, an edit buffer).
+    virtual bool savesChunkWithHostState() const { return false; }
 
     void setListener(PluginListener* listener) noexcept { listener_ = listener; }
     PluginListener* getListener() const noexcept { return listener_; }

@@ -12,6 +12,9 @@ namespace {
 
 constexpr const char* kKernelDataKey = "kernelData";
 constexpr const char* kGlobalDataKey = "globalData";
+// The processor's own chunk (its stored programs, kits and globals), which the program
+// state does not hold. States saved without it load as before.
+constexpr const char* kProcessorChunkKey = "processorChunk";
 
 // Base-class entries are merged in last, so one of the same key replaces ours.
 fnd::Value mergeBaseEntries(fnd::Value::Dictionary state, const fnd::Value& base) {
@@ -258,7 +261,7 @@ std::optional<fnd::Data> SorvikAUv3::getKernelData_() const {
     return fnd::Data(std::move(bytes));
 }
 
-bool SorvikAUv3::setKernelData_(const fnd::Value& data, std::string& error) {
+bool SorvikAUv3::checkKernelData_(const fnd::Value& data, std::string& error) {
     if (!data.isData()) {
         error = std::string("\"") + kKernelDataKey + "\" is not data";
         return false;
@@ -274,7 +277,34 @@ bool SorvikAUv3::setKernelData_(const fnd::Value& data, std::string& error) {
                 " bytes) is not a JSON object: " + reason;
         return false;
     }
-    kernel_.setProgramState(bytes);
+    return true;
+}
+
+std::optional<fnd::Data> SorvikAUv3::getProcessorChunk_() const {
+    std::vector<uint8_t> bytes;
+    kernel_.getProcessorChunk(bytes);
+    if (bytes.empty())
+        return std::nullopt;
+    return fnd::Data(std::move(bytes));
+}
+
+bool SorvikAUv3::restoreKernelState_(const fnd::Value& state, std::string& error) {
+    // Everything is checked before anything is applied, so a refused state changes nothing.
+    const bool hasKernelData = state.contains(kKernelDataKey);
+    if (hasKernelData && !checkKernelData_(state[kKernelDataKey], error))
+        return false;
+    const bool hasChunk = state.contains(kProcessorChunkKey);
+    if (hasChunk && !state[kProcessorChunkKey].isData()) {
+        error = std::string("\"") + kProcessorChunkKey + "\" is not data";
+        return false;
+    }
+    // The chunk first: the program state's parameter values then apply to the edit buffer
+    // it brought back, as they did when the state was saved. The engine checks the chunk
+    // itself and keeps its state when the chunk is not one of its layouts.
+    if (hasChunk)
+        kernel_.setProcessorChunk(state[kProcessorChunkKey].asData().bytes());
+    if (hasKernelData)
+        kernel_.setProgramState(state[kKernelDataKey].asData().bytes());
     return true;
 }
 
@@ -295,6 +325,8 @@ fnd::Value SorvikAUv3::fullState() const {
     fnd::Value::Dictionary state;
     if (std::optional<fnd::Data> kernelData = getKernelData_())
         state[kKernelDataKey] = fnd::Value(std::move(*kernelData));
+    if (std::optional<fnd::Data> chunk = getProcessorChunk_())
+        state[kProcessorChunkKey] = fnd::Value(std::move(*chunk));
     return mergeBaseEntries(std::move(state), au::AudioUnit::fullState());
 }
 
@@ -309,9 +341,7 @@ bool SorvikAUv3::restoreFullState(const fnd::Value& state, std::string& error) {
         return error.empty();
     if (!isOwnState(state, componentDescription(), error))
         return false;
-    if (state.contains(kKernelDataKey))
-        return setKernelData_(state[kKernelDataKey], error);
-    return true;
+    return restoreKernelState_(state, error);
 }
 
 std::vector<std::string> SorvikAUv3::loadProblems() const {
@@ -322,6 +352,8 @@ fnd::Value SorvikAUv3::fullStateForDocument() const {
     fnd::Value::Dictionary state;
     if (std::optional<fnd::Data> kernelData = getKernelData_())
         state[kKernelDataKey] = fnd::Value(std::move(*kernelData));
+    if (std::optional<fnd::Data> chunk = getProcessorChunk_())
+        state[kProcessorChunkKey] = fnd::Value(std::move(*chunk));
     if (std::optional<fnd::Data> globalData = getGlobalData_())
         state[kGlobalDataKey] = fnd::Value(std::move(*globalData));
     return mergeBaseEntries(std::move(state), au::AudioUnit::fullState());
@@ -333,7 +365,7 @@ void SorvikAUv3::setFullStateForDocument(const fnd::Value& state) {
         reportRefusal(error);
         return;
     }
-    if (state.contains(kKernelDataKey) && !setKernelData_(state[kKernelDataKey], error))
+    if (!restoreKernelState_(state, error))
         reportRefusal(error);
     if (state.contains(kGlobalDataKey))
         setGlobalData_(state[kGlobalDataKey]);

@@ -3,7 +3,8 @@
 // The audio unit of every extension: it embeds the render kernel, publishes one
 // stereo output bus and one AU parameter per public macro parameter, hands the
 // host a render block that drives the kernel, and keeps the kernel's program
-// state in the host's project as "kernelData".
+// state in the host's project as "kernelData" and the processor's own chunk as
+// "processorChunk".
 //
 // Threads: set-up, state and the parameter callbacks run on the host's main
 // thread; the render block runs on the render thread and allocates nothing once
@@ -84,9 +85,13 @@ private:
     void setupOnceImplementorValueObserver_();
 
     std::optional<fnd::Data> getKernelData_() const;
-    // Refuses (false with the reason, state unchanged) a value that is not data or not a
-    // JSON object.
-    bool setKernelData_(const fnd::Value& data, std::string& error);
+    // False with the reason for a value that is not data or not a JSON object.
+    static bool checkKernelData_(const fnd::Value& data, std::string& error);
+    std::optional<fnd::Data> getProcessorChunk_() const;
+    // The processor's chunk and the program state of a host state; refuses (false with the
+    // reason, nothing changed) one whose entries are not data or whose program state is
+    // not a JSON object.
+    bool restoreKernelState_(const fnd::Value& state, std::string& error);
     std::optional<fnd::Data> getGlobalData_() const;
     void setGlobalData_(const fnd::Value& data);
 

@@ -363,6 +363,24 @@ void SorvikAUv3DSPKernel::processWithEvents(const au::AudioTimeStamp* timestamp,
                                             const au::AUMIDIOutputEventBlock& midiOut) noexcept {
     const velmar::ostin::core::math::DenormalFrame denormals(false);
     const velmar::pelk::RenderThread::Scope rendering;
+    const std::unique_lock engine(chunkMutex_, std::try_to_lock);
+    if (!engine.owns_lock()) {
+        // The main thread is saving or restoring the processor's chunk: this call stays
+        // silent (the host's buffers are zeroed) and its events wait for the next one.
+        const double sampleTime = timestamp ? timestamp->mSampleTime : 0.0;
+        now_ = std::isfinite(sampleTime) ? std::trunc(sampleTime) : 0.0;
+        takeEvents_(events, false);
+        prepareHostBuffers_(frameCount);
+        if (au::AudioBufferList* const list = outBufferListPtr_) {
+            for (uint32_t b = 0; b < list->mNumberBuffers; ++b) {
+                au::AudioBuffer& buffer = list->mBuffers[b];
+                if (buffer.mData)
+                    std::memset(buffer.mData, 0,
+                                std::min<size_t>(size_t(frameCount) * sizeof(float), buffer.mDataByteSize));
+            }
+        }
+        return;
+    }
     paramChangedByMidi_ = false;
     const bool programChanged = processProgramChange_();
     if (programChanged)
@@ -436,13 +454,14 @@ void SorvikAUv3DSPKernel::applyDueEvents_(double hostFrame) noexcept {
 // The call's events join those still waiting from earlier calls (stamped beyond the
 // calls they came with), which are due at the call's first frame. A full queue applies
 // its oldest event at once rather than lose one; order is kept either way.
-void SorvikAUv3DSPKernel::takeEvents_(const au::AURenderEvent* events) noexcept {
+void SorvikAUv3DSPKernel::takeEvents_(const au::AURenderEvent* events, bool mayApply) noexcept {
     const auto start = au::AUEventSampleTime(now_);
     for (size_t i = 0; i < pendingCount_; ++i)
         pendingEvents_[(pendingHead_ + i) % pendingEvents_.size()].head.eventSampleTime = start;
     for (const au::AURenderEvent* event = events; event; event = event->head.next) {
         if (pendingCount_ == pendingEvents_.size()) {
-            applyEvent_(*pendingEvent_());
+            if (mayApply)
+                applyEvent_(*pendingEvent_());
             popPendingEvent_();
         }
         au::AURenderEvent& slot = pendingEvents_[(pendingHead_ + pendingCount_) % pendingEvents_.size()];
@@ -896,6 +915,34 @@ void SorvikAUv3DSPKernel::setProgramState(const std::vector<uint8_t>& in) {
         if (const std::optional<int> position = intSetting(*model, SVPlugin_Parameter_OctPosition))
             scale_->SetOctavePosition(std::clamp(*position, 0, kMaximumOctavePosition));
     }
+}
+
+void SorvikAUv3DSPKernel::getProcessorChunk(std::vector<uint8_t>& out) const {
+    out.clear();
+    Processor* const processor = getProcessor();
+    if (!processor || !processor->getGenerator() || !processor->getGenerator()->savesChunkWithHostState())
+        return;
+    const std::lock_guard lock(chunkMutex_);
+    // An engine without a chunk may leave both untouched.
+    void* data = nullptr;
+    unsigned long size = 0;
+    processor->getGenerator()->getChunk(&data, size);
+    if (data && size > 0) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        out.assign(bytes, bytes + size);
+    }
+}
+
+void SorvikAUv3DSPKernel::setProcessorChunk(const std::vector<uint8_t>& in) {
+    Processor* const processor = getProcessor();
+    if (in.empty() || !processor || !processor->getGenerator() ||
+        !processor->getGenerator()->savesChunkWithHostState())
+        return;
+    // The engine reads its own copy: setChunk takes a mutable pointer.
+    std::vector<uint8_t> chunk(in);
+    const std::lock_guard lock(chunkMutex_);
+    processor->getGenerator()->restoreChunk(chunk.data(), chunk.size());
+    stateChanged_.store(true);
 }
 
 // ---- MIDI from the editors ----

@@ -138,6 +138,11 @@ public:
     void setProgramState(const std::vector<uint8_t>& in);
     void getGlobalState(std::vector<uint8_t>& out) const { out.clear(); }
     void setGlobalState(const std::vector<uint8_t>&) {}
+    // The processor's own chunk (stored programs, kits, globals, images), empty for an engine
+    // that keeps none. Both calls wait for the render call in progress and keep the next ones
+    // out while they run: those render silence and keep their events for the call after.
+    void getProcessorChunk(std::vector<uint8_t>& out) const;
+    void setProcessorChunk(const std::vector<uint8_t>& in);
 
     // One complete MIDI message from the on-screen keyboard or pads: played by the
     // engine at its next block and sent to the host at the next render call.
@@ -164,7 +169,8 @@ private:
     void processReplacing_(float** outputs, uint32_t frames) noexcept;
     void renderBlocks_(float** outputs, uint32_t offset, uint32_t frames) noexcept;
     void applyEvent_(const au::AURenderEvent& event) noexcept;
-    void takeEvents_(const au::AURenderEvent* events) noexcept;
+    // A full queue applies its oldest event at once, or drops it when `mayApply` is false.
+    void takeEvents_(const au::AURenderEvent* events, bool mayApply = true) noexcept;
     // Applies the waiting events stamped at or before `hostFrame`, in order.
     void applyDueEvents_(double hostFrame) noexcept;
     const au::AURenderEvent* pendingEvent_() const noexcept;
@@ -227,6 +233,9 @@ private:
     std::atomic<bool> stateChanged_{false};
     bool paramChangedByMidi_ = false;
     std::recursive_mutex progChangeMutex_;
+    // Held by the main thread while it reads or replaces the processor's chunk; a render
+    // call that finds it held leaves the engine alone.
+    mutable std::recursive_mutex chunkMutex_;
     std::vector<velmar::pelk::MacroProgramIndex> programChangeArray_;
     std::vector<uint64_t> auAddresses_;
     Addresses publicParamsMap_;

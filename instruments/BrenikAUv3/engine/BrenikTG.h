@@ -250,6 +250,9 @@ public:
     int HeldKeys() const noexcept { return heldCount_; }
     int NrpnValue(int msb, int lsb) const noexcept { return nrpnTable_[size_t(msb * 8 + lsb)]; }
     uint64_t WaveSequenceTicks() const noexcept { return wsTicks_; }
+    // The external clock: the samples between the last two MIDI clocks and the increment.
+    int LastClockSamples() const noexcept { return lastClockCount_; }
+    float ClockIncrement() const noexcept { return clockIncrement_; }
     const BRENIK_VOICE_LIST& VoiceEntry(int voice) const noexcept { return voiceList_[size_t(voice & 255)]; }
     const VOICE_PARAM& Block(int index) const noexcept { return *blocks_[size_t(index & 63)]; }
     bool VoiceSounding(int voice) const noexcept;

@@ -35,7 +35,8 @@ class BrenikFx024Dsp : public BrenikFxFamilyRamDsp<BrenikFx024Dsp, BrenikFx024Ra
 
 public:
     static constexpr int kNumParams = 6;
-    static constexpr int kFrames = 16384;
+    // Room for the longest delay (500 ms, 22,051 samples) and the sweep beyond it.
+    static constexpr int kFrames = 32768;
 
     BrenikFx024Dsp(void* ram, int capacity);
     float SetParameter(int index, float value, int offset) override;

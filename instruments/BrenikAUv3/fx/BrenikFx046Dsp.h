@@ -39,7 +39,7 @@ struct BrenikFx046Ram {
     int32_t slowInc;    // 70
     uint32_t n;         // 71: shared by both lines
     float* rotor;       // 72, 73: 128 floats
-    float* line;        // 74, 75: 16384 floats
+    float* line;        // 74, 75: the side delay's line
     const float* table; // 76, 77
 };
 static_assert(sizeof(BrenikFx046Ram) == 312);

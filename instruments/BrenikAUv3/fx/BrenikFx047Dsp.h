@@ -28,7 +28,8 @@ class BrenikFx047Dsp : public BrenikFxFamilyRamDsp<BrenikFx047Dsp, BrenikFx047Ra
 
 public:
     static constexpr int kNumParams = 3;
-    static constexpr int kFrames = 16384;
+    // Room for the longest delay (500 ms, 22,051 samples) and the sweep beyond it.
+    static constexpr int kFrames = 32768;
 
     BrenikFx047Dsp(void* ram, int capacity);
     float RegulateParameter(int index, int step) override;

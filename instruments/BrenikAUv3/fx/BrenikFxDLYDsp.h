@@ -37,7 +37,8 @@ class BrenikFxDLYDsp : public BrenikFxFamilyRamDsp<BrenikFxDLYDsp, BrenikFxDLYRa
 
 public:
     static constexpr int kNumParams = 11;
-    static constexpr int kFrames = 16384;
+    // Room for the longest delay (500 ms, 22,051 samples) and the sweep beyond it.
+    static constexpr int kFrames = 32768;
 
     float SetParameter(int index, float value, int offset) override;
     void GetParameterDisplay(int index, char* text, float value) override;

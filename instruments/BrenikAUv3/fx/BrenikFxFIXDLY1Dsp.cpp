@@ -279,6 +279,12 @@ float BrenikFx015Dsp::SetParameter(int index, float value, int offset) {
     }
 }
 
+void BrenikFx015Dsp::GetParameterName(int index, char* text) {
+    if (text && (index == 23 || index == 26))
+        return CopyText(text, index == 23 ? "Delay Time" : "Feedback");
+    BrenikFxFIXDLY1Dsp::GetParameterName(index, text);
+}
+
 bool BrenikFx015Dsp::IsReserved(int index) const {
     return (index >= 3 && index <= 6) || index == 21 || index == 22 || index == 24 || index == 27 ||
            index == 28 || index == 29;

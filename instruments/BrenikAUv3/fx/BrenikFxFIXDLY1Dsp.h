@@ -37,7 +37,8 @@ class BrenikFxFIXDLY1Dsp : public BrenikFxFamilyRamDsp<BrenikFxFIXDLY1Dsp, Breni
 
 public:
     static constexpr int kNumParams = 10;
-    static constexpr int kFrames = 16384;
+    // Room for the longest delay (500 ms, 22,051 samples) and the modulation beyond it.
+    static constexpr int kFrames = 32768;
 
     float SetParameter(int index, float value, int offset) override;
     void GetParameterDisplay(int index, char* text, float value) override;
@@ -81,6 +82,8 @@ class BrenikFx015Dsp : public BrenikFxFIXDLY1Dsp {
 public:
     BrenikFx015Dsp(void* ram, int capacity);
     float SetParameter(int index, float value, int offset) override;
+    // One Delay Time and one Feedback serve both lines: 23 and 26 drop the "[A]".
+    void GetParameterName(int index, char* text) override;
     void SetDelayPtr() override;
     static const int sm_aParamSettings015[kNumParams][3];
     static const BrenikFxFIXDLY1Ram sm_mInitRamFx015;

@@ -40,7 +40,8 @@ class BrenikFxMODDLYDsp : public BrenikFxFamilyRamDsp<BrenikFxMODDLYDsp, BrenikF
 
 public:
     static constexpr int kNumParams = 10;
-    static constexpr int kFrames = 16384;
+    // Room for the longest delay (450 ms, 19,846 samples).
+    static constexpr int kFrames = 32768;
 
     float SetParameter(int index, float value, int offset) override;
     void GetParameterDisplay(int index, char* text, float value) override;

@@ -27,7 +27,8 @@ class BrenikFxMTDDsp : public BrenikFxFamilyRamDsp<BrenikFxMTDDsp, BrenikFxMTDRa
 
 public:
     static constexpr int kNumParams = 6;
-    static constexpr int kFrames = 16384;
+    // Room for the longest delay (500 ms, 22,051 samples).
+    static constexpr int kFrames = 32768;
 
     float SetParameter(int index, float value, int offset) override;
     void GetParameterDisplay(int index, char* text, float value) override;

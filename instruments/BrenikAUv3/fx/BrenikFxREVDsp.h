@@ -1,4 +1,4 @@
-// Reverb family (types 1..9): input shelves, a 16,384-sample tap line with a pre-delayed
+// Reverb family (types 1..9): input shelves, a 32,768-sample tap line with a pre-delayed
 // main tap and three reflection taps, two series all-passes, four damped combs and two
 // output all-passes. The types differ only in data: ranges, a state template, decay and
 // damping tables and eight tap constants.
@@ -36,7 +36,8 @@ class BrenikFxREVDsp : public BrenikFxFamilyRamDsp<BrenikFxREVDsp, BrenikFxREVRa
 
 public:
     static constexpr int kNumParams = 6;
-    static constexpr int kSizeA = 16384, kSizeB = 4096, kSizeC = 8192;
+    // Buffer A holds the longest pre-delay (400 ms) with the type's tap offsets beyond it.
+    static constexpr int kSizeA = 32768, kSizeB = 4096, kSizeC = 8192;
 
     float SetParameter(int index, float value, int offset) override;
     void Reset() override;

@@ -33,7 +33,8 @@ class BrenikFxRVBDLYDsp : public BrenikFxFamilyRamDsp<BrenikFxRVBDLYDsp, BrenikF
 
 public:
     static constexpr int kNumParams = 7;
-    static constexpr int kSizeA = 16384, kSizeB = 1024, kSizeC = 4096, kSizeD = 16384;
+    // Buffer D, the delay line, holds the longest delay (500 ms, 22,051 samples).
+    static constexpr int kSizeA = 16384, kSizeB = 1024, kSizeC = 4096, kSizeD = 32768;
 
     float SetParameter(int index, float value, int offset) override;
     void GetParameterDisplay(int index, char* text, float value) override;

@@ -1,6 +1,6 @@
 // What the types with a delay on the left beside another effect on the right share: the
-// feedback delay of the left input (a 16384-float line read by mask), its parameters 20..22
-// (Dry/Wet Mix 1..11, Delay Time 0..500 ms, Feedback) and their display, and the reserved
+// feedback delay of the left input (a 32768-float line read by mask, room for 500 ms), its
+// parameters 20..22 (Dry/Wet Mix 1..11, Delay Time 0..500 ms, Feedback) and their display, and the reserved
 // common Dry/Wet parameters. The record names the delay words sideWet, sideFb, sideLength,
 // the count-down write position n and the line pointer line. Family supplies
 // SetEffectParameter(index, step, offset) for its own parameters from 23 up and, where it
@@ -17,7 +17,7 @@ class BrenikFxSideDelayDsp : public BrenikFxFamilyRamDsp<Family, Record> {
     using Base = BrenikFxFamilyRamDsp<Family, Record>;
 
 public:
-    static constexpr int kLineFrames = 16384;
+    static constexpr int kLineFrames = 32768;
 
     float SetParameter(int index, float value, int offset) override {
         if (index < BrenikFxFamilyDsp::kFirstParam) {

@@ -16,7 +16,7 @@ struct BrenikFxVCDLYRam {
     uint32_t n; // write index of the history and the delay line
     int32_t D;  // delay in samples
     float* history;
-    float* line; // 32768 pairs
+    float* line; // kFrames pairs
 };
 
 class BrenikFxVCDLYDsp : public BrenikFxVocoderDsp<BrenikFxVCDLYDsp, BrenikFxVCDLYRam> {
@@ -25,7 +25,8 @@ class BrenikFxVCDLYDsp : public BrenikFxVocoderDsp<BrenikFxVCDLYDsp, BrenikFxVCD
 
 public:
     static constexpr int kNumParams = 9;
-    static constexpr int kFrames = 32768;
+    // Room for the longest delay (1000 ms, 44,101 samples).
+    static constexpr int kFrames = 65536;
 
     void Reset() override;
 

@@ -130,7 +130,28 @@ public:
     int getWaveSeqStepParameter(int part, int osc, int position, int index) const;
     int getWaveSeqStepNum(int part, int osc) const;
     BrenikTG::WaveformData getWaveSeqStepWaveform(int part, int osc, int position, float& rate) const;
+    // The multi-effect's parameter index of value k (0..13) of an effect type's section, -1
+    // where the type has no such value; the named maps answer for the types that use them.
     static int GetFxParamIndex(int type, int k);
+    static int GetKeyedReverbParamIndex(int k);
+    static int GetStereoDelayParamIndex(int k);
+    static int GetDualMonoDelayParamIndex(int k);
+    static int GetStereoExciterParamIndex(int k);
+    static int GetDistortionParamIndex(int k);
+    static int GetStereoPhaserParamIndex(int k);
+    static int GetRotarySpeakerParamIndex(int k);
+    static int GetModPanParamIndex(int k);
+    static int GetEqualizerParamIndex(int k);
+    static int GetModDelayParamIndex(int k);
+    static int GetDelayReverbParamIndex(int k);
+    static int GetDelayChorusParamIndex(int k);
+    static int GetDelayDistortionParamIndex(int k);
+    static int GetDelayPhaserParamIndex(int k);
+    static int GetDelayRotaryParamIndex(int k);
+    static int GetPitchShifterParamIndex(int k);
+    static int GetModPitchShifterParamIndex(int k);
+    static int GetCompressorParamIndex(int k);
+    static int GetVocoderDelayParamIndex(int k);
 
     // --- wave sequences and names ---
     static bool UpdateMvCount(BRENIK_WAVESEQ& header, BRENIK_WAVESTEP* slots);

@@ -26,6 +26,7 @@ constexpr Row kMultiTap = {20, 8, 9, X, 12, 13, 21, 22, 23, 24, 25, X, X, X};
 constexpr Row kChorus = {X, 21, X, 22, 24, 25, 8, 9, 26, 27, 29, 30, X, X};
 constexpr Row kHarmonicChorus = {X, 20, 21, 22, 23, 8, 9, 24, 12, 13, 25, X, X, X};
 constexpr Row kFlanger = {24, 21, X, 20, 22, 23, 8, 9, 25, 26, 27, X, X, X};
+// One row serves the stereo enhancer, delay/reverb, delay/distortion and delay/phaser.
 constexpr Row kSeven = {20, 21, 22, 23, 24, 25, 26, X, X, X, X, X, X, X};
 constexpr Row kDistortion = {20, 21, 22, 23, 8, 9, 24, 26, 27, 25, 12, 13, X, X};
 constexpr Row kPhaser = {20, 21, 22, 23, 8, 9, 24, 12, 13, 25, X, X, X, X};
@@ -61,32 +62,110 @@ void BrenikHost::UpdateMixEnvelope(tagPATCH_BRENIK& patch) {
     for (int segment = 1; segment <= 4; ++segment) UpdateMixSegment(patch, segment);
 }
 
+int BrenikHost::GetKeyedReverbParamIndex(int k) {
+    return at(kKeyedReverb, k);
+}
+int BrenikHost::GetStereoDelayParamIndex(int k) {
+    return at(kStereoDelay, k);
+}
+int BrenikHost::GetDualMonoDelayParamIndex(int k) {
+    return at(kDualMonoDelay, k);
+}
+int BrenikHost::GetStereoExciterParamIndex(int k) {
+    return at(kSeven, k);
+}
+int BrenikHost::GetDistortionParamIndex(int k) {
+    return at(kDistortion, k);
+}
+int BrenikHost::GetStereoPhaserParamIndex(int k) {
+    return at(kPhaser, k);
+}
+int BrenikHost::GetRotarySpeakerParamIndex(int k) {
+    return at(kRotary, k);
+}
+int BrenikHost::GetModPanParamIndex(int k) {
+    return at(kModPan, k);
+}
+int BrenikHost::GetEqualizerParamIndex(int k) {
+    return at(kEqualizer, k);
+}
+int BrenikHost::GetModDelayParamIndex(int k) {
+    return at(kModDelay, k);
+}
+int BrenikHost::GetDelayReverbParamIndex(int k) {
+    return at(kSeven, k);
+}
+int BrenikHost::GetDelayChorusParamIndex(int k) {
+    return at(kDelayChorus, k);
+}
+int BrenikHost::GetDelayDistortionParamIndex(int k) {
+    return at(kSeven, k);
+}
+int BrenikHost::GetDelayPhaserParamIndex(int k) {
+    return at(kSeven, k);
+}
+int BrenikHost::GetDelayRotaryParamIndex(int k) {
+    return at(kRotary, k);
+}
+int BrenikHost::GetPitchShifterParamIndex(int k) {
+    return at(kPitchShifter, k);
+}
+int BrenikHost::GetModPitchShifterParamIndex(int k) {
+    return at(kModPitchShifter, k);
+}
+int BrenikHost::GetCompressorParamIndex(int k) {
+    return at(kCompressor, k);
+}
+int BrenikHost::GetVocoderDelayParamIndex(int k) {
+    return at(kVocoderDelay, k);
+}
+
 int BrenikHost::GetFxParamIndex(int type, int k) {
     if (k < 0 || k > 13) return -1;
     if (type >= 1 && type <= 9) return at(kReverb, k);
     if (type >= 10 && type <= 12) return at(kEarly, k);
-    if (type == 13 || type == 14) return at(kKeyedReverb, k);
-    if (type == 15 || type == 16) return at(kStereoDelay, k);
-    if (type == 17) return at(kDualMonoDelay, k);
+    if (type == 13 || type == 14)
+        return GetKeyedReverbParamIndex(k);
+    if (type == 15 || type == 16)
+        return GetStereoDelayParamIndex(k);
+    if (type == 17)
+        return GetDualMonoDelayParamIndex(k);
     if (type >= 18 && type <= 20) return at(kMultiTap, k);
     if (type >= 21 && type <= 23) return at(kChorus, k);
     if (type == 24) return at(kHarmonicChorus, k);
     if (type >= 25 && type <= 27) return at(kFlanger, k);
-    if (type == 28) return at(kSeven, k); // stereo enhancer
-    if (type == 29 || type == 30) return at(kDistortion, k);
-    if (type == 31 || type == 32) return at(kPhaser, k);
-    if (type == 33) return at(kRotary, k);
-    if (type == 34 || type == 35) return at(kModPan, k);
-    if (type == 36) return at(kEqualizer, k);
-    if (type == 37 || type == 38) return at(kModDelay, k);
-    if (type == 39 || type == 40) return at(kSeven, k); // delay/reverb
-    if (type == 41 || type == 42) return at(kDelayChorus, k);
-    if (type == 43 || type == 44 || type == 45) return at(kSeven, k); // delay/distortion, delay/phaser
-    if (type == 46) return at(kRotary, k);                            // delay/rotary
-    if (type == 47) return at(kPitchShifter, k);
-    if (type == 48) return at(kModPitchShifter, k);
-    if (type == 49) return at(kCompressor, k);
+    if (type == 28)
+        return GetStereoExciterParamIndex(k);
+    if (type == 29 || type == 30)
+        return GetDistortionParamIndex(k);
+    if (type == 31 || type == 32)
+        return GetStereoPhaserParamIndex(k);
+    if (type == 33)
+        return GetRotarySpeakerParamIndex(k);
+    if (type == 34 || type == 35)
+        return GetModPanParamIndex(k);
+    if (type == 36)
+        return GetEqualizerParamIndex(k);
+    if (type == 37 || type == 38)
+        return GetModDelayParamIndex(k);
+    if (type == 39 || type == 40)
+        return GetDelayReverbParamIndex(k);
+    if (type == 41 || type == 42)
+        return GetDelayChorusParamIndex(k);
+    if (type == 43 || type == 44)
+        return GetDelayDistortionParamIndex(k);
+    if (type == 45)
+        return GetDelayPhaserParamIndex(k);
+    if (type == 46)
+        return GetDelayRotaryParamIndex(k);
+    if (type == 47)
+        return GetPitchShifterParamIndex(k);
+    if (type == 48)
+        return GetModPitchShifterParamIndex(k);
+    if (type == 49)
+        return GetCompressorParamIndex(k);
     if (type >= 50 && type <= 53) return at(kVocoder, k);
-    if (type == 54 || type == 55) return at(kVocoderDelay, k);
+    if (type == 54 || type == 55)
+        return GetVocoderDelayParamIndex(k);
     return -1;
 }

@@ -54,19 +54,17 @@ void FeldaneSampleBankMetaData::clear_() noexcept {
 
 bool FeldaneSampleBankMetaData::Read(const std::string& directory) {
     const std::string path = directory + "/" + kMetaDataFileName;
-    std::printf("Reading bank data from %s\n", path.c_str());
+    std::fprintf(stderr, "Reading bank data from %s\n", path.c_str());
     auto fail = [this](const char* why) {
-        if (why) std::printf("%s\n", why);
-        std::printf("Failed to read metadata\n");
-        std::fflush(stdout);
+        if (why) std::fprintf(stderr, "%s\n", why);
+        std::fprintf(stderr, "Failed to read metadata\n");
         if (stream_) std::fclose(stream_);
         stream_ = nullptr;
         clear_();
         return false;
     };
     if (stream_) { // a stream that is already open counts as failure; what was read stays
-        std::printf("Failed to read metadata\n");
-        std::fflush(stdout);
+        std::fprintf(stderr, "Failed to read metadata\n");
         return false;
     }
     stream_ = std::fopen(path.c_str(), "rb");
@@ -109,7 +107,6 @@ bool FeldaneSampleBankMetaData::Read(const std::string& directory) {
             std::memcpy(s.bytes + SampleRecord::kPlayLoopStart, s.bytes + SampleRecord::kLoopStart, 4);
             std::memcpy(s.bytes + SampleRecord::kPlayEnd, s.bytes + SampleRecord::kEnd, 4);
         }
-    std::fflush(stdout);
     return true;
 }
 

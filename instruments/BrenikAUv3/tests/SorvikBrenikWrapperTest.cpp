@@ -3,6 +3,7 @@
 // main-thread calls, the notification and the block-size independence of its output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -310,23 +311,32 @@ TEST_F(Wrapper, RhythmPatternReadsTheFirstWhileAnotherBankPlays) {
     EXPECT_EQ(wrapper->getParameterDisplay(0), "");
 }
 
-TEST_F(Wrapper, ControllerParametersAreMidiAndReadAsDummies) {
+// Bend, modulation and damper go out as MIDI and read back the value last sent (within 0..1),
+// the bend at rest before any: a program or state saved from them brings back what played.
+TEST_F(Wrapper, ControllerParametersAreMidiAndReadBackWhatWasSent) {
+    EXPECT_FLOAT_EQ(wrapper->getParameter(74), 8192.0f / 16383.0f);
+    EXPECT_EQ(wrapper->getParameter(75), 0.0f);
+    EXPECT_EQ(wrapper->getParameter(76), 0.0f);
+    midi.messages.clear();
+    apply(74, wrapper->getParameter(74));
+    ASSERT_EQ(midi.messages.size(), 1u);
+    EXPECT_EQ(midi.messages[0], (std::vector<int>{0xE0, 0x00, 0x40})); // the centre, 8192
     struct Case {
         int index;
         float value;
         std::vector<int> message;
     };
     const Case cases[] = {
-        {74, 0.0f, {0xE0, 0, 0}},        {74, 1.0f, {0xE0, 0x7F, 0x7F}}, {74, 0.25f, {0xE0, 0x00, 0x20}},
-        {74, 0.5f, {0xE0, 0x7F, 0x3F}},  {74, 2.0f, {0xE0, 0x7F, 0x7F}}, {75, 1.0f, {0xB0, 1, 127}},
-        {75, 0.5f, {0xB0, 1, 63}},       {76, 1.0f, {0xB0, 64, 127}},    {76, -1.0f, {0xB0, 64, 0}},
+        {74, 0.0f, {0xE0, 0, 0}},       {74, 1.0f, {0xE0, 0x7F, 0x7F}}, {74, 0.25f, {0xE0, 0x00, 0x20}},
+        {74, 0.5f, {0xE0, 0x00, 0x40}}, {74, 2.0f, {0xE0, 0x7F, 0x7F}}, {75, 1.0f, {0xB0, 1, 127}},
+        {75, 0.5f, {0xB0, 1, 63}},      {76, 1.0f, {0xB0, 64, 127}},    {76, -1.0f, {0xB0, 64, 0}},
     };
     for (const Case& c : cases) {
         midi.messages.clear();
         apply(c.index, c.value);
         ASSERT_EQ(midi.messages.size(), 1u) << c.index << " " << c.value;
         EXPECT_EQ(midi.messages[0], c.message) << c.index << " " << c.value;
-        EXPECT_EQ(wrapper->getParameter(c.index), 0.0f);
+        EXPECT_EQ(wrapper->getParameter(c.index), std::clamp(c.value, 0.0f, 1.0f));
         EXPECT_EQ(wrapper->getParameterDisplay(c.index), "Dummy");
     }
 }

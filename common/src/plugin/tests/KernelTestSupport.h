@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,11 +113,25 @@ public:
     void setSampleRate(float) override {}
     void resume() override {}
     void suspend() override {}
+    // The chunk is `chunk` itself; a chunk restored records how many changes had reached
+    // the engine before it.
     void getChunk(void** data, unsigned long& size) override {
-        *data = nullptr;
-        size = 0;
+        *data = chunk.empty() ? nullptr : chunk.data();
+        size = chunk.size();
     }
-    void setChunk(void*, unsigned long) override {}
+    bool savesChunkWithHostState() const override { return true; }
+    void restoreChunk(void* data, unsigned long size) override {
+        ++chunksRestored;
+        setChunk(data, size);
+    }
+    void setChunk(void* data, unsigned long size) override {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        chunk.assign(bytes, bytes + size);
+        ++chunksSet;
+        changesBeforeChunk = changes.size();
+        if (whileSettingChunk)
+            whileSettingChunk();
+    }
     int getProgram() override { return 0; }
     void setProgram(int) override {}
     int numPrograms() override { return 1; }
@@ -133,6 +148,11 @@ public:
     float rightLevel = 0.25f;
     float tempo = 0.0f;
     bool flushedDenormals = false;
+    std::vector<uint8_t> chunk; // empty: the engine keeps no chunk
+    int chunksSet = 0;
+    int chunksRestored = 0; // of them, through restoreChunk
+    size_t changesBeforeChunk = 0;
+    std::function<void()> whileSettingChunk; // runs inside setChunk
 };
 
 // One sandbox per test program: the app's folders and the main bundle live in a

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,6 +13,7 @@
 #include "KernelTestSupport.h"
 #include "audiounit/AudioFormat.h"
 #include "audiounit/ComponentDescription.h"
+#include "audiounit/RenderEventList.h"
 #include "foundation/Data.h"
 #include "plugin/SorvikAUv3.h"
 
@@ -227,6 +230,124 @@ TEST(SorvikAUv3, RestoresSavedStateAndRefusesDamagedState) {
     renderOnce();
     EXPECT_EQ(kernelJson(unit->fullState()), kernelJson(saved));
     EXPECT_FLOAT_EQ(unit->parameterTree()->parameterWithAddress(0)->value(), 0.5f);
+}
+
+KernelTestGenerator& engineOf(SorvikAUv3& unit) {
+    return generatorOf(*unit.getKernel());
+}
+
+const std::vector<uint8_t> kChunk = {0x43, 0x68, 0x6B, 0x00, 0xFF, 0x7F, 0x01};
+
+// The processor's own chunk travels in the host state beside the program state: a fresh
+// instance gets it back before the restored parameter values reach the engine.
+TEST(SorvikAUv3, StateCarriesTheProcessorChunkToAFreshInstance) {
+    const auto unit = makeAudioUnit(twoParameters());
+    engineOf(*unit).chunk = kChunk;
+    ASSERT_TRUE(unit->allocateRenderResources());
+    au::OwnedAudioBufferList played(2, 1, 64);
+    unit->parameterTree()->parameterWithAddress(0)->setValue(0.75f);
+    ASSERT_EQ(render(*unit, played.list(), 64, 0), 0);
+    for (const fnd::Value& state : {unit->fullState(), unit->fullStateForDocument()}) {
+        ASSERT_TRUE(state.contains("processorChunk"));
+        ASSERT_TRUE(state["processorChunk"].isData());
+        EXPECT_EQ(state["processorChunk"].asData().bytes(), kChunk);
+
+        const auto fresh = makeAudioUnit(twoParameters());
+        ASSERT_TRUE(fresh->allocateRenderResources());
+        std::string error;
+        ASSERT_TRUE(fresh->restoreFullState(state, error)) << error;
+        KernelTestGenerator& engine = engineOf(*fresh);
+        EXPECT_EQ(engine.chunk, kChunk);
+        EXPECT_EQ(engine.chunksSet, 1);
+        EXPECT_EQ(engine.chunksRestored, 1);
+        EXPECT_EQ(engine.changesBeforeChunk, 0u);
+        au::OwnedAudioBufferList list(2, 1, 64);
+        ASSERT_EQ(render(*fresh, list.list(), 64, 0), 0);
+        EXPECT_FLOAT_EQ(engine.values[0], 95.0f / 127.0f); // 0.75 on the 128-step grid
+        EXPECT_EQ(fresh->fullState()["processorChunk"].asData().bytes(), kChunk);
+    }
+
+    // An engine that keeps no chunk adds nothing to the state.
+    const auto plain = makeAudioUnit(twoParameters());
+    EXPECT_FALSE(plain->fullState().contains("processorChunk"));
+    EXPECT_FALSE(plain->fullStateForDocument().contains("processorChunk"));
+}
+
+// A state saved before the chunk travelled restores its program state and leaves the
+// engine's chunk alone; a state whose chunk or program state is damaged changes nothing.
+TEST(SorvikAUv3, OlderStatesLoadAndADamagedChunkChangesNothing) {
+    const auto source = makeAudioUnit(twoParameters());
+    ASSERT_TRUE(source->allocateRenderResources());
+    au::OwnedAudioBufferList played(2, 1, 64);
+    source->parameterTree()->parameterWithAddress(0)->setValue(0.75f);
+    ASSERT_EQ(render(*source, played.list(), 64, 0), 0);
+    fnd::Value older = source->fullState();
+    ASSERT_FALSE(older.contains("processorChunk"));
+
+    const auto unit = makeAudioUnit(twoParameters());
+    ASSERT_TRUE(unit->allocateRenderResources());
+    KernelTestGenerator& engine = engineOf(*unit);
+    engine.chunk = kChunk;
+    std::string error;
+    ASSERT_TRUE(unit->restoreFullState(older, error)) << error;
+    au::OwnedAudioBufferList list(2, 1, 64);
+    ASSERT_EQ(render(*unit, list.list(), 64, 0), 0);
+    EXPECT_FLOAT_EQ(engine.values[0], 95.0f / 127.0f);
+    EXPECT_EQ(engine.chunksSet, 0);
+    EXPECT_EQ(engine.chunk, kChunk);
+
+    fnd::Value notData = older;
+    notData["processorChunk"] = fnd::Value(std::string("\x01\x02"));
+    fnd::Value badProgram = older;
+    badProgram["processorChunk"] = fnd::Value(fnd::Data(std::vector<uint8_t>{9, 9}));
+    badProgram["kernelData"] = fnd::Value(fnd::Data::fromString("[1]"));
+    for (const fnd::Value& damaged : {notData, badProgram}) {
+        error.clear();
+        EXPECT_FALSE(unit->restoreFullState(damaged, error));
+        EXPECT_FALSE(error.empty());
+        unit->setFullStateForDocument(damaged);
+        EXPECT_EQ(engine.chunksSet, 0);
+        EXPECT_EQ(engine.chunk, kChunk);
+    }
+}
+
+// Rendering keeps out of the engine while its chunk is replaced: a render call that comes
+// meanwhile is silent and its MIDI reaches the engine with the next call.
+TEST(SorvikAUv3, ARenderCallDuringAChunkRestoreIsSilentAndKeepsItsEvents) {
+    const auto unit = makeAudioUnit(twoParameters());
+    ASSERT_TRUE(unit->allocateRenderResources());
+    au::OwnedAudioBufferList list(2, 1, 64);
+    ASSERT_EQ(render(*unit, list.list(), 64, 0), 0);
+    KernelTestGenerator& engine = engineOf(*unit);
+    const int blocksBefore = engine.blocks;
+
+    au::RenderEventList events;
+    ASSERT_TRUE(events.addMIDI(64 + 10, {0x90, 60, 100}));
+    float peak = -1.0f;
+    engine.whileSettingChunk = [&] {
+        // The render thread, while the main thread holds the engine.
+        std::thread([&] {
+            EXPECT_EQ(render(*unit, list.list(), 64, 64, events.head()), 0);
+            peak = 0.0f;
+            for (uint32_t c = 0; c < 2; ++c)
+                for (uint32_t i = 0; i < 64; ++i)
+                    peak = std::max(peak,
+                                    std::fabs(static_cast<const float*>(list.list()->mBuffers[c].mData)[i]));
+        }).join();
+    };
+    fnd::Value::Dictionary state;
+    state["processorChunk"] = fnd::Value(fnd::Data(kChunk));
+    std::string error;
+    ASSERT_TRUE(unit->restoreFullState(fnd::Value(std::move(state)), error)) << error;
+    engine.whileSettingChunk = nullptr;
+    EXPECT_EQ(peak, 0.0f);
+    EXPECT_EQ(engine.blocks, blocksBefore);
+    EXPECT_TRUE(engine.midi.empty());
+
+    ASSERT_EQ(render(*unit, list.list(), 64, 128), 0);
+    EXPECT_GT(engine.blocks, blocksBefore);
+    ASSERT_EQ(engine.midi.size(), 1u);
+    EXPECT_EQ(engine.midi[0].bytes(), (std::vector<uint8_t>{0x90, 60, 100}));
 }
 
 // The base entries name the component a state was saved from: a state of another one is

@@ -131,6 +131,62 @@ TEST(BrenikTGFrame, FreeRunningClockTicks2500TimesAMinuteAtAnyRate) {
     }
 }
 
+// With omni off only the receive channel is heard: channel messages of other channels are
+// not queued (notes are, and are dropped when decoded).
+TEST(BrenikTGFrame, OmniOffHearsOnlyTheReceiveChannel) {
+    RecordingHost host;
+    BrenikTG tg(&host);
+    tg.SetOmni(false, 3);
+    EXPECT_EQ(tg.MidiEvents(0xE0, 0x00, 0x00, 0, 0), 0); // bend on channel 1
+    EXPECT_EQ(tg.MidiEvents(0xB0, 64, 127, 0, 0), 0);    // sustain on channel 1
+    EXPECT_EQ(tg.MidiEvents(0x90, 60, 100, 0, 0), 1);    // a note is queued on any channel
+    Render(tg, 1);
+    EXPECT_EQ(tg.QueuedEvents(), 0);
+    EXPECT_EQ(tg.PitchBend(), 0);
+    EXPECT_EQ(tg.Sustain(), 0);
+    EXPECT_EQ(tg.HeldKeys(), 0);
+    EXPECT_EQ(tg.MidiEvents(0xE3, 0x00, 0x00, 0, 0), 1); // channel 4
+    EXPECT_EQ(tg.MidiEvents(0xB3, 64, 127, 0, 0), 1);
+    Render(tg, 1);
+    EXPECT_EQ(tg.PitchBend(), -128);
+    EXPECT_EQ(tg.Sustain(), 127);
+    tg.SetOmni(true, 3);
+    EXPECT_EQ(tg.MidiEvents(0xE5, 0x00, 0x40, 0, 0), 1);
+    Render(tg, 1);
+    EXPECT_EQ(tg.PitchBend(), 0);
+}
+
+// With tempo sync and the external clock, each MIDI clock (on any channel filter) is one
+// tick of the wave-sequence clock, and the clock increment is one over the samples between
+// the last two clocks; without the external clock, clocks are ignored.
+TEST(BrenikTGFrame, TheExternalClockTicksOncePerMidiClock) {
+    RecordingHost host;
+    BrenikTG tg(&host);
+    tg.SetOmni(false, 5);
+    tg.SetTempoSync(true, true);
+    Render(tg, 44100); // no clock: no tick
+    const uint64_t start = tg.WaveSequenceTicks();
+    for (int k = 0; k < 10; ++k) {
+        tg.MidiEvents(0xF8, 0, 0, 0, 0);
+        Render(tg, 100);
+    }
+    EXPECT_EQ(tg.WaveSequenceTicks() - start, 10u);
+    EXPECT_EQ(tg.LastClockSamples(), 99);
+    EXPECT_FLOAT_EQ(tg.ClockIncrement(), 1.0f / 99.0f);
+    Render(tg, 44100);
+    EXPECT_EQ(tg.WaveSequenceTicks() - start, 10u);
+
+    tg.SetTempoSync(true, false); // the host tempo (0 here) drives the clock; clocks do not
+    tg.SetTempo(0.0);
+    Render(tg, 32); // the counter the last clock left at 0 ticks once more
+    const uint64_t before = tg.WaveSequenceTicks();
+    for (int k = 0; k < 10; ++k) {
+        tg.MidiEvents(0xF8, 0, 0, 0, 0);
+        Render(tg, 100);
+    }
+    EXPECT_EQ(tg.WaveSequenceTicks(), before);
+}
+
 TEST(BrenikTGFrame, ModulationMatrixRowsAndMacroCurves) {
     int slots[2];
     const struct { int destination, count, first, second; } rows[] = {

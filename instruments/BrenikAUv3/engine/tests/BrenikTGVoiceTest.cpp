@@ -54,6 +54,23 @@ TEST(BrenikTGAllocation, FourOscillatorPatchAllowsEightKeysAndStealsTheOldestWho
     EXPECT_EQ(p.tg->VoiceEntry(first).oscCount, 4);
 }
 
+TEST(BrenikTGAllocation, WithOmniOffOnlyNotesOfTheReceiveChannelPlay) {
+    Playing p(0);
+    p.tg->SetOmni(false, 3);
+    p.tg->MidiEvents(0x90, 60, 100, 0, 0); // channel 1
+    Render(*p.tg, 64);
+    EXPECT_TRUE(p.voicesOf(60).empty());
+    p.tg->MidiEvents(0x93, 62, 100, 0, 0); // channel 4
+    Render(*p.tg, 64);
+    EXPECT_FALSE(p.voicesOf(62).empty());
+    p.tg->MidiEvents(0x80, 62, 0, 0, 0); // a note-off of another channel leaves it held
+    Render(*p.tg, 64);
+    EXPECT_EQ(p.tg->HeldKeys(), 1);
+    p.tg->MidiEvents(0x83, 62, 0, 0, 0);
+    Render(*p.tg, 64);
+    EXPECT_EQ(p.tg->HeldKeys(), 0);
+}
+
 TEST(BrenikTGAllocation, SilentLowVoicePreferredElseTheOneReleasedLongestAgo) {
     Playing p(0);
     p.tg->SetVoiceNumImmediately(4);
@@ -214,6 +231,24 @@ TEST(BrenikTGSequence, StepRatioAndDurationsAtTheFreeClockAndTheHostTempo) {
     ordinals(p, 44100 * 2, &at);
     ASSERT_GE(at.size(), 3u);
     EXPECT_NEAR(at[2] - at[1], 22050, 64);
+}
+
+// Dynamic start by velocity: the position in the sequence is start time + velocity x amount /
+// 128, so a harder key starts further into it.
+TEST(BrenikTGSequence, VelocityDrivenDynamicStartBeginsHarderKeysFurtherIn) {
+    const struct { int velocity, ordinal; } cases[] = {{1, 0}, {49, 0}, {50, 1}, {99, 1}, {100, 2}, {127, 2}};
+    for (const auto& c : cases) {
+        // Steps of 100, 100, 100 and a hold; the position is 2 x velocity.
+        Playing p(0, {{32, 100, 0}, {33, 100, 0}, {34, 100, 0}, {35, 500, 0}});
+        BRENIK_WAVESEQ& h = p.perf->Patch[0].Osc[0].WaveSeq.Header;
+        h.ModSrc = 4; // the key's velocity
+        h.ModulatedLength.set(256);
+        h.StartTime.set(0);
+        h.TotalTime.set(800);
+        p.note(60, c.velocity);
+        Render(*p.tg, 64 + 32);
+        EXPECT_EQ(p.tg->currentWaveSeqStep(0, 0, 0), c.ordinal) << "velocity " << c.velocity;
+    }
 }
 
 TEST(BrenikTGSequence, BackAndForthLoopWithRepeatsThenOn) {

@@ -7,9 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/Containers.h"
 #include "foundation/RunLoop.h"
+#include "host/BrenikHost.h"
 #include "host/MidiFile.h"
 #include "host/Renderer.h"
 #include "plugin/PluginMacroControllable.h"
@@ -46,6 +52,46 @@ TEST(BrenikHostRender, TheHostListsInitAndTheFactoryPrograms) {
     EXPECT_NE(output.find("Init Program"), std::string::npos) << output;
     for (const char* name : {"Clean Glass", "Crunch Grand", "Lead Metal", "Funk Wah", "Wash Ocean", "Motion Keys"})
         EXPECT_NE(output.find(name), std::string::npos) << name << "\n" << output;
+}
+
+// Standard output carries only the command's answer: "programs" one program a line
+// (BANK:N, a tab, the name), "list" the extensions; the bank reader's messages go to
+// standard error.
+TEST(BrenikHostRender, ListAndProgramsPrintOnlyTheirAnswerOnStandardOutput) {
+    TempDir folder;
+    const auto run = [&](const std::string& command, std::string& out, std::string& err) {
+        const std::string outPath = folder / "out.txt", errPath = folder / "err.txt";
+        const int raw =
+            std::system((quoted(kBrenik.host) + " " + command + " --extensions " +
+                         quoted(kBrenik.extensions) + " >" + quoted(outPath) + " 2>" + quoted(errPath))
+                            .c_str());
+        const auto text = [](const std::string& path) {
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        };
+        out = text(outPath);
+        err = text(errPath);
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    std::string out, err;
+    ASSERT_EQ(run("programs Brenik", out, err), 0) << err;
+    std::istringstream lines(out);
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, "0:0\tInit Program");
+    int count = 1;
+    for (; std::getline(lines, line); ++count) {
+        const size_t colon = line.find(':'), tab = line.find('\t');
+        EXPECT_TRUE(colon != std::string::npos && tab != std::string::npos && colon < tab &&
+                    line.find_first_not_of("0123456789") == colon && tab + 1 < line.size())
+            << line;
+    }
+    EXPECT_EQ(count, 1 + kBrenik.factoryPrograms());
+    EXPECT_NE(err.find("Reading bank data from"), std::string::npos) << err;
+
+    ASSERT_EQ(run("list", out, err), 0) << err;
+    EXPECT_EQ(out.find("Reading bank data"), std::string::npos) << out.substr(0, 400);
+    EXPECT_NE(out.find("Brenik"), std::string::npos);
 }
 
 TEST(BrenikHostRender, DefaultProgramPlaysA4At440AndAnswersItsControllers) {
@@ -171,6 +217,79 @@ TEST_F(BrenikInProcess, AUserProgramKeepsEveryValueWhenTheInstanceIsMadeAgain) {
         << error;
     for (unsigned long i = 0; i < saved.size(); ++i)
         EXPECT_FLOAT_EQ(controller->getControl(i)->getParameter(false), saved[i]) << i;
+}
+
+// A state saved from one instance restores into a fresh one: its edit buffer comes back byte
+// for byte, the bend rests where it rested (a program's stored bend is the bend at rest, not
+// its bottom), and a factory program renders the same samples. Init, which the instance
+// starts on without loading its performance, comes back at the same level.
+TEST_F(BrenikInProcess, AStateRestoredIntoAFreshInstanceRendersAsItWasSaved) {
+    std::string error;
+    host::test::MidiTrack quiet;
+    quiet.tempo(0, 500000).end(480);
+    host::test::MidiTrack phrase;
+    phrase.tempo(0, 500000).event(0, {0x90, 69, 100}).event(960, {0x80, 69, 0});
+    phrase.event(96, {0x90, 60, 110})
+        .event(0, {0x90, 64, 90})
+        .event(960, {0x80, 60, 0})
+        .event(0, {0x80, 64, 0});
+    phrase.end(480);
+    const auto silence = host::MidiFile::parse(host::test::midiFile(0, 480, {quiet}), error);
+    const auto song = host::MidiFile::parse(host::test::midiFile(0, 480, {phrase}), error);
+    ASSERT_TRUE(silence && song) << error;
+    const auto render = [&](host::Renderer& renderer, const host::MidiFile& midi) {
+        std::vector<float> left;
+        EXPECT_TRUE(renderer.render(
+            midi, {}, 0.5,
+            [&](std::span<const float* const> channels, uint32_t frames) {
+                left.insert(left.end(), channels[0], channels[0] + frames);
+                return true;
+            },
+            {}, error))
+            << error;
+        return left;
+    };
+    const auto bendOf = [](SorvikAUv3& unit) {
+        auto* wrapper = dynamic_cast<velmar::brenik::SorvikBrenikWrapper*>(
+            unit.getKernel()->getProcessor()->getGenerator());
+        return wrapper ? wrapper->core()->Host().TG().PitchBend() : -1000;
+    };
+    for (const bool factory : {true, false}) {
+        SCOPED_TRACE(factory ? "factory program" : "Init");
+        const std::shared_ptr<SorvikAUv3> source = makeUnit();
+        host::Renderer played(source);
+        ASSERT_TRUE(played.allocate(48000, 256, error)) << error;
+        if (factory)
+            source->getKernel()->loadProgram({3, 1});
+        render(played, *silence);
+        EXPECT_EQ(bendOf(*source), 0);
+        const fnd::Value state = source->fullState();
+        ASSERT_TRUE(state.contains("processorChunk"));
+        const std::vector<float> heard = render(played, *song);
+
+        const std::shared_ptr<SorvikAUv3> fresh = makeUnit();
+        ASSERT_TRUE(fresh->restoreFullState(state, error)) << error;
+        host::Renderer again(fresh);
+        ASSERT_TRUE(again.allocate(48000, 256, error)) << error;
+        render(again, *silence);
+        EXPECT_EQ(bendOf(*fresh), 0);
+        EXPECT_EQ(fresh->fullState()["processorChunk"].asData().bytes(),
+                  state["processorChunk"].asData().bytes());
+        const std::vector<float> restored = render(again, *song);
+        ASSERT_EQ(restored.size(), heard.size());
+        double energy = 0.0, restoredEnergy = 0.0;
+        float difference = 0.0f;
+        for (size_t i = 0; i < heard.size(); ++i) {
+            energy += double(heard[i]) * heard[i];
+            restoredEnergy += double(restored[i]) * restored[i];
+            difference = std::max(difference, std::fabs(heard[i] - restored[i]));
+        }
+        ASSERT_GT(energy, 0.0);
+        EXPECT_NEAR(10.0 * std::log10(restoredEnergy / energy), 0.0, 0.1);
+        if (factory) {
+            EXPECT_EQ(difference, 0.0f);
+        }
+    }
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-TEST(BrenikFx024DspTest, DelayTimesInSamplesAndALongDelayReadModulo16384) {
+TEST(BrenikFx024DspTest, DelayTimesInSamplesAndTheLongestDelayHeardAtItsTime) {
     auto fx = brenikfxtest::Make<BrenikFx024Dsp>(0.0f);
     const BrenikFx024Ram& s = fx->State();
     EXPECT_EQ(s.O[0], int(22.0f * 44.1f) + 1);
@@ -20,15 +20,15 @@ TEST(BrenikFx024DspTest, DelayTimesInSamplesAndALongDelayReadModulo16384) {
     EXPECT_EQ(s.O[1], 22051);
     EXPECT_EQ(s.O[2], 22052);
     brenikfxtest::Settle(*fx, 3000);
-    brenikfxtest::Frames f(8000);
+    brenikfxtest::Frames f(24000);
     f.in[0][0] = 0.8f;
     f.Replacing(*fx);
     float early = 0.0f, echo = 0.0f;
-    for (int n = 300; n < 5600; ++n)
+    for (int n = 300; n < 22000; ++n)
         early = std::max(early, std::fabs(f.Out(0, n)));
-    for (int n = 5660; n < 5700; ++n)
+    for (int n = 22040; n < 22080; ++n)
         echo = std::max(echo, std::fabs(f.Out(0, n)));
-    EXPECT_GT(echo, 0.05f); // 22051 - 16384 = 5667 samples
+    EXPECT_GT(echo, 0.05f); // 22051 samples
     EXPECT_GT(echo, 20.0f * early);
 }
 

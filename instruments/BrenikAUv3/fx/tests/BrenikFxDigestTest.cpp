@@ -63,10 +63,10 @@ const uint64_t kDigests[BrenikFx::kNumTypes] = {
     0x8985c4630b9f2ae7ull, // 14
     0x2fa3bc024c1edf45ull, // 15
     0x2fa3bc024c1edf45ull, // 16
-    0x91181a03b644d3beull, // 17
-    0x1d4850c73be0050dull, // 18
-    0x1d4850c73be0050dull, // 19
-    0x40a98308bdc6e56cull, // 20
+    0x1481772a91952c68ull, // 17
+    0x997f26e610550d30ull, // 18
+    0x997f26e610550d30ull, // 19
+    0x997f26e610550d30ull, // 20
     0x9fb1aba642cf7f3dull, // 21
     0x95d484b21a499b44ull, // 22
     0x6244dfd0cd634518ull, // 23
@@ -84,7 +84,7 @@ const uint64_t kDigests[BrenikFx::kNumTypes] = {
     0x0354423c62cc10f0ull, // 35
     0x179efbfa12576b47ull, // 36
     0xbd7bfab56bb8713full, // 37
-    0xef8da1de516f8e1dull, // 38
+    0x56bec79645dd0496ull, // 38
     0x5254c12bdb34c105ull, // 39
     0x5d66875659769b29ull, // 40
     0x764639ecf675da39ull, // 41

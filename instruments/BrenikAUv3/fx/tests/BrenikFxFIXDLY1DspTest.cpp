@@ -59,7 +59,17 @@ TEST(BrenikFxFIXDLY1DspTest, DelayFactorSplitsTheTimeBetweenTheSides) {
     auto fx = makeDelay<BrenikFx015Dsp>();
     SetStep(*fx, 25, 22);
     EXPECT_EQ(display(*fx, 25), "2:1");
-    EXPECT_EQ(Name(*fx, 23), "[A]Delay Time");
+    // Stereo and ping-pong have one delay time and one feedback for both lines.
+    const auto pingPong = makeDelay<BrenikFx016Dsp>();
+    for (BrenikFxFIXDLY1Dsp* type :
+         {static_cast<BrenikFxFIXDLY1Dsp*>(fx.get()), static_cast<BrenikFxFIXDLY1Dsp*>(pingPong.get())}) {
+        EXPECT_EQ(Name(*type, 23), "Delay Time");
+        EXPECT_EQ(Name(*type, 26), "Feedback");
+        EXPECT_EQ(Name(*type, 25), "L/R Delay Factor");
+    }
+    auto dual = makeDelay<BrenikFx017Dsp>();
+    EXPECT_EQ(Name(*dual, 23), "[A]Delay Time");
+    EXPECT_EQ(Name(*dual, 26), "[A]Feedback");
     EXPECT_EQ(Name(*fx, 24), "(Reserved)");
     EXPECT_EQ(display(*fx, 24), "N/A");
     EXPECT_EQ(Name(*fx, 12), "Input Level Src");
@@ -106,16 +116,16 @@ TEST(BrenikFxFIXDLY1DspTest, FeedbackExtremesAndTheLineLimit) {
         ASSERT_LE(std::fabs(x), 1.0f);
 }
 
-TEST(BrenikFxFIXDLY1DspTest, DelaysBeyond16383SamplesWrap) {
+TEST(BrenikFxFIXDLY1DspTest, TheLongestDelayIsHeardAtItsTime) {
     auto fx = makeDelay<BrenikFx017Dsp>();
-    SetStep(*fx, 23, 500); // 22051 samples: read 22051 mod 16384 = 5667 back
+    SetStep(*fx, 23, 500); // 22051 samples, within the line
     SetStep(*fx, 26, 0);
     SetStep(*fx, 21, 11);
     EXPECT_EQ(fx->State().d[0], 22051);
-    std::vector<float> l(8000, 0.0f), r(8000, 0.0f);
+    std::vector<float> l(24000, 0.0f), r(24000, 0.0f);
     l[0] = 0.5f;
     render(*fx, l, r);
-    EXPECT_NEAR(firstAbove(l, 10, 1e-3f), 22051 - 16384, 2);
+    EXPECT_NEAR(firstAbove(l, 10, 1e-3f), 22051, 2);
 }
 
 TEST(BrenikFxFIXDLY1DspTest, DualMonoIgnoresTheFactorAndShowsItsOwnControls) {

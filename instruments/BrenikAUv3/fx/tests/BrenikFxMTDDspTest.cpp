@@ -70,18 +70,19 @@ TEST(BrenikFxMTDDspTest, RoutingsOfTheThreeTypes) {
     }
 }
 
-TEST(BrenikFxMTDDspTest, FeedbackInvertsAndLongDelaysWrap) {
+TEST(BrenikFxMTDDspTest, FeedbackInvertsAndLongDelaysKeepTheirTime) {
     auto fx = MakeAsConstructed<BrenikFx018Dsp>();
     SetStep(*fx, 23, -100);
     EXPECT_EQ(fx->State().fb[0], -0.998046875f);
-    SetStep(*fx, 22, 500); // 22051 samples: heard at 22051 mod 16384
+    SetStep(*fx, 22, 500); // 22051 samples, within the line
     SetStep(*fx, 21, 500);
     SetStep(*fx, 20, 100);
-    std::vector<float> l(12000), r(12000);
+    std::vector<float> l(2 * 22051 + 100), r(l.size());
     impulse(*fx, l, r);
-    EXPECT_TRUE(heard(l, 22051 - 16384));
-    EXPECT_GT(l[22051 - 16384], 0.0f);
-    EXPECT_LT(l[2 * (22051 - 16384)], -1e-3f); // the repeat comes back inverted
+    EXPECT_FALSE(heard(l, 22051 - 16384));
+    EXPECT_TRUE(heard(l, 22051));
+    EXPECT_GT(l[22051], 0.0f);
+    EXPECT_LT(l[2 * 22051], -1e-3f); // the repeat comes back inverted
 }
 
 TEST(BrenikFxMTDDspTest, MixZeroRemovesTheTapsWhileTheLoopRuns) {

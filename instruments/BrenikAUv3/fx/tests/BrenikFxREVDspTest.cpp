@@ -73,7 +73,7 @@ TEST(BrenikFxREVDspTest, DecayAndDampingMoveOnlyAtTheColumnSteps) {
     EXPECT_EQ(fx->State().k[0], (0.998046875f - 0.90625f) * -0.966796875f);
 }
 
-TEST(BrenikFxREVDspTest, PreDelayTapsWrapAt16384Samples) {
+TEST(BrenikFxREVDspTest, TheLongestPreDelayIsHeardAtItsTime) {
     auto fx = makeReverb<BrenikFx001Dsp>();
     SetStep(*fx, 20, 400);
     SetStep(*fx, 3, 100);
@@ -82,19 +82,21 @@ TEST(BrenikFxREVDspTest, PreDelayTapsWrapAt16384Samples) {
     EXPECT_EQ(s.p[1], 17641);
     EXPECT_EQ(s.p[2], 17640 + 500);
     // Let the effect level settle on silence, then play one impulse: the first reflection
-    // (the centre tap) arrives 17641 mod 16384 = 1257 samples later.
+    // (the centre tap) arrives 17641 samples later.
     std::vector<float> l(4096, 0.0f), r(4096, 0.0f);
     float* io[2] = {l.data(), r.data()};
     fx->ProcessReplacing(io, io, 4096, 0);
-    std::fill(l.begin(), l.end(), 0.0f);
-    std::fill(r.begin(), r.end(), 0.0f);
+    l.assign(20000, 0.0f);
+    r.assign(20000, 0.0f);
+    io[0] = l.data();
+    io[1] = r.data();
     l[0] = 0.5f;
-    fx->ProcessReplacing(io, io, 4096, 0);
+    fx->ProcessReplacing(io, io, 20000, 0);
     int first = -1;
-    for (int i = 1; i < 4096 && first < 0; ++i)
+    for (int i = 1; i < 20000 && first < 0; ++i)
         if (l[i] != 0.0f || r[i] != 0.0f)
             first = i;
-    EXPECT_EQ(first, 1257);
+    EXPECT_EQ(first, 17641);
 }
 
 TEST(BrenikFxREVDspTest, RightAfterTheChangeTheOutputIsTheScaledDryInputAndStaysInRange) {

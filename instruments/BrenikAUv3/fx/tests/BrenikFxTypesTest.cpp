@@ -138,13 +138,16 @@ TEST(BrenikFxTypesTest, EveryTypeInBothSlotsAndRoutingsChangesTheSoundStaysBound
                 else
                     EXPECT_GT(difference, 0.01 * level); // the type is heard
                 const long stop = rack.frame;
-                rack.Run(7000, {}, [&](long f, const float* o) {
+                // The multi-tap delays and the flanger into delay repeat 400 ms echoes at
+                // half their level or more: their tails take twice as long to fall away.
+                const int silence = (c.type >= 18 && c.type <= 20) || c.type == 38 ? 14000 : 7000;
+                rack.Run(silence, {}, [&](long f, const float* o) {
                     for (int i = 0; i < 4; ++i) {
                         ASSERT_FALSE(std::isnan(o[i]));
                         ASSERT_LE(std::fabs(o[i]), 1.0f);
                         if (f < stop + 4410)
                             tail = std::max(tail, std::fabs(o[i]));
-                        if (f >= stop + 6800L * 32)
+                        if (f >= stop + (silence - 200L) * 32)
                             end = std::max(end, std::fabs(o[i]));
                     }
                 });

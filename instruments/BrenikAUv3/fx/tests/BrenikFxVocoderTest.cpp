@@ -134,16 +134,16 @@ TEST(BrenikFxVocoderTest, StereoVocoderWidthDelayAndDefaults) {
     EXPECT_EQ(BrenikFx055Dsp::sm_mInitRamFx055.B.G[2], -0.875f);
 }
 
-TEST(BrenikFxVocoderTest, StereoVocoderEchoOfALongDelayWrapsModulo32768) {
+TEST(BrenikFxVocoderTest, StereoVocoderEchoOfTheLongestDelayComesAtItsTime) {
     auto fx = brenikfxtest::Make<BrenikFx055Dsp>(0.0f);
-    brenikfxtest::SetStep(*fx, 26, 1000); // 44101 samples, read 11333 samples back
+    brenikfxtest::SetStep(*fx, 26, 1000); // 44101 samples, within the line
     brenikfxtest::SetStep(*fx, 27, 0);
     brenikfxtest::SetStep(*fx, 28, 100);
     brenikfxtest::Settle(*fx, 3000);
-    brenikfxtest::Frames f = busFrames(14000, 0, 1, 300);
+    brenikfxtest::Frames f = busFrames(46000, 0, 1, 300);
     f.Replacing(*fx);
-    const float direct = peak(f, 0, 0, 400), quiet = peak(f, 0, 8000, 11300);
-    const float echo = std::max(peak(f, 0, 11333, 11800), peak(f, 1, 11333, 11800));
+    const float direct = peak(f, 0, 0, 400), quiet = peak(f, 0, 8000, 44000);
+    const float echo = std::max(peak(f, 0, 44101, 44600), peak(f, 1, 44101, 44600));
     EXPECT_GT(direct, 0.01f);
     EXPECT_GT(echo, 0.5f * direct);
     EXPECT_LT(quiet, 1e-3f * direct);

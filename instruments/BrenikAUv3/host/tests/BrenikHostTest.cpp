@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -286,6 +287,64 @@ TEST(BrenikHostFxMaps, IndexMapsOfTheEffectTypes) {
     EXPECT_EQ(3, BrenikHost::GetFxParamIndex(47, 0));
     EXPECT_EQ(28, BrenikHost::GetFxParamIndex(55, 10));
     EXPECT_EQ(BrenikHost::GetFxParamIndex(33, 5), BrenikHost::GetFxParamIndex(46, 5));
+}
+
+// Every row of the map: the types it answers, the named map that answers them (none for the
+// inline rows) and the multi-effect indices of k = 0..13.
+TEST(BrenikHostFxMaps, EveryRowAnswersThroughItsNamedMap) {
+    constexpr int X = -1;
+    using Map = int (*)(int);
+    struct Row {
+        int first, last;
+        Map named;
+        std::array<int, 14> indices;
+    };
+    const Row rows[] = {
+        {1, 9, nullptr, {3, 4, 5, 20, 22, 21, 23, X, X, X, X, 24, 25, X}},
+        {10, 12, nullptr, {3, 4, 5, 20, 21, 22, 23, X, X, X, X, X, X, X}},
+        {13, 14, BrenikHost::GetKeyedReverbParamIndex, {3, 22, 8, 23, 20, 21, X, X, X, X, X, X, X, X}},
+        {15, 16, BrenikHost::GetStereoDelayParamIndex, {20, 8, 9, X, 16, 17, 23, 25, X, X, 12, 13, X, 26}},
+        {17, 17, BrenikHost::GetDualMonoDelayParamIndex, {21, 23, 26, 22, 24, 27, X, X, X, X, X, X, X, X}},
+        {18, 20, nullptr, {20, 8, 9, X, 12, 13, 21, 22, 23, 24, 25, X, X, X}},
+        {21, 23, nullptr, {X, 21, X, 22, 24, 25, 8, 9, 26, 27, 29, 30, X, X}},
+        {24, 24, nullptr, {X, 20, 21, 22, 23, 8, 9, 24, 12, 13, 25, X, X, X}},
+        {25, 27, nullptr, {24, 21, X, 20, 22, 23, 8, 9, 25, 26, 27, X, X, X}},
+        {28, 28, BrenikHost::GetStereoExciterParamIndex, {20, 21, 22, 23, 24, 25, 26, X, X, X, X, X, X, X}},
+        {29, 30, BrenikHost::GetDistortionParamIndex, {20, 21, 22, 23, 8, 9, 24, 26, 27, 25, 12, 13, X, X}},
+        {31, 32, BrenikHost::GetStereoPhaserParamIndex, {20, 21, 22, 23, 8, 9, 24, 12, 13, 25, X, X, X, X}},
+        {33, 33, BrenikHost::GetRotarySpeakerParamIndex, {20, 21, 22, X, 23, 8, 24, 25, X, X, X, X, X, X}},
+        {34, 35, BrenikHost::GetModPanParamIndex, {20, 8, 9, 21, 22, 12, 13, 23, 24, X, X, X, X, X}},
+        {36, 36, BrenikHost::GetEqualizerParamIndex, {25, 26, 22, 8, 9, 23, 24, 20, 21, X, X, X, X, X}},
+        {37, 38, BrenikHost::GetModDelayParamIndex, {20, 21, 22, 23, 24, 25, X, 26, 27, 28, 29, X, X, X}},
+        {39, 40, BrenikHost::GetDelayReverbParamIndex, {20, 21, 22, 23, 24, 25, 26, X, X, X, X, X, X, X}},
+        {41, 42, BrenikHost::GetDelayChorusParamIndex, {20, 22, 23, 24, 25, 26, 28, X, X, X, X, X, X, X}},
+        {43, 44, BrenikHost::GetDelayDistortionParamIndex, {20, 21, 22, 23, 24, 25, 26, X, X, X, X, X, X, X}},
+        {45, 45, BrenikHost::GetDelayPhaserParamIndex, {20, 21, 22, 23, 24, 25, 26, X, X, X, X, X, X, X}},
+        {46, 46, BrenikHost::GetDelayRotaryParamIndex, {20, 21, 22, X, 23, 8, 24, 25, X, X, X, X, X, X}},
+        {47, 47, BrenikHost::GetPitchShifterParamIndex, {3, 4, 5, 22, 20, 21, X, X, X, X, X, X, X, X}},
+        {48,
+         48,
+         BrenikHost::GetModPitchShifterParamIndex,
+         {20, 8, 9, 24, 25, 12, 13, 22, 21, 23, X, X, X, X}},
+        {49, 49, BrenikHost::GetCompressorParamIndex, {20, 21, 22, 23, 24, 25, X, X, X, X, X, X, X, X}},
+        {50, 53, nullptr, {20, 21, 22, 23, 24, 8, 9, X, X, X, X, X, X, X}},
+        {54, 55, BrenikHost::GetVocoderDelayParamIndex, {20, 21, 22, 23, 24, 8, 9, 25, 26, 27, 28, X, X, X}},
+    };
+    int covered = 0;
+    for (const Row& row : rows) {
+        for (int type = row.first; type <= row.last; ++type, ++covered) {
+            SCOPED_TRACE(type);
+            for (int k = 0; k < 14; ++k)
+                EXPECT_EQ(BrenikHost::GetFxParamIndex(type, k), row.indices[size_t(k)]) << "k " << k;
+        }
+        if (!row.named)
+            continue;
+        for (int k = 0; k < 14; ++k)
+            EXPECT_EQ(row.named(k), row.indices[size_t(k)]) << row.first << " k " << k;
+        EXPECT_EQ(row.named(-1), -1);
+        EXPECT_EQ(row.named(14), -1);
+    }
+    EXPECT_EQ(covered, 55); // types 1..55, each in one row
 }
 
 TEST(BrenikHostLibrary, ReadersStoreThroughTheCheckedSink) {

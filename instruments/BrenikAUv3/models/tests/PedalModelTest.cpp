@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -141,6 +142,34 @@ TEST(RoomReverb, MixEndsAndDecay) {
     const PedalStereo tail =
         Process(rv, std::vector<float>(10 * 44100, 0.0f), std::vector<float>(10 * 44100, 0.0f));
     EXPECT_LT(std::fabs(tail.l.back()) + std::fabs(tail.r.back()), 1e-5f);
+}
+
+// MIX m (0..100) sets the gains from m^2: MIX 0 the dry input alone, 71 about 0.752 wet and
+// 0.744 dry, 100 the wet signal alone, which the output stage scales by 0.6.
+TEST(RoomReverb, MixValuesGiveTheirWetAndDryGains) {
+    const struct {
+        float mix, wet, dry;
+    } cases[] = {{0.0f, 0.0f, 1.0f}, {50.0f, 0.375f, 0.875f}, {71.0f, 0.752f, 0.744f}, {100.0f, 1.0f, 0.0f}};
+    for (const auto& c : cases) {
+        quverb::CQRFXRvbQuverbRoomVst rv(nullptr);
+        rv.SetParameterFromGui(5, c.mix);
+        EXPECT_NEAR(rv.WetTarget(), c.wet, 1e-3f) << c.mix;
+        EXPECT_NEAR(rv.DryTarget(), c.dry, 1e-3f) << c.mix;
+    }
+    // At MIX 100 nothing of the input passes before the reverb's first reflection: an
+    // impulse comes out as 0.6 x the wet network's answer alone.
+    quverb::CQRFXRvbQuverbRoomVst rv(nullptr);
+    rv.SetParameterFromGui(5, 100.0f);
+    Process(rv, std::vector<float>(20000, 0.0f), std::vector<float>(20000, 0.0f));
+    std::vector<float> l(4000, 0.0f), r(4000, 0.0f);
+    l[0] = r[0] = 0.5f;
+    const PedalStereo out = Process(rv, l, r);
+    EXPECT_NEAR(out.l[0], 0.0f, 1e-6f);
+    EXPECT_NEAR(out.r[0], 0.0f, 1e-6f);
+    float peak = 0.0f;
+    for (size_t i = 0; i < l.size(); ++i)
+        peak = std::max({peak, std::fabs(out.l[i]), std::fabs(out.r[i])});
+    EXPECT_GT(peak, 1e-3f);
 }
 
 TEST(MultiTapChorus, SpeedTimeAndMix) {

@@ -31,9 +31,9 @@ protected:
     }
     // Reads the bank quietly and pushes the blocks given, running one pass per block.
     void readAndLoad(FeldaneSampleBankReader& reader, std::initializer_list<int> blocks) {
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         ASSERT_TRUE(reader.ReadBank(writeTinyBank()));
-        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
         for (int b : blocks) {
             reader.PushCurrentWave(b, false);
             reader.RunLoadAndReleasePass();
@@ -48,9 +48,13 @@ protected:
 TEST_F(FeldaneReader, ReadsTheMetadataOfATinyBank) {
     FeldaneSampleBankReader reader(false, false);
     EXPECT_FALSE(reader.isLoaded());
+    // The reader's messages are diagnostics: a command's standard output stays its answer.
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(reader.ReadBank(writeTinyBank()));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Reading bank data from " + folder() + "/BankMetaData.img\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Reading bank data from " + folder() + "/BankMetaData.img\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(reader.isLoaded());
     EXPECT_EQ(reader.directory(), folder());
     EXPECT_EQ(reader.multisampleCount(), 2u);
@@ -82,9 +86,9 @@ TEST_F(FeldaneReader, ReadsTheMetadataOfATinyBank) {
     // The bank is read once: a second read is refused and the bank stays.
     reader.PushCurrentWave(0, false);
     reader.RunLoadAndReleasePass();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(reader.ReadBank(folder()));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Failed to read metadata\n"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Failed to read metadata\n"), std::string::npos);
     EXPECT_TRUE(reader.isLoaded());
     EXPECT_EQ(reader.multisampleCount(), 2u);
     EXPECT_EQ(reader.PinnedBlock(0).size(), 5u);
@@ -110,18 +114,21 @@ TEST_F(FeldaneReader, RefusesDamagedMetadataAndReadsAGoodFileAfterwards) {
         SCOPED_TRACE(c.lines + std::to_string(int(c.damage)));
         ASSERT_TRUE(FeldaneBankWriter::writeFile(path, fixtures::DamagedMetaData(c.damage)));
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(reader.ReadBank(folder()));
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), head + c.lines);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), head + c.lines);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_FALSE(reader.isLoaded());
-        EXPECT_EQ(reader.multisampleCount() + reader.zoneCount() + reader.sampleCount() + reader.blockCount(), 0u);
+        EXPECT_EQ(reader.multisampleCount() + reader.zoneCount() + reader.sampleCount() + reader.blockCount(),
+                  0u);
         EXPECT_EQ(reader.RetrievePCMBlockSampleInterpolated(0, 0, 0.0f), 0.0f);
         reader.PushCurrentWave(0, true); // no blocks: ignored
         EXPECT_TRUE(reader.LoadQueue().empty());
     }
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(reader.ReadBank(folder() + "/missing"));
     EXPECT_TRUE(reader.ReadBank(writeTinyBank())); // the failed reads closed their streams
-    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(reader.multisampleCount(), 2u);
 }
 
@@ -141,9 +148,9 @@ TEST_F(FeldaneReader, DecodesBlocksOfFormats16And8And24) {
 TEST_F(FeldaneReader, RefusesBlocksOutsideTheirSampleFiles) {
     ASSERT_TRUE(fixtures::WriteBankWithDamagedSampleFiles(folder()));
     FeldaneSampleBankReader reader;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(reader.ReadBank(folder()));
-    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
     for (int block = 0; block < 3; ++block) {
         FeldaneSampleBankReader::SampleVector samples;
         EXPECT_FALSE(reader.LoadPCMBlockWave(block, samples)) << block;
@@ -192,7 +199,8 @@ TEST_F(FeldaneReader, UsesQueueLoadsAndReleasesBlocks) {
     reader.DeleteCurrentWave(2); // no use left: nothing
     EXPECT_EQ(reader.ReleaseCountdown(2), 100);
     const auto held = reader.getSampleData(2);
-    for (int pass = 0; pass < 100; ++pass) reader.RunLoadAndReleasePass();
+    for (int pass = 0; pass < 100; ++pass)
+        reader.RunLoadAndReleasePass();
     EXPECT_EQ(reader.ReleaseCountdown(2), 0);
     EXPECT_TRUE(reader.getSampleData(2));
     reader.RunLoadAndReleasePass(); // the 101st pass frees it
@@ -202,12 +210,14 @@ TEST_F(FeldaneReader, UsesQueueLoadsAndReleasesBlocks) {
 
     // A push while counting down cancels the release and queues no reload.
     reader.DeleteCurrentWave(0);
-    for (int pass = 0; pass < 10; ++pass) reader.RunLoadAndReleasePass();
+    for (int pass = 0; pass < 10; ++pass)
+        reader.RunLoadAndReleasePass();
     EXPECT_EQ(reader.ReleaseCountdown(0), 90);
     reader.PushCurrentWave(0, false);
     EXPECT_EQ(reader.ReleaseCountdown(0), -1);
     EXPECT_TRUE(reader.LoadQueue().empty());
-    for (int pass = 0; pass < 200; ++pass) reader.RunLoadAndReleasePass();
+    for (int pass = 0; pass < 200; ++pass)
+        reader.RunLoadAndReleasePass();
     EXPECT_TRUE(reader.getSampleData(0));
 }
 
@@ -234,7 +244,8 @@ TEST_F(FeldaneReader, CounterSignalsOnePassPer512RenderedSamples) {
     FeldaneSampleBankReader reader;
     readAndLoad(reader, {});
     reader.PushCurrentWave(1, false);
-    for (int call = 0; call < 5; ++call) reader.ProcessCounter(100);
+    for (int call = 0; call < 5; ++call)
+        reader.ProcessCounter(100);
     EXPECT_EQ(reader.Counter(), 500);
     reader.WaitUntilIdle();
     EXPECT_EQ(reader.PassesRun(), 0u);

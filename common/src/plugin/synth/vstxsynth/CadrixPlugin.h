@@ -151,6 +151,8 @@ public:
         // A size that does not fit the instrument's int32 is no chunk of either layout.
         instrument_.setChunk(data, size > 0x7FFFFFFFul ? -1 : int32_t(size), false);
     }
+    // The 128 stored kits travel in the host state.
+    bool savesChunkWithHostState() const override { return true; }
     void setIdParameter(int, unsigned long long) override {}
     uint64_t getIdParameter(int) override {
         return 0;
