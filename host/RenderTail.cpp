@@ -5,16 +5,6 @@
 #include <limits>
 
 namespace host {
-namespace {
-
-int64_t saturatingAdd(int64_t a, int64_t b) {
-    int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    return sum;
-}
-
-} // namespace
 
 int64_t RenderTail::eventsEnd(const MidiFile& midi, double sampleRate) {
     int64_t end = MidiFile::frameAt(midi.duration(), sampleRate);

@@ -4,11 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "host/MidiFile.h"
 
 namespace host {
+
+// a + b, held at the ends of int64_t instead of overflowing.
+inline int64_t saturatingAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return sum;
+}
 
 class RenderTail {
 public:

@@ -22,13 +22,6 @@ namespace {
 
 constexpr uintmax_t kMaximumStateFileSize = uintmax_t(64) << 20;
 
-int64_t saturatingAdd(int64_t a, int64_t b) {
-    int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    return sum;
-}
-
 } // namespace
 
 Renderer::Renderer(std::shared_ptr<au::AudioUnit> audioUnit) : audioUnit_(std::move(audioUnit)) {}
