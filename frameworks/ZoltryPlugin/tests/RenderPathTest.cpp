@@ -148,7 +148,7 @@ struct SineHosts {
     std::vector<float> left = std::vector<float>(32), right = std::vector<float>(32);
 
     CQ9Host& Add(bool drum = false, int kitBus = 0) {
-        // Into the container the sample set was written to.
+        // Into the container that holds the sample set.
         zoltry_test::WritePresetImages();
         hosts.push_back(std::make_unique<CQ9Host>(nullptr));
         CQ9Host& h = *hosts.back();
