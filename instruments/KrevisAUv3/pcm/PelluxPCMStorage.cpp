@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "foundation/RegularFile.h"
 #include "pcm/KrevisPCMPath.h"
 #include "pcm/ParameterReader.h"
 #include "pcm/SampleWordCoding.h"
@@ -65,10 +66,13 @@ void readSampleJob(const ReadJob& job) {
     gReadJobsRun.fetch_add(1);
 }
 
-uint64_t fileSizeOf(const std::string& path) {
-    std::error_code ec;
-    const auto size = path.empty() ? 0 : std::filesystem::file_size(path, ec);
-    return ec ? 0 : uint64_t(size);
+// The size of the sample data file, or 0 with the reason in `why` when it is no regular
+// file (a FIFO or folder is never opened for reading).
+uint64_t fileSizeOf(const std::string& path, std::string& why) {
+    if (path.empty())
+        return 0;
+    const auto file = fnd::RegularFile::open(path, &why);
+    return file ? file->size() : 0;
 }
 
 } // namespace
@@ -177,16 +181,22 @@ PelluxPCMStorage::ZoneList PelluxPCMStorage::zoneList_(int32_t bank, int32_t mul
         path = resolvePCMPath(bank, banks_[size_t(bank)].sampleParameters);
     ParameterReader::ReadSampleParameters(path, list[size_t(multisample)], cached.zones);
     // A zone plays only when its start, loop start and end word lie in order inside the data file.
-    const uint64_t dataSize = fileSizeOf(dataPath);
+    std::string why;
+    const uint64_t dataSize = fileSizeOf(dataPath, why);
     cached.usable.assign(cached.zones.size(), 0);
+    if (!why.empty() && !cached.zones.empty())
+        std::fprintf(stderr, "bank %d multisample %d: the sample data file %s %s; its zones stay silent\n", bank,
+                     multisample, dataPath.c_str(), why.c_str());
     for (size_t i = 0; i < cached.zones.size(); ++i) {
         const ZoneRecord& zone = cached.zones[i];
         const bool inside = zone.start <= zone.loopStart && zone.loopStart <= zone.end &&
                             uint64_t(zone.end) + 2 <= dataSize && zone.end <= uint32_t(INT32_MAX);
         cached.usable[i] = inside ? 1 : 0;
-        if (!inside)
-            std::fprintf(stderr, "bank %d multisample %d: zone %zu lies outside the sample data file; it stays silent\n",
-                         bank, multisample, i);
+        if (!inside && why.empty())
+            std::fprintf(stderr,
+                         "bank %d multisample %d: zone %zu lies outside the sample data file %s (%llu bytes); it "
+                         "stays silent\n",
+                         bank, multisample, i, dataPath.c_str(), static_cast<unsigned long long>(dataSize));
     }
     return cached;
 }

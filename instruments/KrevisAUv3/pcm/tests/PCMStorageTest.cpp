@@ -163,7 +163,9 @@ TEST_F(HostileBanks, AZoneOutsideItsDataFilePlaysSilence) {
     testing::internal::CaptureStderr();
     auto storage = makeStorage();
     storage->loadMultisample(3, 0, 0, false);
-    testing::internal::GetCapturedStderr();
+    // The line of the zone names the data file it lies outside of.
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("zone 0 lies outside the sample data file " + resources()), std::string::npos) << said;
     auto broken = startVoice(*storage, 0, 0, 48);
     for (float sample : render(*storage, broken, 200))
         EXPECT_EQ(sample, 0.0f);
