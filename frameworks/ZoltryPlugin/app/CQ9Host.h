@@ -528,6 +528,9 @@ private:
     template <PMode M, int Field> void SetProgOrgParam_(int value, int part);
     void InitializeHostState_();
     void ResetEditingState_();
+    // Under the effect lock, the insert sections of parts 0..parts-1 and then the master
+    // section start afresh, their change flags cleared.
+    void ResetEffectSections_(int parts);
     void UpdateMgDuration_(int mg, int part, float tempo, int fromTgBuffer);
     void QueueEvent_(int channel, int type, int a, int b);
     void DrainGuiMidi_();

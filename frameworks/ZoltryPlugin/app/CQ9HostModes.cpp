@@ -227,10 +227,14 @@ void CQ9Host::OnPostSetMode(PMode mode, PMode oldMode) {
             SetIFxAllParameterToRVL(p);
         SetMFxAllParameterToRVL();
     }
-    // The insert sections and then the master section start afresh; the render path holds
-    // a part silent while its change flag is set.
+    // The insert sections and then the master section start afresh.
+    ResetEffectSections_(8);
+}
+
+// The render path holds a part silent while its change flag is set.
+void CQ9Host::ResetEffectSections_(int parts) {
     std::lock_guard<std::recursive_mutex> lock(EffectLock());
-    for (int p = 0; p < 8; ++p) {
+    for (int p = 0; p < parts; ++p) {
         if (m_apFx[1 + p])
             m_apFx[1 + p]->Reset();
         m_aiPartChange[p] = 0;

@@ -302,17 +302,7 @@ void CQ9Host::SetPreLoadData() {
     SetGlobalParameter(20, 0, 0, nullptr);
     m_fOutputGain = m_fCurrentOutputGain = 1.0f;
     // The effect sections start afresh: no tail of the previous session is heard.
-    {
-        std::lock_guard<std::recursive_mutex> lock(EffectLock());
-        for (int p = 0; p < kParts; ++p) {
-            if (m_apFx[1 + p])
-                m_apFx[1 + p]->Reset();
-            m_aiPartChange[p] = 0;
-        }
-        if (m_apFx[0])
-            m_apFx[0]->Reset();
-        m_iModeChange = 0;
-    }
+    ResetEffectSections_(kParts);
     ResetEditingState_();
     m_fTempo = 0.0f;
     SetAudiblePartsMask(0x1FF);
