@@ -4,6 +4,7 @@
 // arrows of the program and rhythm-pattern selectors.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ArtworkRegistry.h"
@@ -25,13 +26,32 @@ struct Panel {
     cg::Rect box;
 };
 const Panel kPanels[] = {
-    {"PROGRAM", {216, 32, 342, 46}},  {"SEQUENCE", {165, 100, 436, 176}}, {"MIX", {58, 100, 62, 166}},
-    {"AMP", {160, 294, 458, 62}},     {"TONE", {648, 76, 62, 274}},
+    {"PROGRAM", {216, 32, 342, 46}}, {"SEQUENCE", {165, 86, 436, 190}}, {"MIX", {58, 100, 62, 172}},
+    {"AMP", {160, 294, 458, 70}},    {"TONE", {648, 76, 62, 274}},
 };
+
+// The name of each knob, the master bar and the amp-type display: over the wah
+// sensitivity and the amp type, under the other knobs and the bar, and over each of the
+// four step displays of the sequence (its knob lies under the display).
+std::vector<artwork::PageCaption> controlCaptions() {
+    const std::pair<const char*, cg::Rect> captions[] = {
+        {"WAH SENS", {58, 115, 62, 9}},  {"INPUT GAIN", {58, 258, 62, 9}},  {"AMP TYPE", {167, 299, 72, 9}},
+        {"GAIN", {266, 350, 62, 9}},     {"VX GAIN", {338.5, 350, 62, 9}},  {"BASS", {411, 350, 62, 9}},
+        {"MIDDLE", {483.5, 350, 62, 9}}, {"TREBLE", {556, 350, 62, 9}},     {"PRESENCE", {648, 131, 62, 9}},
+        {"VOLUME", {648, 201, 62, 9}},   {"CAB BLEND", {648, 271, 62, 9}},  {"MASTER", {566, 256, 36, 9}},
+        {"START", {166, 93, 51, 9}},     {"LOOP START", {166, 137, 51, 9}}, {"LOOP END", {166, 179, 51, 9}},
+        {"RATIO", {166, 223, 51, 9}}};
+    std::vector<artwork::PageCaption> list;
+    for (const auto& [text, frame] : captions)
+        list.push_back({text, frame, 7});
+    return list;
+}
 
 artwork::PageLayout backgroundLayout() {
     artwork::PageLayout layout;
     layout.captions.push_back({"BRENIK", kTitle, 18});
+    for (const artwork::PageCaption& caption : controlCaptions())
+        layout.captions.push_back(caption);
     for (const Panel& panel : kPanels)
         layout.panels.push_back({panel.name, panel.box, {}});
     return layout;
@@ -46,6 +66,8 @@ std::shared_ptr<ui::Image> background() {
             artwork::roundedBox(c, panel.box, 5, kFace.withAlpha(0.6), kDim);
         // The screen behind the waveform, and the keyboard's bed.
         artwork::roundedBox(c, {220, 160, 340, 113}, 3, {0.03, 0.03, 0.03, 1}, kDim);
+        for (const artwork::PageCaption& caption : controlCaptions())
+            c.drawText(caption.text, caption.frame, artwork::boldText(caption.size, kOrange.withAlpha(0.85)));
         c.setFillColor(cg::Color::white(0.04));
         c.fillRect({0, 386, 768, 82});
     });
@@ -76,14 +98,20 @@ std::shared_ptr<ui::Image> knob(double side, int frames) {
     });
 }
 
-// A switch face, lit when on, darker while pressed.
+// A switch face, lit when on, darker while pressed; its caption is described beside it.
 std::shared_ptr<ui::Image> face(double w, double h, const std::string& caption, bool on, bool pressed) {
-    return picture(w, h, [=](cg::Context& c) {
-        const cg::Color fill = pressed ? cg::Color{0.35, 0.22, 0.02, 1} : on ? cg::Color{0.26, 0.16, 0.01, 1} : kFace;
+    const double size = std::min(9.0, h / 2.4);
+    const cg::Rect line{1, h / 2 - size * 0.7, w - 2, size * 1.5};
+    auto image = picture(w, h, [=](cg::Context& c) {
+        const cg::Color fill = pressed ? cg::Color{0.35, 0.22, 0.02, 1}
+                               : on    ? cg::Color{0.26, 0.16, 0.01, 1}
+                                       : kFace;
         artwork::roundedBox(c, {0.5, 0.5, w - 1, h - 1}, 3, fill, on ? kOrange : kDim);
-        const double size = std::min(9.0, h / 2.4);
-        c.drawText(caption, {1, h / 2 - size * 0.7, w - 2, size * 1.5}, artwork::boldText(size, on ? kOrange : cg::Color::white(0.6)));
+        c.drawText(caption, line, artwork::boldText(size, on ? kOrange : cg::Color::white(0.6)));
     });
+    if (!caption.empty())
+        artwork::describeCaptions(image, {{caption, line, size}});
+    return image;
 }
 
 // An arrow of w x h pointing left or right, lit while pressed.
@@ -103,7 +131,8 @@ std::shared_ptr<ui::Image> arrow(bool right, bool lit) {
 std::shared_ptr<ui::Image> key(bool black, bool on) {
     const double w = black ? 22 : 34, h = black ? 48 : 78;
     return picture(w, h, [=](cg::Context& c) {
-        c.setFillColor(black ? (on ? kOrange : cg::Color::white(0.28)) : (on ? cg::Color{1, 0.82, 0.55, 1} : cg::Color::white(0.93)));
+        c.setFillColor(black ? (on ? kOrange : cg::Color::white(0.28))
+                             : (on ? cg::Color{1, 0.82, 0.55, 1} : cg::Color::white(0.93)));
         c.addRoundedRect(black ? cg::Rect{1, 0, w - 2, h - 1} : cg::Rect{0.5, 0, w - 1, h - 0.5}, 2.5);
         c.fillPath();
     });
@@ -126,15 +155,19 @@ bool drawBrenik(const std::string& folder) {
         {"Brenik_Oct_Down_Sw_1", face(22.5, 24, "-", true, true)},
         {"Brenik_Oct_Up_Sw_0", face(22.5, 24, "+", false, false)},
         {"Brenik_Oct_Up_Sw_1", face(22.5, 24, "+", true, true)},
-        {"Brenik_Hard_Sw_0", face(38.5, 30.75, "SYNC", false, false)},
-        {"Brenik_Hard_Sw_1", face(38.5, 30.75, "SYNC", true, false)},
+        // The switch of macro parameter 14, the delay on and off.
+        {"Brenik_Hard_Sw_0", face(38.5, 30.75, "DELAY", false, false)},
+        {"Brenik_Hard_Sw_1", face(38.5, 30.75, "DELAY", true, false)},
     };
     // The wah switch: off, off pressed, on pressed, on.
     for (int state = 0; state < 4; ++state)
-        images.push_back({"Brenik_Wah_Sw_" + std::to_string(state), face(48, 19.5, "WAH", state >= 2, state == 1 || state == 2)});
+        images.push_back({"Brenik_Wah_Sw_" + std::to_string(state),
+                          face(48, 19.5, "WAH", state >= 2, state == 1 || state == 2)});
     for (bool black : {false, true})
         for (bool on : {false, true})
-            images.push_back({std::string("Brenik_Key_") + (black ? "Black" : "White") + (on ? "_On" : "_Off"), key(black, on)});
+            images.push_back(
+                {std::string("Brenik_Key_") + (black ? "Black" : "White") + (on ? "_On" : "_Off"),
+                 key(black, on)});
     bool ok = artwork::writeLayout(backgroundLayout(), folder, "Brenik_background");
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
