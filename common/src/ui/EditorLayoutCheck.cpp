@@ -30,6 +30,7 @@
 #include "ui/SVStepKnob.h"
 #include "ui/SVToggleSwitch.h"
 #include "ui/ScrollView.h"
+#include "ui/TextField.h"
 #include "ui/View.h"
 
 namespace {
@@ -306,13 +307,43 @@ struct Walk {
             if (const auto background = button->currentBackgroundImage())
                 addArtworkOf(*background, frame, true, layer, &control);
         }
+        // A text field's placeholder ("Search") says what it takes; it shows while the field is empty.
+        if (const auto* field = dynamic_cast<const ui::TextField*>(&control))
+            addFieldText(*field, layer);
         for (const auto& sub : control.subviews()) {
+            // A label the control holds (a pad's number) is its own caption.
+            if (const auto* text = dynamic_cast<const ui::Label*>(sub.get());
+                text && !dynamic_cast<const ui::Button*>(&control)) {
+                const size_t before = sheet.items.size();
+                addCaption(*text, *text, layer);
+                if (sheet.items.size() > before)
+                    sheet.items.back().on = &control;
+                continue;
+            }
             const auto* picture = dynamic_cast<const ui::ImageView*>(sub.get());
             if (!picture || !picture->image() || !isVisible(*picture))
                 continue;
             addArtworkOf(*picture->image(), picture->convertRectToView(picture->bounds(), &window),
                          picture->contentMode() == ui::ContentMode::ScaleToFill, layer, &control);
         }
+    }
+
+    void addFieldText(const ui::TextField& field, int layer) {
+        if (field.placeholder().empty())
+            return;
+        Item caption;
+        caption.kind = Kind::Caption;
+        caption.name = field.placeholder();
+        caption.text = field.placeholder();
+        caption.frame =
+            field.convertRectToView(field.bounds(), &window).insetBy(ui::TextField::kTextInset, 0);
+        caption.attributes = field.font().textAttributes();
+        caption.attributes.alignment = field.textAlignment();
+        caption.attributes.wraps = false;
+        caption.layer = layer;
+        caption.view = &field;
+        caption.on = &field;
+        sheet.items.push_back(std::move(caption));
     }
 
     void addPicture(const ui::ImageView& picture, const cg::Rect& frame, int layer) {
@@ -511,19 +542,25 @@ std::vector<std::string> EditorLayoutCheck::check(const Sheet& sheet) {
     }
     // Each caption with a word names the controls that need one nearest to it (all of
     // them at the same distance); a control no caption names has none a musician can read.
-    // Captions a control's own picture paints name it wherever they lie.
+    // Captions a control's own picture paints name it wherever they lie, once one of them
+    // has a word; its numbers ("PAD" over "01") still tell it from its neighbours.
     std::map<const Item*, std::set<std::string>> named, painted;
+    std::set<const Item*> paintedWord;
     std::map<const ui::View*, const Item*> controlOf;
     for (const Item* control : placed)
         if (control->kind == Kind::Control && control->needsCaption && control->view)
             controlOf.emplace(control->view, control);
     for (const Item* caption : placed) {
-        if (caption->kind != Kind::Caption || !hasWord(caption->text))
+        if (caption->kind != Kind::Caption)
             continue;
         if (const auto it = controlOf.find(caption->on); caption->on && it != controlOf.end()) {
             painted[it->second].insert(caption->text);
+            if (hasWord(caption->text))
+                paintedWord.insert(it->second);
             continue;
         }
+        if (!hasWord(caption->text))
+            continue;
         const cg::Rect ink = body(*caption);
         double nearest = kCaptionReach;
         std::vector<const Item*> closest;
@@ -545,7 +582,7 @@ std::vector<std::string> EditorLayoutCheck::check(const Sheet& sheet) {
     }
     for (const Item* control : placed)
         if (control->kind == Kind::Control && control->needsCaption && !named.count(control) &&
-            !painted.count(control))
+            !paintedWord.count(control))
             faults.push_back(label(*control) + " has no caption inside or next to it");
     // Controls of one panel named only by the same words their pictures paint (four
     // switches reading "FX") cannot be told apart.
@@ -553,8 +590,9 @@ std::vector<std::string> EditorLayoutCheck::check(const Sheet& sheet) {
         for (auto j = std::next(i); j != painted.end(); ++j) {
             const Item& a = *i->first;
             const Item& b = *j->first;
-            if (named.count(&a) || named.count(&b) || a.layer != b.layer || i->second != j->second ||
-                panelOf(panels, a) != panelOf(panels, b) || allowed(sheet, a, b))
+            if (named.count(&a) || named.count(&b) || !paintedWord.count(&a) || !paintedWord.count(&b) ||
+                a.layer != b.layer || i->second != j->second || panelOf(panels, a) != panelOf(panels, b) ||
+                allowed(sheet, a, b))
                 continue;
             std::string text;
             for (const auto& name : i->second)

@@ -16,8 +16,10 @@
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/MomentarySwitch.h"
 #include "ui/SVRotaryKnob.h"
 #include "ui/SVToggleSwitch.h"
+#include "ui/TextField.h"
 #include "ui/Window.h"
 
 namespace {
@@ -212,6 +214,64 @@ TEST(EditorLayoutCheck, ControlsOfOnePanelReadingTheSameTitleAreNamed) {
     const auto mended = EditorLayoutCheck::check(page.sheet());
     std::filesystem::remove_all(folder);
     EXPECT_TRUE(mended.empty()) << testing::PrintToString(mended);
+}
+
+TEST(EditorLayoutCheck, ALabelAControlHoldsAndAFieldsPlaceholderCaptionIt) {
+    // Pads holding their own labels and a search field alone on the page: each is captioned
+    // exactly when its own text has a word, and pads reading the same word are told apart
+    // by their numbers.
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* placeholder;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"PAD 1", "PAD 2", "Search", {}},
+        {"1",
+         "2",
+         "",
+         {"control 'MomentarySwitch#30' (240,40 60x40) has no caption inside or next to it",
+          "control 'MomentarySwitch#31' (310,40 60x40) has no caption inside or next to it",
+          "control 'TextField#32' (240,150 150x30) has no caption inside or next to it"}},
+        {"PAD", "PAD", "Search", {"controls 'MomentarySwitch#30' and 'MomentarySwitch#31' both read 'PAD'"}},
+    };
+    for (const Case& c : cases) {
+        Page page;
+        int tag = 30;
+        for (const char* number : {c.first, c.second}) {
+            auto pad = std::make_shared<MomentarySwitch>(cg::Rect(240 + 70 * (tag - 30), 40, 60, 40));
+            pad->setTag(tag++);
+            auto label = std::make_shared<ui::Label>(cg::Rect(0, 20, 60, 14));
+            label->setText(number);
+            label->setFont(ui::Font::systemFontOfSize(10));
+            label->setTextAlignment(ui::TextAlignment::Center);
+            pad->addSubview(label);
+            page.root->addSubview(pad);
+        }
+        auto field = std::make_shared<ui::TextField>(cg::Rect(240, 150, 150, 30));
+        field->setTag(tag);
+        field->setFont(ui::Font::systemFontOfSize(12));
+        field->setPlaceholder(c.placeholder);
+        page.root->addSubview(field);
+        EXPECT_EQ(EditorLayoutCheck::check(page.sheet()), c.faults) << c.first;
+    }
+    // The "PAD" pads again, each with its number beside the word.
+    Page page;
+    for (int i = 0; i < 2; ++i) {
+        auto pad = std::make_shared<MomentarySwitch>(cg::Rect(240 + 70 * i, 40, 60, 40));
+        pad->setTag(30 + i);
+        for (const std::string& text : {std::string("PAD"), std::to_string(i + 1)}) {
+            auto label = std::make_shared<ui::Label>(cg::Rect(0, text == "PAD" ? 4 : 22, 60, 14));
+            label->setText(text);
+            label->setFont(ui::Font::systemFontOfSize(10));
+            label->setTextAlignment(ui::TextAlignment::Center);
+            pad->addSubview(label);
+        }
+        page.root->addSubview(pad);
+    }
+    const auto faults = EditorLayoutCheck::check(page.sheet());
+    EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
 }
 
 } // namespace
