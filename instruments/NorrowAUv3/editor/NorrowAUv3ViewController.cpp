@@ -297,9 +297,9 @@ void NorrowAUv3ViewController::setupMacroControls() {
         pad->addTarget([this](ui::Control& s) { padTouchedUp(s); },
                        ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside |
                            ui::ControlEvents::TouchCancel);
-        // The pad's number on its face.
+        // The pad's name and number on its face.
         auto number = std::make_shared<ui::Label>(cg::Rect{6, 50, 68, 24});
-        number->setText(std::to_string(i + 1));
+        number->setText("PAD " + std::to_string(i + 1));
         number->setFont(ui::Font::boldSystemFontOfSize(13));
         number->setTextColor({247 / 255.0, 203 / 255.0, 123 / 255.0, 0.8});
         number->setTextAlignment(cg::TextAlignment::Center);
