@@ -51,8 +51,10 @@ std::shared_ptr<ui::Image> reflection() {
     });
 }
 
-std::shared_ptr<ui::Image> pad(const cg::Color& fill, const cg::Color& edge) {
-    return picture(90, 60, [=](cg::Context& c) {
+// A pad face reading PAD over the number label the editor lays on it.
+std::shared_ptr<ui::Image> pad(const cg::Color& fill, const cg::Color& edge, const cg::Color& ink) {
+    const artwork::PageCaption word{"PAD", {4, 16, 82, 11}, 8};
+    auto image = picture(90, 60, [=](cg::Context& c) {
         c.setFillColor(fill);
         c.addRoundedRect({4, 4, 82, 52}, 6);
         c.fillPath();
@@ -60,7 +62,10 @@ std::shared_ptr<ui::Image> pad(const cg::Color& fill, const cg::Color& edge) {
         c.setLineWidth(1.5);
         c.addRoundedRect({4.5, 4.5, 81, 51}, 6);
         c.strokePath();
+        artwork::text(c, word.text, word.frame, word.size, ink);
     });
+    artwork::describeCaptions(image, {word});
+    return image;
 }
 
 std::shared_ptr<ui::Image> glow(int pair) {
@@ -105,7 +110,7 @@ bool drawFiskel(const std::string& folder) {
                                              c.setFillColor({0.03, 0.09, 0.10, 1});
                                              c.fillRect({{0, 0}, kEffectPage});
                                          })},
-        {"Fiskel_pad_off", pad({0.20, 0.22, 0.23, 1}, {0.35, 0.38, 0.40, 1})},
+        {"Fiskel_pad_off", pad({0.42, 0.47, 0.48, 1}, {0.56, 0.61, 0.63, 1}, {0, 0, 0, 0.75})},
         {"Fiskel_progButton_inc", arrow(true)},
         {"Fiskel_progButton_dec", arrow(false)},
         {"Fiskel_ProgramButton", picture(188, 34,
@@ -140,7 +145,8 @@ bool drawFiskel(const std::string& folder) {
     };
     const char letters[] = "ABCDEFGH";
     for (int pair = 0; pair < 8; ++pair) {
-        images.push_back({std::string("Fiskel_pad") + letters[pair] + "_on", pad(pairColor(pair), {1, 1, 1, 0.8})});
+        images.push_back({std::string("Fiskel_pad") + letters[pair] + "_on",
+                          pad(pairColor(pair), {1, 1, 1, 0.8}, {0, 0, 0, 0.75})});
         images.push_back({std::string("Fiskel_pad") + letters[pair] + "_glow", glow(pair)});
     }
     // The display's frame on the background, and the effect page's field.

@@ -233,6 +233,9 @@ void FiskelAUv3ViewController::setupPages() {
         });
     };
     headerArpSwitch_->setToggleImages({arpImage(false), arpImage(true)});
+    // The switch reads ARP under its lamp, so it is not taken for a page button.
+    auto arpCaption = makeLabel({0, 23, 30, 10}, "ARP", 7, kAccent);
+    headerArpSwitch_->addSubview(arpCaption);
     headerArpSwitch_->addTarget([this](ui::Control& sender) { arpSwitchChanged(sender); },
                                 ui::ControlEvents::ValueChanged);
     commonControls_.push_back(headerArpSwitch_);
