@@ -37,7 +37,10 @@ cg::TextAttributes label(double size, const cg::Color& color) {
 }
 
 // A rounded face with an edge; `lit` fills it with the accent colour.
-std::shared_ptr<ui::Image> face(const Palette& p, double w, double h, bool lit, const std::string& text) {
+// `textSize` 0 sizes the text by the face's height.
+std::shared_ptr<ui::Image> face(const Palette& p, double w, double h, bool lit, const std::string& text,
+                                double textSize = 0) {
+    const double size = textSize > 0 ? textSize : std::min(9.0, h * 0.5);
     return picture(w, h, [=](cg::Context& c) {
         c.setFillColor(lit ? p.accent : p.dim);
         c.addRoundedRect({1, 1, w - 2, h - 2}, std::min(w, h) / 5);
@@ -46,17 +49,15 @@ std::shared_ptr<ui::Image> face(const Palette& p, double w, double h, bool lit, 
         c.setLineWidth(1);
         c.addRoundedRect({1, 1, w - 2, h - 2}, std::min(w, h) / 5);
         c.strokePath();
-        if (!text.empty()) {
-            const double size = std::min(9.0, h * 0.5);
+        if (!text.empty())
             c.drawText(text, {0, (h - size * 1.3) / 2, w, h}, label(size, lit ? p.panel : p.text));
-        }
     });
 }
 
 std::shared_ptr<ui::Image> button(const Palette& p, double w, double h, bool lit,
-                                  const std::string& text = "") {
-    auto image = face(p, w, h, lit, text);
-    const double size = std::min(9.0, h * 0.5);
+                                  const std::string& text = "", double textSize = 0) {
+    auto image = face(p, w, h, lit, text, textSize);
+    const double size = textSize > 0 ? textSize : std::min(9.0, h * 0.5);
     if (!text.empty())
         artwork::describeCaptions(image, {{text, {0, (h - size * 1.3) / 2, w, size * 1.3}, size}});
     return image;
@@ -165,7 +166,11 @@ std::shared_ptr<ui::Image> meterColumn(bool lit) {
 const char* const kCadrixPages[] = {"EDIT", "IFX", "MIXER"};
 // The program and effect sections over the pages.
 const cg::Rect kCadrixProgramPanel{24, 46, 270, 84};
-const cg::Rect kCadrixEffectPanel{300, 46, 460, 84};
+const cg::Rect kCadrixEffectPanel{300, 44, 460, 86};
+// Over the effect section's knobs (the edits' own names show under them once the effect
+// has any): its two edits and the master output.
+const artwork::PageCaption kCadrixEffectCaptions[] = {
+    {"EDIT 1", {496, 45, 55, 8}, 6.5}, {"EDIT 2", {587, 45, 55, 8}, 6.5}, {"MASTER", {679, 45, 55, 8}, 6.5}};
 
 // The boxes a picture paints, without title bars, for the layout check.
 artwork::PageLayout boxes(const std::vector<std::pair<std::string, cg::Rect>>& list) {
@@ -176,7 +181,29 @@ artwork::PageLayout boxes(const std::vector<std::pair<std::string, cg::Rect>>& l
 }
 
 cg::Rect cadrixLaneStrip(int page, int lane) {
-    return {23 + 92.0 * lane, 6, 82, page == 2 ? 320.0 : 230.0};
+    return {23 + 92.0 * lane, 6, 82, page == 2 ? 326.0 : 230.0};
+}
+
+// A page's captions, in the page picture's points: each lane's two knobs named under them
+// (the mixer's pan, and its level under the fader) and, on the pages that show the pads,
+// each pad's number under it.
+std::vector<artwork::PageCaption> cadrixCaptions(int page) {
+    const char* const knobs[3][2] = {{"PITCH", "EG TIME"}, {"PUNCH", "LOW BOOST"}, {"PAN", nullptr}};
+    std::vector<artwork::PageCaption> captions;
+    for (int lane = 0; lane < 8; ++lane) {
+        const double x = 23 + 92.0 * lane;
+        captions.push_back({knobs[page][0], {x, 119, 82, 9}, 7});
+        if (knobs[page][1])
+            captions.push_back({knobs[page][1], {x, 193, 82, 9}, 7});
+        else
+            captions.push_back({"LEVEL", {x, 321.5, 82, 9}, 7});
+    }
+    if (page != 2) {
+        const double padX[] = {27, 119, 211, 303, 395, 488, 580, 672};
+        for (int j = 0; j < 8; ++j)
+            captions.push_back({"PAD " + std::to_string(j + 1), {padX[j], 313, 72, 10}, 7.5});
+    }
+    return captions;
 }
 
 std::shared_ptr<ui::Image> cadrixBackground() {
@@ -192,6 +219,8 @@ std::shared_ptr<ui::Image> cadrixBackground() {
         c.addRoundedRect({36, 78, 160, 31}, 4);
         c.addRoundedRect({314, 78, 162, 31}, 4);
         c.fillPath();
+        for (const artwork::PageCaption& caption : kCadrixEffectCaptions)
+            c.drawText(caption.text, caption.frame, label(caption.size, p.text));
     });
 }
 
@@ -210,21 +239,26 @@ std::shared_ptr<ui::Image> cadrixLayer(int page) {
         c.moveToPoint({20, 1});
         c.addLineToPoint({748, 1});
         c.strokePath();
+        for (const artwork::PageCaption& caption : cadrixCaptions(page))
+            c.drawText(caption.text, caption.frame, label(caption.size, p.text));
     });
 }
 
 bool drawCadrix(const std::string& folder) {
     const Palette& p = kCadrix;
+    artwork::PageLayout background =
+        boxes({{"PROGRAM", kCadrixProgramPanel}, {"EFFECT", kCadrixEffectPanel}});
+    background.captions.assign(std::begin(kCadrixEffectCaptions), std::end(kCadrixEffectCaptions));
     bool ok = writeImage(cadrixBackground(), folder, "Cadrix_background") &&
-              artwork::writeLayout(boxes({{"PROGRAM", kCadrixProgramPanel}, {"EFFECT", kCadrixEffectPanel}}),
-                                   folder, "Cadrix_background");
+              artwork::writeLayout(background, folder, "Cadrix_background");
     for (int page = 0; page < 3; ++page) {
         std::vector<std::pair<std::string, cg::Rect>> strips;
         for (int lane = 0; lane < 8; ++lane)
             strips.emplace_back("LANE " + std::to_string(lane + 1), cadrixLaneStrip(page, lane));
         const std::string name = "Cadrix_Layer_" + std::to_string(page);
-        ok = writeImage(cadrixLayer(page), folder, name) &&
-             artwork::writeLayout(boxes(strips), folder, name) && ok;
+        artwork::PageLayout layer = boxes(strips);
+        layer.captions = cadrixCaptions(page);
+        ok = writeImage(cadrixLayer(page), folder, name) && artwork::writeLayout(layer, folder, name) && ok;
         ok = writeImage(button(p, 72, 25, false, kCadrixPages[page]), folder,
                         "Cadrix_Select_" + std::to_string(page) + "_Off") &&
              ok;
@@ -252,9 +286,10 @@ bool drawCadrix(const std::string& folder) {
         {"Cadrix_Pad_On", pad(p, 72, true, "")},
         {"Cadrix_Mute_Off", button(p, 39, 24, false, "MUTE")},
         {"Cadrix_Mute_On", button(p, 39, 24, true, "MUTE")},
-        {"Cadrix_Group_Off", button(p, 33, 18, false, "-")},
-        {"Cadrix_Group_A", button(p, 33, 18, true, "A")},
-        {"Cadrix_Group_B", button(p, 33, 18, true, "B")},
+        // The group switch names itself in each state: off, group A, group B.
+        {"Cadrix_Group_Off", button(p, 33, 18, false, "GROUP", 7)},
+        {"Cadrix_Group_A", button(p, 33, 18, true, "GRP A", 7)},
+        {"Cadrix_Group_B", button(p, 33, 18, true, "GRP B", 7)},
         {"Cadrix_Slider", faderCap(p, 34, 16)},
         {"Cadrix_EG_Oneshot", button(p, 45, 19, false, "ONE")},
         {"Cadrix_EG_Gate", button(p, 45, 19, true, "GATE")},
