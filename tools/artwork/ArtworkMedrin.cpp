@@ -30,9 +30,16 @@ void box(cg::Context& c, const cg::Rect& r, const cg::Color& fill, const cg::Col
     c.strokePath();
 }
 
+// What a page layer paints besides its boxes: the captions of the controls over it and the
+// slots the synth page's faders run in (in window points).
+struct LayerMarks {
+    std::vector<artwork::PageCaption> captions;
+    std::vector<cg::Rect> faderSlots;
+};
+
 // A page layer: the header strip, the page area and the boxes of the page's sections (in
-// window points).
-std::shared_ptr<ui::Image> layer(const std::vector<cg::Rect>& sections) {
+// window points), then its fader slots and captions.
+std::shared_ptr<ui::Image> layer(const std::vector<cg::Rect>& sections, const LayerMarks& marks = {}) {
     return picture(768, 468, [&](cg::Context& c) {
         c.setFillColor({0.05, 0.05, 0.05, 1});
         c.fillRect({0, 0, 768, 468});
@@ -40,7 +47,121 @@ std::shared_ptr<ui::Image> layer(const std::vector<cg::Rect>& sections) {
         box(c, {kPage.minX() - 4, kPage.minY() - 4, kPage.width() + 8, kPage.height() + 4}, kPanel, kFrame, 6);
         for (const cg::Rect& r : sections)
             box(c, r, {0.04, 0.04, 0.04, 1}, kFrame);
+        // A fader's slot: a dark groove down its middle with a tick every eighth of its travel.
+        for (const cg::Rect& slot : marks.faderSlots) {
+            box(c, {slot.midX() - 2.5, slot.minY() + 6, 5, slot.height() - 12}, {0, 0, 0, 1}, kFrame, 2);
+            c.setStrokeColor(kFrame);
+            c.setLineWidth(1);
+            for (int tick = 0; tick <= 8; ++tick) {
+                const double y = slot.minY() + 6 + (slot.height() - 12) * tick / 8;
+                c.beginPath();
+                c.moveToPoint({slot.midX() - 9, y});
+                c.addLineToPoint({slot.midX() - 5, y});
+                c.moveToPoint({slot.midX() + 5, y});
+                c.addLineToPoint({slot.midX() + 9, y});
+                c.strokePath();
+            }
+        }
+        for (const artwork::PageCaption& caption : marks.captions) {
+            cg::TextAttributes text = artwork::boldText(caption.size, kOrange.withAlpha(0.9));
+            text.alignment = caption.alignment;
+            c.drawText(caption.text, caption.frame, text);
+        }
     });
+}
+
+// A caption of `size` points centred on `centreX`, `width` wide, from `top` down.
+artwork::PageCaption centred(const std::string& text, double centreX, double top, double width,
+                             double size = 6.5) {
+    return {text, {centreX - width / 2, top, width, size + 2.5}, size};
+}
+
+// The captions every page shows: the master knob's; the loop pages' next-loop trigger
+// (its buttons run bar, beat, sixteenth from the left) or the performance pages' slot
+// knob and pad functions.
+void sharedCaptions(std::vector<artwork::PageCaption>& captions, bool performance) {
+    captions.push_back(centred("MASTER", 685.5, 75, 60, 7));
+    if (!performance) {
+        captions.push_back(centred("TRIG NEXT LOOP", 90.5, 117, 137, 6.5));
+        captions.push_back(centred("BAR", 39, 129, 34));
+        captions.push_back(centred("BEAT", 90.5, 129, 34));
+        captions.push_back(centred("1/16", 142, 129, 34));
+    } else {
+        captions.push_back(centred("NOTES TO SLOT", 60, 156, 70));
+        captions.push_back(centred("SLICE", 533.5, 193, 27));
+        captions.push_back(centred("LOOP", 561, 193, 27));
+    }
+}
+
+// The loop page: the edited loop's transpose and level knobs, the follow and reset buttons.
+LayerMarks loopPageMarks() {
+    LayerMarks marks;
+    sharedCaptions(marks.captions, false);
+    marks.captions.push_back(centred("TRANSPOSE", 585, 115, 70));
+    marks.captions.push_back(centred("LEVEL", 683, 115, 56));
+    for (const auto& [text, top] : {std::pair{"FOLLOW", 161.0}, std::pair{"RESET", 186.0}})
+        marks.captions.push_back({text, {241, top, 50, 9}, 6.5, 700, cg::TextAlignment::Left});
+    return marks;
+}
+
+// The performance pages: the shared captions.
+LayerMarks performanceMarks() {
+    LayerMarks marks;
+    sharedCaptions(marks.captions, true);
+    return marks;
+}
+
+// The synth page: its knobs and value knobs named under them, the faders over them with
+// their slots, the switches and step buttons, and the choices the filter mode, LFO
+// waveform and LFO destination lamps step through, beside the lamps' places.
+LayerMarks synthPageMarks() {
+    LayerMarks marks;
+    sharedCaptions(marks.captions, false);
+    const char* const knobRows[3][3] = {{"OSC ENV", "OCTAVE", "CENTS"},
+                                        {"WHL FREQ", "WHL RES", "WHL DECAY"},
+                                        {"VEL FLT ENV", "VEL FLT DCY", "VEL AMP"}};
+    const double rowBottoms[] = {188, 268, 350.5};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            marks.captions.push_back(
+                centred(knobRows[row][column], 220.5 + 65 * column, rowBottoms[row] + 2, 62));
+    marks.captions.push_back(centred("LFO RATE", 487.5, 352.5, 58));
+    marks.captions.push_back(centred("LFO LEVEL", 548.5, 352.5, 58));
+    marks.captions.push_back(centred("BEND RANGE", 227.5, 441, 62));
+    marks.captions.push_back(centred("POLYPHONY", 293, 441, 50));
+    marks.captions.push_back(centred("SEMITONES", 357.5, 441, 62));
+    // The filter's faders and the filter envelope's, then the amplifier envelope's.
+    const std::pair<const char*, double> filterFaders[] = {
+        {"FREQ", 407.5},  {"RES", 449},     {"ENV AMT", 560.5}, {"ATTACK", 602},
+        {"DECAY", 643.5}, {"SUSTAIN", 685}, {"RELEASE", 726.5}};
+    for (const auto& [text, x] : filterFaders) {
+        marks.captions.push_back(centred(text, x, 145, 41));
+        marks.faderSlots.push_back({x - 14, 155.5, 28, 132});
+    }
+    const std::pair<const char*, double> ampFaders[] = {
+        {"AMP ATK", 602}, {"AMP DCY", 643.5}, {"AMP SUS", 685}, {"AMP REL", 726.5}};
+    for (const auto& [text, x] : ampFaders) {
+        marks.captions.push_back(centred(text, x, 306, 41));
+        marks.faderSlots.push_back({x - 14, 317, 28, 132});
+    }
+    marks.captions.push_back(centred("FILTER", 480.5, 133, 40));
+    marks.captions.push_back(centred("FILTER ENVELOPE", 643.5, 133, 160));
+    marks.captions.push_back(centred("MODE", 489, 266.5, 30));
+    marks.captions.push_back({"SYNC", {362, 313, 25, 9}, 6.5, 700, cg::TextAlignment::Right});
+    marks.captions.push_back(centred("WAVE", 418, 445, 30));
+    marks.captions.push_back(centred("DEST", 515, 445, 30));
+    // The lamps step down by 16 points from their first place.
+    const auto choices = [&](std::initializer_list<const char*> names, double x, double firstY) {
+        double y = firstY;
+        for (const char* name : names) {
+            marks.captions.push_back({name, {x, y + 1, 44, 9}, 6, 700, cg::TextAlignment::Left});
+            y += 16;
+        }
+    };
+    choices({"Notch", "HP12", "BP12", "LP12", "LP24"}, 499, 165);
+    choices({"Triangle", "Ramp Up", "Ramp Down", "Square", "Random 1", "Random 2"}, 425, 325);
+    choices({"Osc", "Filter", "Pan"}, 511, 373);
+    return marks;
 }
 
 // One frame of a knob: a dark disc with an orange pointer on a 300-degree scale.
@@ -62,14 +183,22 @@ std::shared_ptr<ui::Image> knobFrame(int frame, double side, const cg::Color& po
                    1.0);
 }
 
-// A button of three looks: off dark, on (the chosen state) lit, hilited (pressed) bright.
-std::shared_ptr<ui::Image> button(double w, double h, int look, const cg::Color& tint) {
-    return picture(w, h, [=](cg::Context& c) {
+// A button of three looks: off dark, on (the chosen state) lit, hilited (pressed) bright;
+// a caption across its middle is described beside it.
+std::shared_ptr<ui::Image> button(double w, double h, int look, const cg::Color& tint,
+                                  const std::string& caption = "", double size = 8) {
+    const cg::Rect line{1, (h - size * 1.4) / 2, w - 2, size * 1.4};
+    auto image = picture(w, h, [=](cg::Context& c) {
         const cg::Color fill = look == 0   ? cg::Color{0.14, 0.13, 0.12, 1}
                                : look == 1 ? cg::Color{tint.red, tint.green, tint.blue, 0.85}
                                            : cg::Color{1, 0.8, 0.4, 1};
         box(c, {1, 1, w - 2, h - 2}, fill, look == 0 ? kFrame : cg::Color{1, 0.9, 0.6, 1}, 3);
+        if (!caption.empty())
+            artwork::text(c, caption, line, size, look == 0 ? kOrange : kPanel);
     });
+    if (!caption.empty())
+        artwork::describeCaptions(image, {{caption, line, size}});
+    return image;
 }
 
 bool drawMedrin(const std::string& folder) {
@@ -79,10 +208,12 @@ bool drawMedrin(const std::string& folder) {
     };
     std::vector<Named> images = {
         {"Medrin_Layer_RexAUv3",
-         layer({{28, 175, 160, 225}, {190, 180, 520, 126}, {180, 110, 320, 70}, {505, 110, 190, 50}})},
-        {"Medrin_Layer_Synth", layer({{170, 130, 190, 230}, {360, 130, 390, 120}, {360, 300, 390, 150}})},
-        {"Medrin_Layer_KeysAUv3", layer({{75, 200, 663, 40}})},
-        {"Medrin_Layer_Pads", layer({{55, 230, 690, 230}})},
+         layer({{28, 175, 160, 225}, {190, 180, 520, 126}, {180, 110, 320, 70}, {505, 110, 190, 50}},
+               loopPageMarks())},
+        {"Medrin_Layer_Synth",
+         layer({{170, 130, 190, 236}, {170, 380, 190, 76}, {360, 130, 390, 326}}, synthPageMarks())},
+        {"Medrin_Layer_KeysAUv3", layer({{75, 200, 663, 40}}, performanceMarks())},
+        {"Medrin_Layer_Pads", layer({{55, 230, 690, 230}}, performanceMarks())},
         {"Medrin_Background", layer({})},
         {"Medrin_ProgramDisplay", picture(225, 14, [](cg::Context& c) { box(c, {0, 0, 225, 14}, kPanel, kFrame, 2); })},
         {"Quasso_ProgramDisplay", picture(225, 14, [](cg::Context& c) { box(c, {0, 0, 225, 14}, kPanel, kFrame, 2); })},
@@ -94,7 +225,12 @@ bool drawMedrin(const std::string& folder) {
              c.setFillColor({1, 0.2, 0.1, 1});
              c.fillEllipseInRect({1.5, 1.5, 8, 8});
          })},
-        {"Medrin_Synth_Fader", picture(24, 12, [](cg::Context& c) { box(c, {0, 0, 24, 12}, {0.75, 0.72, 0.68, 1}, {0.2, 0.2, 0.2, 1}, 2); })},
+        // A fader cap: a dark grip across its slot with a lit line at its middle.
+        {"Medrin_Synth_Fader", picture(24, 12, [](cg::Context& c) {
+             box(c, {0.5, 0.5, 23, 11}, {0.22, 0.20, 0.18, 1}, kOrange, 2);
+             c.setFillColor(kOrange);
+             c.fillRect({3, 5, 18, 2});
+         })},
         {"Medrin_Perf_Pad_On", picture(141, 90, [](cg::Context& c) { box(c, {1, 1, 139, 88}, {0.9, 0.55, 0.05, 0.6}, kOrange, 6); })},
     };
     for (const auto& [name, up] : {std::pair{"Medrin_Octave_Button_Down_Off", false}, std::pair{"Medrin_Octave_Button_Up_Off", true}})
@@ -111,12 +247,17 @@ bool drawMedrin(const std::string& folder) {
     const char* looks[] = {"_Off", "_Highlighted", "_On"};
     for (int look = 0; look < 3; ++look) {
         images.push_back({std::string("Medrin_Glass_Button") + looks[look], button(34, 27, look, {0.9, 0.2, 0.1, 1})});
-        for (const char* word : {"Rex", "Synth", "Perf"})
-            images.push_back({std::string("Medrin_Header_Button_") + word + looks[look], button(98, 41, look, kOrange)});
-        for (const char* word : {"Keys", "Pads"})
-            images.push_back({std::string("Medrin_Perf_Mode_Button_") + word + looks[look], button(99, 41, look, kOrange)});
+        // The page tabs, the performance pages' buttons and the loop slots read what they choose.
+        for (const auto& [word, caption] :
+             {std::pair{"Rex", "LOOP"}, std::pair{"Synth", "SYNTH"}, std::pair{"Perf", "PERFORM"}})
+            images.push_back({std::string("Medrin_Header_Button_") + word + looks[look],
+                              button(98, 41, look, kOrange, caption, 11)});
+        for (const auto& [word, caption] : {std::pair{"Keys", "KEYS"}, std::pair{"Pads", "PADS"}})
+            images.push_back({std::string("Medrin_Perf_Mode_Button_") + word + looks[look],
+                              button(99, 41, look, kOrange, caption, 11)});
         for (int n = 1; n <= 8; ++n)
-            images.push_back({"Medrin_Loop_Button_" + std::to_string(n) + looks[look], button(68, 21, look, kOrange)});
+            images.push_back({"Medrin_Loop_Button_" + std::to_string(n) + looks[look],
+                              button(68, 21, look, kOrange, "LOOP " + std::to_string(n), 8)});
     }
     images.push_back({"Medrin_Synth_Selector_Button_Off", button(30, 20, 0, kOrange)});
     images.push_back({"Medrin_Synth_Selector_Button_Highlighted", button(30, 20, 2, kOrange)});
@@ -128,11 +269,17 @@ bool drawMedrin(const std::string& folder) {
         for (int k = 0; k < 128; ++k)
             images.push_back({std::string(base) + "_" + std::to_string(k), knobFrame(k, side, kOrange)});
     bool ok = true;
-    // The page area is the one panel of each layer.
-    artwork::PageLayout layout;
-    layout.panels.push_back({"PAGE", {0, 0, 768, 468}, {}});
-    for (const char* name : {"Medrin_Layer_RexAUv3", "Medrin_Layer_Synth", "Medrin_Layer_KeysAUv3", "Medrin_Layer_Pads"})
+    // The page area is the one panel of each layer; each lists the captions it paints.
+    const std::pair<const char*, LayerMarks> layers[] = {{"Medrin_Layer_RexAUv3", loopPageMarks()},
+                                                         {"Medrin_Layer_Synth", synthPageMarks()},
+                                                         {"Medrin_Layer_KeysAUv3", performanceMarks()},
+                                                         {"Medrin_Layer_Pads", performanceMarks()}};
+    for (const auto& [name, marks] : layers) {
+        artwork::PageLayout layout;
+        layout.panels.push_back({"PAGE", {0, 0, 768, 468}, {}});
+        layout.captions = marks.captions;
         ok = artwork::writeLayout(layout, folder, name) && ok;
+    }
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
     return ok;

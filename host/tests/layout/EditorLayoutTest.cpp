@@ -40,8 +40,8 @@ const EditorPage kPages[] = {
 // faults are not reported yet.
 const std::set<std::string> kCaptioned = {"Brenik", "Cadrix", "Dallow", "Eltrum", "Fiskel", "Fornel",
                                           "Glenth", "Hespa",  "Ismer",  "Jaspin", "Krevis", "Lurvik",
-                                          "Norrow", "Palvio", "Pendro", "Rillet", "Soltra", "Varnel",
-                                          "Wenlo",  "Xandel", "Yorvin"};
+                                          "Medrin", "Norrow", "Palvio", "Pendro", "Rillet", "Soltra",
+                                          "Varnel", "Wenlo",  "Xandel", "Yorvin"};
 
 bool captionFault(const std::string& fault) {
     return fault.find("has no caption inside or next to it") != std::string::npos ||
