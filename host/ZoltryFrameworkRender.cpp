@@ -134,7 +134,8 @@ std::filesystem::path sharedFolder() {
 // the sibling app of an installation does; false with a reason when the data is missing.
 bool installFactoryData(const std::string& libraryPath, std::string& error) {
     const auto data = std::filesystem::path(libraryPath).parent_path() / "data";
-    if (installFactoryFiles(data, sharedFolder(), kFactoryFiles, error))
+    if (installFactoryFiles(data, sharedFolder(), kFactoryFiles, error,
+                            velmar::q9app::PathResolver::kFactoryDigests))
         return true;
     error = "ZoltryPlugin has no factory data: " + error;
     return false;
