@@ -201,6 +201,38 @@ TEST(ZoltryFrameworkHost, ProgramsAndCombinationsOutsideTheSlotsAreRefused) {
     }
 }
 
+// A program or combination of a library slot whose library file is there but not whole is
+// refused naming the file, instead of playing the initial records the engine keeps; without
+// the file the slot is an empty library and plays.
+TEST(ZoltryFrameworkHost, ALibraryFileThatIsNotWholeIsRefusedByName) {
+    const fs::path home = zoltry_test::TempHome();
+    WriteMidi(home / "in.mid");
+    const fs::path shared = home / ".local/share/sorvik/Shared/AppGroup/group.org.sorvik.bastel/iQ9";
+    ASSERT_EQ(RunHost(Render(home / "in.mid", home / "out.wav", "--program 37:0"), home).status, 0);
+    fs::remove(home / "out.wav");
+    struct Case {
+        const char* file;
+        const char* selection;
+        int size; // -1: a folder
+    } cases[] = {{"library.cards", "--program 37:0", 1000},
+                 {"library.cards", "--combination 38:1", 1770261},
+                 {"library2.cards", "--program 41:5", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection);
+        const fs::path library = shared / c.file;
+        if (c.size < 0)
+            fs::create_directories(library);
+        else
+            std::ofstream(library, std::ios::binary) << std::string(size_t(c.size), '\1');
+        const HostRun run = RunHost(Render(home / "in.mid", home / "out.wav", c.selection), home);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_EQ(zoltry_test::Lines(run.output), 1u) << run.output;
+        EXPECT_NE(run.output.find(library.string()), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(home / "out.wav"));
+        fs::remove_all(library);
+    }
+}
+
 // The tail lasts until the output has stayed below -100 dB for half a second, as render's
 // does; --tail fixes its length.
 TEST(ZoltryFrameworkHost, TheTailEndsOnceTheOutputIsSilent) {
