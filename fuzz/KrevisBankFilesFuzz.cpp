@@ -5,12 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "bastel/BastelBankNames.h"
 #include "foundation/Bundle.h"
 #include "foundation/Containers.h"
 #include "pcm/PelluxPCMStorage.h"
+#include "plugin/LoadProblems.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace velmar::pellux::PCM;
@@ -26,7 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeScratchPart(data, size, sampleParameterFileName(base));
     fuzz::writeScratchFile(sampleDataFileName(base), data, size);
 
-    PelluxPCMStorage storage(keyboardBankDescriptors(), 4, 64, 8);
+    // Only the bank the input fills: the storage looks for every bank it is given when it
+    // is made, and the other twenty-five searches cost more than the input itself.
+    static const std::vector<BankDescriptor> banks = [] {
+        std::vector<BankDescriptor> only(4);
+        only[3] = keyboardBankDescriptors()[3];
+        return only;
+    }();
+    // Problems are kept once each, for the host; inputs name ever new ones.
+    velmar::sorvik::plugin::LoadProblems::clear();
+    PelluxPCMStorage storage(banks, 4, 64, 8);
     const int32_t count = std::min(storage.multisampleCount(3), 4);
     for (int32_t m = 0; m < count; ++m) {
         storage.loadMultisample(3, m, m, false);

@@ -27,6 +27,34 @@ inline std::vector<uint8_t> zoltrySnapshot(velmar::q9app::CQ9Host& host) {
     return out ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>();
 }
 
+// The host's state as the previous input left it. Only what an input loads changes the
+// state, so the snapshot taken after each load is the one the next input is checked
+// against: one snapshot of the 3.5 MB image an input instead of two.
+inline std::vector<uint8_t>& zoltryKeptState(velmar::q9app::CQ9Host& host) {
+    static std::vector<uint8_t> kept = zoltrySnapshot(host);
+    return kept;
+}
+
+// Counts the changes of the kept state, so what a target makes from the state (a saved
+// file) is made again only after one.
+inline uint64_t& zoltryStateChanges() {
+    static uint64_t changes = 0;
+    return changes;
+}
+
+// After a load that was `refused` (or that only validated), the state must be the kept
+// one; either way the state now is kept for the next input.
+inline void zoltryCheckKeptState(velmar::q9app::CQ9Host& host, bool refused) {
+    std::vector<uint8_t>& kept = zoltryKeptState(host);
+    std::vector<uint8_t> now = zoltrySnapshot(host);
+    if (now != kept) {
+        if (refused)
+            __builtin_trap();
+        ++zoltryStateChanges();
+        kept.swap(now);
+    }
+}
+
 // Writes `file` to the scratch folder and hands it, opened, to `load`; a file it refuses
 // must leave the host's state exactly as it was.
 template <typename Load>
@@ -34,11 +62,10 @@ void zoltryLoadKeepsStateWhenRefused(velmar::q9app::CQ9Host& host, const std::ve
                                      const std::string& name, Load&& load) {
     using velmar::q9app::CNqtFile;
     const std::string path = writeScratchFile(name, file.data(), file.size());
-    const std::vector<uint8_t> before = zoltrySnapshot(host);
+    zoltryKeptState(host);
     CNqtFile in;
-    if (in.Open(path.c_str(), CNqtFile::kRead | CNqtFile::kBinary) && !load(&in) &&
-        zoltrySnapshot(host) != before)
-        __builtin_trap();
+    const bool refused = in.Open(path.c_str(), CNqtFile::kRead | CNqtFile::kBinary) && !load(&in);
+    zoltryCheckKeptState(host, refused);
 }
 
 } // namespace fuzz

@@ -58,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     CQ9Host& host = *instance;
     host.SetMode((data[0] / 8) % 3, false);
+    // The mode is part of the state a refused load must leave: the state is kept anew.
+    fuzz::zoltryCheckKeptState(host, false);
     const int kind = data[0] % 4;
     std::vector<uint8_t> file;
     if (data[0] % 8 < 4) {

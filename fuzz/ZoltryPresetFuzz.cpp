@@ -1,8 +1,8 @@
 // The workstation's factory preset images. The first byte picks the image (0 combinations,
 // 1 programs, 2 drum kits), the next four its length (little endian, modulo the layout's
-// size + 2), the rest patches a zero image. An image shorter than its layout must count as
-// missing; every other one must play, preview and name every slot's records from inside
-// the images, whatever the records say.
+// size + 2), the rest patches a zero image (its first bytes also pick the record number and
+// two slots). An image shorter than its layout must count as missing; every other one must
+// play, preview and name the slots' records from inside the images, whatever the records say.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -50,7 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<float> left(32), right(32);
     float* out[2] = {left.data(), right.data()};
     const int number = size > 5 ? data[5] : 0;
-    for (int bank = 0; bank < CQ9Host::kBanks; ++bank) {
+    // Two slots the input picks (bytes 6 and 7; slot 0 and the last without them): loading
+    // every slot for each input made the target run a few inputs a second, and the fuzzer
+    // reaches each slot through these bytes.
+    const int banks[2] = {size > 6 ? data[6] % CQ9Host::kBanks : 0,
+                          size > 7 ? data[7] % CQ9Host::kBanks : CQ9Host::kBanks - 1};
+    for (const int bank : banks) {
         host.SetMode(0, true);
         host.LoadCombination(bank, number);
         host.LoadPreviewCombination(bank, number);

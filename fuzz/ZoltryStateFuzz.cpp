@@ -20,23 +20,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!instance || size == 0)
         return 0;
     CQ9Host& host = *instance;
+    // The host's state as the last accepted blob (or the start) left it, kept across inputs:
+    // only a restore changes it, so each input takes one snapshot instead of three.
+    static std::vector<uint8_t> kept = fuzz::zoltrySnapshot(host);
     std::vector<uint8_t> blob;
     if (data[0] % 2 == 0) {
         blob.assign(data + 1, data + size);
     } else {
-        std::vector<uint8_t> image = fuzz::zoltrySnapshot(host);
+        std::vector<uint8_t> image = kept;
         if (image.size() < 32)
             return 0;
         fuzz::applyPatches(image, data, size, 1);
+        // Stored blocks: the restore inflates them as any other stream, and the 3.5 MB image
+        // is not deflated anew for each input.
         uLongf n = compressBound(uLong(image.size() - 32));
         blob.resize(32 + n);
         std::memcpy(blob.data(), image.data(), 32);
-        if (compress2(blob.data() + 32, &n, image.data() + 32, uLong(image.size() - 32), 1) != Z_OK)
+        if (compress2(blob.data() + 32, &n, image.data() + 32, uLong(image.size() - 32), Z_NO_COMPRESSION) !=
+            Z_OK)
             return 0;
         blob.resize(32 + n);
     }
-    const std::vector<uint8_t> before = fuzz::zoltrySnapshot(host);
-    if (!host.SetQ9AllData(blob) && fuzz::zoltrySnapshot(host) != before)
+    const bool taken = host.SetQ9AllData(blob);
+    std::vector<uint8_t> after = fuzz::zoltrySnapshot(host);
+    if (!taken && after != kept)
         __builtin_trap();
+    if (taken)
+        kept.swap(after);
     return 0;
 }

@@ -29,11 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::applyPatches(dump, data, size, 1);
     }
     const std::string path = fuzz::writeScratchFile("input.syx", dump.data(), dump.size());
-    const std::vector<uint8_t> before = fuzz::zoltrySnapshot(host);
+    fuzz::zoltryKeptState(host);
     int type = -2;
     const bool imported = host.ImportSyx(path, &type, validateOnly);
-    if ((!imported || validateOnly) && fuzz::zoltrySnapshot(host) != before)
-        __builtin_trap();
+    fuzz::zoltryCheckKeptState(host, !imported || validateOnly);
     if (type < -1 || type > 5)
         __builtin_trap();
     return 0;

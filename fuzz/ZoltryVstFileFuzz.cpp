@@ -17,7 +17,8 @@ using velmar::q9app::CQ9Host;
 
 namespace {
 
-std::vector<uint8_t> saved(CQ9Host& host, bool program) {
+// The host's program or bank file as SaveChunk writes it.
+std::vector<uint8_t> saveNow(CQ9Host& host, bool program) {
     const std::string path = fuzz::scratchFolder() + "/saved.fx";
     {
         CNqtFile file;
@@ -30,6 +31,18 @@ std::vector<uint8_t> saved(CQ9Host& host, bool program) {
         return {};
     bytes.resize(file.Read(bytes.data(), bytes.size()));
     return bytes;
+}
+
+// The host's program or bank file as it saves it now; saved again only after the state
+// changed, since a save deflates the whole bank.
+std::vector<uint8_t> saved(CQ9Host& host, bool program) {
+    static std::vector<uint8_t> files[2];
+    static uint64_t madeAt[2] = {UINT64_MAX, UINT64_MAX};
+    if (madeAt[program] != fuzz::zoltryStateChanges()) {
+        files[program] = saveNow(host, program);
+        madeAt[program] = fuzz::zoltryStateChanges();
+    }
+    return files[program];
 }
 
 } // namespace
@@ -45,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (kind < 2) {
         file.assign(data + 1, data + size);
     } else if (kind == 3) {
-        const std::vector<uint8_t> image = fuzz::zoltrySnapshot(host);
+        const std::vector<uint8_t>& image = fuzz::zoltryKeptState(host);
         file.assign(CQ9Host::sm_aiVstFxbHeader, CQ9Host::sm_aiVstFxbHeader + 160);
         std::memcpy(file.data() + 16, "VQQ9", 4);
         const uint32_t n = uint32_t(image.size());

@@ -4,11 +4,16 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
 #include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/MD5.h"
+#include "foundation/RegularFile.h"
 #include "host/TemporaryFiles.h"
 
 namespace host {
@@ -37,9 +42,49 @@ bool sameBytes(const fs::path& a, const fs::path& b) {
     return x.eof() && y.eof();
 }
 
+// A list of digests names a handful of files in short lines.
+constexpr uint64_t kLargestDigestList = 64 << 10;
+
+// The digests of a list of lines "<32 hex digits>  <name>"; false with a reason naming the
+// list when it cannot be read or a line is not of that form.
+bool readDigests(const fs::path& list, std::map<std::string, std::string>& digests, std::string& error) {
+    std::string why;
+    const auto bytes = fnd::RegularFile::read(list.string(), &why, kLargestDigestList);
+    if (!bytes) {
+        error = "the factory digest list '" + list.string() + "' cannot be read: " + why;
+        return false;
+    }
+    std::istringstream lines(std::string(bytes->begin(), bytes->end()));
+    for (std::string line; std::getline(lines, line);) {
+        const bool hex = line.size() > 34 && line.compare(32, 2, "  ") == 0 &&
+                         line.find_first_not_of("0123456789abcdef") >= 32;
+        if (!hex) {
+            error = "the factory digest list '" + list.string() +
+                    "' holds a line that is not a digest and a name";
+            return false;
+        }
+        digests[line.substr(34)] = line.substr(0, 32);
+    }
+    return true;
+}
+
+// The MD5 of a regular file in hex, or empty when it is no regular file, is larger than a
+// factory file can be or cannot be read whole.
+std::string digestOf(const fs::path& path) {
+    const auto file = fnd::RegularFile::open(path.string());
+    fnd::MD5Digest digest{};
+    if (!file || file->size() > kLargestFactoryFile || !fnd::md5OfFile(*file, digest))
+        return {};
+    return fnd::toHex(digest.data(), digest.size());
+}
+
 bool copyInto(const fs::path& source, const fs::path& target, std::string& error) {
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
+    // A folder in the file's place cannot be renamed over; whatever else stands there
+    // (a link, a FIFO, a damaged file) is replaced by the rename.
+    if (fs::is_directory(fs::symlink_status(target, ec)))
+        fs::remove_all(target, ec);
     std::string part = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = TemporaryFiles::create(part);
     if (fd < 0) {
@@ -69,10 +114,48 @@ bool copyInto(const fs::path& source, const fs::path& target, std::string& error
     return copied;
 }
 
+// Installs against the digests of the list: see the header.
+bool installCheckedFactoryFiles(const fs::path& from, const fs::path& to,
+                                std::initializer_list<const char*> names, const fs::path& list,
+                                std::string& error) {
+    std::map<std::string, std::string> digests;
+    if (!readDigests(list, digests, error))
+        return false;
+    for (const char* name : names) {
+        const fs::path source = from / name, target = to / name;
+        const auto expected = digests.find(name);
+        if (expected == digests.end()) {
+            error = "the factory digest list '" + list.string() + "' has no digest for '" + name + "'";
+            return false;
+        }
+        if (digestOf(target) == expected->second)
+            continue;
+        std::error_code ec;
+        if (digestOf(source) != expected->second) {
+            error = "the factory data file '" + source.string() + "' " +
+                    (fs::exists(fs::symlink_status(source, ec))
+                         ? "is damaged (its bytes do not match its digest in '" + list.string() + "')"
+                         : std::string("is missing")) +
+                    ", and '" + target.string() + "' holds no intact copy";
+            return false;
+        }
+        const bool present = fs::exists(fs::symlink_status(target, ec));
+        if (!copyInto(source, target, error))
+            return false;
+        if (present)
+            std::cerr << "sorvik-host: the factory data file '" << target.string()
+                      << "' was damaged; it is restored from '" << source.string() << "'\n";
+    }
+    return true;
+}
+
 } // namespace
 
 bool installFactoryFiles(const fs::path& from, const fs::path& to, std::initializer_list<const char*> names,
-                         std::string& error) {
+                         std::string& error, const char* digests) {
+    std::error_code listError;
+    if (digests && fs::exists(fs::symlink_status(from / digests, listError)))
+        return installCheckedFactoryFiles(from, to, names, from / digests, error);
     for (const char* name : names) {
         const fs::path source = from / name, target = to / name;
         std::error_code ec;

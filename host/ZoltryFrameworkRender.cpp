@@ -134,10 +134,46 @@ std::filesystem::path sharedFolder() {
 // the sibling app of an installation does; false with a reason when the data is missing.
 bool installFactoryData(const std::string& libraryPath, std::string& error) {
     const auto data = std::filesystem::path(libraryPath).parent_path() / "data";
-    if (installFactoryFiles(data, sharedFolder(), kFactoryFiles, error))
+    if (installFactoryFiles(data, sharedFolder(), kFactoryFiles, error,
+                            velmar::q9app::PathResolver::kFactoryDigests))
         return true;
     error = "ZoltryPlugin has no factory data: " + error;
     return false;
+}
+
+// The user's card libraries in the shared folder: "library.cards" holds slots 37 and 38,
+// "library2.cards" slots 40 and 41, each 100 combinations, 100 programs and 40 kits.
+constexpr std::uintmax_t kLibraryFileSize = 1770260;
+
+// A program or combination of a library slot plays what its library file holds: a file
+// there that the engine cannot read whole (it then keeps initial records) is refused by name
+// rather than played as an empty program. No file at all is an empty library.
+bool checkLibraryFile(int slot, std::string& error) {
+    const char* name = slot == 37 || slot == 38   ? "library.cards"
+                       : slot == 40 || slot == 41 ? "library2.cards"
+                                                  : nullptr;
+    if (!name)
+        return true;
+    const std::filesystem::path path = sharedFolder() / name;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        return true;
+    const std::string file = "the library file '" + path.string() + "' of slot " + std::to_string(slot);
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = file + " is not a regular file";
+        return false;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size != kLibraryFileSize) {
+        error = file + " is " + (ec ? std::string("unreadable") : std::to_string(size) + " bytes long") +
+                " (a library holds " + std::to_string(kLibraryFileSize) + " bytes)";
+        return false;
+    }
+    if (::access(path.c_str(), R_OK) != 0) {
+        error = file + " cannot be read";
+        return false;
+    }
+    return true;
 }
 
 std::string noFactoryData() {
@@ -285,6 +321,9 @@ bool renderZoltryFramework(const std::string& libraryPath, const FrameworkOption
                 std::to_string(options.combination);
         return false;
     }
+    if ((options.program >= 0 && !checkLibraryFile(programBank, error)) ||
+        (options.combination >= 0 && !checkLibraryFile(options.combinationBank, error)))
+        return false;
     for (const auto& [index, value] : options.parameters) {
         if (index < 0 || index >= plugin->numParameters()) {
             error = "the framework has no parameter " + std::to_string(index);

@@ -255,4 +255,26 @@ TEST(HostileInput, StatesOfAnotherVersionAreRefusedAndOddMembersAreNamed) {
         const size_t lineStart = run.output.rfind('\n', at) + 1;
         EXPECT_EQ(run.output.compare(lineStart, 12, "state file '"), 0) << field << ": " << run.output;
     }
+
+    // A program past the banks is taken as the last one, in one line naming the member.
+    nlohmann::json far = nlohmann::json::parse(kernelData->toString());
+    far["program_param"]["number"] = 99999;
+    writeText(folder.file("far.json"), stateWithKernelText(far.dump()));
+    run = runHost(folder, render + " --state " + quoted(folder.file("far.json")));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(
+        run.output.find("state file '" + folder.file("far.json") +
+                        "': kernel : program state member \"program_param.number\" (99999) is out of range"),
+        std::string::npos)
+        << run.output;
+
+    // Another instrument's program state (other parameters) in this one's wrapper is refused.
+    nlohmann::json other = nlohmann::json::parse(kernelData->toString());
+    other["param"]["999"] = 0.5;
+    writeText(folder.file("other.json"), stateWithKernelText(other.dump()));
+    run = runHost(folder, render + " --state " + quoted(folder.file("other.json")));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(lines(run.output), 1u) << run.output;
+    EXPECT_NE(run.output.find(folder.file("other.json")), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("another instrument's data"), std::string::npos) << run.output;
 }

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "BrenikSampleLibrary.h"
+#include "engine/BrenikTG.h"
 #include "engine/BrenikVst.h"
 #include "foundation/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
@@ -18,6 +19,7 @@
 #include "host/BrenikHost.h"
 #include "models/BrenikEffectBoard.h"
 #include "plugin/CParameter.h"
+#include "plugin/LoadProblems.h"
 #include "plugin/SorvikPath.h"
 #include "plugin/uuidgen_k.h"
 
@@ -975,8 +977,14 @@ void SorvikBrenikWrapper::ReadBank() {
     if (!core_)
         return;
     const std::string directory = SorvikPath::GetDirectoryForKey("kSorvikDirectory_FactorySample");
-    core_->ReadFELDANEPCM(directory.empty() ? std::string()
-                                            : SorvikPath::Utility::Join(directory, "Brenik/GuitarPCM"));
+    const std::string bank =
+        directory.empty() ? std::string() : SorvikPath::Utility::Join(directory, "Brenik/GuitarPCM");
+    core_->ReadFELDANEPCM(bank);
+    // Without its sample bank every guitar program is silent, so the instrument cannot sound
+    // as asked: the host hears of it (the reader has printed why).
+    if (!bank.empty() && !BrenikTG::BankReader().isLoaded())
+        velmar::sorvik::plugin::LoadProblems::report("Brenik: the sample bank " + bank + "/" +
+                                                     Clarent::feldane::kMetaDataFileName + " cannot be read");
 }
 
 void SorvikBrenikWrapper::setNeedToCheckBrenikInstall(bool need) noexcept {

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
+#include "foundation/RegularFile.h"
 #include "plugin/CParameter.h"
+#include "plugin/LoadProblems.h"
 #include "rex/RexLibrary.h"
 
 namespace Tessaro {
@@ -68,23 +69,24 @@ std::string lastPathComponent(const std::string& path) {
     return at == std::string::npos ? path : path.substr(at + 1);
 }
 
-// The whole file, or nothing when it cannot be opened or read, or is above the size cap.
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
+// The whole file, or false with the reason when it is no regular file (a FIFO is refused, not
+// waited on), is empty, cannot be read or is above the size cap.
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
+    auto read = fnd::RegularFile::read(path, &why, rex::kREXMaximumFileSize);
+    if (!read)
         return false;
-    const std::streamoff size = in.tellg();
-    if (size <= 0)
-        return false;
-    if (uint64_t(size) > rex::kREXMaximumFileSize) {
-        std::fprintf(stderr, "medrin : %s is above the %zu-byte loop size limit; not loaded\n", path.c_str(),
-                     rex::kREXMaximumFileSize);
+    if (read->empty()) {
+        why = "is empty";
         return false;
     }
-    bytes.resize(size_t(size));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    return in.gcount() == size;
+    bytes = std::move(*read);
+    return true;
+}
+
+// A loop a slot asked for that cannot be played leaves the slot silent, so the instrument
+// cannot sound as asked: one line naming the file, and a load problem for the host.
+void refuseLoop(const std::string& path, const std::string& why) {
+    velmar::sorvik::plugin::LoadProblems::reportAndPrint("medrin : the loop file \"" + path + "\" " + why);
 }
 
 } // namespace
@@ -906,12 +908,14 @@ void SorvikRexEngine::performFileLoad(int slot, const std::string& path) {
         return;
     }
     std::vector<uint8_t> file;
-    if (!readWholeFile(path, file))
-        return;
+    std::string why;
+    if (!readWholeFile(path, file, why))
+        return refuseLoop(path, why);
     rex::REXHandle handle = nullptr;
-    if (rex::REXCreate(&handle, file.data(), file.size(), nullptr, nullptr) != rex::kREXNoError) {
+    if (const rex::REXError error = rex::REXCreate(&handle, file.data(), file.size(), nullptr, nullptr);
+        error != rex::kREXNoError) {
         rex::REXDelete(&handle);
-        return;
+        return refuseLoop(path, error == rex::kREXFileTooLarge ? "is too large" : "is not a usable loop");
     }
     rex::REXInfo info;
     rex::REXGetInfo(handle, sizeof info, &info);
@@ -999,7 +1003,8 @@ void SorvikRexEngine::performPreviewLoad(const std::string& path) {
     AuditionBuffer* buffer = nullptr;
     std::vector<uint8_t> file;
     rex::REXHandle handle = nullptr;
-    if (readWholeFile(path, file) &&
+    std::string why;
+    if (readWholeFile(path, file, why) &&
         rex::REXCreate(&handle, file.data(), file.size(), nullptr, nullptr) == rex::kREXNoError) {
         rex::REXInfo info;
         rex::REXGetInfo(handle, sizeof info, &info);

@@ -251,6 +251,13 @@ std::unique_ptr<ExtAudioFile> ExtAudioFile::open(const std::string& path) {
     }
     auto state = std::make_unique<State>(std::move(*file));
     state->wave = PcmWaveHeader::read(state->file);
+    if (!state->wave) {
+        if (const std::string unsupported = PcmWaveHeader::unsupportedSamples(state->file);
+            !unsupported.empty()) {
+            std::fprintf(stderr, "audio file: \"%s\": %s\n", path.c_str(), unsupported.c_str());
+            return nullptr;
+        }
+    }
     if (!state->wave && !state->openDecoder())
         return nullptr;
     return std::unique_ptr<ExtAudioFile>(new ExtAudioFile(std::move(state)));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace fnd {
 class RegularFile;
@@ -21,6 +22,11 @@ struct PcmWaveHeader {
 
     // The layout of `file` when it is a plain 16-bit PCM WAVE file of one or two channels.
     static std::optional<PcmWaveHeader> read(const fnd::RegularFile& file);
+    // Why `file`, a WAVE file of integer or floating-point samples, cannot be read as what it
+    // declares (a sample size of no whole 1 to 4 bytes, 32 or 64 bits for floating point, or
+    // frames whose size is not its channels' samples, which the libraries would read at
+    // another size and play as noise); empty for any other file.
+    static std::string unsupportedSamples(const fnd::RegularFile& file);
 };
 
 } // namespace af

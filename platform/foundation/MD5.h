@@ -16,4 +16,9 @@ MD5Digest md5(std::string_view text);
 std::string toHex(const uint8_t* bytes, size_t length);
 std::string md5Hex(const void* bytes, size_t length);
 
+class RegularFile;
+// The digest of a whole file, read in pieces so a large file costs no more memory than one;
+// false when it cannot be read to its end.
+bool md5OfFile(const RegularFile& file, MD5Digest& digest);
+
 } // namespace fnd

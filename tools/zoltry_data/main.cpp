@@ -1,10 +1,39 @@
 // zoltry_data_gen <data folder> <directory source>: writes the workstation's sample data
-// file, its factory preset images and best bank, and the C++ source of its directories.
+// file, its factory preset images and best bank, the list of their digests, and the C++
+// source of its directories.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "ZoltryFactoryData.h"
 #include "ZoltryPresets.h"
+#include "app/PathResolver.h"
+#include "foundation/MD5.h"
+#include "foundation/RegularFile.h"
+
+namespace {
+
+// The digest of each factory file as written, so a reader can tell a whole copy from a
+// damaged one; the list is written last, after every file it names.
+bool writeDigestList(const std::filesystem::path& folder) {
+    static constexpr const char* kFiles[] = {"q9ex.dat", "preset_prog.bin", "preset_combi.bin",
+                                             "preset_drumkit.bin", "preset_best.cards"};
+    std::string list;
+    for (const char* name : kFiles) {
+        const auto file = fnd::RegularFile::open((folder / name).string());
+        fnd::MD5Digest digest{};
+        if (!file || !fnd::md5OfFile(*file, digest))
+            return false;
+        list += fnd::toHex(digest.data(), digest.size()) + "  " + name + "\n";
+    }
+    std::ofstream out(folder / velmar::q9app::PathResolver::kFactoryDigests,
+                      std::ios::binary | std::ios::trunc);
+    out << list;
+    return bool(out.flush());
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -20,7 +49,7 @@ int main(int argc, char** argv) {
     }
     if (!zoltry_data::writeDataFile(data, argv[1]) ||
         !zoltry_data::writePresetFiles(zoltry_data::buildPresets(data), argv[1]) ||
-        !zoltry_data::writeDirectorySource(data, argv[2])) {
+        !writeDigestList(argv[1]) || !zoltry_data::writeDirectorySource(data, argv[2])) {
         std::fprintf(stderr, "zoltry_data_gen: cannot write %s or %s\n", argv[1], argv[2]);
         return 1;
     }

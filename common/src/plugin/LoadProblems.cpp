@@ -39,4 +39,9 @@ std::vector<std::string> all() {
     return problems();
 }
 
+void clear() {
+    std::lock_guard lock(mutex());
+    problems().clear();
+}
+
 } // namespace velmar::sorvik::plugin::LoadProblems

@@ -17,5 +17,8 @@ bool report(const std::string& problem);
 void reportAndPrint(const std::string& problem);
 // Every problem recorded so far in this extension, oldest first.
 std::vector<std::string> all();
+// Forgets every problem, as a fresh process starts: for a process that loads input after
+// input (a fuzz target), whose problems would otherwise pile up.
+void clear();
 
 } // namespace velmar::sorvik::plugin::LoadProblems

@@ -261,7 +261,8 @@ std::optional<fnd::Data> SorvikAUv3::getKernelData_() const {
     return fnd::Data(std::move(bytes));
 }
 
-bool SorvikAUv3::checkKernelData_(const fnd::Value& data, std::string& error) {
+bool SorvikAUv3::checkKernelData_(const fnd::Value& data, std::optional<size_t> parameters,
+                                  std::string& error) {
     if (!data.isData()) {
         error = std::string("\"") + kKernelDataKey + "\" is not data";
         return false;
@@ -275,6 +276,15 @@ bool SorvikAUv3::checkKernelData_(const fnd::Value& data, std::string& error) {
     if (parsed.is_discarded() || !parsed.is_object()) {
         error = std::string("\"") + kKernelDataKey + "\" (" + std::to_string(bytes.size()) +
                 " bytes) is not a JSON object: " + reason;
+        return false;
+    }
+    // This instrument writes a value for each of its parameters: a state with another number
+    // of them was written by another instrument.
+    const auto values = parsed.find("param");
+    if (parameters && values != parsed.end() && values->is_object() && values->size() != *parameters) {
+        error = std::string("\"") + kKernelDataKey + "\" holds " + std::to_string(values->size()) +
+                " parameter values (\"param\"), not the " + std::to_string(*parameters) +
+                " of this instrument: it is another instrument's data";
         return false;
     }
     return true;
@@ -291,7 +301,10 @@ std::optional<fnd::Data> SorvikAUv3::getProcessorChunk_() const {
 bool SorvikAUv3::restoreKernelState_(const fnd::Value& state, std::string& error) {
     // Everything is checked before anything is applied, so a refused state changes nothing.
     const bool hasKernelData = state.contains(kKernelDataKey);
-    if (hasKernelData && !checkKernelData_(state[kKernelDataKey], error))
+    std::optional<size_t> parameters;
+    if (const auto* processor = kernel_.getProcessor(); processor && processor->getController())
+        parameters = size_t(processor->getController()->numParameters());
+    if (hasKernelData && !checkKernelData_(state[kKernelDataKey], parameters, error))
         return false;
     const bool hasChunk = state.contains(kProcessorChunkKey);
     if (hasChunk && !state[kProcessorChunkKey].isData()) {

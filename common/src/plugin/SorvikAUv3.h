@@ -86,7 +86,10 @@ private:
 
     std::optional<fnd::Data> getKernelData_() const;
     // False with the reason for a value that is not data or not a JSON object.
-    static bool checkKernelData_(const fnd::Value& data, std::string& error);
+    // `parameters`: how many parameter values this instrument's program state holds; a state
+    // that holds another number of them is another instrument's.
+    static bool checkKernelData_(const fnd::Value& data, std::optional<size_t> parameters,
+                                 std::string& error);
     std::optional<fnd::Data> getProcessorChunk_() const;
     // The processor's chunk and the program state of a host state; refuses (false with the
     // reason, nothing changed) one whose entries are not data or whose program state is

@@ -864,6 +864,14 @@ void SorvikAUv3DSPKernel::setProgramState(const std::vector<uint8_t>& in) {
         index.bank = std::min<unsigned long>(index.bank, controller->numBanks() - 1);
         const unsigned long programs = controller->numPrograms(index.bank);
         index.program = std::min<unsigned long>(index.program, programs == 0 ? 0 : programs - 1);
+        const auto clamped = [](const char* field, unsigned long from, unsigned long to) {
+            if (from != to)
+                fnd::warn(std::string("kernel : program state member \"") + field + "\" (" +
+                          std::to_string(from) + ") is out of range, taken as " + std::to_string(to));
+        };
+        clamped("program_param.bank", state->program->bank, index.bank);
+        if (programs > 0)
+            clamped("program_param.number", state->program->program, index.program);
         // A bank that holds nothing now (its factory programs moved to another bank):
         // the first program of the state's name, where the banks hold one.
         auto named = [&](const std::string& name) -> std::optional<MacroProgramIndex> {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "plugin/LoadProblems.h"
+
 namespace velmar::sorvik::plugin::xandel {
 
 XandelPCMSample::XandelPCMSample(const std::string& path, float seconds, bool async)
@@ -14,10 +16,17 @@ XandelPCMSample::~XandelPCMSample() = default;
 void XandelPCMSample::setUp_(bool chunked) {
     if (path_.empty())
         return;
+    // A sample that cannot be read leaves its pad silent, so the instrument cannot sound as
+    // asked: the problem goes to the host (the decoder has printed why).
     file_ = af::ExtAudioFile::open(path_);
-    if (file_)
-        prepareParams_(chunked);
+    if (!file_) {
+        LoadProblems::report("sample: \"" + path_ + "\" cannot be read as an audio file");
+        return;
+    }
+    prepareParams_(chunked);
     file_.reset();
+    if (length_ == 0 && frameLimit_(rate_) > 0)
+        LoadProblems::reportAndPrint("sample: \"" + path_ + "\" holds no audio that can be played");
 }
 
 void XandelPCMSample::prepareParams_(bool chunked) {

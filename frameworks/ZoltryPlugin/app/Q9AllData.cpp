@@ -60,6 +60,51 @@ StoredModes ReadModes(const tagQ9AllData& image, uint32_t version) noexcept {
     return m;
 }
 
+namespace {
+
+// A name field: printable characters, then NULs only; false for anything else.
+bool NameField(const char (&name)[13], bool& empty) noexcept {
+    size_t length = 0;
+    while (length < sizeof name && name[length] != 0)
+        ++length;
+    for (size_t i = 0; i < sizeof name; ++i) {
+        const auto c = uint8_t(name[i]);
+        if (i < length ? c < 0x20 || c > 0x7F : c != 0)
+            return false;
+    }
+    empty = length == 0;
+    return true;
+}
+
+} // namespace
+
+bool PlausibleImage(const tagQ9AllData& image, uint32_t version) noexcept {
+    if (version > kVersionSingleModeBytes && GetLE32(image.mode.mask) != 0)
+        return false;
+    const tagQ9EditState& edit = image.edit;
+    if (version > kVersionSinglePageBytes &&
+        (GetLE32(edit.combiPage.mask) | GetLE32(edit.multiPage.mask) | GetLE32(edit.progModePage.mask)) != 0)
+        return false;
+    bool anyName = false;
+    const auto name = [&anyName](const char(&field)[13]) {
+        bool empty = true;
+        if (!NameField(field, empty))
+            return false;
+        anyName = anyName || !empty;
+        return true;
+    };
+    for (int b = 0; b < 4; ++b)
+        for (int n = 0; n < 50; ++n)
+            if (!name(image.combi[b][n].name) || !name(image.prog[b][n].name))
+                return false;
+    for (const DRUMKIT& kit : image.drumKit)
+        if (!name(kit.name))
+            return false;
+    if (!name(edit.combiEdit.name) || !name(edit.progModeEdit.prog.name))
+        return false;
+    return anyName;
+}
+
 } // namespace q9data
 
 using namespace q9data;
@@ -90,7 +135,7 @@ bool Q9AllDataCodec::Compress(const tagQ9AllData& image, size_t size, std::vecto
     return true;
 }
 
-bool Q9AllDataCodec::Decompress(const uint8_t* block, size_t size, tagQ9AllData& dest) {
+bool Q9AllDataCodec::Decompress(const uint8_t* block, size_t size, tagQ9AllData& dest, size_t* trailing) {
     std::unique_lock<std::mutex> lock(m_Mutex, std::try_to_lock);
     if (!lock.owns_lock() || !block || size < sizeof(tagQ9ChunkHeader))
         return false;
@@ -107,9 +152,12 @@ bool Q9AllDataCodec::Decompress(const uint8_t* block, size_t size, tagQ9AllData&
     z.avail_out = kAllDataBody + 1;
     const int result = inflate(&z, Z_FINISH);
     const uLong length = z.total_out;
+    const size_t left = size - sizeof(tagQ9ChunkHeader) - size_t(z.total_in);
     inflateEnd(&z);
     if (result != Z_STREAM_END || length != kAllDataBody)
         return false;
+    if (trailing)
+        *trailing = left;
     auto* out = reinterpret_cast<uint8_t*>(&dest);
     std::memcpy(out, block, sizeof(tagQ9ChunkHeader));
     std::memcpy(out + sizeof(tagQ9ChunkHeader), body.get(), kAllDataBody);
@@ -250,8 +298,18 @@ bool CQ9Host::GetQ9AllData(std::vector<uint8_t>& blob) {
 bool CQ9Host::SetQ9AllData(const std::vector<uint8_t>& blob) {
     if (blob.size() < sizeof(tagQ9ChunkHeader))
         return false; // "Failed to decompress data."
+    // Data of a later version than this one is refused, not read as if it were this one's;
+    // the size field gives the blob's own length (or, as some writers keep it, the image's).
+    const auto& stored = *reinterpret_cast<const tagQ9ChunkHeader*>(blob.data());
+    const uint32_t version = GetBE32(stored.version);
+    if (version > uint32_t(GetVersion()))
+        return false;
+    const uint32_t sizeField = GetBE32(stored.size);
+    if (sizeField != blob.size() - 8 && sizeField != kAllDataSizeField)
+        return false; // "Bad chunk size."
     std::unique_ptr<tagQ9AllData> image(new (std::nothrow) tagQ9AllData());
-    if (!image || !m_Codec.Decompress(blob.data(), blob.size(), *image))
+    size_t trailing = 0;
+    if (!image || !m_Codec.Decompress(blob.data(), blob.size(), *image, &trailing) || trailing != 0)
         return false; // "Failed to decompress data."
     const tagQ9ChunkHeader& h = image->header;
     if (GetBE32(h.code) != kCodeAllData)
@@ -261,6 +319,8 @@ bool CQ9Host::SetQ9AllData(const std::vector<uint8_t>& blob) {
     const uint32_t fxId = GetBE32(h.fxId);
     if (fxId != kFxIdLegacy && !(GetOwner() && GetOwner()->IsFxIdValid(int32_t(fxId))))
         return false; // "Bad FX ID."
+    if (!PlausibleImage(*image, version))
+        return false;
     SetAllData(image.get(), int(kAllDataSize), true);
     PostLoadQ9All();
     return true;

@@ -124,6 +124,12 @@ void WriteHeader(tagQ9ChunkHeader& header, uint32_t code, uint32_t size, uint32_
 // tuning, the kept tail); the output, editor, control-change and effect settings stay.
 void RestoreGlobal(tagQ9GlobalParam& to, const tagQ9GlobalParam& from) noexcept;
 
+// Whether an inflated image of this version holds what a saved state holds rather than a
+// filled or random body: its masked words of that version written with a mask of 0, every
+// name of the user banks and edit buffers in printable characters padded with NULs, and at
+// least one of those names not empty.
+bool PlausibleImage(const tagQ9AllData& image, uint32_t version) noexcept;
+
 // Mode, previous mode and the three pages of an image by its version.
 struct StoredModes {
     uint32_t mode, oldMode;
@@ -154,8 +160,9 @@ public:
     // Inflates a block whose body is exactly the image body into `dest`, header copied,
     // its size field made body + 24 and the compressed flag cleared; false, `dest`
     // untouched, for anything shorter than a header, a zlib error, a body of any other
-    // length or a busy codec.
-    bool Decompress(const uint8_t* block, size_t size, tagQ9AllData& dest);
+    // length or a busy codec. With `trailing`, the bytes of the block past the end of the
+    // compressed stream.
+    bool Decompress(const uint8_t* block, size_t size, tagQ9AllData& dest, size_t* trailing = nullptr);
 
 private:
     std::mutex m_Mutex;

@@ -31,6 +31,8 @@ std::vector<uint8_t> Deflated(const std::vector<uint8_t>& body, const uint8_t* h
     std::memcpy(blob.data(), header, 32);
     EXPECT_EQ(compress2(blob.data() + 32, &length, body.data(), uLong(body.size()), 6), Z_OK);
     blob.resize(32 + length);
+    // The size field gives the blob's length past it, as the writer's does.
+    PutBE32(blob.data() + 4, uint32_t(length + 24));
     return blob;
 }
 
@@ -213,6 +215,22 @@ TEST_F(AllData, RefusedBlobsChangeNothingAndSendNoNotice) {
     for (size_t i = 40; i < garbage.size(); i += 7)
         garbage[i] ^= 0x5A;
     refused.push_back(garbage);
+    // A later version; a size field that is not the blob's; bytes past the stream.
+    std::vector<uint8_t> later = good, huge = good, junk = good;
+    PutBE32(later.data() + 8, 0x01080000);
+    PutBE32(huge.data() + 4, 0xFFFFFFFF);
+    junk.insert(junk.end(), {'j', 'u', 'n', 'k'});
+    refused.push_back(later);
+    refused.push_back(huge);
+    refused.push_back(junk);
+    // Bodies of the right length that no writer makes: all 0xFF, all zeros, random.
+    std::vector<uint8_t> random(body.size());
+    uint32_t seed = 12345;
+    for (uint8_t& b : random)
+        b = uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
+    refused.push_back(Deflated(std::vector<uint8_t>(body.size(), 0xFF), header.data()));
+    refused.push_back(Deflated(std::vector<uint8_t>(body.size(), 0), header.data()));
+    refused.push_back(Deflated(random, header.data()));
 
     log.notices.clear();
     for (size_t i = 0; i < refused.size(); ++i) {

@@ -51,7 +51,11 @@ TEST(ZoltryFrameworkHost, AFreshHomeGetsTheFactoryDataAndPlays) {
         }
         const HostRun run = RunHost(Render(home / "in.mid", home / "out.wav"), home);
         ASSERT_EQ(run.status, 0) << run.output;
-        EXPECT_EQ(run.output, "");
+        // A first install says nothing; each damaged copy is named in one line.
+        EXPECT_EQ(zoltry_test::Lines(run.output), round == 0 ? 0u : 3u) << run.output;
+        for (const char* name : {"preset_prog.bin", "q9ex.dat", "preset_combi.bin"})
+            EXPECT_EQ(run.output.find((shared / name).string()) != std::string::npos, round == 1)
+                << run.output;
         const zoltry_test::Wav wav = zoltry_test::ReadWav(home / "out.wav");
         EXPECT_GT(wav.peak(0, wav.frames()), 0.01f) << round;
         for (const char* name : kFactoryFiles)
@@ -60,6 +64,40 @@ TEST(ZoltryFrameworkHost, AFreshHomeGetsTheFactoryDataAndPlays) {
     const HostRun programs = RunHost("programs-framework ZoltryPlugin", zoltry_test::TempHome());
     ASSERT_EQ(programs.status, 0) << programs.output;
     EXPECT_EQ(programs.output.rfind("0:0\tGrand Piano\n", 0), 0u) << programs.output.substr(0, 200);
+}
+
+// A build whose factory file no longer matches its digest (same size, other bytes) is not
+// installed: with an intact copy in the home that copy plays; without one the command fails
+// naming the file and writes nothing.
+TEST(ZoltryFrameworkHost, DamagedFactoryDataIsRefusedByName) {
+    const fs::path home = zoltry_test::TempHome();
+    WriteMidi(home / "in.mid");
+    const fs::path frameworks = zoltry_test::FrameworksWithoutData();
+    const fs::path data = frameworks / "ZoltryPlugin/data";
+    fs::create_directories(data);
+    for (const auto& entry : fs::directory_iterator(ZOLTRY_DATA_DIR))
+        fs::copy_file(entry.path(), data / entry.path().filename());
+    const std::string options = " --frameworks '" + frameworks.string() + "'";
+    ASSERT_EQ(RunHost(Render(home / "in.mid", home / "out.wav", options), home).status, 0);
+    fs::remove(home / "out.wav");
+
+    const fs::path shared = home / ".local/share/sorvik/Shared/AppGroup/group.org.sorvik.bastel/iQ9";
+    for (const char* name : {"q9ex.dat", "preset_prog.bin"}) {
+        SCOPED_TRACE(name);
+        const auto size = fs::file_size(data / name);
+        std::ofstream(data / name, std::ios::binary | std::ios::trunc) << std::string(size, '\x55');
+        const HostRun kept = RunHost(Render(home / "in.mid", home / "out.wav", options), home);
+        EXPECT_EQ(kept.status, 0) << "the home's copy is intact: " << kept.output;
+        fs::remove(home / "out.wav");
+
+        fs::resize_file(shared / name, 10);
+        const HostRun run = RunHost(Render(home / "in.mid", home / "out.wav", options), home);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(zoltry_test::Lines(run.output), 1u) << run.output;
+        EXPECT_NE(run.output.find((data / name).string() + "' is damaged"), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(home / "out.wav"));
+        fs::copy_file(fs::path(ZOLTRY_DATA_DIR) / name, data / name, fs::copy_options::overwrite_existing);
+    }
 }
 
 // Without the factory data (built nowhere, in no home) a render could only be silence: it
@@ -160,6 +198,38 @@ TEST(ZoltryFrameworkHost, ProgramsAndCombinationsOutsideTheSlotsAreRefused) {
         EXPECT_EQ(run.status, c.status) << c.selection << ": " << run.output;
         EXPECT_EQ(zoltry_test::Lines(run.output), 1u) << c.selection << ": " << run.output;
         EXPECT_FALSE(fs::exists(home / "bad.wav")) << c.selection;
+    }
+}
+
+// A program or combination of a library slot whose library file is there but not whole is
+// refused naming the file, instead of playing the initial records the engine keeps; without
+// the file the slot is an empty library and plays.
+TEST(ZoltryFrameworkHost, ALibraryFileThatIsNotWholeIsRefusedByName) {
+    const fs::path home = zoltry_test::TempHome();
+    WriteMidi(home / "in.mid");
+    const fs::path shared = home / ".local/share/sorvik/Shared/AppGroup/group.org.sorvik.bastel/iQ9";
+    ASSERT_EQ(RunHost(Render(home / "in.mid", home / "out.wav", "--program 37:0"), home).status, 0);
+    fs::remove(home / "out.wav");
+    struct Case {
+        const char* file;
+        const char* selection;
+        int size; // -1: a folder
+    } cases[] = {{"library.cards", "--program 37:0", 1000},
+                 {"library.cards", "--combination 38:1", 1770261},
+                 {"library2.cards", "--program 41:5", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection);
+        const fs::path library = shared / c.file;
+        if (c.size < 0)
+            fs::create_directories(library);
+        else
+            std::ofstream(library, std::ios::binary) << std::string(size_t(c.size), '\1');
+        const HostRun run = RunHost(Render(home / "in.mid", home / "out.wav", c.selection), home);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_EQ(zoltry_test::Lines(run.output), 1u) << run.output;
+        EXPECT_NE(run.output.find(library.string()), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(home / "out.wav"));
+        fs::remove_all(library);
     }
 }
 

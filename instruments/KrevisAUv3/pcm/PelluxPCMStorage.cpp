@@ -9,11 +9,12 @@
 #include <fstream>
 #include <thread>
 
+#include "bastel/BastelBankNames.h"
 #include "foundation/RegularFile.h"
 #include "pcm/KrevisPCMPath.h"
 #include "pcm/ParameterReader.h"
 #include "pcm/SampleWordCoding.h"
-#include "bastel/BastelBankNames.h"
+#include "plugin/LoadProblems.h"
 
 namespace velmar::pellux::PCM {
 
@@ -109,7 +110,8 @@ PelluxPCMStorage::~PelluxPCMStorage() {
 }
 
 fnd::DispatchQueue& PelluxPCMStorage::sampleReaderQueue() {
-    static const std::shared_ptr<fnd::DispatchQueue> queue = fnd::DispatchQueue::makeSerial("org.sorvik.krevis.sample-reader");
+    static const std::shared_ptr<fnd::DispatchQueue> queue =
+        fnd::DispatchQueue::makeSerial("org.sorvik.krevis.sample-reader");
     return *queue;
 }
 
@@ -184,20 +186,26 @@ PelluxPCMStorage::ZoneList PelluxPCMStorage::zoneList_(int32_t bank, int32_t mul
     std::string why;
     const uint64_t dataSize = fileSizeOf(dataPath, why);
     cached.usable.assign(cached.zones.size(), 0);
+    // A zone that cannot play leaves its keys silent, so the instrument cannot sound as asked:
+    // one line for the multisample, and a load problem for the host.
+    const std::string multisampleName =
+        "bank " + std::to_string(bank) + " multisample " + std::to_string(multisample);
     if (!why.empty() && !cached.zones.empty())
-        std::fprintf(stderr, "bank %d multisample %d: the sample data file %s %s; its zones stay silent\n", bank,
-                     multisample, dataPath.c_str(), why.c_str());
+        velmar::sorvik::plugin::LoadProblems::reportAndPrint(
+            multisampleName + ": the sample data file " + dataPath + " " + why + "; its zones stay silent");
+    size_t outside = 0;
     for (size_t i = 0; i < cached.zones.size(); ++i) {
         const ZoneRecord& zone = cached.zones[i];
         const bool inside = zone.start <= zone.loopStart && zone.loopStart <= zone.end &&
                             uint64_t(zone.end) + 2 <= dataSize && zone.end <= uint32_t(INT32_MAX);
         cached.usable[i] = inside ? 1 : 0;
-        if (!inside && why.empty())
-            std::fprintf(stderr,
-                         "bank %d multisample %d: zone %zu lies outside the sample data file %s (%llu bytes); it "
-                         "stays silent\n",
-                         bank, multisample, i, dataPath.c_str(), static_cast<unsigned long long>(dataSize));
+        outside += inside ? 0 : 1;
     }
+    if (outside > 0 && why.empty())
+        velmar::sorvik::plugin::LoadProblems::reportAndPrint(
+            multisampleName + ": " + std::to_string(outside) + " of its " +
+            std::to_string(cached.zones.size()) + " zones lie outside the sample data file " + dataPath +
+            " (" + std::to_string(dataSize) + " bytes); they stay silent");
     return cached;
 }
 
@@ -205,7 +213,8 @@ std::vector<ZoneRecord> PelluxPCMStorage::zoneList(int32_t bank, int32_t multisa
     return zoneList_(bank, multisample).zones;
 }
 
-uint64_t PelluxPCMStorage::totalSamples(const std::vector<ZoneRecord>& zones, const std::vector<uint8_t>* usable) {
+uint64_t PelluxPCMStorage::totalSamples(const std::vector<ZoneRecord>& zones,
+                                        const std::vector<uint8_t>* usable) {
     uint64_t total = 0;
     for (size_t i = 0; i < zones.size(); ++i) {
         if (usable && !(*usable)[i])
@@ -249,7 +258,8 @@ int32_t PelluxPCMStorage::decideLoadMode(int32_t bank, const std::vector<ZoneRec
     return kLoadStreamed;
 }
 
-int32_t PelluxPCMStorage::chooseLoadMode(int32_t bank, int32_t multisample, const std::vector<ZoneRecord>& zones) {
+int32_t PelluxPCMStorage::chooseLoadMode(int32_t bank, int32_t multisample,
+                                         const std::vector<ZoneRecord>& zones) {
     if (!validBank_(bank) || multisample < 0 || multisample >= multisampleCount(bank) || zones.empty())
         return kNoLoad;
     std::lock_guard lock(catalogueMutex_);
@@ -298,7 +308,8 @@ void PelluxPCMStorage::loadResident_(int32_t bank, int32_t multisample, int32_t 
         std::lock_guard lock(shared.mutex);
         for (const auto& entry : shared.objects) {
             auto object = entry.lock();
-            if (object && object->bank == bank && object->multisample == multisample && !object->buffer->cancelled) {
+            if (object && object->bank == bank && object->multisample == multisample &&
+                !object->buffer->cancelled) {
                 record = {true, bank, multisample, kLoadResident, object};
                 setResident(slot, object->topKey, object->buffer);
                 return;

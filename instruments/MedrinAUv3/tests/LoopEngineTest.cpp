@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -7,6 +10,7 @@
 #include <mutex>
 
 #include "MedrinTestSupport.h"
+#include "plugin/LoadProblems.h"
 
 using namespace medrin_test;
 
@@ -249,15 +253,25 @@ TEST(MedrinLoopEngine, UnusableFilesLeaveTheSlotAsItWas) {
     std::memcpy(plainWave.data() + 36, "LIST", 4);
     const std::string paths[] = {writeBytes(folder, "cut.rx2", cut),
                                  writeBytes(folder, "wave.rx2", plainWave),
-                                 writeBytes(folder, "empty.rx2", {}), folder.file("missing.rx2"),
-                                 writeBytes(folder, "noise.rx2", std::vector<uint8_t>(5000, 0xA5))};
+                                 writeBytes(folder, "empty.rx2", {}),
+                                 folder.file("missing.rx2"),
+                                 writeBytes(folder, "noise.rx2", std::vector<uint8_t>(5000, 0xA5)),
+                                 folder.file("fifo.rx2")};
+    ASSERT_EQ(::mkfifo(folder.file("fifo.rx2").c_str(), 0600), 0);
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         notes.clear();
+        testing::internal::CaptureStderr();
         f.load(0, path);
+        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(f.engine.snapshot(0)->sliceCount, 6);
         EXPECT_EQ(std::any_cast<std::string>(f.engine.getRexFileInfo(0).at("FileName")), "good.rx2");
         EXPECT_EQ(notes.named(Tessaro::RexEngineFileLoadFinished).size(), 1u);
+        // The refusal names the file, and the host hears of it (the render fails, not silent).
+        EXPECT_NE(said.find("\"" + path + "\""), std::string::npos) << said;
+        const auto problems = velmar::sorvik::plugin::LoadProblems::all();
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                                [&](const std::string& p) { return p.find(path) != std::string::npos; }));
     }
     // An empty path empties the slot, and is reported the same way.
     notes.clear();
@@ -428,7 +442,7 @@ TEST(MedrinLoopEngine, LoweringPolyphonyKeepsASoundingVoiceBelowTheCount) {
     TempDir dir;
     EngineFixture f;
     f.load(0, writeLoopFile(dir, "a.rx2", loopCut(2)));
-    f.engine.setParameter(50, 1.0f);        // full sustain: the slice plays as recorded
+    f.engine.setParameter(50, 1.0f);       // full sustain: the slice plays as recorded
     f.engine.setParameter(54, 11.0f / 15); // twelve voices, below the sixteen before
     f.engine.ProcessEvents(0x90, 36, 100, 0, false, 0);
     const std::vector<float> out = render(f.engine, 44100 / 5);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "TempDir.h"
@@ -110,6 +111,56 @@ TEST(ExtAudioFile, RefusesFilesThatAreNotAudio) {
     const std::string empty = folder / "empty.mp3";
     std::ofstream(empty, std::ios::binary).flush();
     EXPECT_FALSE(af::ExtAudioFile::open(empty));
+}
+
+// A WAVE file of stereo frames with the sample size, frame size and format tag given, and
+// 0.1 s of a loud sine in 16-bit samples, whatever the header says.
+std::string waveDeclaring(uint16_t tag, uint16_t bits, uint16_t blockAlign) {
+    const uint32_t frames = 4410, dataBytes = frames * 4;
+    std::string out = "RIFF";
+    auto put = [&out](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += char((value >> (8 * i)) & 0xFF);
+    };
+    put(36 + dataBytes, 4);
+    out += "WAVEfmt ";
+    put(16, 4);
+    put(tag, 2);
+    put(2, 2);
+    put(44100, 4);
+    put(44100u * blockAlign, 4);
+    put(blockAlign, 2);
+    put(bits, 2);
+    out += "data";
+    put(dataBytes, 4);
+    for (uint32_t i = 0; i < frames * 2; ++i)
+        put(uint16_t(int16_t(30000.0 * std::sin(double(i / 2) * 0.06))), 2);
+    return out;
+}
+
+// A header whose sample size the libraries would round to another one (7 bits of a 16-bit
+// file read as 8-bit samples: full-scale noise) is refused with a line naming the file;
+// sizes that fill their bytes, and 12 bits in two, are read.
+TEST(ExtAudioFile, RefusesSampleSizesItCannotReadAsDeclared) {
+    TempDir folder;
+    struct Case {
+        uint16_t tag, bits, blockAlign;
+        bool opens;
+    } cases[] = {{1, 7, 4, false}, {1, 0, 4, false}, {1, 40, 10, false}, {1, 16, 6, false}, {3, 16, 4, false},
+                 {1, 16, 4, true}, {1, 12, 4, true}, {1, 8, 2, true},    {1, 24, 6, true},  {3, 32, 8, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tag) + "/" + std::to_string(c.bits) + "/" +
+                     std::to_string(c.blockAlign));
+        const std::string path = folder / "declared.wav";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << waveDeclaring(c.tag, c.bits, c.blockAlign);
+        testing::internal::CaptureStderr();
+        const auto file = af::ExtAudioFile::open(path);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(bool(file), c.opens) << said;
+        if (!c.opens) {
+            EXPECT_NE(said.find(path), std::string::npos) << said;
+        }
+    }
 }
 
 TEST(ExtAudioFile, TruncatedFilesDeliverWhatTheyHoldAndNoMore) {

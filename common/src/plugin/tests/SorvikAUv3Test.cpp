@@ -410,3 +410,45 @@ TEST(SorvikAUv3, RefusesTheStateOfAnotherComponentAndKeepsItsOwn) {
 }
 
 } // namespace
+
+namespace {
+
+// Program state of another instrument inside this one's own wrapper (its own base entries)
+// holds another number of parameter values: it is refused naming the member, and nothing
+// changes.
+TEST(SorvikAUv3, RefusesAnotherInstrumentsProgramState) {
+    const au::ComponentDescription own{au::kAudioUnitType_MusicDevice, au::fourCharCode("Dall"),
+                                       au::fourCharCode("Srvk")};
+    sandbox();
+    const auto unit = std::make_shared<SorvikAUv3>(makeDescriptor(twoParameters()));
+    ASSERT_TRUE(unit->init(own));
+    ASSERT_TRUE(unit->allocateRenderResources());
+    au::OwnedAudioBufferList list(2, 1, 64);
+    int64_t at = 0;
+    const auto renderOnce = [&] {
+        ASSERT_EQ(render(*unit, list.list(), 64, at), 0);
+        at += 64;
+    };
+    renderOnce();
+    const fnd::Value before = unit->fullState();
+    const auto withKernel = [&](const nlohmann::json& kernel) {
+        fnd::Value state = before;
+        state["kernelData"] = fnd::Value(fnd::Data::fromString(kernel.dump()));
+        return state;
+    };
+
+    for (const int count : {1, 3}) {
+        nlohmann::json other = kernelJson(before);
+        other["param"] = nlohmann::json::object();
+        for (int i = 0; i < count; ++i)
+            other["param"][std::to_string(i)] = 0.75;
+        std::string error;
+        EXPECT_FALSE(unit->restoreFullState(withKernel(other), error)) << count;
+        EXPECT_NE(error.find("\"param\""), std::string::npos) << error;
+        EXPECT_NE(error.find("another instrument's data"), std::string::npos) << error;
+        renderOnce();
+        EXPECT_EQ(kernelJson(unit->fullState()), kernelJson(before)) << count;
+    }
+}
+
+} // namespace

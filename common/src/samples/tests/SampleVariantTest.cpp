@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <future>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "SampleFixtures.h"
 #include "TempDir.h"
 #include "foundation/Clock.h"
+#include "plugin/LoadProblems.h"
 #include "samples/CorvoPCMSample.h"
 #include "samples/TolvarSampleCenter.h"
 #include "samples/XandelPCMSampleCenter.h"
@@ -115,6 +119,43 @@ TEST(SampleVariants, WhatEachHoldsAfterLoadingOrFailing) {
     }
     XandelPCMSample none("", 10.0f, false);
     EXPECT_EQ(heldBy(none), (Held{44100, 1, 0}));
+}
+
+// A sample file that cannot be read (garbage in a WAV's place, a header whose sample size
+// would be misread as noise) is a load problem naming the file, which fails the render
+// instead of leaving the pad silent.
+TEST(SampleVariants, AnUnreadableSampleIsALoadProblemNamingTheFile) {
+    TempDir folder;
+    sample_fixtures::writeAudio(folder / "good.wav", 44100, 2, 4410);
+    std::string bytes;
+    {
+        std::ifstream in(folder / "good.wav", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(folder / "garbage.wav", std::ios::binary) << std::string(bytes.size(), '\x5a');
+    std::string sevenBits = bytes;
+    sevenBits[34] = 7; // bits a sample, in a plain header
+    std::ofstream(folder / "seven.wav", std::ios::binary) << sevenBits;
+    const auto problem = [](const std::string& path) {
+        const auto all = velmar::sorvik::plugin::LoadProblems::all();
+        return std::any_of(all.begin(), all.end(),
+                           [&](const std::string& p) { return p.find(path) != std::string::npos; });
+    };
+    for (const char* name : {"garbage.wav", "seven.wav"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder / name;
+        testing::internal::CaptureStderr();
+        XandelPCMSample xandel(path, 10.0f, false);
+        TolvarSample tolvar(path, 10.0f, false);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(xandel.length(), 0u);
+        EXPECT_EQ(tolvar.length(), 0u);
+        EXPECT_TRUE(problem(path));
+        EXPECT_NE(said.find(path), std::string::npos) << said;
+    }
+    XandelPCMSample good(folder / "good.wav", 10.0f, false);
+    EXPECT_EQ(good.length(), 4410u);
+    EXPECT_FALSE(problem(folder / "good.wav"));
 }
 
 TEST(XandelPCMSampleCenter, OneWorkerPerCoreAndTheDelayedSweep) {

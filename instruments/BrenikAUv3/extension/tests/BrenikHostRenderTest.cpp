@@ -293,3 +293,50 @@ TEST_F(BrenikInProcess, AStateRestoredIntoAFreshInstanceRendersAsItWasSaved) {
 }
 
 } // namespace
+
+namespace {
+
+// A bundle whose sample bank's metadata is all 0xFF or all zeros (the samples linked from
+// the built one): the copy in the home is made from it and cannot be read, so the render
+// fails naming the bank instead of playing silence, and writes nothing.
+TEST(BrenikHostRender, AnUnreadableSampleBankFailsTheRenderByName) {
+    namespace fs = std::filesystem;
+    for (const char fill : {'\xff', '\0'}) {
+        TempDir folder;
+        const fs::path built = fs::path(BRENIK_EXTENSIONS_DIR) / "BrenikAUv3";
+        const fs::path bundle = folder / "extensions/BrenikAUv3";
+        const fs::path bank = "Resources/factory samples/Brenik/GuitarPCM";
+        // Links to everything built, except along the path to the damaged file.
+        const auto linkAll = [](const fs::path& from, const fs::path& to, const fs::path& except) {
+            fs::create_directories(to);
+            for (const auto& entry : fs::directory_iterator(from))
+                if (entry.path().filename() != except)
+                    fs::create_symlink(entry.path(), to / entry.path().filename());
+        };
+        fs::path at;
+        for (const fs::path& part : bank / "BankMetaData.img") {
+            linkAll(built / at, bundle / at, part);
+            at /= part;
+        }
+        std::ofstream(bundle / at, std::ios::binary) << std::string(fs::file_size(built / at), fill);
+        host::test::MidiTrack phrase;
+        phrase.tempo(0, 500000).event(0, {0x90, 69, 100}).event(480, {0x80, 69, 0}).end(0);
+        const auto midi = host::test::midiFile(0, 480, {phrase});
+        std::ofstream(folder / "in.mid", std::ios::binary)
+            .write(reinterpret_cast<const char*>(midi.data()), std::streamsize(midi.size()));
+        const std::string command =
+            "HOME=" + quoted(folder / "home") + " " + quoted(SORVIK_HOST_PROGRAM) + " render Brenik --midi " +
+            quoted(folder / "in.mid") + " --out " + quoted(folder / "out.wav") + " --extensions " +
+            quoted(folder / "extensions") + " > " + quoted(folder / "log.txt") + " 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(folder / "log.txt");
+        const std::string output{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output;
+        EXPECT_NE(output.find("cannot sound as asked: Brenik: the sample bank "), std::string::npos)
+            << output;
+        EXPECT_NE(output.find("BankMetaData.img cannot be read"), std::string::npos) << output;
+        EXPECT_FALSE(fs::exists(folder / "out.wav"));
+    }
+}
+
+} // namespace

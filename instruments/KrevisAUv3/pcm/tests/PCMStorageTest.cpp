@@ -1,9 +1,13 @@
 // The storage's load decision, resident loads and their sharing, voices and their reads,
 // and hostile bank files.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cmath>
 #include <future>
 
 #include "StorageFixture.h"
+#include "plugin/LoadProblems.h"
 
 namespace {
 
@@ -35,7 +39,10 @@ TEST(LoadMode, StreamsLargeMultisamplesItsLookAheadCanFollow) {
         {"other banks reach the top key", 3, {zone(limit, 100, 80)}, 1},
         {"a lower zone too fast", 3, {zone(limit, 90, 60), zone(8, 127, 120, 2 * limit)}, 1},
         {"only the last zone too fast", 3, {zone(limit, 70, 60), zone(8, 127, 80, 2 * limit)}, 2},
-        {"zones after the limit are not looked at", 3, {zone(limit, 120, 110), zone(8, 127, 1, 2 * limit)}, 2},
+        {"zones after the limit are not looked at",
+         3,
+         {zone(limit, 120, 110), zone(8, 127, 1, 2 * limit)},
+         2},
         {"no zones", 3, {}, 0},
     };
     for (const auto& c : cases)
@@ -163,9 +170,15 @@ TEST_F(HostileBanks, AZoneOutsideItsDataFilePlaysSilence) {
     testing::internal::CaptureStderr();
     auto storage = makeStorage();
     storage->loadMultisample(3, 0, 0, false);
-    // The line of the zone names the data file it lies outside of.
+    // One line for the multisample names the data file its zones lie outside of, and the
+    // host hears of it as a load problem (the render fails rather than playing silence).
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("zone 0 lies outside the sample data file " + resources()), std::string::npos) << said;
+    EXPECT_NE(said.find("zones lie outside the sample data file " + resources()), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    const auto problems = velmar::sorvik::plugin::LoadProblems::all();
+    EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+        return p.find("outside the sample data file " + resources()) != std::string::npos;
+    }));
     auto broken = startVoice(*storage, 0, 0, 48);
     for (float sample : render(*storage, broken, 200))
         EXPECT_EQ(sample, 0.0f);
@@ -176,6 +189,28 @@ TEST_F(HostileBanks, AZoneOutsideItsDataFilePlaysSilence) {
     auto disordered = startVoice(*storage, 0, 2, 84);
     for (float sample : render(*storage, disordered, 200))
         EXPECT_EQ(sample, 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+// A FIFO in the sample data file's place is refused for what it is, without waiting on it,
+// and fails the render through a load problem.
+TEST_F(HostileBanks, ASampleDataFileThatIsAFifoIsNamedForWhatItIs) {
+    ASSERT_TRUE(fixtures::writeDamagedBank(resources(), bankBaseName(3), fixtures::damagedBanks()[2]));
+    const std::string data = resources() + "/" + bankBaseName(3) + "_smpldata.bin.mod";
+    std::filesystem::remove(data);
+    ASSERT_EQ(::mkfifo(data.c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    auto storage = makeStorage();
+    storage->loadMultisample(3, 0, 0, false);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(data + " is a FIFO"), std::string::npos) << said;
+    const auto problems = velmar::sorvik::plugin::LoadProblems::all();
+    EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+        return p.find(data + " is a FIFO") != std::string::npos;
+    }));
 }
 
 } // namespace
