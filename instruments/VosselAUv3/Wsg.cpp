@@ -412,7 +412,20 @@ RESULT Wsg::Process(uint32_t frames, float* out) {
     if (out == nullptr)
         return RVQ_E_BAD_ARGUMENT;
     std::fill(out, out + frames, 0.0f);
+    // No channel sounding and the filter at rest: every frame is zero, and so is the filter.
+    if (idle_())
+        return RVQ_OK;
     return Render(frames, out);
+}
+
+bool Wsg::idle_() const noexcept {
+    for (float v : filterState_)
+        if (v != 0.0f)
+            return false;
+    for (uint32_t ch = 0; ch < channelCount_; ++ch)
+        if (channels_[ch].state != State::Off)
+            return false;
+    return true;
 }
 
 RESULT Wsg::Render(uint32_t frames, float* out) {

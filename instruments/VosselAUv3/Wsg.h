@@ -132,6 +132,8 @@ private:
     float pitchFactor_(float cents) const noexcept;
     float oscillate_(Channel& c) noexcept;
     static void advanceState_(Channel& c) noexcept;
+    // Whether no channel sounds and the output filter holds nothing.
+    bool idle_() const noexcept;
     static void clearCounters_(Channel& c) noexcept;
 
     uint32_t samplesPerSec_ = 0;
