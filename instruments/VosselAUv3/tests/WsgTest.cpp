@@ -340,3 +340,27 @@ TEST(Wsg, SilenceAfterTheFilterRingsOutRendersAsTheFullLoop) {
         0)
         << "the filter still rings after the channel's end";
 }
+
+// A held pitch keeps its phase steps and pitch factor from frame to frame; a bend or a
+// detune level arriving once it has settled still changes what the channel plays.
+TEST(Wsg, ABendOrDetuneOnASettledNoteIsHeard) {
+    auto crossings = [](const std::vector<float>& out) {
+        int n = 0;
+        for (size_t i = 1; i < out.size(); ++i)
+            n += (out[i - 1] < 0) != (out[i] < 0);
+        return n;
+    };
+    Generator plain, bent, detuned;
+    for (const Generator* g : {&plain, &bent, &detuned}) {
+        g->wsg->NoteOn(0, 69, 1.0f, 0);
+        g->render(kRate);
+    }
+    bent.wsg->SetPitchBend(0, 1200.0f);
+    detuned.wsg->SetDetuneLevel(0, 2);
+    for (const Generator* g : {&plain, &bent, &detuned})
+        g->render(kRate / 2);
+    const std::vector<float> a = plain.render(kRate), b = bent.render(kRate), c = detuned.render(kRate);
+    EXPECT_NEAR(crossings(a), 880, 4);
+    EXPECT_NEAR(crossings(b), 1760, 8) << "an octave up";
+    EXPECT_NE(a, c) << "three oscillators where one played";
+}
