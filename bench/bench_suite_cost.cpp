@@ -195,6 +195,21 @@ void BM_Voices(benchmark::State& state, const Synthesizer& s, const ProgramRef& 
         results()[fluidKey] *= double(voices) / double(fluid.activeVoices());
 }
 
+// Eight held notes (30 to 37) on every extension's Init, beside FluidSynth's saw lead in the
+// same round: ms of CPU per held note per second above a no-note twin, and FluidSynth's per
+// sample voice (its lead sounds two a note). Few enough notes that every Init sounds them all.
+void BM_Held8(benchmark::State& state, const std::string& name) {
+    constexpr int kNotes = 8;
+    ExtensionEngine idle(name, {0, 0, "Init"}), playing(name, {0, 0, "Init"});
+    FluidEngine fluidIdle(81), fluid(81);
+    const std::string key = name + "_held8", fluidKey = key + "_fluid";
+    measure(state, idle, {{&playing, key, kNotes}, {&fluid, fluidKey, kNotes, &fluidIdle}}, kPastAttack);
+    if (fluid.ok() && fluid.activeVoices() > 0 && results().count(fluidKey)) {
+        results()[fluidKey] *= double(kNotes) / double(fluid.activeVoices());
+        state.counters[fluidKey.substr(name.size() + 1)] = results()[fluidKey];
+    }
+}
+
 // Silent cost per second of audio, no notes: a synthesizer with a pool of 16 and of 128
 // voices, any other extension as loaded ("_silent_128"), and FluidSynth with nothing
 // sounding. All render in turn, a few blocks each, and each figure is the median of its
@@ -453,6 +468,8 @@ int main(int argc, char** argv) {
             synths.push_back({info.name, programs.front(),
                               costlyKept(info.name) ? costliest(info.name, programs) : programs.front()});
         benchmark::RegisterBenchmark(("BM_Silent/" + info.name).c_str(), BM_Silent, info.name, synthesizer)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_Held8/" + info.name).c_str(), BM_Held8, info.name)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_WorstBlock64/" + info.name).c_str(), BM_WorstBlock64, info.name)
             ->Iterations(1)
