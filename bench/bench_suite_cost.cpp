@@ -284,22 +284,29 @@ size_t heapBytes() {
     return m.uordblks + m.hblkhd;
 }
 
-// A further instance, the first one already loaded: heap it keeps, and seconds to load it,
-// allocate its render resources and render its first block.
+long residentKilobytes();
+
+// A further instance, the first one already loaded: heap it keeps, memory it makes resident
+// (the heap it touches: "instance_MB" counts what it allocates, touched or not), and seconds
+// to load it, allocate its render resources and render its first block.
 void BM_Instance(benchmark::State& state, const std::string& name) {
     ExtensionEngine first(name, {0, 0, "Init"});
-    double megabytes = 0.0, seconds = 0.0;
+    double megabytes = 0.0, resident = 0.0, seconds = 0.0;
     for (auto _ : state) {
         const size_t before = heapBytes();
+        const long residentBefore = residentKilobytes();
         const auto t0 = std::chrono::steady_clock::now();
         auto second = std::make_unique<ExtensionEngine>(name, ProgramRef{0, 0, "Init"});
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         megabytes = double(heapBytes() - std::min(heapBytes(), before)) / 1e6;
+        resident = double(residentKilobytes() - residentBefore) / 1e3;
         benchmark::DoNotOptimize(second.get());
     }
     state.counters["instance_MB"] = megabytes;
+    state.counters["resident_MB"] = resident;
     state.counters["start_s"] = seconds;
     results()[name + "_instance_MB"] = megabytes;
+    results()[name + "_instance_rss_MB"] = resident;
     results()[name + "_start_s"] = seconds;
 }
 
@@ -322,19 +329,25 @@ bool mediaLibrariesMapped() {
     return false;
 }
 
-// Loads `count` instances of one extension and prints the heap MB each further one keeps.
+// Loads `count` instances of one extension and prints the heap MB and the resident MB each
+// further one keeps.
 int holdInstances(const std::string& name, int count) {
     std::vector<std::unique_ptr<ExtensionEngine>> engines;
     size_t before = 0;
+    long residentBefore = 0;
     for (int i = 0; i < count; ++i) {
-        if (i == 1)
+        if (i == 1) {
             before = heapBytes();
+            residentBefore = residentKilobytes();
+        }
         engines.push_back(std::make_unique<ExtensionEngine>(name, ProgramRef{0, 0, "Init"}));
         if (!engines.back()->ok())
             return 1;
     }
     const double further = count > 1 ? double(heapBytes() - std::min(heapBytes(), before)) / 1e6 / (count - 1) : 0.0;
-    std::printf("%s %.3f\n", name.c_str(), further);
+    const double resident =
+        count > 1 ? double(residentKilobytes() - residentBefore) / 1e3 / (count - 1) : 0.0;
+    std::printf("%s %.3f %.3f\n", name.c_str(), further, resident);
     return 0;
 }
 
