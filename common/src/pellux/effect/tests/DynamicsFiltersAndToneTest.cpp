@@ -274,3 +274,32 @@ TEST(BassAmp, SettledSilenceSoundsAsTheSampleLoopRendersIt) {
         EXPECT_EQ(skipped, looped) << setup.set << " " << setup.amp << " " << setup.type;
     }
 }
+
+// A centred sound (both sides alike) has the left side's sums serve the right: each side
+// still sounds as it does alone, through the mono part and after the sides part.
+TEST(BassAmp, AlikeSidesSoundAsEachSideAlone) {
+    const size_t frames = 8192;
+    Stereo both = Sine(frames, 110.0, 0.5f);
+    both.right = both.left;
+    for (size_t i = frames / 2; i < frames; ++i)
+        both.right[i] *= 0.5f; // the sides part from here
+    auto render = [&](const std::vector<float>& left, const std::vector<float>& right) {
+        BassAmpEffectDsp amp(1);
+        amp.SetParameter(3, 40);
+        amp.SetParameter(11, 96);
+        amp.SetParameter(10, 127);
+        amp.Reset();
+        Stereo s(frames);
+        s.left = left;
+        s.right = right;
+        for (size_t at = 0; at < frames; at += 256) {
+            float* io[2] = {s.left.data() + at, s.right.data() + at};
+            amp.Process(io, 256);
+        }
+        return s;
+    };
+    const std::vector<float> none(frames, 0.0f);
+    const Stereo together = render(both.left, both.right);
+    EXPECT_EQ(together.left, render(both.left, none).left);
+    EXPECT_EQ(together.right, render(both.right, none).left);
+}
