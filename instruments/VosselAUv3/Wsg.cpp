@@ -351,7 +351,6 @@ uint16_t Wsg::AdvanceNoise(uint16_t reg) noexcept {
     return reg;
 }
 
-// One oversample of a channel: its stacked oscillators, or the noise register.
 void Wsg::prepareSteps_(Channel& c) const noexcept {
     // Once the pitch has settled the steps of the frame before still hold.
     if (c.pitchFactor == c.stepPitch && c.increment == c.stepIncrement && c.detune == c.stepDetune &&
@@ -369,6 +368,7 @@ void Wsg::prepareSteps_(Channel& c) const noexcept {
         c.phaseStep[j] = truncated(kDetune[level][j] * double(d));
 }
 
+// One oversample of a channel: its stacked oscillators, or the noise register.
 inline float Wsg::oscillate_(Channel& c) noexcept {
     float sample = 0.0f;
     if (c.noise) {
