@@ -1,6 +1,6 @@
 // Real-time factor of the Saltrim engine framework (tone generator, both effect slots and
 // the output stage) at 44.1 kHz in 512-frame blocks with 16 and 128 sustained voices, and
-// the heap allocations made while rendering (which must be 0).
+// the heap allocations made while rendering (which must be 0); and its cost in silence.
 
 #include <benchmark/benchmark.h>
 
@@ -58,8 +58,31 @@ void BM_SR4Core(benchmark::State& state) {
         benchmark::Counter(double(kFrames) / kRate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Nothing playing: the engine as loaded, rendering silence.
+void BM_SR4CoreSilent(benchmark::State& state) {
+    AEffect* effect = CreateSR4Instance(&benchHost);
+    std::unique_ptr<SR4::CSR4Vst> instrument(
+        static_cast<SR4::CSR4Vst*>(static_cast<AudioEffect*>(effect->object)));
+    instrument->setSampleRate(kRate);
+    instrument->setBlockSize(kFrames);
+    instrument->resume();
+    std::vector<float> left(kFrames), right(kFrames);
+    float* out[2] = {left.data(), right.data()};
+    for (int i = 0; i < 20; ++i)
+        instrument->processReplacing(nullptr, out, kFrames);
+    for (auto _ : state) {
+        instrument->processReplacing(nullptr, out, kFrames);
+        benchmark::DoNotOptimize(left.data());
+    }
+    // Milliseconds of CPU per second of audio.
+    state.counters["ms_per_second"] =
+        benchmark::Counter(double(kFrames) / kRate / 1000.0,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
+BENCHMARK(BM_SR4CoreSilent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SR4Core)
     ->Args({16, 0})
     ->Args({128, 0})

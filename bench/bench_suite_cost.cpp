@@ -1,4 +1,5 @@
-// Every built extension side by side with FluidSynth, in one run on one core:
+// Every built extension and both engine frameworks (SR4Core, ZoltryPlugin) side by side with
+// FluidSynth, in one run on one core:
 // - CPU per voice-second of each synthesizer's Init and of its costliest factory program
 //   (found by a short pass over every program) at 16 and 64 held notes, above a no-note twin
 //   of the same program, measured in turn with FluidSynth's saw lead (TimGM6mb) so the
@@ -7,20 +8,27 @@
 // - the silent cost of every extension: an engine playing nothing (a synthesizer with a pool
 //   of 16 and of 128 voices), in turn with a silent FluidSynth, so the ratio is formed inside
 //   one interleaved round;
+// - eight held notes on every extension's Init and on the frameworks: CPU per held note
+//   above a no-note twin, beside FluidSynth per sample voice in the same round;
 // - the worst 64-frame block of every extension in CPU time, six notes struck together four
 //   times a second, as a share of the block's duration;
-// - the memory and start time of a further instance, once one is already loaded;
+// - the heap and start time of a further instance, once one is already loaded, and the
+//   memory each further one makes resident (this program run again with --instances);
 // - the start of a first instance in a fresh process (this program run again with
 //   --cold-start <Name>): seconds to load the library, allocate, choose Init and render
 //   the first block, the resident memory that adds, and whether the media libraries
 //   were mapped by then.
 // `--benchmark_filter` also limits the short pass to the synthesizers it keeps.
-// `--instances <Name> <count>` only loads that many instances of one extension, holds them
-// and prints the heap each further one keeps (for a quick figure, or under a heap profiler,
-// where the difference of two counts shows what one further instance allocates).
+// `--instances <Name> <count>` only loads that many instances of one extension or framework,
+// holds them and prints the heap and the resident memory each further one keeps (for a quick
+// figure, or under a heap profiler, where the difference of two counts shows what one
+// further instance allocates). A child run writes its figures to descriptor 3 when it has
+// one, its standard output going to standard error, so nothing an extension prints is read
+// as a figure.
 // Extensions come from the build's extensions/ folder through the host's loader, as
 // sorvik-host finds them; the summary table goes to standard output at the end.
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -33,12 +41,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "FrameworkEngines.h"
 #include "VoiceCost.h"
 #include "audiounit/Parameter.h"
 #include "audiounit/ParameterTree.h"
@@ -50,6 +60,20 @@
 namespace {
 
 using namespace voice_cost;
+using framework_cost::TimedEngine;
+
+// Makes an engine of the row being measured, the same each call.
+using MakeEngine = std::function<std::unique_ptr<TimedEngine>()>;
+
+// The channel the benchmarks read a child run's figures from, apart from the child's
+// standard output (where an extension may print a line of its own).
+constexpr int kFiguresChannel = 3;
+
+// Where this process writes figures for the run that started it: the figures channel, or
+// standard output when run by hand without one.
+int figuresChannel() {
+    return fcntl(kFiguresChannel, F_GETFD) != -1 ? kFiguresChannel : STDOUT_FILENO;
+}
 
 const host::ExtensionLoader& loader() {
     static const host::ExtensionLoader l(SORVIK_EXTENSIONS_DIR);
@@ -92,7 +116,7 @@ bool setPool(au::AudioUnit& unit, int voices) {
 }
 
 // One extension instance with a program chosen, rendering 48 kHz blocks.
-class ExtensionEngine : public Engine {
+class ExtensionEngine : public TimedEngine {
 public:
     ExtensionEngine(const std::string& name, const ProgramRef& program, int pool = 128) {
         std::string error;
@@ -137,7 +161,7 @@ public:
         host_->render(kBlock, events.head());
     }
     // One call of `frames`; with a status (0x90, 0x80), notes 36 to 41 at its start.
-    void blockWithNotes(uint32_t frames, uint8_t status) {
+    void blockWithNotes(uint32_t frames, uint8_t status) override {
         au::RenderEventList events;
         if (status != 0)
             for (uint8_t note = 36; note <= 41; ++note)
@@ -151,6 +175,20 @@ private:
     std::unique_ptr<validation::ValidationHost> host_;
     bool ok_ = false;
 };
+
+// The frameworks measured beside the extensions.
+const char* const kFrameworks[] = {"SR4Core", "ZoltryPlugin"};
+
+// The maker of a framework's engine or of an extension's on its Init.
+MakeEngine makeFor(const std::string& name) {
+    if (name == "SR4Core")
+        return [] { return std::unique_ptr<TimedEngine>(new framework_cost::SR4Engine); };
+    if (name == "ZoltryPlugin")
+        return [] { return std::unique_ptr<TimedEngine>(new framework_cost::ZoltryEngine); };
+    return [name] {
+        return std::unique_ptr<TimedEngine>(new ExtensionEngine(name, ProgramRef{0, 0, "Init"}));
+    };
+}
 
 // The factory program that costs most with 16 held notes, by a short timed pass over all.
 ProgramRef costliest(const std::string& name, const std::vector<ProgramRef>& programs) {
@@ -195,19 +233,36 @@ void BM_Voices(benchmark::State& state, const Synthesizer& s, const ProgramRef& 
         results()[fluidKey] *= double(voices) / double(fluid.activeVoices());
 }
 
+// Eight held notes (30 to 37) on every extension's Init, beside FluidSynth's saw lead in the
+// same round: ms of CPU per held note per second above a no-note twin, and FluidSynth's per
+// sample voice (its lead sounds two a note). Few enough notes that every Init sounds them all.
+void BM_Held8(benchmark::State& state, const std::string& name, const MakeEngine& make) {
+    constexpr int kNotes = 8;
+    const auto idle = make(), playing = make();
+    FluidEngine fluidIdle(81), fluid(81);
+    const std::string key = name + "_held8", fluidKey = key + "_fluid";
+    measure(state, *idle, {{playing.get(), key, kNotes}, {&fluid, fluidKey, kNotes, &fluidIdle}},
+            kPastAttack);
+    if (fluid.ok() && fluid.activeVoices() > 0 && results().count(fluidKey)) {
+        results()[fluidKey] *= double(kNotes) / double(fluid.activeVoices());
+        state.counters.erase(fluidKey);
+        state.counters["fluid_per_sample_voice"] = results()[fluidKey];
+    }
+}
+
 // Silent cost per second of audio, no notes: a synthesizer with a pool of 16 and of 128
 // voices, any other extension as loaded ("_silent_128"), and FluidSynth with nothing
 // sounding. All render in turn, a few blocks each, and each figure is the median of its
 // turns, so load that comes and goes on a shared machine weighs on all alike and their
 // ratios hold.
-void BM_Silent(benchmark::State& state, const std::string& name, bool pools) {
+void BM_Silent(benchmark::State& state, const std::string& name, bool pools, const MakeEngine& make) {
     std::vector<std::unique_ptr<Engine>> engines;
     std::vector<std::string> keys;
     if (pools) {
         engines.push_back(std::make_unique<ExtensionEngine>(name, ProgramRef{0, 0, "Init"}, 16));
         keys.push_back(name + "_silent_16");
     }
-    engines.push_back(std::make_unique<ExtensionEngine>(name, ProgramRef{0, 0, "Init"}, 128));
+    engines.push_back(make());
     keys.push_back(name + "_silent_128");
     engines.push_back(std::make_unique<FluidEngine>(0));
     keys.push_back(name + "_silent_fluid");
@@ -240,8 +295,9 @@ void BM_Silent(benchmark::State& state, const std::string& name, bool pools) {
 // instruments' pads, a chord on a synthesizer) are struck together four times a second and
 // released an eighth of a second later, from a quarter second in; reported as a share of the
 // call's duration (1.33 ms).
-void BM_WorstBlock64(benchmark::State& state, const std::string& name) {
-    ExtensionEngine engine(name, {0, 0, "Init"});
+void BM_WorstBlock64(benchmark::State& state, const std::string& name, const MakeEngine& make) {
+    const auto made = make();
+    TimedEngine& engine = *made;
     if (!engine.ok()) {
         state.SkipWithError("engine could not be set up");
         return;
@@ -269,27 +325,44 @@ size_t heapBytes() {
     return m.uordblks + m.hblkhd;
 }
 
-// A further instance, the first one already loaded: heap it keeps, and seconds to load it,
-// allocate its render resources and render its first block.
-void BM_Instance(benchmark::State& state, const std::string& name) {
-    ExtensionEngine first(name, {0, 0, "Init"});
-    double megabytes = 0.0, seconds = 0.0;
+bool runSelf(std::vector<std::string> arguments, std::string& text);
+
+// A further instance, the first one already loaded: heap it keeps and seconds to load it,
+// allocate its render resources and render its first block; and the memory each further
+// one makes resident, from a fresh process holding three (in this one the heap that
+// earlier rows freed and left resident would take it in unseen).
+void BM_Instance(benchmark::State& state, const std::string& name, const MakeEngine& make) {
+    const auto first = make();
+    double megabytes = 0.0, resident = 0.0, seconds = 0.0;
     for (auto _ : state) {
         const size_t before = heapBytes();
         const auto t0 = std::chrono::steady_clock::now();
-        auto second = std::make_unique<ExtensionEngine>(name, ProgramRef{0, 0, "Init"});
+        auto second = make();
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         megabytes = double(heapBytes() - std::min(heapBytes(), before)) / 1e6;
         benchmark::DoNotOptimize(second.get());
+        std::string text;
+        char shown[64] = {};
+        double heap = 0.0;
+        if (runSelf({"--instances", name, "3"}, text))
+            std::sscanf(text.c_str(), "%63s %lf %lf", shown, &heap, &resident);
     }
     state.counters["instance_MB"] = megabytes;
+    state.counters["resident_MB"] = resident;
     state.counters["start_s"] = seconds;
     results()[name + "_instance_MB"] = megabytes;
+    results()[name + "_instance_rss_MB"] = resident;
     results()[name + "_start_s"] = seconds;
 }
 
-// Resident kilobytes of this process.
+// Resident kilobytes of this process: the exact sum of its mappings (the status file's
+// figure is kept per thread and folded in late).
 long residentKilobytes() {
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    std::string row;
+    while (std::getline(rollup, row))
+        if (row.rfind("Rss:", 0) == 0)
+            return std::strtol(row.c_str() + 4, nullptr, 10);
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
@@ -307,23 +380,30 @@ bool mediaLibrariesMapped() {
     return false;
 }
 
-// Loads `count` instances of one extension and prints the heap MB each further one keeps.
-int holdInstances(const std::string& name, int count) {
-    std::vector<std::unique_ptr<ExtensionEngine>> engines;
+// Loads `count` instances of one extension or framework and writes the heap MB and the
+// resident MB each further one keeps (to the figures channel).
+int holdInstances(const MakeEngine& make, const std::string& name, int count) {
+    std::vector<std::unique_ptr<TimedEngine>> engines;
     size_t before = 0;
+    long residentBefore = 0;
     for (int i = 0; i < count; ++i) {
-        if (i == 1)
+        if (i == 1) {
             before = heapBytes();
-        engines.push_back(std::make_unique<ExtensionEngine>(name, ProgramRef{0, 0, "Init"}));
+            residentBefore = residentKilobytes();
+        }
+        engines.push_back(make());
         if (!engines.back()->ok())
             return 1;
     }
     const double further = count > 1 ? double(heapBytes() - std::min(heapBytes(), before)) / 1e6 / (count - 1) : 0.0;
-    std::printf("%s %.3f\n", name.c_str(), further);
+    const double resident =
+        count > 1 ? double(residentKilobytes() - residentBefore) / 1e3 / (count - 1) : 0.0;
+    dprintf(figuresChannel(), "%s %.3f %.3f\n", name.c_str(), further, resident);
     return 0;
 }
 
-// The child's side of BM_ColdStart: prints "<seconds> <resident kB added> <media mapped>".
+// The child's side of BM_ColdStart: writes "<seconds> <resident kB added> <media mapped>" to
+// the figures channel (to standard output when run by hand without one).
 int coldStart(const std::string& name) {
     const long before = residentKilobytes();
     const auto t0 = std::chrono::steady_clock::now();
@@ -331,38 +411,57 @@ int coldStart(const std::string& name) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (!engine.ok())
         return 1;
-    std::printf("%.6f %ld %d\n", seconds, residentKilobytes() - before, mediaLibrariesMapped() ? 1 : 0);
+    dprintf(figuresChannel(), "%.6f %ld %d\n", seconds, residentKilobytes() - before,
+            mediaLibrariesMapped() ? 1 : 0);
     return 0;
+}
+
+// Runs this program again with `arguments` and reads what it writes to the figures channel;
+// false when it could not run or failed.
+bool runSelf(std::vector<std::string> arguments, std::string& text) {
+    // Both ends close in the child but the figures channel, and lie above it, so putting
+    // the write end there replaces nothing of the pipe's.
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return false;
+    for (int& end : out)
+        if (end <= kFiguresChannel) {
+            const int moved = fcntl(end, F_DUPFD_CLOEXEC, kFiguresChannel + 1);
+            close(end);
+            end = moved;
+        }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The figures come on their own channel; whatever the child prints goes to standard
+    // error, off the summary table.
+    posix_spawn_file_actions_adddup2(&actions, out[1], kFiguresChannel);
+    posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    arguments.insert(arguments.begin(), self);
+    std::vector<char*> argv;
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    text.clear();
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 // A first instance in a fresh process: this program run with --cold-start, its figures read back.
 void BM_ColdStart(benchmark::State& state, const std::string& name) {
     double seconds = 0.0, megabytes = 0.0, media = 0.0;
     for (auto _ : state) {
-        int out[2];
-        if (pipe(out) != 0) {
-            state.SkipWithError("no pipe");
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        std::string flag = "--cold-start", extension = name;
-        char* argv[] = {self.data(), flag.data(), extension.data(), nullptr};
-        pid_t child = -1;
-        const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
         std::string text;
-        char buffer[256];
-        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-            text.append(buffer, size_t(n));
-        close(out[0]);
-        int status = 0;
-        if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0) {
+        if (!runSelf({"--cold-start", name}, text)) {
             state.SkipWithError("the cold start failed");
             return;
         }
@@ -400,18 +499,36 @@ void printSummary(const std::vector<Synthesizer>& synths, const std::vector<std:
     }
     // Silence in ms of CPU per second of audio (128: the pool of 128, or the extension as
     // loaded when it has no pool), beside FluidSynth's silence in the same round.
-    std::printf("\n%-8s %12s %12s %8s %10s %8s %8s %12s %10s %10s %10s %6s\n", "engine", "silent16 ms",
-                "silent128 ms", "ratio", "FS ms", "xFS", "worst64", "instance MB", "start s", "cold s",
-                "cold MB", "media");
+    // "held8": ms per held note-second of eight held notes, beside FluidSynth's per sample
+    // voice in the same round; "RSS MB": what a further instance makes resident.
+    std::printf("\n%-12s %12s %12s %8s %10s %8s %8s %8s %8s %8s %12s %8s %10s %10s %10s %6s\n", "engine",
+                "silent16 ms", "silent128 ms", "ratio", "FS ms", "xFS", "held8", "FS v", "xFSv", "worst64",
+                "instance MB", "RSS MB", "start s", "cold s", "cold MB", "media");
     for (const std::string& name : all) {
         const double s16 = at(name + "_silent_16"), s128 = at(name + "_silent_128");
         const double fluid = at(name + "_silent_fluid");
-        std::printf("%-8s %12.3f %12.3f %8.2f %10.3f %8.2f %8.3f %12.2f %10.4f %10.4f %10.2f %6.0f\n",
-                    name.c_str(), s16, s128, s16 > 0 ? s128 / s16 : 0.0, fluid,
-                    fluid > 0 ? s128 / fluid : 0.0, at(name + "_worst64"), at(name + "_instance_MB"),
-                    at(name + "_start_s"), at(name + "_cold_s"), at(name + "_cold_MB"),
-                    at(name + "_cold_media"));
+        const double held = at(name + "_held8"), fluidHeld = at(name + "_held8_fluid");
+        std::printf(
+            "%-12s %12.3f %12.3f %8.2f %10.3f %8.2f %8.3f %8.3f %8.2f %8.3f %12.2f %8.2f %10.4f %10.4f "
+            "%10.2f %6.0f\n",
+            name.c_str(), s16, s128, s16 > 0 ? s128 / s16 : 0.0, fluid, fluid > 0 ? s128 / fluid : 0.0, held,
+            fluidHeld, fluidHeld > 0 ? held / fluidHeld : 0.0, at(name + "_worst64"),
+            at(name + "_instance_MB"), at(name + "_instance_rss_MB"), at(name + "_start_s"),
+            at(name + "_cold_s"), at(name + "_cold_MB"), at(name + "_cold_media"));
     }
+}
+
+// The rows every extension and framework gets: silence, eight held notes, the worst
+// 64-frame block and a further instance.
+void registerRows(const std::string& name, bool pools, const MakeEngine& make) {
+    benchmark::RegisterBenchmark(("BM_Silent/" + name).c_str(), BM_Silent, name, pools, make)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_Held8/" + name).c_str(), BM_Held8, name, make)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_WorstBlock64/" + name).c_str(), BM_WorstBlock64, name, make)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_Instance/" + name).c_str(), BM_Instance, name, make)->Iterations(1);
 }
 
 } // namespace
@@ -424,7 +541,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--cold-start")
         return coldStart(argv[2]);
     if (argc == 4 && std::string(argv[1]) == "--instances")
-        return holdInstances(argv[2], std::atoi(argv[3]));
+        return holdInstances(makeFor(argv[2]), argv[2], std::atoi(argv[3]));
 
     // With a filter, the short pass that finds the costliest program runs only for the
     // synthesizers whose costly benchmarks it keeps.
@@ -452,14 +569,14 @@ int main(int argc, char** argv) {
         if (synthesizer && !programs.empty())
             synths.push_back({info.name, programs.front(),
                               costlyKept(info.name) ? costliest(info.name, programs) : programs.front()});
-        benchmark::RegisterBenchmark(("BM_Silent/" + info.name).c_str(), BM_Silent, info.name, synthesizer)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("BM_WorstBlock64/" + info.name).c_str(), BM_WorstBlock64, info.name)
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_Instance/" + info.name).c_str(), BM_Instance, info.name)->Iterations(1);
+        registerRows(info.name, synthesizer, makeFor(info.name));
         benchmark::RegisterBenchmark(("BM_ColdStart/" + info.name).c_str(), BM_ColdStart, info.name)
             ->Iterations(1);
+    }
+    // The frameworks, as they start, in the same rows.
+    for (const char* name : kFrameworks) {
+        all.push_back(name);
+        registerRows(name, false, makeFor(name));
     }
     for (const Synthesizer& s : synths) {
         benchmark::RegisterBenchmark(("BM_Voices/" + s.name + "/init").c_str(), BM_Voices, s, s.init,

@@ -1111,6 +1111,15 @@ void FornelTG::Process(float* const* outputs, int channels, int frames) noexcept
         return;
     for (int t = 0; t < frames; ++t) {
         DecodeEvents(t, false);
+        // With every voice free the frames up to the next event are silence.
+        if (std::none_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.state >= 0; })) {
+            const int next =
+                eventCount_ > 0 ? std::clamp(int(events_[size_t(eventRead_)].time), t + 1, frames) : frames;
+            for (int c = 0; c < 2; ++c)
+                std::fill(outputs[c] + t, outputs[c] + next, 0.0f);
+            t = next - 1;
+            continue;
+        }
         for (Voice& v : voices_)
             if (v.state >= 0)
                 UpdateVoice(v);

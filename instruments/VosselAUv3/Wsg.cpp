@@ -320,8 +320,15 @@ void Wsg::control_(Channel& c) noexcept {
             value = rf < pr ? value + (c.pitchReleaseLevel - value) * rf / pr : c.pitchReleaseLevel;
         cents += value;
     }
-    cents += c.pitchLfo.depth * lfoValue_(c.pitchLfo, time);
-    c.pitchFactorTarget = pitchFactor_(cents);
+    // At depth 0 the LFO adds a zero, which moves no pitch.
+    if (c.pitchLfo.depth != 0.0f)
+        cents += c.pitchLfo.depth * lfoValue_(c.pitchLfo, time);
+    // The same cents give the same factor: a held pitch looks it up once.
+    if (!(cents == c.factorCents)) {
+        c.factorCents = cents;
+        c.factorValue = pitchFactor_(cents);
+    }
+    c.pitchFactorTarget = c.factorValue;
 
     if (c.repeat == 0 && c.state == State::Sounding) {
         c.increment = c.glideTarget;
@@ -344,21 +351,35 @@ uint16_t Wsg::AdvanceNoise(uint16_t reg) noexcept {
     return reg;
 }
 
-// One oversample of a channel: its stacked oscillators, or the noise register.
-float Wsg::oscillate_(Channel& c) noexcept {
-    const double f = double(c.pitchFactor) * double(c.increment);
-    const uint32_t d = truncated(f / double(ratio_));
+void Wsg::prepareSteps_(Channel& c) const noexcept {
+    // Once the pitch has settled the steps of the frame before still hold.
+    if (c.pitchFactor == c.stepPitch && c.increment == c.stepIncrement && c.detune == c.stepDetune &&
+        ratio_ == c.stepRatio)
+        return;
+    c.stepPitch = c.pitchFactor;
+    c.stepIncrement = c.increment;
+    c.stepDetune = c.detune;
+    c.stepRatio = ratio_;
+    c.stepSize = double(c.pitchFactor) * double(c.increment);
+    const uint32_t d = truncated(c.stepSize / double(ratio_));
     const uint32_t level = std::min(c.detune, 2u);
+    c.oscillators = kOscillators[level];
+    for (uint32_t j = 0; j < c.oscillators; ++j)
+        c.phaseStep[j] = truncated(kDetune[level][j] * double(d));
+}
+
+// One oversample of a channel: its stacked oscillators, or the noise register.
+inline float Wsg::oscillate_(Channel& c) noexcept {
     float sample = 0.0f;
     if (c.noise) {
-        if (double(c.phase[0] & 0x7FFFFFFu) + f >= 134217728.0)
+        if (double(c.phase[0] & 0x7FFFFFFu) + c.stepSize >= 134217728.0)
             c.noiseRegister = AdvanceNoise(c.noiseRegister);
         sample = c.waveFloat[(c.noiseRegister >> 8) & 31u];
     }
-    for (uint32_t j = 0; j < kOscillators[level]; ++j) {
+    for (uint32_t j = 0; j < c.oscillators; ++j) {
         if (!c.noise)
             sample += c.waveFloat[c.phase[j] >> 27];
-        c.phase[j] += truncated(kDetune[level][j] * double(d));
+        c.phase[j] += c.phaseStep[j];
     }
     return sample;
 }
@@ -412,7 +433,20 @@ RESULT Wsg::Process(uint32_t frames, float* out) {
     if (out == nullptr)
         return RVQ_E_BAD_ARGUMENT;
     std::fill(out, out + frames, 0.0f);
+    // No channel sounding and the filter at rest: every frame is zero, and so is the filter.
+    if (idle_())
+        return RVQ_OK;
     return Render(frames, out);
+}
+
+bool Wsg::idle_() const noexcept {
+    for (float v : filterState_)
+        if (v != 0.0f)
+            return false;
+    for (uint32_t ch = 0; ch < channelCount_; ++ch)
+        if (channels_[ch].state != State::Off)
+            return false;
+    return true;
 }
 
 RESULT Wsg::Render(uint32_t frames, float* out) {
@@ -423,16 +457,37 @@ RESULT Wsg::Render(uint32_t frames, float* out) {
     float x1 = filterState_[0], x2 = filterState_[1], y1 = filterState_[2], y2 = filterState_[3];
     const float scale = 1.0f / (4.0f * float(ratio_));
     for (uint32_t i = 0; i < frames; ++i) {
+        // The pitch holds for the frame: its phase steps serve every oversampled step.
         for (uint32_t ch = 0; ch < channelCount_; ++ch)
-            if (channels_[ch].state != State::Off)
+            if (channels_[ch].state != State::Off) {
                 control_(channels_[ch]);
+                prepareSteps_(channels_[ch]);
+            }
+        // The oversampled mixes, channel by channel: each step's sum adds the channels in
+        // the same order as a step-by-step loop would.
+        std::array<float, kMixSteps> mixes;
+        const bool buffered = ratio_ <= kMixSteps;
+        if (buffered) {
+            std::fill_n(mixes.begin(), ratio_, 0.0f);
+            for (uint32_t ch = 0; ch < channelCount_; ++ch) {
+                Channel& c = channels_[ch];
+                if (c.state == State::Off)
+                    continue;
+                for (uint32_t o = 0; o < ratio_; ++o)
+                    mixes[o] += c.amplitude * oscillate_(c);
+            }
+        }
         float sum = 0.0f;
         for (uint32_t o = 0; o < ratio_; ++o) {
             float mix = 0.0f;
-            for (uint32_t ch = 0; ch < channelCount_; ++ch) {
-                Channel& c = channels_[ch];
-                if (c.state != State::Off)
-                    mix += c.amplitude * oscillate_(c);
+            if (buffered) {
+                mix = mixes[o];
+            } else {
+                for (uint32_t ch = 0; ch < channelCount_; ++ch) {
+                    Channel& c = channels_[ch];
+                    if (c.state != State::Off)
+                        mix += c.amplitude * oscillate_(c);
+                }
             }
             const float y = b0 * mix + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
             x2 = x1;

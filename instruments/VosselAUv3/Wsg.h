@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "IWsg.h"
 
@@ -55,6 +56,15 @@ public:
         State state = State::Off;
         uint32_t sinceOn = 0, sinceRelease = 0;
         std::array<uint32_t, 3> phase{};
+        // The frame's phase advance (before the oversampling) and each oscillator's step.
+        double stepSize = 0;
+        std::array<uint32_t, 3> phaseStep{};
+        uint32_t oscillators = 1;
+        // What the steps were made from.
+        float stepPitch = -1.0f;
+        uint32_t stepIncrement = 0, stepDetune = 0, stepRatio = 0;
+        // The pitch factor last looked up and its cents.
+        float factorCents = std::numeric_limits<float>::quiet_NaN(), factorValue = 1.0f;
         uint32_t increment = 0, glideTarget = 0, glideStart = 0, glideCounter = 0;
         float glideCents = 0;
         uint32_t repeat = 0, heldLength = 0, reverbCounter = 0;
@@ -130,13 +140,19 @@ private:
     void control_(Channel& c) noexcept;
     float lfoValue_(const Lfo& lfo, uint32_t time) const noexcept;
     float pitchFactor_(float cents) const noexcept;
+    // The frame's phase steps from its pitch, for oscillate_.
+    void prepareSteps_(Channel& c) const noexcept;
     float oscillate_(Channel& c) noexcept;
     static void advanceState_(Channel& c) noexcept;
+    // Whether no channel sounds and the output filter holds nothing.
+    bool idle_() const noexcept;
     static void clearCounters_(Channel& c) noexcept;
 
     uint32_t samplesPerSec_ = 0;
     uint32_t channelCount_ = 0;
     uint32_t ratio_ = 1;
+    // Oversampling ratios up to this mix a frame's steps channel by channel.
+    static constexpr uint32_t kMixSteps = 64;
     float masterVolume_ = 1.0f;
     std::array<uint32_t, 128> increments_{};
     std::array<float, 1025> sine_{};

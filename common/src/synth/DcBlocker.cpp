@@ -1,5 +1,6 @@
 #include "synth/DcBlocker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -30,6 +31,19 @@ void DcBlocker::Process(float* const* channels, int frames) noexcept {
         if (x == nullptr)
             continue;
         Channel& s = channels_[c];
+        // Settled on a constant input that stays: every output is the settled zero, so the
+        // recursion is left out.
+        if (s.output == 0.0f && frames > 0) {
+            bool constant = true;
+            for (int i = 0; i < frames; ++i)
+                constant &= x[i] == s.input;
+            if (constant) {
+                s.input = x[frames - 1];
+                s.output = 0.0f;
+                std::fill(x, x + frames, 0.0f);
+                continue;
+            }
+        }
         for (int i = 0; i < frames; ++i) {
             const float in = x[i];
             float out = in - s.input + pole_ * s.output;

@@ -1,6 +1,7 @@
 #include "effects/Q7240FxDsp.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -232,6 +233,25 @@ void CQ7240FxDsp::ApplyDueEvents(int frame) {
         else
             std::memcpy(e.target, &e.value, 4);
     }
+}
+
+bool CQ7240FxDsp::FrameAtRest(float** in, int frames) {
+    if (m_iEventRead < m_iEventCount)
+        return false;
+    for (int k = 0; k < 4; ++k) {
+        const float s = Word(kRamState + k);
+        if (!std::isfinite(s) || std::bit_cast<uint32_t>(Word(kRamInput + k) + s * Word(kRamCoeff + k) -
+                                                         0.01f) != std::bit_cast<uint32_t>(s))
+            return false;
+    }
+    for (int c = 0; c < 2; ++c)
+        if (0.0f > Word(kRamInPeak + c) || 0.0f > Word(kRamOutPeak + c))
+            return false;
+    uint32_t bits = 0;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < frames; ++i)
+            bits |= std::bit_cast<uint32_t>(in[c][i]);
+    return bits == 0;
 }
 
 void CQ7240FxDsp::SetSmootherTarget(int which, float value, int time) {
@@ -650,6 +670,13 @@ int32_t CFx000Dsp::GetUniqueId() {
 }
 
 void CFx000Dsp::Process(float** in, float** out, int frames) {
+    if (FrameAtRest(in, frames)) {
+        // Adding the frame's positive zeros still turns a negative zero positive.
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < frames; ++i)
+                out[c][i] += 0.0f;
+        return;
+    }
     auto wet = [](float* w) {
         for (int c = 0; c < 2; ++c)
             w[c] = std::clamp(w[c], -1.0f, 1.0f);
@@ -658,6 +685,11 @@ void CFx000Dsp::Process(float** in, float** out, int frames) {
 }
 
 void CFx000Dsp::ProcessReplacing(float** in, float** out, int frames) {
+    if (FrameAtRest(in, frames)) {
+        for (int c = 0; c < 2; ++c)
+            std::fill(out[c], out[c] + frames, 0.0f);
+        return;
+    }
     auto wet = [](float* w) {
         for (int c = 0; c < 2; ++c)
             w[c] = std::clamp(w[c], -1.0f, 1.0f);

@@ -162,6 +162,10 @@ protected:
     void SetSmootherTarget(int which, float value, int time);
     // The shared per-sample frame around a wet path (for the no-effect type, a clamp).
     template <typename Wet, bool Accumulate> void RunFrame(float** in, float** out, int frames, Wet&& wet);
+    // Whether the frame over a wet path that keeps a zero a zero has nothing to do in this
+    // block: no event due, the input all positive zeros, every smoother at its fixed point
+    // and no meter that a zero reading would raise. Its output is then positive zeros.
+    bool FrameAtRest(float** in, int frames);
 
     tagQ7240FxDspRam* m_pRam = nullptr;
     bool m_bOwnsRam = false;

@@ -427,3 +427,37 @@ TEST(SR4FxPlugin, HostEntryPointsReachTheirOperations) {
     effect->ResetParameterToDefault(1);
     EXPECT_FLOAT_EQ(effect->GetParameter(-1, 1), remembered);
 }
+
+namespace {
+
+// A tone, a second of silence (in positive or negative zeros), the input gain changed in
+// the silence, a second more and the tone again, through the no-effect type in place.
+std::vector<float> noEffectThroughSilence(float zero) {
+    auto effect = makeEffect(44100.0f);
+    std::vector<float> out;
+    auto play = [&](int frames, bool tone) {
+        for (int done = 0; done < frames; done += 256) {
+            std::vector<float> l(256, zero), r(256, zero);
+            for (int i = 0; tone && i < 256; ++i)
+                l[size_t(i)] = r[size_t(i)] = 0.5f * std::sin(0.05f * float(done + i));
+            float* io[2] = {l.data(), r.data()};
+            effect->ProcessReplacing(io, io, 256);
+            out.insert(out.end(), l.begin(), l.end());
+            out.insert(out.end(), r.begin(), r.end());
+        }
+    };
+    play(4096, true);
+    play(44032, false);
+    effect->SetParameter(1, 0.3f, 0);
+    play(44032, false);
+    play(4096, true);
+    return out;
+}
+
+} // namespace
+
+// Settled silence skips the frame loop (positive zeros); negative zeros, the same silence,
+// take the loop: the two sound alike through the smoothers' moves and the next tone.
+TEST(SR4FxDsp, NoEffectAtRestSoundsAsItsFrameLoop) {
+    EXPECT_EQ(noEffectThroughSilence(0.0f), noEffectThroughSilence(-0.0f));
+}

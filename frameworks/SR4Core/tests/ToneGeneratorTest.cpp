@@ -399,3 +399,29 @@ TEST(SR4ToneGenerator, ArpeggioStopsWhenKeysAreReleasedUnlessTheDamperLatchesIt)
     p.render(44100 / 2);
     EXPECT_EQ(p.tg().AllocatedCount(), 0);
 }
+
+// Parameters glide on while any of them moves: one that started later goes on after the
+// first has arrived, and one started after all had settled moves too.
+TEST(SR4ToneGenerator, EveryGlideRunsToItsTargetWhileOthersEnd) {
+    CSR4TG tg;
+    tg.SetSampleRate(44100.0f);
+    tg.SetProgParameter(kVcfCutoff, 1.0f, 0);
+    tg.SetProgParameter(26, 1.0f, 0);
+    for (int i = 0; i < 1000; ++i)
+        tg.UpdateParameter();
+    tg.SetProgParameter(kVcfCutoff, 0.0f, 0);
+    for (int i = 0; i < 100; ++i)
+        tg.UpdateParameter();
+    tg.SetProgParameter(26, 0.0f, 0);
+    int cutoffDone = -1, otherDone = -1;
+    for (int i = 0; i < 1000; ++i) {
+        tg.UpdateParameter();
+        if (cutoffDone < 0 && !tg.ProgParam(kVcfCutoff).changed)
+            cutoffDone = i;
+        if (otherDone < 0 && !tg.ProgParam(26).changed)
+            otherDone = i;
+    }
+    EXPECT_GT(cutoffDone, 0);
+    EXPECT_NEAR(otherDone - cutoffDone, 100, 2);
+    EXPECT_EQ(tg.ProgParam(26).current, tg.ProgParam(26).target);
+}

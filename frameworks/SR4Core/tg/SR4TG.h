@@ -276,6 +276,8 @@ private:
     std::shared_ptr<const CSR4Tables> m_pTables;
     std::array<Param, kNumProgParams> m_prog{};
     std::array<Param, kNumGlobalParams> m_glob{};
+    // Whether a parameter may still glide (UpdateParameter has work).
+    bool m_bRamping = false;
 
     VOICE_PARAM* m_pVoice[kBlocks] = {};
     int m_iTotalVoices = 32, m_iUnisonVoices = 1, m_iVoiceGroups = 32, m_iActiveVoices = 32,

@@ -197,6 +197,7 @@ float CSR4TG::SetProgParameter(int index, float value, int useDefault) {
         value = progDefault(index);
     store(m_prog[size_t(index)], kProg.d[index], value, m_fSmooth,
           std::clamp(m_prog[kTotalVoices].ivalue, 1, 128));
+    m_bRamping = m_bRamping || m_prog[size_t(index)].ramping;
     return value;
 }
 
@@ -206,23 +207,31 @@ float CSR4TG::SetGlobalParameter(int index, float value, int useDefault) {
     if (useDefault)
         value = index == kMasterTune ? 0.5f : 0.0f;
     store(m_glob[size_t(index)], kGlobal.d[index], value, m_fSmooth, 128);
+    m_bRamping = m_bRamping || m_glob[size_t(index)].ramping;
     return value;
 }
 
 void CSR4TG::UpdateParameter() {
-    auto update = [](Param& p) {
+    // Nothing glides most of the time: the scan over every parameter waits for a change.
+    if (!m_bRamping)
+        return;
+    bool ramping = false;
+    auto update = [&ramping](Param& p) {
         if (!(p.ramping && p.changed))
             return;
         p.current += p.step;
         if ((p.step >= 0.0f && p.current >= p.target) || (p.step < 0.0f && p.current <= p.target)) {
             p.current = p.target;
             p.changed = 0;
+        } else {
+            ramping = true;
         }
     };
     for (auto& p : m_prog)
         update(p);
     for (auto& p : m_glob)
         update(p);
+    m_bRamping = ramping;
 }
 
 void CSR4TG::ResetMIDIEvents() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -290,4 +291,31 @@ TEST(FornelModulation, LimitChannelIsTheSoftLimiter) {
     } cases[] = {{0.0f, 0.0f}, {0.5f, 0.5f}, {-0.5f, -0.5f}, {0.75f, 0.6875f}, {1.0f, 0.75f}, {3.0f, 0.75f}, {-1.0f, -0.75f}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(FornelTG::limitChannel(c.in), c.out) << c.in;
+}
+
+// With no voice sounding the frames up to the next event are skipped as silence: a note
+// in the middle of a block sounds from its frame exactly as when its block starts there.
+TEST_F(FornelEngine, ANoteInsideASilentBlockSoundsAsInABlockOfItsOwn) {
+    for (const int at : {1, 300, 511}) {
+        FornelTG whole, split;
+        for (FornelTG* tg : {&whole, &split})
+            tg->EditProgram(0)[59] = 1;
+        std::vector<float> l(1024), r(1024), sl(1024), sr(1024);
+        whole.MidiEvents(0x90, 69, 100, at);
+        float* out[] = {l.data(), r.data()};
+        whole.Process(out, 2, 512);
+        float* head[] = {sl.data(), sr.data()};
+        split.Process(head, 2, at);
+        split.MidiEvents(0x90, 69, 100, 0);
+        float* tail[] = {sl.data() + at, sr.data() + at};
+        split.Process(tail, 2, 512 - at);
+        float* next[] = {l.data() + 512, r.data() + 512};
+        float* splitNext[] = {sl.data() + 512, sr.data() + 512};
+        whole.Process(next, 2, 512);
+        split.Process(splitNext, 2, 512);
+        EXPECT_EQ(l, sl) << at;
+        EXPECT_EQ(r, sr) << at;
+        EXPECT_TRUE(std::all_of(l.begin(), l.begin() + at, [](float v) { return v == 0.0f; })) << at;
+        EXPECT_TRUE(std::any_of(l.begin() + 512, l.end(), [](float v) { return v != 0.0f; })) << at;
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -298,3 +299,68 @@ TEST(Wsg, VacancyPrefersAnOffChannelThenTheOldestReleasedThenTheOldest) {
 }
 
 } // namespace
+
+namespace {
+
+// Renders `frames` through Render over zeros, the loop Process leaves out once nothing sounds.
+std::vector<float> renderedInFull(const Generator& g, uint32_t frames) {
+    std::vector<float> out(frames, 0.0f);
+    g.wsg->Render(frames, out.data());
+    return out;
+}
+
+} // namespace
+
+// Once every channel is off and the output filter has rung out, Process skips the frame
+// loop; until then, and from the next note, it renders what the full loop renders.
+TEST(Wsg, SilenceAfterTheFilterRingsOutRendersAsTheFullLoop) {
+    Generator skipping, full;
+    // No release: the channel stops at the gate's end while the filter still holds its output.
+    for (const Generator* g : {&skipping, &full}) {
+        g->wsg->SetVolumeADSR(0, 0.0f, 0.0f, 1.0f, 0.0f);
+        g->wsg->NoteOn(0, 64, 1.0f, 0.02f);
+    }
+    std::vector<float> a, b;
+    size_t off = 0;
+    // Blocks of eight frames: several start after the channel's end while the filter rings.
+    for (int block = 0; block < 800; ++block) {
+        if (block == 600)
+            for (const Generator* g : {&skipping, &full})
+                g->wsg->NoteOn(1, 52, 0.7f, 0.02f);
+        const std::vector<float> x = skipping.render(8), y = renderedInFull(full, 8);
+        a.insert(a.end(), x.begin(), x.end());
+        b.insert(b.end(), y.begin(), y.end());
+        if (off == 0 && skipping.channel(0).state == rvq::Wsg::State::Off)
+            off = a.size();
+    }
+    ASSERT_GT(off, 0u);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(
+        std::count_if(b.begin() + long(off), b.begin() + long(off) + 64, [](float v) { return v != 0.0f; }),
+        0)
+        << "the filter still rings after the channel's end";
+}
+
+// A held pitch keeps its phase steps and pitch factor from frame to frame; a bend or a
+// detune level arriving once it has settled still changes what the channel plays.
+TEST(Wsg, ABendOrDetuneOnASettledNoteIsHeard) {
+    auto crossings = [](const std::vector<float>& out) {
+        int n = 0;
+        for (size_t i = 1; i < out.size(); ++i)
+            n += (out[i - 1] < 0) != (out[i] < 0);
+        return n;
+    };
+    Generator plain, bent, detuned;
+    for (const Generator* g : {&plain, &bent, &detuned}) {
+        g->wsg->NoteOn(0, 69, 1.0f, 0);
+        g->render(kRate);
+    }
+    bent.wsg->SetPitchBend(0, 1200.0f);
+    detuned.wsg->SetDetuneLevel(0, 2);
+    for (const Generator* g : {&plain, &bent, &detuned})
+        g->render(kRate / 2);
+    const std::vector<float> a = plain.render(kRate), b = bent.render(kRate), c = detuned.render(kRate);
+    EXPECT_NEAR(crossings(a), 880, 4);
+    EXPECT_NEAR(crossings(b), 1760, 8) << "an octave up";
+    EXPECT_NE(a, c) << "three oscillators where one played";
+}

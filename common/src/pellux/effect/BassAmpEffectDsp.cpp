@@ -1,8 +1,11 @@
 #include "pellux/effect/BassAmpEffectDsp.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -196,19 +199,51 @@ inline void Approach(float& v, float target) noexcept {
 }
 } // namespace
 
+bool BassAmpEffectDsp::idle_(float* const* stereo, unsigned frames) const noexcept {
+    if (events.pending() || (ampOn_ && volume_ != volumeTarget_) || wet_ != 1.0f || dry_ != 0.0f ||
+        mix_ != mixTarget_ || previous_[0] != 0.0f || previous_[1] != 0.0f)
+        return false;
+    for (int c = 0; c < 2; ++c) {
+        for (const auto& s : toneState_[c])
+            if (s.x1 != 0.0f || s.x2 != 0.0f || s.y1 != 0.0f || s.y2 != 0.0f)
+                return false;
+        for (const auto& s : cabinetState_[c])
+            if (s.x1 != 0.0f || s.x2 != 0.0f || s.y1 != 0.0f || s.y2 != 0.0f)
+                return false;
+    }
+    // Positive zeros only: they come out unchanged on every path, where a negative zero
+    // passed straight through would keep its sign.
+    uint32_t bits = 0;
+    for (int c = 0; c < 2; ++c)
+        for (unsigned n = 0; n < frames; ++n)
+            bits |= std::bit_cast<uint32_t>(stereo[c][n]);
+    return bits == 0;
+}
+
 void BassAmpEffectDsp::Process(float** stereo, unsigned frames) noexcept {
     if (cabinetChanged_) {
         for (auto& channel : cabinetState_)
             for (auto& s : channel) s = {};
         cabinetChanged_ = false;
     }
+    // Silence into settled filters at rest gives silence and leaves every state as it was.
+    if (idle_(stereo, frames))
+        return;
     const bool di = ampType_ == 7;
     const float h = set_ == 1 ? 4.0f : 1.0f;
     const dsp::Biquad* chain = chains_[cabinet_];
+    // Both sides alike (the same input into the same states, as a centred mono sound gives):
+    // the left side's sums serve the right, bit for bit.
+    const bool twin = stereo[0] != stereo[1] &&
+                      std::memcmp(stereo[0], stereo[1], frames * sizeof(float)) == 0 &&
+                      std::memcmp(toneState_[0], toneState_[1], sizeof toneState_[0]) == 0 &&
+                      std::memcmp(cabinetState_[0], cabinetState_[1], sizeof cabinetState_[0]) == 0 &&
+                      std::bit_cast<uint32_t>(previous_[0]) == std::bit_cast<uint32_t>(previous_[1]);
+    const int sides = twin ? 1 : 2;
     for (unsigned n = 0; n < frames; ++n) {
         scanEvents(n);
         if (ampOn_) Approach(volume_, volumeTarget_);
-        for (int c = 0; c < 2; ++c) {
+        for (int c = 0; c < sides; ++c) {
             const float x = stereo[c][n];
             float e = x;
             auto* tone = toneState_[c];
@@ -241,6 +276,12 @@ void BassAmpEffectDsp::Process(float** stereo, unsigned frames) noexcept {
         Approach(wet_, 1.0f);
         Approach(dry_, 0.0f);
         Approach(mix_, mixTarget_);
+    }
+    if (twin) {
+        std::memcpy(stereo[1], stereo[0], frames * sizeof(float));
+        std::memcpy(toneState_[1], toneState_[0], sizeof toneState_[0]);
+        std::memcpy(cabinetState_[1], cabinetState_[0], sizeof cabinetState_[0]);
+        previous_[1] = previous_[0];
     }
 }
 

@@ -41,6 +41,8 @@ public:
 
 private:
     void updateTone_() noexcept;
+    // Whether the block is silence into filters that hold nothing, every glide at its target.
+    bool idle_(float* const* stereo, unsigned frames) const noexcept;
 
     int set_;
     bool ampOn_ = true;

@@ -1,6 +1,8 @@
 #include "pellux/effect/SharedDelayMemory.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 namespace velmar::pellux::effect {
 
@@ -10,7 +12,11 @@ void SharedDelayMemory::Reserve(size_t bytes) noexcept {
 
 void SharedDelayMemory::Allocate() {
     if (allocated_ || blockBytes_ == 0) return;
-    buffer_.reset(new float[blockBytes_ / sizeof(float) * kBlockCount]());
+    // Zeroed by calloc, which leaves fresh pages untouched: an instance whose effects take no
+    // delay keeps none of it resident.
+    buffer_.reset(static_cast<float*>(std::calloc(blockBytes_ / sizeof(float) * kBlockCount, sizeof(float))));
+    if (!buffer_)
+        throw std::bad_alloc();
     allocated_ = true;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 
 namespace velmar::pellux::effect {
@@ -30,7 +31,10 @@ private:
     bool allocated_ = false;
     unsigned nextBlock_ = 0;
     size_t blockBytes_ = 0;
-    std::unique_ptr<float[]> buffer_;
+    struct Free {
+        void operator()(float* p) const noexcept { std::free(p); }
+    };
+    std::unique_ptr<float, Free> buffer_;
 };
 
 } // namespace velmar::pellux::effect

@@ -60,3 +60,39 @@ TEST(DcBlocker, SameResultForEveryBlockSize) {
 }
 
 } // namespace
+
+namespace {
+
+// The recursion sample by sample, as the filter defines it.
+std::vector<float> recursion(const std::vector<float>& x) {
+    const float pole = std::exp(-2.0f * std::numbers::pi_v<float> * DcBlocker::kCutoffHz / kRate);
+    std::vector<float> y(x.size());
+    float input = 0.0f, output = 0.0f;
+    for (size_t i = 0; i < x.size(); ++i) {
+        float out = x[i] - input + pole * output;
+        if (x[i] == input && std::fabs(out) < 1.0e-5f)
+            out = 0.0f;
+        input = x[i];
+        output = out;
+        y[i] = out;
+    }
+    return y;
+}
+
+} // namespace
+
+// Settled stretches of a constant input take a short way; a change inside a block, an
+// offset that has not settled yet and a return to zero still follow the recursion.
+TEST(DcBlocker, SettledStretchesGiveWhatTheRecursionGives) {
+    std::vector<float> x(size_t(4 * kRate), 0.0f);
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (i < size_t(kRate))
+            x[i] = 0.25f;
+        else if (i < size_t(2.5f * kRate))
+            x[i] = i == size_t(2 * kRate) + 300 ? 0.5f : 0.25f;
+        else if (i < size_t(3 * kRate))
+            x[i] = -0.125f;
+    }
+    EXPECT_EQ(filtered(x, 512), recursion(x));
+    EXPECT_EQ(filtered(x, 7), recursion(x));
+}

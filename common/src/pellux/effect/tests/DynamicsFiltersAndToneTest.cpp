@@ -238,3 +238,68 @@ TEST(BassAmp, ValueTextsThroughTheSlot) {
     EXPECT_EQ(p->getValueExpression(4, 127), BassAmpEffectDsp::CabinetName(11));
     EXPECT_EQ(p->getValueExpression(11, 127), "ON");
 }
+
+// Settled silence is skipped: positive zeros take the short way, negative zeros (the same
+// silence) the sample loop, and both give the same output through a burst, the tail, a
+// volume glide begun in the silence and the next burst, on every kind of path.
+TEST(BassAmp, SettledSilenceSoundsAsTheSampleLoopRendersIt) {
+    struct Setup {
+        int set, amp, type;
+    };
+    for (const Setup setup :
+         {Setup{0, 127, 0}, Setup{1, 127, 64}, Setup{0, 127, 127}, Setup{1, 0, 0}, Setup{0, 0, 127}}) {
+        auto render = [&](float zero) {
+            BassAmpEffectDsp amp(setup.set);
+            amp.SetParameter(2, setup.amp);
+            amp.SetParameter(3, setup.type);
+            amp.SetParameter(11, 96);
+            amp.Reset();
+            std::vector<float> out;
+            auto play = [&](Stereo s) {
+                for (size_t at = 0; at < s.size(); at += 512) {
+                    float* io[2] = {s.left.data() + at, s.right.data() + at};
+                    amp.Process(io, unsigned(std::min<size_t>(512, s.size() - at)));
+                }
+                out.insert(out.end(), s.left.begin(), s.left.end());
+                out.insert(out.end(), s.right.begin(), s.right.end());
+            };
+            play(Sine(4410, 150.0, 0.4f));
+            play(Stereo(88200, zero, zero));
+            amp.SetParameter(5, 127);
+            play(Stereo(44100, zero, zero));
+            play(Sine(4410, 150.0, 0.4f, 7));
+            return out;
+        };
+        const std::vector<float> skipped = render(0.0f), looped = render(-0.0f);
+        EXPECT_EQ(skipped, looped) << setup.set << " " << setup.amp << " " << setup.type;
+    }
+}
+
+// A centred sound (both sides alike) has the left side's sums serve the right: each side
+// still sounds as it does alone, through the mono part and after the sides part.
+TEST(BassAmp, AlikeSidesSoundAsEachSideAlone) {
+    const size_t frames = 8192;
+    Stereo both = Sine(frames, 110.0, 0.5f);
+    both.right = both.left;
+    for (size_t i = frames / 2; i < frames; ++i)
+        both.right[i] *= 0.5f; // the sides part from here
+    auto render = [&](const std::vector<float>& left, const std::vector<float>& right) {
+        BassAmpEffectDsp amp(1);
+        amp.SetParameter(3, 40);
+        amp.SetParameter(11, 96);
+        amp.SetParameter(10, 127);
+        amp.Reset();
+        Stereo s(frames);
+        s.left = left;
+        s.right = right;
+        for (size_t at = 0; at < frames; at += 256) {
+            float* io[2] = {s.left.data() + at, s.right.data() + at};
+            amp.Process(io, 256);
+        }
+        return s;
+    };
+    const std::vector<float> none(frames, 0.0f);
+    const Stereo together = render(both.left, both.right);
+    EXPECT_EQ(together.left, render(both.left, none).left);
+    EXPECT_EQ(together.right, render(both.right, none).left);
+}

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace velmar::sorvik::plugin::cadrix {
@@ -61,16 +63,23 @@ public:
     LaneSampleListener* listener() const { return listener_; }
 
 private:
-    int16_t* buffer_(uint64_t lane, unsigned set) { return samples_.data() + set * totalSamples_ + lane * samplesPerLane_; }
-    const int16_t* buffer_(uint64_t lane, unsigned set) const {
-        return samples_.data() + set * totalSamples_ + lane * samplesPerLane_;
+    int16_t* buffer_(uint64_t lane, unsigned set) {
+        return samples_.get() + set * totalSamples_ + lane * samplesPerLane_;
     }
+    const int16_t* buffer_(uint64_t lane, unsigned set) const {
+        return samples_.get() + set * totalSamples_ + lane * samplesPerLane_;
+    }
+    struct Free {
+        void operator()(int16_t* p) const noexcept { std::free(p); }
+    };
 
     uint64_t laneCount_;
     uint64_t framesPerLane_;
     uint64_t samplesPerLane_;
     uint64_t totalSamples_;
-    std::vector<int16_t> samples_;  // both sets, zeroed at construction
+    // Both sets, zeroed at construction by calloc, whose fresh pages stay untouched: an
+    // instance keeps resident only the lanes' buffers its samples were loaded into.
+    std::unique_ptr<int16_t, Free> samples_;
     std::vector<LaneEntry> entries_;
     std::vector<uint8_t> current_;  // per lane: the set it plays from
     LaneSampleListener* listener_ = nullptr;
