@@ -37,6 +37,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -251,6 +252,21 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
     return results;
 }
 
+// The controllers the extension's control-change map sends to a parameter, read from its
+// bundle where the host finds it (<host>/../../extensions); nullopt without one, and then
+// every controller is checked.
+std::optional<std::set<int>> controllersOf(const Options& options, const std::string& name) {
+    const fs::path file = fs::path(options.host).parent_path().parent_path() / "extensions" /
+                          (name + "AUv3") / "Resources" / name / (name + ".ccmap");
+    std::error_code error;
+    if (!fs::is_regular_file(file, error))
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return in ? mappedControllers(text.str()) : std::nullopt;
+}
+
 fs::path tablePath(const Options& options, const std::string& name) {
     return fs::path(options.source) / "instruments" / (name + "AUv3") / "extension" / "tools" /
            (name + "ProgramLevels.h");
@@ -317,6 +333,7 @@ int sweep(const Options& options) {
             table = readTable(tablePath(options, name), error);
         }
         const std::vector<Result> results = measureAll(options, name, programs, folder, options.playing);
+        const std::optional<std::set<int>> controllers = controllersOf(options, name);
         if (!options.digests.empty()) {
             // Every program's renders against the list, and no program of the list missing.
             std::set<std::tuple<std::string, std::string, int>> rendered;
@@ -360,6 +377,8 @@ int sweep(const Options& options) {
                     limits.band = entry->band;
             limits.playing = options.playing;
             limits.kit = options.kit();
+            limits.wheelPath = !controllers || controllers->contains(1);
+            limits.brightnessPath = !controllers || controllers->contains(74);
             std::vector<std::string> faults = failures(r.measures, limits);
             if (!options.levels)
                 std::erase_if(faults, [](const std::string& f) {
