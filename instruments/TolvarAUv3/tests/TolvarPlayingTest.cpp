@@ -289,7 +289,8 @@ TEST(TolvarPlaying, TheOutputsEndInExactZerosAfterTheSound) {
         SCOPED_TRACE(effect);
         TonePlayer tone;
         tone.player.set(0, pad::kEffectOn, effect);
-        const Rendered out = tone.player.render(3 * 44100, 512, {{0, kNoteOn, 36, 100}, {22050, kNoteOff, 36, 0}});
+        const Rendered out =
+            tone.player.render(3 * 44100, 512, {{0, kNoteOn, 36, 100}, {22050, kNoteOff, 36, 0}});
         ASSERT_GT(rms(out.left, 0, 22050), 0.01);
         for (const std::vector<float>* channel : {&out.left, &out.right})
             EXPECT_TRUE(std::all_of(channel->end() - 22050, channel->end(), [](float x) { return x == 0.0f; }));
