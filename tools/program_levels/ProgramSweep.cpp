@@ -353,6 +353,10 @@ Measures measure(const Renders& renders, bool coarse, const Phrase* given) {
     return m;
 }
 
+bool silentOnTheLoneNote(const Render& reference, const Phrase& phrase) {
+    return !phrase.sounding.empty() && rmsDb(reference, {phrase.sounding.front()}) < kTraceDb;
+}
+
 std::vector<std::string> failures(const Measures& m, const Limits& limits) {
     std::vector<std::string> out;
     char line[160];

@@ -118,6 +118,11 @@ struct Renders {
 // `phrase` is the reference render's phrase: referencePhrase(coarse) when null.
 Measures measure(const Renders& renders, bool coarse, const Phrase* phrase = nullptr);
 
+// Whether a keyboard program sounds nothing on the reference phrase's lone A4 (below -80 dB
+// over its window): a kit whose sounds lie on the drum keys, swept on the kit phrase there.
+bool silentOnTheLoneNote(const Render& reference, const Phrase& phrase);
+constexpr int kKitLowestKey = 36, kKitHighestKey = 51;
+
 // The checks a sweep makes; an empty list is a pass.
 struct Limits {
     int band = kBand;

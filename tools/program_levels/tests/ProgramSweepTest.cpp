@@ -146,6 +146,20 @@ TEST(ProgramSweepControllerMap, ListsTheControllersSentToAParameter) {
         EXPECT_FALSE(mappedControllers(text)) << text;
 }
 
+// A keyboard program silent on the reference phrase's A4 is a kit whose sounds lie on the
+// drum keys; a short hit there, or a held note, is a keyboard program.
+TEST(ProgramSweepMeasures, AProgramSilentOnTheLoneA4IsAKit) {
+    const Phrase reference = referencePhrase(true);
+    const double a4 = reference.singleNote;
+    const Render kit = made(reference.playTo, [&](double t) { return t > a4 + 1.0 ? sine(t, 0.3) : 0.0; });
+    const Render hit =
+        made(reference.playTo, [&](double t) { return t > a4 && t < a4 + 0.05 ? sine(t, 0.3) : 0.0; });
+    const Render held = made(reference.playTo, [](double t) { return sine(t, 0.3); });
+    EXPECT_TRUE(silentOnTheLoneNote(kit, reference));
+    EXPECT_FALSE(silentOnTheLoneNote(hit, reference));
+    EXPECT_FALSE(silentOnTheLoneNote(held, reference));
+}
+
 TEST(ProgramSweepMeasures, AnOnsetBurstStandsAboveTheNoteThatFollowsIt) {
     // A pluck decaying with a 40 ms time constant is the note; a 2 ms burst three times the
     // note's level on a held tone, or on that pluck, is a burst.
