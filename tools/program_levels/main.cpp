@@ -453,7 +453,8 @@ int sweep(const Options& options) {
     }
     if (!options.writeKnown.empty()) {
         std::ofstream out(options.writeKnown);
-        out << "# Faults the factory program sweep knows of: <Name>\t<program>\t<kind>. Written by\n"
+        out << "# Faults the factory program sweep knows of: <Name>\t<program>\t<kind>[\t<why it is kept>]. "
+               "Written by\n"
                "# program-levels sweep --write-known; a line goes when its fault is mended.\n";
         // A line keeps the reason it was kept for.
         for (const std::string& line : found) {
