@@ -235,6 +235,7 @@ void TolvarPlugin::setTempo(float bpm) {
 void TolvarPlugin::resume() {
     engine_->resume();
     effect_->Reset();
+    outputGate_.Reset();
 }
 
 bool TolvarPlugin::onRenderThread_() const noexcept {
@@ -313,6 +314,8 @@ void TolvarPlugin::render_(float* const* outputs, uint32_t from, uint32_t frames
         outputs[0][from + i] = (outputs[0][from + i] + float(left[i]) / 32767.0f) * gain_;
         outputs[1][from + i] = (outputs[1][from + i] + float(right[i]) / 32767.0f) * gain_;
     }
+    float* const channels[2] = {outputs[0] + from, outputs[1] + from};
+    outputGate_.Process(channels, channels, int(frames));
 }
 
 void TolvarPlugin::process2(velmar::pelk::ProcessDataStructure<float>& data) {

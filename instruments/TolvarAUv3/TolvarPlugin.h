@@ -25,6 +25,7 @@
 #include "effects/CadrixMultiEffector.h"
 #include "plugin/Generator.h"
 #include "samples/CorvoSampleLibrary.h"
+#include "synth/CentringGate.h"
 
 namespace velmar::sorvik::plugin::tolvar {
 
@@ -144,6 +145,9 @@ private:
     bool offline_ = false;
     float gain_ = 0.0f;
     float targetGain_ = 1.0f;
+    // The last stage: no offset, and exact zeros once the sound and the effects' last
+    // quantisation steps have died away.
+    velmar::sorvik::plugin::synth::CentringGate outputGate_;
     std::atomic<std::thread::id> renderThread_{};
 };
 

@@ -300,6 +300,16 @@ std::vector<KitPlan> factoryKits(const LaneDrumSettings& settings, const std::ve
             kit.effectSlot = style.effects[size_t(v)];
             kit.edit1 = 40 + 17 * ((v + s) % 5);
             kit.edit2 = 60 + 13 * ((v * 3 + s) % 5);
+            // Every lane stays heard through the effect: a low-pass opens to 1.8 kHz at least
+            // (lower, the hats, snares and claps fall 40 dB under the kick), and a slicer cuts
+            // sixteenths or shorter and is closed for at most half of each (slower or longer,
+            // a short hit can fall wholly in the gap).
+            if (kit.effectSlot == pad::kLpf)
+                kit.edit1 = std::max(kit.edit1, 96);
+            if (kit.effectSlot == pad::kSlicer) {
+                kit.edit1 = std::max(kit.edit1, 92);
+                kit.edit2 = std::min(kit.edit2, 64);
+            }
             kit.master = 96 + (v % 3) * 3;
             for (int l = 0; l < settings.lanes; ++l) {
                 const int role = roleOfLane[size_t(l)];

@@ -412,6 +412,9 @@ std::vector<MultiSoundPlan> planMultiSounds() {
                 const int key = kDrumFirstKey[kit] + z;
                 zone.topKey = zone.rootKey = uint8_t(key);
                 zone.flags = kFornelZoneOneShot;
+                // A hit is peak-normalised like a sustained tone but sounds for a fraction of
+                // the time: the level correction's top (+6 dB) brings the kits to the others.
+                zone.levelCorrection = 99;
                 zp.drumKind = kit == 5 ? std::array<int, 9>{Kick, Snare, HatClosed, HatOpen, Tom, Tom, Clap, Crash, Blip}[size_t(z)]
                                        : drumKindForKey(key);
                 const int length = int(kDrumSeconds[zp.drumKind] * kRate);

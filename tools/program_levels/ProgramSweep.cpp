@@ -12,6 +12,7 @@
 #include <sstream>
 #include <tuple>
 
+#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <sndfile.h>
 
@@ -341,6 +342,7 @@ Measures measure(const Renders& renders, bool coarse, const Phrase* given) {
         const Window note = controllerPhrase(coarse, 1, 0).held;
         if (renders.wheel != nullptr)
             m.wheel = difference(*renders.plain, *renders.wheel, note);
+        m.plainNoteDb = rmsDb(*renders.plain, {note});
         m.brightness = 0.0;
         const double plain = spectralCentroid(*renders.plain, note);
         for (const Render* cc74 : {renders.dark, renders.bright})
@@ -349,6 +351,10 @@ Measures measure(const Renders& renders, bool coarse, const Phrase* given) {
                     std::max(m.brightness, std::fabs(spectralCentroid(*cc74, note) - plain) / plain);
     }
     return m;
+}
+
+bool silentOnTheLoneNote(const Render& reference, const Phrase& phrase) {
+    return !phrase.sounding.empty() && rmsDb(reference, {phrase.sounding.front()}) < kTraceDb;
 }
 
 std::vector<std::string> failures(const Measures& m, const Limits& limits) {
@@ -374,11 +380,14 @@ std::vector<std::string> failures(const Measures& m, const Limits& limits) {
                       m.pedalHeldDb, m.heldDb);
         out.push_back(line);
     }
-    if (m.wheel < kReaches) {
+    // The controllers are heard on the plain note, where the program sounds one and the
+    // instrument maps them.
+    const bool noteSounds = m.plainNoteDb > kTraceDb;
+    if (noteSounds && limits.wheelPath && m.wheel < kReaches) {
         std::snprintf(line, sizeof line, "the mod wheel changes the note by %.3f", m.wheel);
         out.push_back(line);
     }
-    if (m.brightness < kBrightens) {
+    if (noteSounds && limits.brightnessPath && m.brightness < kBrightens) {
         std::snprintf(line, sizeof line, "CC 74 moves the note's brightness by %.3f", m.brightness);
         out.push_back(line);
     }
@@ -399,6 +408,22 @@ std::vector<std::string> failures(const Measures& m, const Limits& limits) {
         out.push_back(line);
     }
     return out;
+}
+
+std::optional<std::set<int>> mappedControllers(const std::string& text) {
+    const nlohmann::json map = nlohmann::json::parse(text, nullptr, false);
+    if (!map.is_object() || !map.contains("cc_map") || !map["cc_map"].is_object())
+        return std::nullopt;
+    std::set<int> controllers;
+    for (const auto& [key, parameter] : map["cc_map"].items()) {
+        char* end = nullptr;
+        const long number = std::strtol(key.c_str(), &end, 10);
+        if (end == key.c_str() || *end != '\0' || number < 0 || number > 127)
+            return std::nullopt;
+        if (parameter.is_number_integer())
+            controllers.insert(int(number));
+    }
+    return controllers;
 }
 
 TrimEntry* TrimTable::find(const std::string& program) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,9 @@ struct Measures {
     // How far CC 74 moves the A4's spectral centroid, relative to the plain note's (the
     // larger of its two settings): a change of level alone leaves it at 0.
     double brightness = 1.0;
+    // The plain note of the controller phrase: a program that sounds nothing on its key
+    // (a kit whose sounds lie elsewhere) gives the wheel and CC 74 no note to change.
+    double plainNoteDb = 0.0;
 };
 
 // The pedal and controller renders are optional (null leaves their measures passing).
@@ -114,13 +118,27 @@ struct Renders {
 // `phrase` is the reference render's phrase: referencePhrase(coarse) when null.
 Measures measure(const Renders& renders, bool coarse, const Phrase* phrase = nullptr);
 
+// Whether a keyboard program sounds nothing on the reference phrase's lone A4 (below -80 dB
+// over its window): a kit whose sounds lie on the drum keys, swept on the kit phrase there.
+bool silentOnTheLoneNote(const Render& reference, const Phrase& phrase);
+constexpr int kKitLowestKey = 36, kKitHighestKey = 51;
+
 // The checks a sweep makes; an empty list is a pass.
 struct Limits {
     int band = kBand;
     bool playing = true; // pedal, onset, DC and controller checks beside loudness and headroom
     bool kit = false;    // a pad kit: loudness, the kit's headroom, DC and the tail only
+    // Whether the extension's control-change map sends the mod wheel (CC 1) and CC 74 to a
+    // parameter: without one the instrument has no path for the controller to answer.
+    bool wheelPath = true;
+    bool brightnessPath = true;
 };
 std::vector<std::string> failures(const Measures& measures, const Limits& limits);
+
+// The controllers the text of an extension's control-change map (its bundle's
+// "<Name>.ccmap": {"cc_map": {"<CC>": <parameter>, ...}, ...}) sends to a parameter; nullopt
+// when the text is no such map.
+std::optional<std::set<int>> mappedControllers(const std::string& text);
 
 // A program's line of a level-trim table, with the comment lines above it.
 struct TrimEntry {

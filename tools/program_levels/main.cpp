@@ -8,6 +8,7 @@
 //       at the first frame, onset bursts, DC and that the mod wheel and CC 74 change the
 //       sound; --faults prints only the programs that fail; exit status 1 when one fails.
 //       --known FILE names faults already known (lines "<Name><TAB><program><TAB><kind>",
+//       optionally <TAB> and why the fault is kept,
 //       kinds as faultKind() gives them): they are printed but fail nothing, so the sweep
 //       catches every new fault while the known ones are mended; --write-known FILE writes
 //       the faults found in that form.
@@ -37,6 +38,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -77,13 +79,18 @@ std::string faultKind(const std::string& fault) {
     return fault;
 }
 
-// Known faults, keyed "<Name>\t<program>\t<kind>"; a missing file knows none.
-std::set<std::string> readKnown(const std::string& path) {
-    std::set<std::string> known;
+// Known faults, keyed "<Name>\t<program>\t<kind>", each with the reason it is kept when its
+// line gives one (a fourth field); a missing file knows none.
+std::map<std::string, std::string> readKnown(const std::string& path) {
+    std::map<std::string, std::string> known;
     std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] != '#')
-            known.insert(line);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const size_t kind = line.find('\t', line.find('\t') + 1);
+        const size_t reason = kind == std::string::npos ? kind : line.find('\t', kind + 1);
+        known[line.substr(0, reason)] = reason == std::string::npos ? "" : line.substr(reason + 1);
+    }
     return known;
 }
 
@@ -174,6 +181,7 @@ struct Result {
     Measures measures;
     std::map<int, std::string> digests; // by rate
     double coarseMean = 0.0;            // mean during play of the coarse reference phrase
+    bool kit = false;                   // measured on the kit phrase (silentOnTheLoneNote)
 };
 
 bool wantsDigests(const Options& options) {
@@ -201,6 +209,8 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
     for (const auto& [stem, phrase] : phrases)
         writeBytes(folder / (stem + ".mid"), phrase.midi);
     writeBytes(folder / "coarse.mid", referencePhrase(true).midi);
+    const Phrase kitPhrase = padPhrase(options.coarse, kKitLowestKey, kKitHighestKey);
+    writeBytes(folder / "kit.mid", kitPhrase.midi);
     const size_t count = playing ? phrases.size() : 1;
     std::vector<Result> results(programs.size());
     std::atomic<size_t> next{0};
@@ -240,6 +250,18 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
                 set.bright = &(*renders)[5];
             }
             result.measures = measure(set, options.coarse, &reference);
+            // A kit among a keyboard instrument's programs is measured as the pad instruments
+            // are, on the kit phrase, with a kit's checks.
+            if (!options.kit() && silentOnTheLoneNote((*renders)[0], reference)) {
+                const std::optional<std::vector<Render>> kit =
+                    renderProgram(options, name, programs[i].id,
+                                  {{folder / "kit.mid", kSampleRate, folder / (stem + "-kit.wav")}},
+                                  folder / (stem + ".txt"), result.error);
+                if (!kit)
+                    continue;
+                result.measures = measure({.reference = &kit->front()}, options.coarse, &kitPhrase);
+                result.kit = true;
+            }
             result.rendered = true;
         }
     };
@@ -249,6 +271,21 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
     for (std::thread& thread : threads)
         thread.join();
     return results;
+}
+
+// The controllers the extension's control-change map sends to a parameter, read from its
+// bundle where the host finds it (<host>/../../extensions); nullopt without one, and then
+// every controller is checked.
+std::optional<std::set<int>> controllersOf(const Options& options, const std::string& name) {
+    const fs::path file = fs::path(options.host).parent_path().parent_path() / "extensions" /
+                          (name + "AUv3") / "Resources" / name / (name + ".ccmap");
+    std::error_code error;
+    if (!fs::is_regular_file(file, error))
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return in ? mappedControllers(text.str()) : std::nullopt;
 }
 
 fs::path tablePath(const Options& options, const std::string& name) {
@@ -282,7 +319,7 @@ int sweep(const Options& options) {
     }
     int failed = 0, total = 0;
     std::map<std::string, std::pair<double, double>> spread;
-    const std::set<std::string> known = readKnown(options.known);
+    const std::map<std::string, std::string> known = readKnown(options.known);
     std::set<std::string> found;
     // The list checked against, or the one a write merges into (which may not exist yet).
     std::vector<DigestEntry> digestList, freshDigests;
@@ -317,6 +354,7 @@ int sweep(const Options& options) {
             table = readTable(tablePath(options, name), error);
         }
         const std::vector<Result> results = measureAll(options, name, programs, folder, options.playing);
+        const std::optional<std::set<int>> controllers = controllersOf(options, name);
         if (!options.digests.empty()) {
             // Every program's renders against the list, and no program of the list missing.
             std::set<std::tuple<std::string, std::string, int>> rendered;
@@ -359,7 +397,9 @@ int sweep(const Options& options) {
                 if (const TrimEntry* entry = table->find(programs[i].name))
                     limits.band = entry->band;
             limits.playing = options.playing;
-            limits.kit = options.kit();
+            limits.kit = options.kit() || r.kit;
+            limits.wheelPath = !controllers || controllers->contains(1);
+            limits.brightnessPath = !controllers || controllers->contains(74);
             std::vector<std::string> faults = failures(r.measures, limits);
             if (!options.levels)
                 std::erase_if(faults, [](const std::string& f) {
@@ -413,10 +453,14 @@ int sweep(const Options& options) {
     }
     if (!options.writeKnown.empty()) {
         std::ofstream out(options.writeKnown);
-        out << "# Faults the factory program sweep knows of: <Name>\t<program>\t<kind>. Written by\n"
+        out << "# Faults the factory program sweep knows of: <Name>\t<program>\t<kind>[\t<why it is kept>]. "
+               "Written by\n"
                "# program-levels sweep --write-known; a line goes when its fault is mended.\n";
-        for (const std::string& line : found)
-            out << line << "\n";
+        // A line keeps the reason it was kept for.
+        for (const std::string& line : found) {
+            const auto it = known.find(line);
+            out << line << (it != known.end() && !it->second.empty() ? "\t" + it->second : "") << "\n";
+        }
         if (!out) {
             std::fprintf(stderr, "program-levels: cannot write %s\n", options.writeKnown.c_str());
             return 2;

@@ -53,6 +53,8 @@ TEST(FornelMultiSoundTables, ZoneCountsAndRunsMatchTheCategories) {
             EXPECT_EQ(zone.flags, 0x20);
             EXPECT_EQ(zone.start, zone.altStart);
             EXPECT_EQ(zone.loopStart, zone.end);
+            // The short hits play at the top of the level correction, as loud as the tones.
+            EXPECT_EQ(zone.levelCorrection, 99);
         }
     }
     const auto& counts = SXFornelSampleLibrary::kGroupCounts;

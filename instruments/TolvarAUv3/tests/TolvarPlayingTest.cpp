@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -279,6 +280,21 @@ TEST(TolvarPlaying, AConstantSampleDecaysToSilenceAtTheOutputs) {
     const Rendered out = player.render(44100, 512, {{0, kNoteOn, 36, 100}});
     EXPECT_GT(rms(out.left, 0, 4000), 0.05);
     EXPECT_LT(rms(out.left, 40000, 44100), 0.005);
+}
+
+// Once a pad's tone has ended, dry or through the effect slot, the outputs fall to exact
+// zeros: no offset or last quantisation step is left cycling.
+TEST(TolvarPlaying, TheOutputsEndInExactZerosAfterTheSound) {
+    for (const float effect : {0.0f, 1.0f}) {
+        SCOPED_TRACE(effect);
+        TonePlayer tone;
+        tone.player.set(0, pad::kEffectOn, effect);
+        const Rendered out =
+            tone.player.render(3 * 44100, 512, {{0, kNoteOn, 36, 100}, {22050, kNoteOff, 36, 0}});
+        ASSERT_GT(rms(out.left, 0, 22050), 0.01);
+        for (const std::vector<float>* channel : {&out.left, &out.right})
+            EXPECT_TRUE(std::all_of(channel->end() - 22050, channel->end(), [](float x) { return x == 0.0f; }));
+    }
 }
 
 TEST(TolvarPlaying, TheCreationHookStartsSilentAndNotes36To41PlayTheSixPads) {

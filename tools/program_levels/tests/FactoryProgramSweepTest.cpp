@@ -16,7 +16,7 @@ namespace {
 
 const char* const kSynthesizers[] = {"Palvio", "Hespa",  "Varnel", "Jaspin", "Dallow", "Soltra",
                                      "Wenlo",  "Yorvin", "Lurvik", "Pendro", "Rillet", "Glenth",
-                                     "Vossel", "Krevis", "Brenik"};
+                                     "Vossel", "Krevis", "Brenik", "Fornel"};
 
 // Runs the sweep; its exit status, with what it printed in `output`.
 int sweep(const std::string& name, const std::string& checks, std::string& output) {

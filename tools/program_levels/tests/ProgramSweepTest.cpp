@@ -104,6 +104,62 @@ TEST(ProgramSweepMeasures, CC74CountsAChangeOfBrightnessNotOfLevel) {
     }
 }
 
+// The wheel and CC 74 are checked where the instrument maps them and the program sounds the
+// controller phrase's note: an unmapped controller, or a kit silent on that key, has no path.
+TEST(ProgramSweepMeasures, ControllersAreCheckedWhereMappedAndTheNoteSounds) {
+    const Render plain = made(1.3, [](double t) { return sine(t, 0.1); });
+    const Render silent = made(1.3, [](double) { return 0.0; });
+    auto controllerFaults = [](const Render& note, const Limits& limits) {
+        // The wheel and CC 74 leave the note as it is.
+        const Measures m = measure(
+            {.reference = &note, .plain = &note, .wheel = &note, .dark = &note, .bright = &note}, true);
+        std::vector<std::string> faults = failures(m, limits);
+        std::erase_if(faults, [](const std::string& f) {
+            return !f.starts_with("the mod wheel") && !f.starts_with("CC 74");
+        });
+        return faults.size();
+    };
+    const struct {
+        const char* what;
+        const Render* note;
+        Limits limits;
+        size_t faults;
+    } cases[] = {
+        {"both mapped", &plain, {}, 2},
+        {"no CC 74 in the map", &plain, {.brightnessPath = false}, 1},
+        {"no wheel in the map", &plain, {.wheelPath = false}, 1},
+        {"neither mapped", &plain, {.wheelPath = false, .brightnessPath = false}, 0},
+        {"nothing on the note's key", &silent, {}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(controllerFaults(*c.note, c.limits), c.faults) << c.what;
+}
+
+TEST(ProgramSweepControllerMap, ListsTheControllersSentToAParameter) {
+    const std::optional<std::set<int>> map =
+        mappedControllers(R"({"cc_map":{"1":31,"11":30,"64":65,"7":30},"pitch_bend":32})");
+    ASSERT_TRUE(map);
+    EXPECT_EQ(*map, (std::set<int>{1, 7, 11, 64}));
+    EXPECT_EQ(mappedControllers(R"({"cc_map":{"74":null}})"), std::set<int>{});
+    for (const char* text :
+         {"", "[]", R"({"pitch_bend":3})", R"({"cc_map":{"x":1}})", R"({"cc_map":{"300":1}})"})
+        EXPECT_FALSE(mappedControllers(text)) << text;
+}
+
+// A keyboard program silent on the reference phrase's A4 is a kit whose sounds lie on the
+// drum keys; a short hit there, or a held note, is a keyboard program.
+TEST(ProgramSweepMeasures, AProgramSilentOnTheLoneA4IsAKit) {
+    const Phrase reference = referencePhrase(true);
+    const double a4 = reference.singleNote;
+    const Render kit = made(reference.playTo, [&](double t) { return t > a4 + 1.0 ? sine(t, 0.3) : 0.0; });
+    const Render hit =
+        made(reference.playTo, [&](double t) { return t > a4 && t < a4 + 0.05 ? sine(t, 0.3) : 0.0; });
+    const Render held = made(reference.playTo, [](double t) { return sine(t, 0.3); });
+    EXPECT_TRUE(silentOnTheLoneNote(kit, reference));
+    EXPECT_FALSE(silentOnTheLoneNote(hit, reference));
+    EXPECT_FALSE(silentOnTheLoneNote(held, reference));
+}
+
 TEST(ProgramSweepMeasures, AnOnsetBurstStandsAboveTheNoteThatFollowsIt) {
     // A pluck decaying with a 40 ms time constant is the note; a 2 ms burst three times the
     // note's level on a held tone, or on that pluck, is a burst.

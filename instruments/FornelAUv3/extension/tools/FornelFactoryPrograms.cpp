@@ -95,8 +95,9 @@ std::vector<FactoryProgram> fornelFactoryPrograms(const std::function<int(const 
                 {fx1("Hall Reverb", 60, 50)}),
         program("Bell: Marimba Drops", {{Pcm, Marimba1}, {Level2, 60}, {Level3, 30}, {DlyTime, 30}, {AmpDT, 70},
                                         {AmpSL, 30}, {AmpRT, 40}, {VelInt, 40}}),
+        // A resonant low-pass partly closed, so CC 74 sweeps its peak over the bell's partials.
         program("Bell: Music Box", {{Pcm, BellB}, {Octave, 1}, {AmpDT, 75}, {AmpSL, 25}, {AmpRT, 50}, {AmpLfo, 25},
-                                    {LfoFreq, 62}},
+                                    {LfoFreq, 62}, {Cutoff, 70}, {Reso, 40}},
                 {fx1("Room Reverb", 40, 60)}),
         // Keys.
         program("Key: Chip Piano", {{Pcm, Piano}, {AmpDT, 70}, {AmpSL, 55}, {AmpRT, 30}, {VelInt, 50}, {Cutoff, 80},

@@ -27,7 +27,7 @@ inline const velmar::sorvik::tools::ProgramLevels& fornelProgramLevels() {
         {"Bass: Octave Slap", 20.82f},
         {"Bell: Glass Chime", 0.0f},
         {"Bell: Marimba Drops", 34.11f},
-        {"Bell: Music Box", 21.68f},
+        {"Bell: Music Box", -53.71f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
         {"Key: Chip Piano", 15.98f, 6},
         {"Key: E.Piano Tines", 23.14f},

@@ -185,13 +185,13 @@ LoadedProgram loadFactoryProgram(const std::string& program) {
 
 // Both channels of a factory program playing `keys` at `velocity` from 100 ms to 1,100 ms at
 // `bpm`, rendered at 48 kHz, `tweak` changing the processor (taking away the feature a check
-// looks for) after the first block; the render ends at 1,600 ms.
+// looks for) after the first block; the render ends at 1,600 ms and `tail` seconds later.
 struct Stereo {
     std::vector<float> left, right;
 };
 
 Stereo renderFactoryProgram(const std::string& program, std::initializer_list<uint8_t> keys, uint8_t velocity,
-                            double bpm, const std::function<void(QRNVst&)>& tweak = {}) {
+                            double bpm, const std::function<void(QRNVst&)>& tweak = {}, double tail = 0.0) {
     const LoadedProgram loaded = loadFactoryProgram(program);
     EXPECT_NE(loaded.krevis, nullptr) << program;
     if (loaded.krevis == nullptr)
@@ -219,7 +219,7 @@ Stereo renderFactoryProgram(const std::string& program, std::initializer_list<ui
     EXPECT_TRUE(renderer.allocate(48000, 256, error)) << error;
     Stereo out;
     EXPECT_TRUE(renderer.render(
-        *midi, {}, 0.0,
+        *midi, {}, tail,
         [&](std::span<const float* const> channels, uint32_t frames) {
             // After the first block, where the host's program selection has been applied
             // and before the notes.
@@ -282,6 +282,26 @@ TEST_F(KrevisInProcess, FactoryProgramsPlayThroughTheAmpAndTheirPanelEffects) {
         if (c.slot == 2) {
             EXPECT_GT(std::fabs(std::log(brightness(on.left) / brightness(off.left))), std::log(1.05))
                 << brightness(on.left) << " Hz against " << brightness(off.left) << " Hz";
+        }
+    }
+}
+
+// Programs whose effects ring out (phasers, choruses, delays, reverbs) or whose amp and organ
+// stages leave an offset: no offset while they play, and their tails end in exact zeros.
+TEST_F(KrevisInProcess, NoOffsetWhilePlayingAndTailsEndInExactZeros) {
+    for (const char* program : {"EP Phaser", "EP Chorus", "Grand Piano", "Tape Echo Keys", "Preset Organ",
+                                "Brass Stack"}) {
+        SCOPED_TRACE(program);
+        const Stereo out = renderFactoryProgram(program, {48, 60, 64, 67}, 100, 120.0, {}, 6.0);
+        ASSERT_GT(rmsOf(out.left, kKrevis.frameOf(150), kKrevis.frameOf(1100)), 0.003);
+        for (const std::vector<float>* channel : {&out.left, &out.right}) {
+            double sum = 0.0;
+            for (size_t i = 0; i < kKrevis.frameOf(1100); ++i)
+                sum += (*channel)[i];
+            EXPECT_LT(std::fabs(sum / double(kKrevis.frameOf(1100))), 0.002);
+            ASSERT_GT(channel->size(), kKrevis.frameOf(6600));
+            EXPECT_TRUE(std::all_of(channel->end() - kKrevis.frameOf(500), channel->end(),
+                                    [](float s) { return s == 0.0f; }));
         }
     }
 }

@@ -205,12 +205,14 @@ TEST(MedrinHostRender, EveryFactoryProgramSoundsFiniteAndApart) {
     track.event(2000, {0x80, 28, 0});
     track.end(500);
     const std::vector<uint8_t> phrase = host::test::midiFile(0, 500, {track});
-    std::vector<std::vector<float>> sounds(static_cast<size_t>(count));
-    forEachInParallel(count, kParallelHostRuns, [&](int p) {
+    // Init (bank 0) last, apart from every factory program too.
+    std::vector<std::vector<float>> sounds(static_cast<size_t>(count + 1));
+    forEachInParallel(count + 1, kParallelHostRuns, [&](int p) {
         MedrinHost host;
-        sounds[size_t(p)] = host.render(phrase, "--program " + factoryProgram(p), "p" + std::to_string(p));
+        sounds[size_t(p)] = host.render(phrase, "--program " + (p < count ? factoryProgram(p) : std::string("0:0")),
+                                        "p" + std::to_string(p));
     });
-    for (int p = 0; p < count; ++p) {
+    for (int p = 0; p <= count; ++p) {
         SCOPED_TRACE(p);
         const std::vector<float>& x = sounds[size_t(p)];
         ASSERT_FALSE(x.empty());

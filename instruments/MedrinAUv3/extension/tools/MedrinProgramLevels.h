@@ -15,11 +15,11 @@ inline const velmar::sorvik::tools::ProgramLevels& medrinProgramLevels() {
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
         {"Init Program", -3.94f, 6},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
-        {"Road Break", -3.94f, 6},
+        {"Road Break", 0.68f, 6},
         {"Dusty Break", -7.29f},
         {"Reverse Tails", 2.42f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
-        {"Break Chopper", 21.62f, 6},
+        {"Break Chopper", -5.7f, 6},
         {"Tape Break", 0.0f},
         {"Latched Breaks", -10.26f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
@@ -31,7 +31,7 @@ inline const velmar::sorvik::tools::ProgramLevels& medrinProgramLevels() {
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
         {"Pitched Kit", 0.4f, 6},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
-        {"Tight Kit", 32.85f, 6},
+        {"Tight Kit", 18.26f, 6},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
         {"Conga Walk", -3.38f, 6},
         {"Clave Six", -1.93f},

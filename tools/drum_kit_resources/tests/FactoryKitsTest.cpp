@@ -1,0 +1,38 @@
+// The factory kits of the lane drum machines, as their generators plan them.
+#include <gtest/gtest.h>
+
+#include "DrumKitResources.h"
+
+namespace {
+
+using namespace velmar::sorvik::tools;
+
+// A kit whose lanes pass a low-pass or a slicer keeps them heard: the low-pass open to
+// 1.8 kHz at least (edit 1 from 96) and the slicer cutting sixteenths or shorter (edit 1
+// from 92), closed for at most half of each (edit 2 up to 64).
+TEST(DrumFactoryKits, EffectsLeaveEveryLaneHeard) {
+    const struct {
+        const velmar::sorvik::plugin::cadrix::LaneDrumSettings& settings;
+        std::vector<drum_rom_gen::DrumSound> sounds;
+    } machines[] = {{velmar::sorvik::plugin::cadrix::kCadrixSettings, drum_rom_gen::cadrixSounds()},
+                    {velmar::sorvik::plugin::cadrix::kEltrumSettings, drum_rom_gen::eltrumSounds()}};
+    for (const auto& machine : machines) {
+        int filtered = 0, sliced = 0;
+        for (const drumkit::KitPlan& kit : drumkit::factoryKits(machine.settings, machine.sounds)) {
+            SCOPED_TRACE(kit.name);
+            if (kit.effectSlot == pad::kLpf) {
+                ++filtered;
+                EXPECT_GE(kit.edit1, 96);
+            }
+            if (kit.effectSlot == pad::kSlicer) {
+                ++sliced;
+                EXPECT_GE(kit.edit1, 92);
+                EXPECT_LE(kit.edit2, 64);
+            }
+        }
+        EXPECT_GT(filtered, 0);
+        EXPECT_GT(sliced, 0);
+    }
+}
+
+} // namespace
