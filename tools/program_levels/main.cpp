@@ -40,6 +40,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -69,9 +70,13 @@ struct Options {
 
 // The kind of a fault line of failures(): what a known-faults file names.
 std::string faultKind(const std::string& fault) {
-    for (const char* kind : {"loudness", "dense chord", "pedal", "the mod wheel", "CC 74", "onset burst"})
-        if (fault.starts_with(kind))
-            return kind;
+    for (const char* kind :
+         {"loudness", "dense chord", "pedal", "the mod wheel", "CC 74", "onset burst", "first-frame note",
+          "CC 7 ", "CC 11 ", "velocity", "song-dense", "tail still sounds", "hard stop"}) {
+        const std::string_view stem = kind;
+        if (fault.starts_with(stem))
+            return std::string(stem.ends_with(' ') ? stem.substr(0, stem.size() - 1) : stem);
+    }
     if (fault.starts_with("mean"))
         return fault.ends_with("during play") ? "mean during play" : "mean in the tail";
     return fault;
@@ -188,16 +193,30 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
                                bool coarseMean = false) {
     const Phrase reference = options.kit() ? padPhrase(options.coarse, options.lowestKey, options.highestKey)
                                            : referencePhrase(options.coarse);
-    // A kit's checks all come from the reference render.
-    playing = playing && !options.kit();
-    const std::vector<std::pair<std::string, Phrase>> phrases = {
-        {"reference", reference},
-        {"pedal", pedalPhrase(options.coarse)},
-        {"plain", controllerPhrase(options.coarse, 1, 0)},
-        {"wheel", controllerPhrase(options.coarse, 1, 127)},
-        {"dark", controllerPhrase(options.coarse, 74, 20)},
-        {"bright", controllerPhrase(options.coarse, 74, 110)},
-    };
+    // A kit's first note, controllers and velocity are on its first key; a synthesizer's on A4.
+    const int key = options.kit() ? options.lowestKey : 69;
+    std::vector<std::pair<std::string, Phrase>> phrases = {{"reference", reference}};
+    if (options.kit()) {
+        // A kit is played by hand: it has no pedal or wheel, and its groove is its dense part.
+        phrases.insert(phrases.end(), {
+                                          {"first", firstNotePhrase(options.coarse, key)},
+                                          {"later", firstControllerPhrase(options.coarse, -1, key)},
+                                          {"volume", firstControllerPhrase(options.coarse, 7, key)},
+                                          {"expression", firstControllerPhrase(options.coarse, 11, key)},
+                                          {"velocity", velocityPhrase(options.coarse, key)},
+                                      });
+    } else {
+        phrases.insert(phrases.end(), {
+                                          {"pedal", pedalPhrase(options.coarse)},
+                                          {"plain", controllerPhrase(options.coarse, 1, 0)},
+                                          {"wheel", controllerPhrase(options.coarse, 1, 127)},
+                                          {"dark", controllerPhrase(options.coarse, 74, 20)},
+                                          {"bright", controllerPhrase(options.coarse, 74, 110)},
+                                          {"first", firstNotePhrase(options.coarse, key)},
+                                          {"velocity", velocityPhrase(options.coarse, key)},
+                                          {"song", songPhrase(options.coarse)},
+                                      });
+    }
     for (const auto& [stem, phrase] : phrases)
         writeBytes(folder / (stem + ".mid"), phrase.midi);
     writeBytes(folder / "coarse.mid", referencePhrase(true).midi);
@@ -232,12 +251,23 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
                 result.coarseMean = dcMean((*renders)[coarse], {0.0, referencePhrase(true).playTo});
             Renders set;
             set.reference = &(*renders)[0];
-            if (playing) {
-                set.pedal = &(*renders)[1];
-                set.plain = &(*renders)[2];
-                set.wheel = &(*renders)[3];
-                set.dark = &(*renders)[4];
-                set.bright = &(*renders)[5];
+            set.key = key;
+            for (size_t p = 1; p < count; ++p) {
+                const std::string& stem = phrases[p].first;
+                const Render* render = &(*renders)[p];
+                for (auto [name, slot] : {std::pair{"pedal", &set.pedal},
+                                          {"plain", &set.plain},
+                                          {"wheel", &set.wheel},
+                                          {"dark", &set.dark},
+                                          {"bright", &set.bright},
+                                          {"first", &set.first},
+                                          {"later", &set.later},
+                                          {"volume", &set.volume},
+                                          {"expression", &set.expression},
+                                          {"velocity", &set.velocity},
+                                          {"song", &set.song}})
+                    if (stem == name)
+                        *slot = render;
             }
             result.measures = measure(set, options.coarse, &reference);
             result.rendered = true;
@@ -384,6 +414,12 @@ int sweep(const Options& options) {
                 name.c_str(), programs[i].id.c_str(), programs[i].name.c_str(), r.measures.loudnessDb,
                 double(r.measures.densePeak), r.measures.onset, r.measures.heldDb, r.measures.pedalHeldDb,
                 r.measures.playMean, r.measures.tailMean, r.measures.wheel, r.measures.brightness);
+            if (options.playing)
+                std::printf(
+                    ", first note %.1f/%.1f dB, CC 7/11 %.1f/%.1f dB, velocity %.1f dB %.2f, song %.3f",
+                    r.measures.firstNoteDb, r.measures.laterNoteDb, r.measures.volumeDrop,
+                    r.measures.expressionDrop, r.measures.velocityDb, r.measures.velocityTone,
+                    double(r.measures.songPeak));
             if (!faults.empty()) {
                 ++failed;
                 std::printf(": FAIL");
