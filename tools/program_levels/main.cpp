@@ -5,8 +5,11 @@
 //                        [--levels-only | --playing-only] [--faults] <Name>...
 //       renders every program of each extension (`sorvik-host programs <Name>`) and checks
 //       loudness, headroom on the dense chord and, unless --levels-only, the pedal pressed
-//       at the first frame, onset bursts, DC and that the mod wheel and CC 74 change the
-//       sound; --faults prints only the programs that fail; exit status 1 when one fails.
+//       at the first frame, onset bursts, DC, that the mod wheel and CC 74 change the
+//       sound, the note struck at the first frame, velocity (unless `sorvik-host about`
+//       says the engine hears none), song-dense playing below full scale and a tail that
+//       ends before the host's cap; --faults prints only the programs that fail; exit
+//       status 1 when one fails.
 //       --known FILE names faults already known (lines "<Name><TAB><program><TAB><kind>",
 //       kinds as faultKind() gives them): they are printed but fail nothing, so the sweep
 //       catches every new fault while the known ones are mended; --write-known FILE writes
@@ -17,8 +20,10 @@
 //       --write-digests FILE writes them there, keeping the lines of extensions not swept.
 //       Both need the full phrase (no --coarse) and the reference render (no --playing-only).
 //       --keys LOW-HIGH sweeps pad kits played on those keys (padPhrase: each key in turn,
-//       then the drum groove): loudness, the groove's headroom, DC during play and the
-//       silent tail, all from the one render.
+//       then the drum groove): loudness, the groove's headroom, DC during play, the silent
+//       tail, its end before the host's cap and no hard stop at a hit's end from that
+//       render; the first key struck at the first frame, CC 7 and CC 11 set at the first
+//       frame, and velocity, each from a render of its own.
 //   program-levels calibrate --host <sorvik-host> --build <build dir> --source <repo>
 //                            [--jobs N] <Name>...
 //       renders, measures and rewrites instruments/<Name>AUv3/extension/tools/
@@ -121,6 +126,22 @@ std::vector<Program> programsOf(const Options& options, const std::string& name)
     }
     pclose(pipe);
     return programs;
+}
+
+// Whether the extension's engine hears velocity (`sorvik-host about`); an answer that
+// cannot be read counts as heard, so the check stays on.
+bool hearsVelocity(const Options& options, const std::string& name) {
+    const std::string command = quoted(options.host) + " about " + quoted(name) + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return true;
+    bool heard = true;
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe) != nullptr)
+        if (std::string(line).starts_with("velocity\tnot heard"))
+            heard = false;
+    pclose(pipe);
+    return heard;
 }
 
 bool writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
@@ -347,6 +368,7 @@ int sweep(const Options& options) {
             table = readTable(tablePath(options, name), error);
         }
         const std::vector<Result> results = measureAll(options, name, programs, folder, options.playing);
+        const bool velocity = hearsVelocity(options, name);
         if (!options.digests.empty()) {
             // Every program's renders against the list, and no program of the list missing.
             std::set<std::tuple<std::string, std::string, int>> rendered;
@@ -390,6 +412,7 @@ int sweep(const Options& options) {
                     limits.band = entry->band;
             limits.playing = options.playing;
             limits.kit = options.kit();
+            limits.velocity = velocity;
             std::vector<std::string> faults = failures(r.measures, limits);
             if (!options.levels)
                 std::erase_if(faults, [](const std::string& f) {
