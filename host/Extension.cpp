@@ -44,4 +44,10 @@ bool Extension::setDocumentPath(const std::string& path) const {
     return true;
 }
 
+bool Extension::hearsVelocity() const {
+    if (!interface_ || interface_->version < 6 || !interface_->hearsVelocity)
+        return true;
+    return interface_->hearsVelocity();
+}
+
 } // namespace host

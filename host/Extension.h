@@ -44,6 +44,10 @@ public:
     // cancel); false when its entry predates document paths.
     bool setDocumentPath(const std::string& path) const;
 
+    // False when the extension says its engine plays every note alike whatever its velocity;
+    // true for an entry that predates saying so.
+    bool hearsVelocity() const;
+
     // The entry table the extension returned; fields beyond its version are absent.
     const SorvikExtensionInterface* interface() const { return interface_; }
 

@@ -280,6 +280,24 @@ int programs(const host::CommandLine& line) {
     return 0;
 }
 
+// about <Name> [--extensions DIR]: what the extension says of how it plays, a line each:
+// "velocity<TAB>heard", or "velocity<TAB>not heard" for an engine that plays every note
+// alike whatever its velocity.
+int about(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words = {"programs"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::string error;
+    const auto line = host::CommandLine::parse(words, error);
+    if (!line)
+        return fail("about needs an extension name and takes only --extensions DIR", 2);
+    const host::ExtensionLoader loader(directoryOf(*line));
+    auto extension = loader.load(line->extensionName, error);
+    if (!extension)
+        return fail(error);
+    std::cout << "velocity\t" << (extension->hearsVelocity() ? "heard" : "not heard") << "\n";
+    return 0;
+}
+
 // render-list FILE: every line of FILE holds the arguments of one render command (what
 // follows "render"), separated by tabs. The first render's extension library is opened
 // once, here, and every render runs in a process of its own forked from this one: it starts
@@ -486,6 +504,8 @@ int main(int argc, char** argv) {
         return host::runFrameworkCommand(std::vector<std::string>(argv + 2, argv + argc));
     if (argc > 1 && std::string(argv[1]) == "render-list")
         return renderList(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc > 1 && std::string(argv[1]) == "about")
+        return about(std::vector<std::string>(argv + 2, argv + argc));
     if (argc > 1 && std::string(argv[1]) == "programs-framework")
         return host::runFrameworkProgramsCommand(std::vector<std::string>(argv + 2, argv + argc));
     std::string error;

@@ -70,4 +70,23 @@ TEST(ProgramsCommand, ListsEveryProgramOfTheExtensionOneLineEach) {
     EXPECT_TRUE(WIFEXITED(failed) && WEXITSTATUS(failed) != 0);
 }
 
+// `sorvik-host about <Name>`: what the extension says of its playing; an entry that says
+// nothing of velocity hears it.
+TEST(ProgramsCommand, AboutSaysWhetherTheExtensionHearsVelocity) {
+    const host::test::TemporaryFolder folder;
+    const std::string log = folder.file("about.txt");
+    const std::string command = quoted(SORVIK_HOST_PROGRAM) + " about TestSynth --extensions " +
+                                quoted(TESTSYNTH_EXTENSIONS_DIR) + " >" + quoted(log) + " 2>/dev/null";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    std::ifstream in(log);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_EQ(output, "velocity\theard\n");
+    const std::string missing = quoted(SORVIK_HOST_PROGRAM) + " about --extensions " +
+                                quoted(TESTSYNTH_EXTENSIONS_DIR) + " >" + quoted(log) + " 2>&1";
+    const int failed = std::system(missing.c_str());
+    EXPECT_TRUE(WIFEXITED(failed) && WEXITSTATUS(failed) == 2);
+}
+
 } // namespace

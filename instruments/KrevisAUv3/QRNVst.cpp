@@ -821,6 +821,7 @@ void QRNVst::ProcessPart_(float* left, float* right, int32_t frames, int32_t off
     ApplyGain_(masterGain_, left, right, frames);
     float* const channels[2] = {left, right};
     outputGate_.Process(channels, channels, frames);
+    LimitOutput_(left, right, frames);
     CheckTGMute_(frames);
     for (Position& p : position_) {
         if (p.counter >= 2)
@@ -832,6 +833,27 @@ void QRNVst::ProcessPart_(float* left, float* right, int32_t frames, int32_t off
             ++p.counter;
             p.previous = p.previous == 0 ? 1 : 0;
         }
+    }
+}
+
+namespace {
+
+constexpr float kLimitKnee = 0.9f, kLimitCeiling = 0.99f;
+
+float limited(float x) noexcept {
+    const float a = std::fabs(x);
+    if (a <= kLimitKnee)
+        return x;
+    const float span = kLimitCeiling - kLimitKnee;
+    return std::copysign(kLimitKnee + span * std::tanh((a - kLimitKnee) / span), x);
+}
+
+} // namespace
+
+void QRNVst::LimitOutput_(float* left, float* right, int32_t frames) noexcept {
+    for (int32_t i = 0; i < frames; ++i) {
+        left[i] = limited(left[i]);
+        right[i] = limited(right[i]);
     }
 }
 

@@ -149,6 +149,9 @@ private:
     void RunFadedSlot_(int slot, float* left, float* right, int32_t frames, bool fadeIn) noexcept;
     void RunSlotsAt_(int position, float* left, float* right, int32_t frames) noexcept;
     static void ApplyGain_(Gain& gain, float* left, float* right, int32_t frames) noexcept;
+    // The output's ceiling: linear up to kLimitKnee, bending smoothly towards kLimitCeiling
+    // above it, so song-dense playing stays below full scale.
+    static void LimitOutput_(float* left, float* right, int32_t frames) noexcept;
     void SetGain_(Gain& gain, float value) noexcept;
     void SetPosition_(int fx, float value) noexcept;
     void SetProgParameter_(int group, int index, float value) noexcept;

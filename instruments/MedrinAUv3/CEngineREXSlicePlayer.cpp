@@ -9,6 +9,10 @@ namespace {
 constexpr float kTiny = 0.000001f;
 constexpr float kInv127 = 0.007874016f;
 constexpr float kInv2p31 = 4.656613e-10f;
+// A slice's data fades out over its last 192 frames (4.4 ms at 44.1 kHz), reaching silence
+// two blocks before the data ends, so a slice cut from the middle of a loop stops without a
+// step (the reader's look-ahead ends the data a few values early).
+constexpr double kEndFadeFrames = 192.0, kEndFadeLead = 136.0;
 
 int clamp7(float x) noexcept {
     return std::clamp(int(x), 0, 127);
@@ -482,8 +486,17 @@ void CEngineREXSlicePlayer::RenderVoiceSamples(float* const rows[2], unsigned lo
     const int c = std::clamp(int(pitchIn + fe * v.oscEnvAmount * 4800.0f), 0, int(tables_.pitch.size()) - 1);
     const int increment = std::min(int(float(tables_.pitch[size_t(c)]) * v.rateFactor + 0.5f), 0x100000);
     const float ae = v.amp.Step();
-    const float stepLeft = (ae * v.targetGainLeft - v.currentGainLeft) * 0.03125f;
-    const float stepRight = (ae * v.targetGainRight - v.currentGainRight) * 0.03125f;
+    const int channels = v.stereo ? 2 : 1;
+    double endFade = 1.0;
+    if (v.sampleData) {
+        const int64_t values = v.phase == kLoopPhaseBackward ? int64_t(v.readPosition) - v.stopPosition
+                                                             : int64_t(v.stopPosition) - v.readPosition;
+        const double framesLeft = double(values / channels) * 65536.0 / double(std::max(increment, 1));
+        endFade = std::clamp((framesLeft - kEndFadeLead) / kEndFadeFrames, 0.0, 1.0);
+    }
+    const float target = ae * float(endFade);
+    const float stepLeft = (target * v.targetGainLeft - v.currentGainLeft) * 0.03125f;
+    const float stepRight = (target * v.targetGainRight - v.currentGainRight) * 0.03125f;
     const int mode = FilterEnabled ? FilterMode : -1;
 
     v.smoothedCutoff = 0.19999999f * cutoffIn + 0.8f * v.smoothedCutoff;
@@ -493,7 +506,6 @@ void CEngineREXSlicePlayer::RenderVoiceSamples(float* const rows[2], unsigned lo
     const float g = mode == kFilterBPF12 ? k.gBP : k.gLP;
 
     float buffer[2 * 1030 + 8];
-    const int channels = v.stereo ? 2 : 1;
     const float* src = ReadVoiceSamples(v, buffer, groups, increment, channels);
     if (!v.floatFormat) {
         // The bias comes off before interpolating: the taps sum to 1 + 6e-6, which would

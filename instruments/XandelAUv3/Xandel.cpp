@@ -7,6 +7,7 @@
 #include "padengine/PadEvents.h"
 #include "padengine/PadPartText.h"
 #include "plugin/CParameter.h"
+#include "plugin/StableInsertionSort.h"
 
 namespace velmar::sorvik::plugin::xandel {
 
@@ -669,7 +670,9 @@ void Xandel::processBlock_(uint32_t frames) noexcept {
         std::fill_n(bus.begin(), frames, 0.0f);
     for (auto& out : outputs_)
         std::fill_n(out.begin(), frames, 0.0f);
-    std::sort(events_.begin(), events_.end(), sortEventFunctor_);
+    // Stable: a program's changes and a controller's change of the same frame land in the
+    // order they came, so the controller's value is the one that stays.
+    velmar::pelk::stableInsertionSort(events_.data(), events_.size(), sortEventFunctor_);
     uint32_t position = 0;
     size_t next = 0;
     while (position < frames) {

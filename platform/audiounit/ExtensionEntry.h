@@ -20,9 +20,9 @@ class ViewController;
 extern "C" {
 
 // Version 2 adds drawEditor, version 3 drawPage and setDocumentPath, version 4 listPrograms, version 5
-// checkPage. A host reads
+// checkPage, version 6 hearsVelocity. A host reads
 // only the fields of the version a table declares, so older tables keep working.
-constexpr uint32_t kSorvikExtensionInterfaceVersion = 5;
+constexpr uint32_t kSorvikExtensionInterfaceVersion = 6;
 constexpr uint32_t kSorvikExtensionInterfaceMinimumVersion = 1;
 
 // The pages drawPage shows.
@@ -87,6 +87,9 @@ struct SorvikExtensionInterface {
     // calling `visit` once per fault found. False for an unknown page.
     bool (*checkPage)(au::ViewController* viewController, uint32_t page, uint32_t width, uint32_t height,
                       void (*visit)(void* context, const char* fault), void* context) = nullptr;
+    // Version 6. False when the instrument's engine plays every note alike whatever its
+    // velocity (it has no velocity path); null counts as true.
+    bool (*hearsVelocity)() = nullptr;
 };
 
 using SorvikExtensionEntryFunction = const SorvikExtensionInterface* (*)();

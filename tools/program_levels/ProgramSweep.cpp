@@ -148,7 +148,8 @@ Phrase referencePhrase(bool coarse) {
     for (int key : {36, 43, 48, 52, 55, 60, 64, 67, 72, 76})
         builder.note(phrase.denseFrom, phrase.playTo, key, 127);
     phrase.singleNote = at(0.0);
-    phrase.midi = builder.file(phrase.playTo + (coarse ? 2.0 : 5.0));
+    phrase.end = phrase.playTo + (coarse ? 2.0 : 5.0);
+    phrase.midi = builder.file(phrase.end);
     return phrase;
 }
 
@@ -171,7 +172,8 @@ Phrase padPhrase(bool coarse, int lowest, int highest) {
         builder.note(phrase.denseFrom + hit.seconds, phrase.denseFrom + hit.seconds + hit.hold, key, hit.velocity);
         phrase.playTo = std::max(phrase.playTo, phrase.denseFrom + hit.seconds + hit.hold);
     }
-    phrase.midi = builder.file(phrase.playTo + (coarse ? 2.0 : 5.0));
+    phrase.end = phrase.playTo + (coarse ? 2.0 : 5.0);
+    phrase.midi = builder.file(phrase.end);
     return phrase;
 }
 
@@ -187,7 +189,8 @@ Phrase pedalPhrase(bool coarse) {
     // As long after the strike as the reference phrase's window is after its A4.
     phrase.held = {kLeadIn + 0.6 * scale, kLeadIn + 1.0 * scale};
     phrase.playTo = kLeadIn + 1.5 * scale;
-    phrase.midi = builder.file(kLeadIn + 2.0 * scale);
+    phrase.end = kLeadIn + 2.0 * scale;
+    phrase.midi = builder.file(phrase.end);
     return phrase;
 }
 
@@ -199,7 +202,96 @@ Phrase controllerPhrase(bool coarse, int controller, int value) {
     builder.note(kLeadIn, kLeadIn + 1.0 * scale, 69, 100);
     phrase.held = {kLeadIn, kLeadIn + 1.0 * scale};
     phrase.playTo = kLeadIn + 1.0 * scale;
-    phrase.midi = builder.file(kLeadIn + 1.2 * scale);
+    phrase.end = kLeadIn + 1.2 * scale;
+    phrase.midi = builder.file(phrase.end);
+    return phrase;
+}
+
+namespace {
+
+// The notes compared are held this long and measured over this window from their onset;
+// the velocity phrase's second note starts this long after its first, once the first's
+// release has mostly gone.
+constexpr double kComparedHold = 0.25, kComparedWindow = 0.3, kComparedGap = 1.5;
+
+} // namespace
+
+Phrase firstNotePhrase(bool coarse, int key) {
+    Phrase phrase;
+    PhraseBuilder builder;
+    builder.note(0.0, kComparedHold, key, 100);
+    phrase.first = {0.0, kComparedWindow};
+    phrase.playTo = kComparedHold;
+    phrase.end = phrase.playTo + (coarse ? 0.2 : 0.5);
+    phrase.midi = builder.file(phrase.end);
+    return phrase;
+}
+
+Phrase firstControllerPhrase(bool coarse, int controller, int key) {
+    Phrase phrase;
+    PhraseBuilder builder;
+    if (controller >= 0)
+        builder.controller(0.0, controller, 40);
+    builder.note(kLeadIn, kLeadIn + kComparedHold, key, 100);
+    phrase.first = {kLeadIn, kLeadIn + kComparedWindow};
+    phrase.playTo = kLeadIn + kComparedHold;
+    phrase.end = phrase.playTo + (coarse ? 0.2 : 0.5);
+    phrase.midi = builder.file(phrase.end);
+    return phrase;
+}
+
+Phrase velocityPhrase(bool coarse, int key) {
+    Phrase phrase;
+    PhraseBuilder builder;
+    // The soft note first: what is left of it under the hard one only narrows the gap.
+    builder.note(kLeadIn, kLeadIn + kComparedHold, key, 30);
+    builder.note(kLeadIn + kComparedGap, kLeadIn + kComparedGap + kComparedHold, key, 127);
+    phrase.first = {kLeadIn, kLeadIn + kComparedWindow};
+    phrase.second = {kLeadIn + kComparedGap, kLeadIn + kComparedGap + kComparedWindow};
+    phrase.playTo = phrase.second.from + kComparedHold;
+    phrase.end = phrase.playTo + (coarse ? 0.2 : 0.5);
+    phrase.midi = builder.file(phrase.end);
+    return phrase;
+}
+
+Phrase songPhrase(bool coarse) {
+    Phrase phrase;
+    PhraseBuilder builder;
+    constexpr double kBeat = 0.5; // 120 bpm
+    const int bars = coarse ? 2 : 4;
+    // C, A minor, F, G: chords of six to ten notes from the second octave below middle C up.
+    const std::vector<std::vector<int>> chords = {
+        {36, 48, 52, 55, 60, 64, 67, 72, 76, 79},
+        {45, 52, 57, 60, 64, 69, 72},
+        {41, 48, 53, 57, 60, 65, 69, 72, 77},
+        {43, 50, 55, 59, 62, 67},
+    };
+    const int roots[] = {36, 33, 29, 31};
+    const int melody[] = {76, 79, 84, 83, 81, 79, 77, 76};
+    phrase.denseFrom = kLeadIn;
+    for (int bar = 0; bar < bars; ++bar) {
+        const double start = kLeadIn + bar * 4 * kBeat;
+        const size_t chord = size_t(bar % 4);
+        for (int half = 0; half < 2; ++half) {
+            // The damper changed with each chord, as a player changes the pedal.
+            const double at = start + half * 2 * kBeat;
+            if (bar + half > 0)
+                builder.controller(at - 0.02, 64, 0);
+            builder.controller(at + 0.01, 64, 127);
+            for (size_t n = 0; n < chords[chord].size(); ++n)
+                builder.note(at, at + 2 * kBeat - 0.05, chords[chord][n], (half == 0 ? 112 : 100) - int(n));
+        }
+        for (int beat = 0; beat < 4; ++beat)
+            builder.note(start + beat * kBeat, start + (beat + 0.9) * kBeat, roots[chord] + (beat % 2) * 12,
+                         beat == 0 ? 127 : 110);
+        for (int eighth = 0; eighth < 8; ++eighth)
+            builder.note(start + eighth * kBeat / 2, start + (eighth + 0.9) * kBeat / 2,
+                         melody[size_t((eighth + bar * 3) % 8)], eighth % 4 == 0 ? 127 : 104);
+    }
+    phrase.playTo = kLeadIn + bars * 4 * kBeat;
+    builder.controller(phrase.playTo, 64, 0);
+    phrase.end = phrase.playTo + (coarse ? 1.0 : 2.0);
+    phrase.midi = builder.file(phrase.end);
     return phrase;
 }
 
@@ -314,6 +406,38 @@ double spectralCentroid(const Render& render, Window window) {
     return total > 0.0 ? weighted / total : 0.0;
 }
 
+HardStop hardStop(const Render& render, double from) {
+    // Peaks of quarter-millisecond blocks. Where the sound falls silent, the last millisecond
+    // before the silence is set against the 20 ms before that.
+    constexpr int64_t kBlock = kSampleRate / 4000;
+    constexpr int64_t kLastBlocks = 4, kSilentBlocks = 40, kBeforeBlocks = 80;
+    constexpr float kLoud = 0.01f, kSilent = 1.0e-4f;
+    const int64_t frames = int64_t(render.samples.size()) / render.channels;
+    std::vector<float> peaks;
+    for (int64_t f = frameAt(render, from); f + kBlock <= frames; f += kBlock) {
+        float largest = 0.0f;
+        for (int64_t i = f; i < f + kBlock; ++i)
+            for (int c = 0; c < render.channels; ++c)
+                largest = std::max(largest, std::fabs(render.samples[size_t(i * render.channels + c)]));
+        peaks.push_back(largest);
+    }
+    const int64_t count = int64_t(peaks.size());
+    for (int64_t s = kLastBlocks; s + kSilentBlocks <= count; ++s) {
+        if (peaks[size_t(s)] >= kSilent || peaks[size_t(s - 1)] < kSilent)
+            continue;
+        if (std::any_of(peaks.begin() + s, peaks.begin() + s + kSilentBlocks,
+                        [](float p) { return p >= kSilent; }))
+            continue;
+        const float last = *std::max_element(peaks.begin() + s - kLastBlocks, peaks.begin() + s);
+        const float before =
+            *std::max_element(peaks.begin() + std::max<int64_t>(0, s - kLastBlocks - kBeforeBlocks),
+                              peaks.begin() + s - kLastBlocks + 1);
+        if (last >= kLoud && last >= 0.5f * before)
+            return {from + double(s * kBlock) / kSampleRate, last};
+    }
+    return {};
+}
+
 double onsetRatio(const Render& render, double onset) {
     const float body = peak(render, onset + kBodyFrom, onset + kBodyTo);
     if (body <= 0.0f)
@@ -350,6 +474,39 @@ Measures measure(const Renders& renders, bool coarse, const Phrase* given) {
                 m.brightness =
                     std::max(m.brightness, std::fabs(spectralCentroid(*cc74, note) - plain) / plain);
     }
+    m.tailAtCap = reference.seconds() >= phrase.end + kHostTailCap - 0.01;
+    m.stop = hardStop(reference);
+    // The note struck at the first frame against the same note struck at kLeadIn (a kit's
+    // plain note, a synthesizer's controller phrase with the wheel at 0), and the controller
+    // at 40 from the first frame against that plain note.
+    const Window first = firstNotePhrase(coarse, renders.key).first;
+    const Window later = firstControllerPhrase(coarse, -1, renders.key).first;
+    const Render* plain = renders.later != nullptr ? renders.later : renders.plain;
+    if (renders.first != nullptr && plain != nullptr) {
+        m.firstNoteDb = rmsDb(*renders.first, {first});
+        m.laterNoteDb = rmsDb(*plain, {later});
+    }
+    if (plain != nullptr && m.laterNoteDb > -60.0) {
+        if (renders.volume != nullptr)
+            m.volumeDrop = m.laterNoteDb - rmsDb(*renders.volume, {later});
+        if (renders.expression != nullptr)
+            m.expressionDrop = m.laterNoteDb - rmsDb(*renders.expression, {later});
+    }
+    if (renders.velocity != nullptr) {
+        const Phrase velocity = velocityPhrase(coarse, renders.key);
+        const double soft = rmsDb(*renders.velocity, {velocity.first});
+        const double hard = rmsDb(*renders.velocity, {velocity.second});
+        // A key this program leaves silent has no velocity to hear.
+        m.velocityDb = hard > -60.0 ? hard - soft : 100.0;
+        const double softCentroid = spectralCentroid(*renders.velocity, velocity.first);
+        m.velocityTone =
+            softCentroid > 0.0
+                ? std::fabs(spectralCentroid(*renders.velocity, velocity.second) - softCentroid) /
+                      softCentroid
+                : 1.0;
+    }
+    if (renders.song != nullptr)
+        m.songPeak = peak(*renders.song, 0.0);
     return m;
 }
 
@@ -398,6 +555,38 @@ std::vector<std::string> failures(const Measures& m, const Limits& limits) {
     }
     if (m.playMean >= 0.002) {
         std::snprintf(line, sizeof line, "mean %.4f during play", m.playMean);
+        out.push_back(line);
+    }
+    if (m.laterNoteDb > -60.0 && m.firstNoteDb < m.laterNoteDb - 6.0) {
+        std::snprintf(line, sizeof line, "first-frame note plays at %.1f dB, the same note later at %.1f dB",
+                      m.firstNoteDb, m.laterNoteDb);
+        out.push_back(line);
+    }
+    // CC 7 or 11 at 40 is a drop of 8 to 20 dB, whatever the instrument's curve.
+    for (const auto& [number, dropped] : {std::pair{7, m.volumeDrop}, std::pair{11, m.expressionDrop}})
+        if (dropped < 3.0) {
+            std::snprintf(line, sizeof line, "CC %d at 40 at the first frame lowers the note by %.1f dB",
+                          number, dropped);
+            out.push_back(line);
+        }
+    if (limits.velocity && m.velocityDb < 6.0 && m.velocityTone < kBrightens) {
+        std::snprintf(line, sizeof line, "velocity 127 over 30 is %.1f dB and moves the brightness by %.3f",
+                      m.velocityDb, m.velocityTone);
+        out.push_back(line);
+    }
+    if (m.songPeak >= 0.999f) {
+        std::snprintf(line, sizeof line, "song-dense playing peaks at %.3f", double(m.songPeak));
+        out.push_back(line);
+    }
+    if (m.tailAtCap) {
+        std::snprintf(line, sizeof line, "tail still sounds at %.0f dB at the host's %g s cap", m.tailRmsDb,
+                      kHostTailCap);
+        out.push_back(line);
+    }
+    // A pad's hit or a loop's slice ends with a fade, never a step to silence.
+    if (limits.kit && m.stop.seconds >= 0.0) {
+        std::snprintf(line, sizeof line, "hard stop at %.3f s from %.3f to silence", m.stop.seconds,
+                      double(m.stop.from));
         out.push_back(line);
     }
     // The tail counts as silent once nothing but an offset or a trace is left of the sound

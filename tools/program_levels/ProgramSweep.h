@@ -34,6 +34,10 @@ struct Phrase {
     double playTo = 0.0;          // end of the played part (last note off)
     Window tail;                  // the end of the render, after every release
     Window held;                  // the A4 held by the pedal, or the controller phrase's note
+    double end = 0.0;             // the file's end: the host's tail starts here
+    // Two windows of the same note compared: the first-frame phrases' early and later note,
+    // the velocity phrase's soft and hard note.
+    Window first, second;
 };
 
 // The reference phrase: a single A4, a C major triad and an eight-note melody across the
@@ -62,6 +66,23 @@ Phrase pedalPhrase(bool coarse);
 // wheel at 127 and CC 74 at 20 and 110 are compared with).
 Phrase controllerPhrase(bool coarse, int controller, int value);
 
+// The note `key` struck at the very first frame (velocity 100): a program or state the host
+// loads before the render lands before it, so it plays as the same note struck at kLeadIn.
+Phrase firstNotePhrase(bool coarse, int key);
+// `controller` set to 40 at the first frame and `key` struck at kLeadIn; with `controller`
+// negative, the plain note at kLeadIn the first note and the controllers are set against.
+Phrase firstControllerPhrase(bool coarse, int controller, int key);
+// `key` at velocity 30, then at velocity 127.
+Phrase velocityPhrase(bool coarse, int key);
+// Bars at the density of a General MIDI song: chords of six to ten notes, a bass line and a
+// melody over them, velocities up to 127, the damper down throughout; `playTo` and
+// `denseFrom` bound the played part.
+Phrase songPhrase(bool coarse);
+
+// The host keeps rendering a tail until the output has been silent for half a second, and
+// at most this long after the file's end.
+constexpr double kHostTailCap = 30.0;
+
 // Interleaved stereo (or mono) samples.
 struct Render {
     int channels = 2;
@@ -84,6 +105,15 @@ double difference(const Render& a, const Render& b, Window window);
 // frequency of the window's Hann-windowed 1024-frame spectra; 0 for silence. It does not
 // change with the level, so it tells a brighter sound from a louder one.
 double spectralCentroid(const Render& render, Window window);
+// The first hard stop of the render from `from` on: where the sound falls to silence
+// (below -80 dBFS for the next 10 ms), its last millisecond at or above -40 dBFS and at least
+// half as loud as the 20 ms before it; -1 when there is none. A fade of a few milliseconds,
+// or a decay that dies out, is no stop.
+struct HardStop {
+    double seconds = -1.0;
+    float from = 0.0f; // the peak of the last millisecond before the silence
+};
+HardStop hardStop(const Render& render, double from = 0.0);
 // Largest absolute sample in the first 10 ms after `onset` over the largest in the body
 // (the 30 ms that follow); 0 for a silent body.
 double onsetRatio(const Render& render, double onset);
@@ -104,6 +134,18 @@ struct Measures {
     // The plain note of the controller phrase: a program that sounds nothing on its key
     // (a kit whose sounds lie elsewhere) gives the wheel and CC 74 no note to change.
     double plainNoteDb = 0.0;
+    // The note struck at the first frame and at kLeadIn; how far CC 7 and CC 11 at 40 from
+    // the first frame lower the note at kLeadIn; the velocity 127 note over the velocity 30 one,
+    // in dB and in how far it moves the spectral centroid.
+    double firstNoteDb = 0.0;
+    double laterNoteDb = 0.0;
+    double volumeDrop = 100.0;
+    double expressionDrop = 100.0;
+    double velocityDb = 100.0;
+    double velocityTone = 1.0;
+    float songPeak = 0.0f;
+    bool tailAtCap = false; // the reference render ran on to the host's cap, still sounding
+    HardStop stop;
 };
 
 // The pedal and controller renders are optional (null leaves their measures passing).
@@ -114,6 +156,13 @@ struct Renders {
     const Render* wheel = nullptr;
     const Render* dark = nullptr;
     const Render* bright = nullptr;
+    const Render* first = nullptr;      // firstNotePhrase
+    const Render* later = nullptr;      // firstControllerPhrase without a controller (else `plain`)
+    const Render* volume = nullptr;     // firstControllerPhrase of CC 7
+    const Render* expression = nullptr; // firstControllerPhrase of CC 11
+    const Render* velocity = nullptr;   // velocityPhrase
+    const Render* song = nullptr;       // songPhrase
+    int key = 69;                       // the key of the first-note, controller and velocity phrases
 };
 // `phrase` is the reference render's phrase: referencePhrase(coarse) when null.
 Measures measure(const Renders& renders, bool coarse, const Phrase* phrase = nullptr);
@@ -132,6 +181,7 @@ struct Limits {
     // parameter: without one the instrument has no path for the controller to answer.
     bool wheelPath = true;
     bool brightnessPath = true;
+    bool velocity = true; // the instrument hears velocity
 };
 std::vector<std::string> failures(const Measures& measures, const Limits& limits);
 

@@ -5,8 +5,11 @@
 //                        [--levels-only | --playing-only] [--faults] <Name>...
 //       renders every program of each extension (`sorvik-host programs <Name>`) and checks
 //       loudness, headroom on the dense chord and, unless --levels-only, the pedal pressed
-//       at the first frame, onset bursts, DC and that the mod wheel and CC 74 change the
-//       sound; --faults prints only the programs that fail; exit status 1 when one fails.
+//       at the first frame, onset bursts, DC, that the mod wheel and CC 74 change the
+//       sound, the note struck at the first frame, velocity (unless `sorvik-host about`
+//       says the engine hears none), song-dense playing below full scale and a tail that
+//       ends before the host's cap; --faults prints only the programs that fail; exit
+//       status 1 when one fails.
 //       --known FILE names faults already known (lines "<Name><TAB><program><TAB><kind>",
 //       optionally <TAB> and why the fault is kept,
 //       kinds as faultKind() gives them): they are printed but fail nothing, so the sweep
@@ -18,8 +21,10 @@
 //       --write-digests FILE writes them there, keeping the lines of extensions not swept.
 //       Both need the full phrase (no --coarse) and the reference render (no --playing-only).
 //       --keys LOW-HIGH sweeps pad kits played on those keys (padPhrase: each key in turn,
-//       then the drum groove): loudness, the groove's headroom, DC during play and the
-//       silent tail, all from the one render.
+//       then the drum groove): loudness, the groove's headroom, DC during play, the silent
+//       tail, its end before the host's cap and no hard stop at a hit's end from that
+//       render; the first key struck at the first frame, CC 7 and CC 11 set at the first
+//       frame, and velocity, each from a render of its own.
 //   program-levels calibrate --host <sorvik-host> --build <build dir> --source <repo>
 //                            [--jobs N] <Name>...
 //       renders, measures and rewrites instruments/<Name>AUv3/extension/tools/
@@ -42,6 +47,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -71,9 +77,13 @@ struct Options {
 
 // The kind of a fault line of failures(): what a known-faults file names.
 std::string faultKind(const std::string& fault) {
-    for (const char* kind : {"loudness", "dense chord", "pedal", "the mod wheel", "CC 74", "onset burst"})
-        if (fault.starts_with(kind))
-            return kind;
+    for (const char* kind :
+         {"loudness", "dense chord", "pedal", "the mod wheel", "CC 74", "onset burst", "first-frame note",
+          "CC 7 ", "CC 11 ", "velocity", "song-dense", "tail still sounds", "hard stop"}) {
+        const std::string_view stem = kind;
+        if (fault.starts_with(stem))
+            return std::string(stem.ends_with(' ') ? stem.substr(0, stem.size() - 1) : stem);
+    }
     if (fault.starts_with("mean"))
         return fault.ends_with("during play") ? "mean during play" : "mean in the tail";
     return fault;
@@ -123,6 +133,22 @@ std::vector<Program> programsOf(const Options& options, const std::string& name)
     }
     pclose(pipe);
     return programs;
+}
+
+// Whether the extension's engine hears velocity (`sorvik-host about`); an answer that
+// cannot be read counts as heard, so the check stays on.
+bool hearsVelocity(const Options& options, const std::string& name) {
+    const std::string command = quoted(options.host) + " about " + quoted(name) + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return true;
+    bool heard = true;
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe) != nullptr)
+        if (std::string(line).starts_with("velocity\tnot heard"))
+            heard = false;
+    pclose(pipe);
+    return heard;
 }
 
 bool writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
@@ -196,16 +222,30 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
                                bool coarseMean = false) {
     const Phrase reference = options.kit() ? padPhrase(options.coarse, options.lowestKey, options.highestKey)
                                            : referencePhrase(options.coarse);
-    // A kit's checks all come from the reference render.
-    playing = playing && !options.kit();
-    const std::vector<std::pair<std::string, Phrase>> phrases = {
-        {"reference", reference},
-        {"pedal", pedalPhrase(options.coarse)},
-        {"plain", controllerPhrase(options.coarse, 1, 0)},
-        {"wheel", controllerPhrase(options.coarse, 1, 127)},
-        {"dark", controllerPhrase(options.coarse, 74, 20)},
-        {"bright", controllerPhrase(options.coarse, 74, 110)},
-    };
+    // A kit's first note, controllers and velocity are on its first key; a synthesizer's on A4.
+    const int key = options.kit() ? options.lowestKey : 69;
+    std::vector<std::pair<std::string, Phrase>> phrases = {{"reference", reference}};
+    if (options.kit()) {
+        // A kit is played by hand: it has no pedal or wheel, and its groove is its dense part.
+        phrases.insert(phrases.end(), {
+                                          {"first", firstNotePhrase(options.coarse, key)},
+                                          {"later", firstControllerPhrase(options.coarse, -1, key)},
+                                          {"volume", firstControllerPhrase(options.coarse, 7, key)},
+                                          {"expression", firstControllerPhrase(options.coarse, 11, key)},
+                                          {"velocity", velocityPhrase(options.coarse, key)},
+                                      });
+    } else {
+        phrases.insert(phrases.end(), {
+                                          {"pedal", pedalPhrase(options.coarse)},
+                                          {"plain", controllerPhrase(options.coarse, 1, 0)},
+                                          {"wheel", controllerPhrase(options.coarse, 1, 127)},
+                                          {"dark", controllerPhrase(options.coarse, 74, 20)},
+                                          {"bright", controllerPhrase(options.coarse, 74, 110)},
+                                          {"first", firstNotePhrase(options.coarse, key)},
+                                          {"velocity", velocityPhrase(options.coarse, key)},
+                                          {"song", songPhrase(options.coarse)},
+                                      });
+    }
     for (const auto& [stem, phrase] : phrases)
         writeBytes(folder / (stem + ".mid"), phrase.midi);
     writeBytes(folder / "coarse.mid", referencePhrase(true).midi);
@@ -242,12 +282,23 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
                 result.coarseMean = dcMean((*renders)[coarse], {0.0, referencePhrase(true).playTo});
             Renders set;
             set.reference = &(*renders)[0];
-            if (playing) {
-                set.pedal = &(*renders)[1];
-                set.plain = &(*renders)[2];
-                set.wheel = &(*renders)[3];
-                set.dark = &(*renders)[4];
-                set.bright = &(*renders)[5];
+            set.key = key;
+            for (size_t p = 1; p < count; ++p) {
+                const std::string& stem = phrases[p].first;
+                const Render* render = &(*renders)[p];
+                for (auto [name, slot] : {std::pair{"pedal", &set.pedal},
+                                          {"plain", &set.plain},
+                                          {"wheel", &set.wheel},
+                                          {"dark", &set.dark},
+                                          {"bright", &set.bright},
+                                          {"first", &set.first},
+                                          {"later", &set.later},
+                                          {"volume", &set.volume},
+                                          {"expression", &set.expression},
+                                          {"velocity", &set.velocity},
+                                          {"song", &set.song}})
+                    if (stem == name)
+                        *slot = render;
             }
             result.measures = measure(set, options.coarse, &reference);
             // A kit among a keyboard instrument's programs is measured as the pad instruments
@@ -355,6 +406,7 @@ int sweep(const Options& options) {
         }
         const std::vector<Result> results = measureAll(options, name, programs, folder, options.playing);
         const std::optional<std::set<int>> controllers = controllersOf(options, name);
+        const bool velocity = hearsVelocity(options, name);
         if (!options.digests.empty()) {
             // Every program's renders against the list, and no program of the list missing.
             std::set<std::tuple<std::string, std::string, int>> rendered;
@@ -400,6 +452,7 @@ int sweep(const Options& options) {
             limits.kit = options.kit() || r.kit;
             limits.wheelPath = !controllers || controllers->contains(1);
             limits.brightnessPath = !controllers || controllers->contains(74);
+            limits.velocity = velocity;
             std::vector<std::string> faults = failures(r.measures, limits);
             if (!options.levels)
                 std::erase_if(faults, [](const std::string& f) {
@@ -424,6 +477,12 @@ int sweep(const Options& options) {
                 name.c_str(), programs[i].id.c_str(), programs[i].name.c_str(), r.measures.loudnessDb,
                 double(r.measures.densePeak), r.measures.onset, r.measures.heldDb, r.measures.pedalHeldDb,
                 r.measures.playMean, r.measures.tailMean, r.measures.wheel, r.measures.brightness);
+            if (options.playing)
+                std::printf(
+                    ", first note %.1f/%.1f dB, CC 7/11 %.1f/%.1f dB, velocity %.1f dB %.2f, song %.3f",
+                    r.measures.firstNoteDb, r.measures.laterNoteDb, r.measures.volumeDrop,
+                    r.measures.expressionDrop, r.measures.velocityDb, r.measures.velocityTone,
+                    double(r.measures.songPeak));
             if (!faults.empty()) {
                 ++failed;
                 std::printf(": FAIL");

@@ -312,6 +312,17 @@ template <class Policy> bool BasicPCMPart<Policy>::frameInRegion_(uint64_t posit
     return frame < frames_ && latchedBegin_ <= frame && frame <= latchedEnd_;
 }
 
+template <class Policy> bool BasicPCMPart<Policy>::nearRegionEdge_(uint64_t frame) const noexcept {
+    // Frames of the sample left before the edge, against the fade's length in sample frames
+    // at the current step (at most half the region, so a short hit keeps its strike).
+    const uint64_t left = backward_ ? (frame >= latchedBegin_ ? frame - latchedBegin_ : 0)
+                                    : (latchedEnd_ >= frame ? uint64_t(latchedEnd_) - frame : 0);
+    const uint64_t step = uint64_t(std::max(pitch_.current, 0));
+    const uint64_t fade = std::min<uint64_t>((uint64_t(kEdgeFadeFrames) * step) >> 12,
+                                             (uint64_t(latchedEnd_) - latchedBegin_ + 1) / 2);
+    return left <= fade;
+}
+
 template <class Policy>
 void BasicPCMPart<Policy>::fetch_(uint64_t position, int32_t& left, int32_t& right) const noexcept {
     const auto frame = uint32_t(position >> 12);
@@ -379,6 +390,8 @@ template <class Policy> void BasicPCMPart<Policy>::process(Output** outputs, int
                 const uint64_t frame = position_ >> 12;
                 if (backward_ ? uint64_t(latchedEnd_) >= frame + playLength_
                               : frame >= uint64_t(latchedBegin_) + playLength_)
+                    startFade_();
+                else if (nearRegionEdge_(frame))
                     startFade_();
             }
             mix_(outputs, i, left, right);

@@ -50,6 +50,9 @@ public:
     static constexpr int64_t kDeclickFactor = 7864319;
     static constexpr int32_t kRampFactor = 256;
     static constexpr int32_t kSendRampFactor = 32511;
+    // A sample still sounding when it reaches its region's edge starts its stop fade this
+    // many output frames before it (about -35 dB left at the edge), so it ends without a step.
+    static constexpr int32_t kEdgeFadeFrames = 512;
 
     BasicPCMPart(float sampleRate, float maximumSeconds, unsigned outputSlots, bool backwardRange = false);
 
@@ -117,6 +120,7 @@ private:
     bool advanceRamps_() noexcept;
     void takeSampleInformation_() noexcept;
     bool frameInRegion_(uint64_t position) const noexcept;
+    bool nearRegionEdge_(uint64_t frame) const noexcept;
     void fetch_(uint64_t position, int32_t& left, int32_t& right) const noexcept;
     void stopNow_() noexcept;
     void startFade_() noexcept;

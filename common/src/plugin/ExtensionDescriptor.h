@@ -44,6 +44,8 @@ struct ExtensionDescriptor {
     // A host note-on reaches the engine as a note-off of the same key followed by
     // the note-on, so a playing voice restarts (the loop player).
     bool retriggerHostNoteOn = false;
+    // False when the engine plays every note alike whatever its velocity (no velocity path).
+    bool hearsVelocity = true;
 
     // The program file extension in use: the explicit one, or the one derived from the name.
     std::string resolvedProgramFileExtension() const;

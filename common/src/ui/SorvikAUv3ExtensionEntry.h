@@ -64,9 +64,12 @@ public:
             .setDocumentPath = picksDocuments() ? &Pages::setDocumentPath : nullptr,
             .listPrograms = &Pages::listPrograms,
             .checkPage = draws() ? &checkPage : nullptr,
+            .hearsVelocity = &hearsVelocity,
         };
         return &entry;
     }
+
+    static bool hearsVelocity() { return Description::makeDescriptor().hearsVelocity; }
 
     static au::ViewController* createViewController(const char* bundlePath) {
         return Pages::createViewController(bundlePath, &makeDescriptor);

@@ -20,19 +20,23 @@ constexpr int kFx1Pre = 202;
 constexpr int kTgLevel = 200;
 constexpr int kFx1Switch = 165;
 
-// An effect whose wet signal is the dry one plus 1, so a fade shows as its gain.
-class PlusOne : public velmar::pellux::effect::BastelEffect {
+// An effect whose wet signal is the dry one plus a constant, so a fade shows as its gain.
+class PlusConstant : public velmar::pellux::effect::BastelEffect {
 public:
+    explicit PlusConstant(float amount = 0.5f) : amount_(amount) {}
     void Process(float** stereo, unsigned frames) noexcept override {
         for (unsigned i = 0; i < frames; ++i) {
-            stereo[0][i] += 1.0f;
-            stereo[1][i] += 1.0f;
+            stereo[0][i] += amount_;
+            stereo[1][i] += amount_;
         }
     }
     int SetParameter(int, int value) noexcept override { return value; }
     void Reset() noexcept override {}
     void SetImmediate(bool) noexcept override {}
     void Notify(int) noexcept override {}
+
+private:
+    float amount_;
 };
 
 struct Block {
@@ -118,20 +122,37 @@ TEST(QRNVst, FxPositionRoundsAtOneHalfAndTheSamePositionStartsNoCrossfade) {
     EXPECT_EQ(vst.GetParameterDisplay(kFx1Pre), "Post");
 }
 
+// Output up to 0.9 passes untouched; above it bends below full scale, however loud.
+TEST(QRNVst, LoudOutputBendsBelowFullScale) {
+    for (const float amount : {0.5f, 0.9f, 1.0f, 4.0f}) {
+        QRNVst vst;
+        vst.Slot(0).ReplaceEffect(0, std::make_unique<PlusConstant>(amount));
+        vst.setParameter(kFx1Switch, 1.0f);
+        render(vst, 44100, 512);
+        std::vector<float> settled;
+        render(vst, 8, 8, &settled);
+        if (amount <= 0.9f)
+            EXPECT_NEAR(settled.back(), amount, 1e-5f);
+        else
+            EXPECT_TRUE(settled.back() > 0.95f && settled.back() <= 0.99f)
+                << amount << ": " << settled.back();
+    }
+}
+
 // Slot 1 moves from before to after the amp slot: faded out at the old place, faded in at
 // the new one, each with a <- 0.99 a + 0.0099 from 0, then unmixed; any block size alike.
 TEST(QRNVst, PositionChangeCrossfadesOverTwoPhasesWhateverTheBlockSize) {
     std::vector<std::vector<float>> runs;
     for (int block : {QRNVst::kCrossfadeFrames, 64, 7, 4096}) {
         QRNVst vst;
-        vst.Slot(0).ReplaceEffect(0, std::make_unique<PlusOne>());
+        vst.Slot(0).ReplaceEffect(0, std::make_unique<PlusConstant>());
         vst.setParameter(kFx1Switch, 1.0f);
         render(vst, 44100, 512);
         std::vector<float> settled;
         render(vst, 8, 8, &settled);
         // The slot's own wet share, which its switch-on glide left just below 1.
         const float wet = settled.back();
-        ASSERT_NEAR(wet, 1.0f, 1e-5f);
+        ASSERT_NEAR(wet, 0.5f, 1e-5f);
         vst.setParameter(kFx1Pre, 1.0f);
         std::vector<float> out;
         render(vst, 3 * QRNVst::kCrossfadeFrames, block, &out);

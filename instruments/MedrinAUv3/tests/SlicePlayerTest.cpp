@@ -131,6 +131,35 @@ TEST(MedrinSlicePlayer, ZeroFrameSliceEndsItsVoiceInSilence) {
     EXPECT_EQ(v->sampleData, nullptr);
 }
 
+// A slice's data ending mid-sound fades out over its last milliseconds: no step to silence.
+TEST(MedrinSlicePlayer, ASliceEndsWithAFadeNotAStep) {
+    for (const bool reverse : {false, true}) {
+        Player p;
+        const CDLLREXLoopInfo loop = makeLoop(std::vector<float>(3000, 0.5f), 1, true, {0, 2000});
+        p.setSlice(0, CDLLSliceSettings{0, 127, 0, 127, uint8_t(reverse ? 1 : 0), 0, 0, 0});
+        CEngineREXSlicePlayerVoice* v = p.player.TriggerVoice(0, &loop, p.settings, 0, 127, 0);
+        ASSERT_NE(v, nullptr);
+        std::vector<float> out;
+        for (int i = 0; i < 200 && p.render(); ++i)
+            out.insert(out.end(), p.left.begin(), p.left.end());
+        float body = 0.0f;
+        size_t last = 0;
+        for (size_t i = 0; i < out.size(); ++i) {
+            body = std::max(body, std::fabs(out[i]));
+            if (std::fabs(out[i]) > 1e-6f)
+                last = i;
+        }
+        ASSERT_GT(body, 0.01f);
+        // The slice plays 2000 frames; its last 100 frames hold the fade.
+        ASSERT_GT(last, 1900u);
+        float step = 0.0f;
+        for (size_t i = last - 256; i <= last + 1 && i < out.size(); ++i)
+            step = std::max(step, std::fabs(out[i] - out[i - 1]));
+        EXPECT_LT(step, 0.05f * body) << (reverse ? "reverse" : "forward");
+        EXPECT_GT(std::fabs(out[last - 300]), 0.9f * body) << "the fade is short";
+    }
+}
+
 TEST(MedrinSlicePlayer, StealingTakesTheOldestAndFadesItInTheRainyDayVoice) {
     Player p;
     p.player.SetPolyphony(4);

@@ -10,6 +10,8 @@ namespace tolvar_extension {
 velmar::pelk::ExtensionDescriptor makeDescriptor() {
     velmar::pelk::ExtensionDescriptor descriptor;
     descriptor.name = kInstrumentName;
+    // Every pad starts at velocity 100, so a note plays at its pad's level whatever its velocity.
+    descriptor.hearsVelocity = false;
     descriptor.beforeCreatingEngine = [] {
         velmar::sorvik::plugin::corvo::installBundledFactorySamples(kInstrumentName);
     };

@@ -59,6 +59,22 @@ TEST(Xandel, AParameterChangeGoesBeforeAPadEventAtTheSameOffset) {
     EXPECT_TRUE(rig.engine->part(1).isPlaying());
 }
 
+// A program arrives as a parameter change of every field at the block's first frame; a
+// controller mapped to one of them in the same frame (CC 7 on the master level) comes after
+// it and must be the value that stays.
+TEST(Xandel, ParameterChangesAtOneOffsetLandInTheirArrivalOrder) {
+    Rig rig;
+    const int master = kXandelMaster + Xandel::kMasterLevel;
+    for (int i = 0; i < 200; ++i) {
+        rig.change(i % 20 * kF + Xandel::kLevel, norm(100 - i % 7, 0, 127));
+        if (i % 10 == 0)
+            rig.change(master, norm(101, 0, 127));
+    }
+    rig.change(master, norm(40, 0, 127));
+    rig.render(64);
+    EXPECT_FLOAT_EQ(rig.engine->getParameterValueAsFloat(master), norm(40, 0, 127));
+}
+
 TEST(Xandel, EventsBeyondTheBlockAreCarriedAndBlockSizeDoesNotMatter) {
     Rig whole, split;
     whole.note(37, 90, 100);

@@ -242,14 +242,16 @@ TEST(ProgramSweepMeasures, AKitIsHeldToItsBandUnlessItsHeadroomHoldsIt) {
     const double start = std::sqrt(2.0 * 0.25 / (decay * (1.0 - std::exp(-2.0 * 0.25 / decay))));
     for (const Case& c : cases) {
         const double amplitude = std::pow(10.0, c.level / 20.0) * std::sqrt(2.0) * start;
+        // Each hit and the groove end with a 5 ms fade, as a pad's voice ends.
+        auto fade = [](double t, double end) { return std::min(1.0, (end - t) / 0.005); };
         const Render render = made(kit.playTo + 2.5, [&](double t) {
             double x = 0.0;
             for (const Window& hit : kit.sounding)
                 if (t >= hit.from && t < hit.to)
-                    x = sine(t - hit.from, amplitude * std::exp(-(t - hit.from) / decay));
+                    x = sine(t - hit.from, amplitude * std::exp(-(t - hit.from) / decay) * fade(t, hit.to));
             if (t >= kit.denseFrom && t < kit.playTo)
                 x = sine(t - kit.denseFrom, c.dense);
-            return t < kit.playTo ? x + c.offset : 0.0;
+            return t < kit.playTo ? (x + c.offset) * fade(t, kit.playTo) : 0.0;
         });
         const Measures m = measure({.reference = &render}, false, &kit);
         EXPECT_NEAR(m.loudnessDb, c.level, 0.5) << c.name;
@@ -258,6 +260,107 @@ TEST(ProgramSweepMeasures, AKitIsHeldToItsBandUnlessItsHeadroomHoldsIt) {
         for (size_t i = 0; i < faults.size(); ++i)
             EXPECT_TRUE(faults[i].starts_with(c.faults[i])) << c.name << ": " << faults[i];
     }
+}
+
+// A hit that stops dead is a stop; one that fades over a few milliseconds, decays away or
+// is cut far below hearing is not.
+TEST(ProgramSweepMeasures, AHardStopIsASoundFallingSilentWithinAMillisecond) {
+    struct Case {
+        const char* name;
+        double level; // of the tone
+        double fade;  // seconds of linear fade before 0.3 s; 0 for a cut
+        double decay; // time constant of an exponential decay from the start; 0 for none
+        bool stops;
+    };
+    const Case cases[] = {
+        {"cut at -10 dB", 0.3, 0.0, 0.0, true},
+        {"a 1 ms fade", 0.3, 0.001, 0.0, true},
+        {"a 4 ms fade", 0.3, 0.004, 0.0, false},
+        {"cut at -50 dB", 0.003, 0.0, 0.0, false},
+        {"a decay cut below -80 dB", 0.3, 0.0, 0.02, false},
+    };
+    for (const Case& c : cases) {
+        const Render render = made(0.6, [&](double t) {
+            if (t >= 0.3)
+                return 0.0;
+            const double fade = c.fade > 0.0 ? std::min(1.0, (0.3 - t) / c.fade) : 1.0;
+            const double decay = c.decay > 0.0 ? std::exp(-t / c.decay) : 1.0;
+            return sine(t, c.level * fade * decay);
+        });
+        const HardStop stop = hardStop(render);
+        EXPECT_EQ(stop.seconds >= 0.0, c.stops) << c.name << ": " << stop.seconds;
+        if (c.stops) {
+            EXPECT_NEAR(stop.seconds, 0.3, 0.001) << c.name;
+        }
+        // A pad kit is checked for it; a synthesizer's note-off may end a sound at once.
+        Measures m;
+        m.loudnessDb = kReferenceDb;
+        m.stop = stop;
+        const std::vector<std::string> faults = failures(m, {.kit = true});
+        EXPECT_EQ(faults.size(), c.stops ? 1u : 0u) << c.name;
+        EXPECT_TRUE(failures(m, {}).empty()) << c.name;
+    }
+}
+
+// The first-frame note, the first-frame controllers, velocity, song-dense playing and the
+// tail's end each name their fault; a measure not taken passes.
+TEST(ProgramSweepMeasures, FirstFrameVelocitySongAndTailFaultsAreNamed) {
+    Measures passing;
+    passing.loudnessDb = kReferenceDb;
+    ASSERT_TRUE(failures(passing, {}).empty());
+    struct Case {
+        const char* name;
+        void (*spoil)(Measures&);
+        const char* fault;
+        bool velocityHeard = true;
+    };
+    const Case cases[] = {
+        {"a silent first note", [](Measures& m) { m.firstNoteDb = -200.0, m.laterNoteDb = -24.0; },
+         "first-frame note"},
+        {"CC 7 ignored", [](Measures& m) { m.volumeDrop = 0.0; }, "CC 7 at 40"},
+        {"CC 11 ignored", [](Measures& m) { m.expressionDrop = 0.5; }, "CC 11 at 40"},
+        {"velocity unheard", [](Measures& m) { m.velocityDb = 0.5, m.velocityTone = 0.01; }, "velocity"},
+        {"velocity unheard where the instrument hears none",
+         [](Measures& m) { m.velocityDb = 0.5, m.velocityTone = 0.01; }, nullptr, false},
+        {"velocity heard in tone alone", [](Measures& m) { m.velocityDb = 1.0, m.velocityTone = 0.2; },
+         nullptr},
+        {"song at full scale", [](Measures& m) { m.songPeak = 1.0f; }, "song-dense"},
+        {"tail at the cap", [](Measures& m) { m.tailAtCap = true, m.tailRmsDb = -60.0; },
+         "tail still sounds"},
+    };
+    for (const Case& c : cases) {
+        Measures m = passing;
+        c.spoil(m);
+        const std::vector<std::string> faults = failures(m, {.velocity = c.velocityHeard});
+        if (c.fault == nullptr) {
+            EXPECT_TRUE(faults.empty()) << c.name << ": " << faults.front();
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u) << c.name;
+        EXPECT_TRUE(faults[0].starts_with(c.fault)) << c.name << ": " << faults[0];
+    }
+}
+
+// A render that runs on to the host's cap after the file's end is a tail that never ends.
+TEST(ProgramSweepMeasures, ATailStillSoundingAtTheHostsCapIsCaught) {
+    const Phrase reference = referencePhrase(true);
+    for (const bool endless : {false, true}) {
+        const double length = endless ? reference.end + kHostTailCap : reference.end + 1.0;
+        const Render render =
+            made(length, [&](double t) { return t < reference.playTo || endless ? sine(t, 0.01) : 0.0; });
+        EXPECT_EQ(measure({.reference = &render}, true).tailAtCap, endless);
+    }
+}
+
+// The phrases' notes are where their windows say, the first-frame note at frame 0.
+TEST(ProgramSweepPhrases, TheFirstFrameNoteAndControllerStartAtFrameZero) {
+    const std::vector<uint8_t> note = firstNotePhrase(true, 36).midi;
+    const std::vector<uint8_t> first(note.begin() + 29, note.begin() + 33);
+    EXPECT_EQ(first, (std::vector<uint8_t>{0x00, 0x90, 36, 100}));
+    const std::vector<uint8_t> cc = firstControllerPhrase(true, 11, 38).midi;
+    const std::vector<uint8_t> start(cc.begin() + 29, cc.begin() + 37);
+    EXPECT_EQ(start, (std::vector<uint8_t>{0x00, 0xB0, 11, 40, 96, 0x90, 38, 100}));
+    EXPECT_DOUBLE_EQ(firstControllerPhrase(true, -1, 38).first.from, 0.1);
 }
 
 TEST(ProgramSweepPhrases, ThePedalIsDownAtTheFirstFrameAndTheNoteComesWithTheReference) {

@@ -210,7 +210,8 @@ TEST_F(PadEngine, AnOffsetInASampleNeverReachesTheOutput) {
     const Rendered note = render(*engine_, 2 * 44100, {{0x90, 36, 127}});
     EXPECT_GT(note.left[64 + 10], 0.1f); // the strike itself sounds
     float offset = 0;
-    for (size_t i = 11025; i < 44100; ++i)
+    // Up to the fade that ends the sample (the last 512 frames of its one second).
+    for (size_t i = 11025; i < 44100 - 512; ++i)
         offset = std::max({offset, std::abs(note.left[i]), std::abs(note.right[i])});
     EXPECT_LT(offset, 0.002f);
     // The high-pass's answer to the sample's last frame settles within half a second.

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "PadFixtures.h"
 #include "padengine/PCMPart.h"
@@ -95,6 +97,36 @@ TEST_F(PadPart, PlayedLengthStartsTheFadeHalfWay) {
     while (!part.stopping())
         part.process(buses.pointers.data(), 1);
     EXPECT_EQ(part.framePosition(), 300u);
+}
+
+// A sample that ends while it still sounds (a take played backwards ends on its strike)
+// fades out before the region's edge instead of stopping there at once.
+TEST_F(PadPart, ASoundingSampleFadesOutBeforeItsRegionEnds) {
+    const auto flat = loadNow(writeRamp("flat20000.wav", 20000, [](uint32_t) { return 12000; }));
+    for (const int direction : {0, 1}) {
+        PCMPart part(44100.0f, 10.0f, 1);
+        part.setSample(flat.get());
+        part.setSustainLevel(127);
+        part.setDirection(direction);
+        Buses buses;
+        part.process(buses.pointers.data(), 1);
+        part.triggerOn(127);
+        std::vector<int> out;
+        while (part.isPlaying() && out.size() < 100000) {
+            buses.clear();
+            part.process(buses.pointers.data(), 1);
+            out.push_back(std::abs(int(buses.data[0][0])));
+        }
+        const int body = *std::max_element(out.begin(), out.end());
+        ASSERT_GT(body, 1000) << direction;
+        // The last frame it plays is far below the body: no step to silence.
+        while (!out.empty() && out.back() == 0)
+            out.pop_back();
+        EXPECT_LT(out.back(), body / 20) << direction;
+        // And the sound plays on until near the region's end.
+        ASSERT_GT(out.size(), 19000u) << direction;
+        EXPECT_GT(out[out.size() - 1200], body / 2) << direction;
+    }
 }
 
 TEST_F(PadPart, PitchFollowsTransposeTuneAndTheSampleRate) {
