@@ -98,5 +98,7 @@ private:
     std::unique_ptr<velmar::tallock::delay::CQRFXDlyDelayStereoVst> delay_;
     std::unique_ptr<velmar::tallock::quverb::CQRFXRvbQuverbRoomVst> reverb_;
     std::array<BrenikFxEnabled, 5> stages_;
+    // Stages whose model was left out while off; cleared before it runs again.
+    std::array<bool, 5> skipped_{};
     std::array<BrenikLocalMute, 2> mutes_;
 };
