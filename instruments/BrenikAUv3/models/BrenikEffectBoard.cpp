@@ -320,6 +320,27 @@ void BrenikEffectBoard::StageMix(BrenikFxEnabled& s, float* outL, float* outR, i
     }
 }
 
+void BrenikEffectBoard::RunOrSkip(int stage, CQRFXVst& model, float** inputs, float** outputs,
+                                  int n) noexcept {
+    const BrenikFxEnabled& s = stages_[size_t(stage)];
+    bool& skipped = skipped_[size_t(stage)];
+    if (!s.enabled && s.fadeCount <= 0 && model.MaySkipWhileOff()) {
+        // An off stage passes its input and the model's output goes unheard: the model is left
+        // out, and starts afresh when the stage comes on. Its flush of tiny inputs stays.
+        for (int i = 0; i < n; ++i) {
+            velmar::tallock::GuardInput(inputs[0][i]);
+            velmar::tallock::GuardInput(inputs[1][i]);
+        }
+        skipped = true;
+        return;
+    }
+    if (skipped) {
+        model.ClearSignal();
+        skipped = false;
+    }
+    model.processReplacing(inputs, outputs, n);
+}
+
 void BrenikEffectBoard::ProcessReplacing(float** inputs, float** outputs, int frames) {
     if (!inputs || !outputs || frames <= 0)
         return;
@@ -371,31 +392,15 @@ void BrenikEffectBoard::ProcessChunk(float* const* inputs, float* const* outputs
     }
     copy(sr, out0);
 
-    wah_->processReplacing(chainIn, chainOut, n);
+    RunOrSkip(0, *wah_, chainIn, chainOut, n);
     StageMix(stages_[0], out0, out1, n);
     copy(sl, out0);
     copy(sr, sl);
 
     CQRFXVst* stereo[4] = {widener_.get(), chorus_.get(), delay_.get(), reverb_.get()};
     for (int k = 0; k < 4; ++k) {
-        BrenikFxEnabled& stage = stages_[size_t(k + 1)];
-        bool& skipped = skipped_[size_t(k + 1)];
-        if (!stage.enabled && stage.fadeCount <= 0 && stereo[k]->MaySkipWhileOff()) {
-            // An off stage passes its input and the model's output goes unheard: the model is
-            // left out, and starts afresh when the stage comes on. Its input flush stays.
-            for (int i = 0; i < n; ++i) {
-                velmar::tallock::GuardInput(sl[i]);
-                velmar::tallock::GuardInput(sr[i]);
-            }
-            skipped = true;
-        } else {
-            if (skipped) {
-                stereo[k]->ClearDspRam();
-                skipped = false;
-            }
-            stereo[k]->processReplacing(chainIn, chainOut, n);
-        }
-        StageMix(stage, out0, out1, n);
+        RunOrSkip(k + 1, *stereo[k], chainIn, chainOut, n);
+        StageMix(stages_[size_t(k + 1)], out0, out1, n);
         copy(sl, out0);
         copy(sr, out1);
     }

@@ -79,6 +79,9 @@ private:
     void SetAmpType(int amp);
     void ProcessChunk(float* const* inputs, float* const* outputs, int frames) noexcept;
     void StageMix(BrenikFxEnabled& stage, float* outL, float* outR, int frames) noexcept;
+    // Runs the model of a stage, or leaves it out while the stage is off and at rest.
+    void RunOrSkip(int stage, velmar::tallock::CQRFXVst& model, float** inputs, float** outputs,
+                   int n) noexcept;
     velmar::tallock::CQRFXVst* ModelOf(int index, int& sub) noexcept;
 
     float values_[kParameters] = {};

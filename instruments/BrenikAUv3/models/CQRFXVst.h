@@ -141,6 +141,8 @@ public:
     // comes back: it holds nothing but its signal and modulation state (no tempo tap
     // counting frames, no parameter its clearing would lose).
     virtual bool MaySkipWhileOff() const noexcept { return false; }
+    // Clears the signal and modulation state for a fresh start, keeping every parameter.
+    virtual void ClearSignal() { ClearDspRam(); }
     virtual void SetDspRamInitialized(bool ready) { ramReady_ = ready; }
 
     // Stores at once for an offset of 0 or below; a positive offset is ignored (no queue).
