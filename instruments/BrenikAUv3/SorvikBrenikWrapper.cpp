@@ -316,7 +316,20 @@ void SorvikBrenikWrapper::applyParameter_(int index, float value) {
     switch (index) {
     case 0: {
         const int p = scaleNormalizedParameterValue(value, 0);
-        if (renderingSubBlocks_ && !handingOver_) {
+        // The pattern a restored state carries names the performance its edit buffer brought
+        // back: loading it again would drop the buffer's edits, reset the rack's effects and
+        // hold back the first notes, so it changes nothing.
+        const int restored = restoredPattern_.exchange(-1, std::memory_order_acq_rel);
+        if (restored >= 0 && p == restored)
+            break;
+        if (renderingSubBlocks_ && !handingOver_ && !renderedSubBlock_) {
+            // Before the first sub-block nothing has sounded: the pattern the block brings
+            // (the program chosen before the render) loads at once, as one chosen before
+            // rendering does, so its first notes keep their frames.
+            BrenikHost::RenderScope scope;
+            core_->SetBankIndex(0, 0);
+            core_->SetProgramIndex(p, 0);
+        } else if (renderingSubBlocks_ && !handingOver_) {
             // While rendering, the engine's own bank select and program change: it loads the
             // performance at the end of the sub-block into the record it keeps for the render
             // thread, and leaves the wave requests to the main thread.
@@ -729,6 +742,7 @@ void SorvikBrenikWrapper::renderSubBlock_(bool offline) {
     float* out[4] = {heard_[0].data(), heard_[1].data(), engine[2], engine[3]};
     effectBoard_->ProcessReplacing(in, out, kSubBlockFrames);
     outputGate_.Process(out, out, kSubBlockFrames);
+    renderedSubBlock_ = true;
 }
 
 void SorvikBrenikWrapper::process2(velmar::pelk::ProcessDataStructure<float>& data) {
@@ -847,6 +861,8 @@ void SorvikBrenikWrapper::PerformanceDidChange(int bank, int index) {
         postNotification_(bank, index);
         return;
     }
+    // Another performance loaded: what a restore brought back is gone.
+    restoredPattern_.store(-1, std::memory_order_release);
     const int n = getNumOfValidOscs();
     const int x = host.GetJoyStickValue(true), y = host.GetJoyStickValue(false);
     const bool between = (n == 4 && x >= 32 && x <= 96 && y >= 32 && y <= 96) || (n == 2 && x >= 32 && x <= 96);
@@ -941,6 +957,10 @@ void SorvikBrenikWrapper::restoreChunk(void* data, unsigned long size) {
     restoringChunk_ = false;
     if (!restored)
         return;
+    // The pattern the instance reads back for the restored performance (0 for one outside
+    // bank 0), which the state's own pattern names.
+    restoredPattern_.store(core_->GetBankIndex() == 0 ? core_->GetProgramIndex() : 0,
+                           std::memory_order_release);
     // The waves of the restored performance, which no load asks for: now, so the first note
     // after the restore sounds whole (or once the engine is active, as for a new processor).
     {

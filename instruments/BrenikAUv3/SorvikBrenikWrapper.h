@@ -20,7 +20,8 @@
 // its own frame there, every other parameter change at the sub-block's start. A rhythm
 // pattern that arrives with the block goes to the engine as its bank select and program
 // change, which the engine loads at the end of the sub-block without allocating; rhythm
-// parameters that came with it apply at the next sub-block, to the new performance.
+// parameters that came with it apply at the next sub-block, to the new performance. Before
+// the first sub-block, with nothing sounded yet, it loads at once.
 //
 // The editor's notification is queued by the render thread in an atomic and posted by a main-loop timer,
 // which also runs the engine's deferred main-thread work; the editor reads the published
@@ -201,6 +202,8 @@ private:
     int phase_ = 0;
     // Set while process2 renders sub-blocks: performance selections go through the engine.
     bool renderingSubBlocks_ = false;
+    // Set once the engine rendered its first sub-block.
+    bool renderedSubBlock_ = false;
     // Set while the values handed over from other threads apply: a performance they choose
     // loads at once.
     bool handingOver_ = false;
@@ -228,6 +231,9 @@ private:
     std::array<std::atomic<float>, 3> gestures_{8192.0f / 16383.0f, 0.0f, 0.0f};
     // Set while a saved edit buffer is restored.
     bool restoringChunk_ = false;
+    // After a restore, the pattern of the restored performance (-1 for none): the first
+    // pattern value that follows, the state's own, loads it again only when it names another.
+    std::atomic<int> restoredPattern_{-1};
     std::recursive_mutex startupMutex_;
 
     std::atomic<uint64_t> pendingNotification_{0};

@@ -462,6 +462,36 @@ void BrenikTG::ProcessReplacing(float**, float** outputs, int n) noexcept {
 
     const double minute = sampleRate_ * 60.0;
     const float ms1 = float(sampleRate_ * 0.001), ms14 = float(sampleRate_ * 0.014), ms42 = float(sampleRate_ * 0.042);
+    if (silent_()) {
+        // Nothing allocated, queued or waiting to start: only the clocks run and the
+        // effects' level source reads 0 at its times; every output sample is 0.
+        for (int i = 0; i < n; ++i) {
+            if (!(tempoSync_ && externalClockOn_)) {
+                while (clock_ >= 0.0)
+                    ++wsTicks_, clock_ -= minute;
+                clock_ += ticksPerMinute;
+            } else {
+                ++samplesSinceClock_;
+            }
+            for (float& c : subCounter_)
+                c += 1.0f;
+            if (subCounter_[0] >= ms1)
+                subCounter_[0] -= ms1;
+            if (subCounter_[1] >= ms14)
+                fxMod_(5, 0.0f, i), subCounter_[1] -= ms14;
+            if (subCounter_[2] >= ms42)
+                subCounter_[2] -= ms42;
+        }
+        for (int k = 0; k < 4; ++k)
+            if (outputs && outputs[k])
+                std::fill_n(outputs[k], n, 0.0f);
+        out_[0] = out_[1] = out_[2] = out_[3] = 0.0f;
+        float* buses[kScopeBuses];
+        for (int k = 0; k < kScopeBuses; ++k)
+            buses[k] = scope_[k];
+        bufferManager_->CopyAudioDataToDrawBuffer(buses, unsigned(n));
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         DecodeEvents(unsigned(i));
         if (!(tempoSync_ && externalClockOn_)) {
@@ -495,6 +525,15 @@ void BrenikTG::ProcessReplacing(float**, float** outputs, int n) noexcept {
 }
 
 // --- queries ---
+
+bool BrenikTG::silent_() const noexcept {
+    if (eventCount_ > 0 || delayed_.count > 0 || starts_.count > 0 || activeHead_ || clockFlag_)
+        return false;
+    for (int blk = 0; blk < blockCount_; ++blk)
+        if (blocks_[size_t(blk)]->laneMask)
+            return false;
+    return true;
+}
 
 bool BrenikTG::VoiceSounding(int voice) const noexcept {
     const VOICE_PARAM& b = *blocks_[size_t((voice & 255) >> 2)];

@@ -415,6 +415,8 @@ private:
     void updateEnvelopeLane_(VOICE_PARAM& b, int l) noexcept;
     void updateVoiceLane_(VOICE_PARAM& b, int l) noexcept;
     void updatePitch_(VOICE_PARAM& b, int l) noexcept;
+    // No voice allocated, starting or delayed and no event queued: a sub-block is silence.
+    bool silent_() const noexcept;
     // No running wave sequence and both layers on the silent loop.
     static bool playsNothing_(const VOICE_PARAM& b, int l) noexcept;
     void renderBlock_(VOICE_PARAM& b) noexcept;

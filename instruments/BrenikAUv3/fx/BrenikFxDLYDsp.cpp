@@ -299,6 +299,29 @@ void BrenikFxDLYDsp::GetParameterDisplayAlt(int index, char* text, float value) 
     }
 }
 
+bool BrenikFxDLYDsp::SignalAtRest() const noexcept {
+    const BrenikFxDLYRam& s = *m_pState;
+    const BrenikFxShelfState& e = s.eqState;
+    for (int ch = 0; ch < 2; ++ch)
+        if (e.x1[ch] != 0.0f || e.y1[ch] != 0.0f || e.z1[ch] != 0.0f)
+            return false;
+    return AllZero(s.buffer, size_t(2 * kFrames));
+}
+
+void BrenikFxDLYDsp::Rest(float** in, int count, int channel) noexcept {
+    BrenikFxDLYRam& s = *m_pState;
+    BrenikFxDspCommon& c = Common();
+    for (int i = 0; i < count; ++i) {
+        DispatchEvents(i);
+        FlushTiny(in[channel][i]);
+        FlushTiny(in[channel + 1][i]);
+        s.phase += uint32_t(s.increment);
+        --s.n;
+        for (int k = 0; k < 4; ++k)
+            c.afLevel[k] = c.afLevelCoeff[k] * c.afLevel[k] + c.afLevelTarget[k] - kBias;
+    }
+}
+
 template <bool Adding> void BrenikFxDLYDsp::Render(float** in, float** out, int count, int channel) noexcept {
     BrenikFxDLYRam& s = *m_pState;
     BrenikFxDspCommon& c = Common();

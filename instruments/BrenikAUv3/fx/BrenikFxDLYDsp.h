@@ -44,6 +44,11 @@ public:
     void GetParameterDisplay(int index, char* text, float value) override;
     void GetParameterName(int index, char* text) override;
     void Reset() override;
+    // Line and shelves all zero.
+    bool SignalAtRest() const noexcept;
+    // A silent block without the line: its events, the LFO phase, the line position and
+    // the levels.
+    void Rest(float** in, int count, int channel) noexcept;
 
     static const char sm_aParamName[kNumParams][32];
     static const char sm_aParamNameAlt[kNumParams][32];

@@ -3,6 +3,9 @@
 // label tables, the base's number display, and the type's default Dry/Wet.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+
 #include "BrenikFxDsp.h"
 
 class BrenikFxFamilyDsp : public BrenikFxDsp {
@@ -96,15 +99,26 @@ private:
 // pointers into the memory after the record), Render<Adding>() and, where it has them,
 // InitOwnParameters() (state taken from the type's defaults) and AfterPointAtRam()
 // (pointers derived from the record).
+//
+// A family that can tell its signal state is all zero (SignalAtRest()) and advance the rest
+// of its state over silent frames (Rest(in, count, channel): events, levels, modulation
+// phases, the line position) rests while its input stays silent: once the input has been
+// silent for kRestCheckFrames and the signal state is found all zero, a silent block only
+// rests and writes zeros, as rendering it would, until the input sounds again.
 template <class Family, class Record> class BrenikFxFamilyRamDsp : public BrenikFxFamilyDsp {
 public:
+    static constexpr int kRestCheckFrames = 44100;
+
     void Process(float** in, float** out, int count, int channel) noexcept override {
-        self().template Render<true>(in, out, count, channel);
+        Run<true>(in, out, count, channel);
     }
     void ProcessReplacing(float** in, float** out, int count, int channel) noexcept override {
-        self().template Render<false>(in, out, count, channel);
+        Run<false>(in, out, count, channel);
     }
+    bool Resting() const noexcept { return m_bResting; }
     void SetRam(tagBrenikFxDspRam* ram) override {
+        m_bResting = false;
+        m_iSilentFrames = 0;
         BrenikFxDsp::SetRam(ram);
         PointAtRam();
         self().AfterPointAtRam();
@@ -141,10 +155,41 @@ protected:
         self().InitOwnParameters();
     }
     void InitOwnParameters() {}
+    bool SignalAtRest() const noexcept { return false; }
+    void Rest(float**, int, int) noexcept {}
+    static bool AllZero(const float* x, size_t n) noexcept {
+        for (size_t i = 0; i < n; ++i)
+            if (x[i] != 0.0f)
+                return false;
+        return true;
+    }
 
     Record* m_pState = nullptr;
     const Record* m_pInitRam = nullptr;
 
 private:
     Family& self() noexcept { return static_cast<Family&>(*this); }
+    template <bool Adding> void Run(float** in, float** out, int count, int channel) noexcept {
+        const bool silent =
+            count > 0 && AllZero(in[channel], size_t(count)) && AllZero(in[channel + 1], size_t(count));
+        if (!silent) {
+            m_bResting = false;
+            m_iSilentFrames = 0;
+        } else if (m_bResting) {
+            self().Rest(in, count, channel);
+            if constexpr (!Adding) {
+                std::fill_n(out[channel], count, 0.0f);
+                std::fill_n(out[channel + 1], count, 0.0f);
+            }
+            return;
+        }
+        self().template Render<Adding>(in, out, count, channel);
+        if (silent && (m_iSilentFrames += count) >= kRestCheckFrames) {
+            m_iSilentFrames = 0;
+            m_bResting = self().SignalAtRest();
+        }
+    }
+
+    bool m_bResting = false;
+    int m_iSilentFrames = 0;
 };

@@ -303,6 +303,22 @@ float BrenikFxREVDsp::SetParameter(int index, float value, int offset) {
     return normalised;
 }
 
+bool BrenikFxREVDsp::SignalAtRest() const noexcept {
+    const BrenikFxREVRam& s = *m_pState;
+    return s.x1 == 0.0f && s.y1 == 0.0f && AllZero(s.pA, size_t(kSizeA + 4 * kSizeB + 4 * kSizeC));
+}
+
+void BrenikFxREVDsp::Rest(float** in, int count, int channel) noexcept {
+    BrenikFxREVRam& s = *m_pState;
+    for (int i = 0; i < count; ++i) {
+        DispatchEvents(i);
+        FlushTiny(in[channel][i]);
+        FlushTiny(in[channel + 1][i]);
+        --s.n;
+        AdvanceLevel();
+    }
+}
+
 template <bool Adding> void BrenikFxREVDsp::Render(float** in, float** out, int count, int channel) noexcept {
     BrenikFxREVRam& s = *m_pState;
     float* inL = in[channel];

@@ -63,6 +63,10 @@ protected:
 private:
     void PointBuffers(unsigned char* after) noexcept;
     template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
+    // Lines and shelves all zero.
+    bool SignalAtRest() const noexcept;
+    // A silent block without the lines: its events, the line position and the level.
+    void Rest(float** in, int count, int channel) noexcept;
 
     TypeConstants m_k{};
     const BrenikFxREVTable* m_pRTTable = nullptr;

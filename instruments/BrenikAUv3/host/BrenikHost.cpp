@@ -22,6 +22,15 @@ void freshPerformance(progbrenik& perf) {
 
 } // namespace
 
+BrenikHost::RenderScope::RenderScope() noexcept : outer_(!tlsInRender) {
+    tlsInRender = true;
+}
+
+BrenikHost::RenderScope::~RenderScope() {
+    if (outer_)
+        tlsInRender = false;
+}
+
 BrenikHost::EditGuard::EditGuard(BrenikCore* core) : core_(core) {
     if (core_) core_->CriticalSection().Lock();
 }

@@ -99,6 +99,20 @@ public:
     void setBankAvailability(int bank, bool available) { BrenikTG::setBankAvailability(bank, available); }
     void DisposeDataChunk() { dataChunk_.reset(); }
 
+    // Marks the calling thread as the render thread for its lifetime, as processReplacing
+    // does: a load started there decodes into the record kept for it (allocating nothing)
+    // and leaves its wave requests to the editing thread.
+    class RenderScope {
+    public:
+        RenderScope() noexcept;
+        ~RenderScope();
+        RenderScope(const RenderScope&) = delete;
+        RenderScope& operator=(const RenderScope&) = delete;
+
+    private:
+        bool outer_;
+    };
+
     // --- performance memory and loading ---
     bool setCurPerformance(int bank, int performance);
     int LoadPerformance(int bank, int performance, int effectsFlag);

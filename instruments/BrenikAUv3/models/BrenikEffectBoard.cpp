@@ -279,6 +279,23 @@ void BrenikEffectBoard::Resume() {
 void BrenikEffectBoard::StageMix(BrenikFxEnabled& s, float* outL, float* outR, int frames) noexcept {
     const float* dry[2] = {stageL_.data(), stageR_.data()};
     float* out[2] = {outL, outR};
+    if (s.fadeCount <= 0 && s.level + (s.levelTarget - s.level) * 0.003f == s.level) {
+        // No fade and the level at rest: the same sums as below, without the per-sample work.
+        const float level = s.level;
+        for (int c = 0; c < 2; ++c) {
+            const float* d = dry[c];
+            float* w = out[c];
+            if (!s.enabled)
+                std::memcpy(w, d, size_t(frames) * sizeof(float));
+            else if (s.parallel)
+                for (int i = 0; i < frames; ++i)
+                    w[i] = d[i] + level * w[i];
+            else
+                for (int i = 0; i < frames; ++i)
+                    w[i] = level * w[i];
+        }
+        return;
+    }
     for (int i = 0; i < frames; ++i) {
         s.level = s.level + (s.levelTarget - s.level) * 0.003f;
         const bool fading = s.fadeCount > 0;
@@ -301,6 +318,27 @@ void BrenikEffectBoard::StageMix(BrenikFxEnabled& s, float* outL, float* outR, i
             s.ramp *= s.coefficient;
         }
     }
+}
+
+void BrenikEffectBoard::RunOrSkip(int stage, CQRFXVst& model, float** inputs, float** outputs,
+                                  int n) noexcept {
+    const BrenikFxEnabled& s = stages_[size_t(stage)];
+    bool& skipped = skipped_[size_t(stage)];
+    if (!s.enabled && s.fadeCount <= 0 && model.MaySkipWhileOff()) {
+        // An off stage passes its input and the model's output goes unheard: the model is left
+        // out, and starts afresh when the stage comes on. Its flush of tiny inputs stays.
+        for (int i = 0; i < n; ++i) {
+            velmar::tallock::GuardInput(inputs[0][i]);
+            velmar::tallock::GuardInput(inputs[1][i]);
+        }
+        skipped = true;
+        return;
+    }
+    if (skipped) {
+        model.ClearSignal();
+        skipped = false;
+    }
+    model.processReplacing(inputs, outputs, n);
 }
 
 void BrenikEffectBoard::ProcessReplacing(float** inputs, float** outputs, int frames) {
@@ -354,14 +392,14 @@ void BrenikEffectBoard::ProcessChunk(float* const* inputs, float* const* outputs
     }
     copy(sr, out0);
 
-    wah_->processReplacing(chainIn, chainOut, n);
+    RunOrSkip(0, *wah_, chainIn, chainOut, n);
     StageMix(stages_[0], out0, out1, n);
     copy(sl, out0);
     copy(sr, sl);
 
     CQRFXVst* stereo[4] = {widener_.get(), chorus_.get(), delay_.get(), reverb_.get()};
     for (int k = 0; k < 4; ++k) {
-        stereo[k]->processReplacing(chainIn, chainOut, n);
+        RunOrSkip(k + 1, *stereo[k], chainIn, chainOut, n);
         StageMix(stages_[size_t(k + 1)], out0, out1, n);
         copy(sl, out0);
         copy(sr, out1);

@@ -79,6 +79,9 @@ private:
     void SetAmpType(int amp);
     void ProcessChunk(float* const* inputs, float* const* outputs, int frames) noexcept;
     void StageMix(BrenikFxEnabled& stage, float* outL, float* outR, int frames) noexcept;
+    // Runs the model of a stage, or leaves it out while the stage is off and at rest.
+    void RunOrSkip(int stage, velmar::tallock::CQRFXVst& model, float** inputs, float** outputs,
+                   int n) noexcept;
     velmar::tallock::CQRFXVst* ModelOf(int index, int& sub) noexcept;
 
     float values_[kParameters] = {};
@@ -98,5 +101,7 @@ private:
     std::unique_ptr<velmar::tallock::delay::CQRFXDlyDelayStereoVst> delay_;
     std::unique_ptr<velmar::tallock::quverb::CQRFXRvbQuverbRoomVst> reverb_;
     std::array<BrenikFxEnabled, 5> stages_;
+    // Stages whose model was left out while off; cleared before it runs again.
+    std::array<bool, 5> skipped_{};
     std::array<BrenikLocalMute, 2> mutes_;
 };

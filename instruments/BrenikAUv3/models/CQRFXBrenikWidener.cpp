@@ -60,6 +60,13 @@ void CQRFXBrenikWidener::ClearDspRam() {
     std::fill(line_.begin(), line_.end(), 0.0f);
 }
 
+void CQRFXBrenikWidener::ClearSignal() {
+    const float tone = tone_, target = toneTarget_;
+    ClearDspRam();
+    tone_ = tone;
+    toneTarget_ = target;
+}
+
 void CQRFXBrenikWidener::ProcessReplacing(float** inputs, float** outputs, int frames) {
     if (frames < 1)
         return;

@@ -20,6 +20,9 @@ public:
     void SetParameterFromGui(int index, float value) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
+    bool MaySkipWhileOff() const noexcept override { return true; }
+    // The line and its read, keeping the tone and its target.
+    void ClearSignal() override;
     void SetSampleRate(float rate) override;
 
     float DelayTarget() const noexcept { return delayTarget_; }

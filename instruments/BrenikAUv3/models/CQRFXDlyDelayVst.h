@@ -22,6 +22,7 @@ public:
     std::string GetParameterString(int index) override { return GetParameterDisplay(index); }
     std::string GetParameterValueString(int index, float value) override;
     void ClearDspRam() override;
+    bool MaySkipWhileOff() const noexcept override { return !tap_.armed; }
     void NotifyDsp(int code, void* out) override;
     void GetNumDspValues(int, int* out) override { *out = 2; }
     void GetDspValue(int code, float* out) override;

@@ -24,6 +24,7 @@ public:
     void GetParameterDescription(int index, int field, void* out) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
+    bool MaySkipWhileOff() const noexcept override { return !tap_.armed; }
     void NotifyDsp(int code, void* out) override;
     void GetNumDspValues(int, int* out) override { *out = 2; }
     void GetDspValue(int code, float* out) override;

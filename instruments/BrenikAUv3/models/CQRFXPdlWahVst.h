@@ -15,6 +15,7 @@ public:
     void Process(float**, float**, int) override {}
     void SetParameterFromGui(int index, float value) override;
     void ClearDspRam() override;
+    bool MaySkipWhileOff() const noexcept override { return true; }
     virtual int32_t GetModelType() { return 0; }
     virtual void InitializeWahCommonRam() {}
 

@@ -18,6 +18,7 @@ public:
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
     void ClearDspRam() override;
+    bool MaySkipWhileOff() const noexcept override { return true; }
     void SetSampleRate(float rate) override;
     virtual int32_t GetModelType() { return 0; }
 

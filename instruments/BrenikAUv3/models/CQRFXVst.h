@@ -137,6 +137,12 @@ public:
     virtual void SetSampleRate(float) {}
     virtual float GetSampleRate() { return sampleRate; }
     virtual bool IsDspRamInitialized() { return ramReady_; }
+    // Whether the board may leave the model out while its stage is off and cleared when it
+    // comes back: it holds nothing but its signal and modulation state (no tempo tap
+    // counting frames, no parameter its clearing would lose).
+    virtual bool MaySkipWhileOff() const noexcept { return false; }
+    // Clears the signal and modulation state for a fresh start, keeping every parameter.
+    virtual void ClearSignal() { ClearDspRam(); }
     virtual void SetDspRamInitialized(bool ready) { ramReady_ = ready; }
 
     // Stores at once for an offset of 0 or below; a positive offset is ignored (no queue).

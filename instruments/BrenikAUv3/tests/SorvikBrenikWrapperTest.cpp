@@ -411,6 +411,40 @@ TEST_F(Wrapper, APatternChangedWhileRenderingTakesItsStepSettingsAlong) {
     }
 }
 
+// Before the engine rendered anything, a pattern the first block brings (a program chosen
+// before the render) loads before the block's notes, as one chosen before the block does:
+// they keep their frames and sound the same.
+TEST_F(Wrapper, APatternInTheFirstBlockLoadsBeforeItsNotes) {
+    const auto render = [](bool chosenBefore) {
+        SorvikBrenikWrapper w;
+        Block before;
+        before.offline = true;
+        if (chosenBefore)
+            before.change(0, 5.0f / 49.0f);
+        before.run(w, 0);
+        std::vector<float> out;
+        for (int k = 0; k < 48; ++k) {
+            Block b;
+            b.offline = true;
+            if (k == 0) {
+                if (!chosenBefore)
+                    b.change(0, 5.0f / 49.0f);
+                b.message({0x90, 60, 110}, 3);
+            }
+            b.run(w, 64);
+            out.insert(out.end(), b.left.begin(), b.left.end());
+        }
+        EXPECT_EQ(w.core()->GetProgramIndex(), 5);
+        return out;
+    };
+    const std::vector<float> before = render(true), with = render(false);
+    double energy = 0.0;
+    for (float v : before)
+        energy += double(v) * v;
+    EXPECT_GT(energy, 0.0);
+    EXPECT_EQ(with, before);
+}
+
 TEST_F(Wrapper, TheRhythmListEndsAtTheFirstInitProgram) {
     velmar::pelk::SampleLibrary& list = *wrapper->getSampleLibrary();
     store(0, 0, 1);

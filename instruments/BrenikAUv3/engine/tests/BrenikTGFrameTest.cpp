@@ -2,6 +2,7 @@
 // the joystick and modulation table, and the requests handed to the host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "BrenikTGFixtures.h"
@@ -129,6 +130,21 @@ TEST(BrenikTGFrame, FreeRunningClockTicks2500TimesAMinuteAtAnyRate) {
         Render(tg, int(rate * 60.0));
         EXPECT_EQ(tg.WaveSequenceTicks() - firstMinute, 2500u) << rate;
     }
+}
+
+// With nothing sounding a sub-block is silence, and the effects' level source still reads 0
+// every 14 ms: 1 s at 44.1 kHz holds 71 such times.
+TEST(BrenikTGFrame, SilenceIsZeroAndTheLevelSourceKeepsItsTimes) {
+    RecordingHost host;
+    BrenikTG tg(&host);
+    host.fx[5] = 1.0f;
+    std::vector<float> left, right;
+    Render(tg, 44100, &left, &right);
+    EXPECT_EQ(host.fxCalls, 71);
+    EXPECT_EQ(host.fx[5], 0.0f);
+    EXPECT_TRUE(std::all_of(left.begin(), left.end(), [](float v) { return v == 0.0f && !std::signbit(v); }));
+    EXPECT_TRUE(
+        std::all_of(right.begin(), right.end(), [](float v) { return v == 0.0f && !std::signbit(v); }));
 }
 
 // With omni off only the receive channel is heard: channel messages of other channels are

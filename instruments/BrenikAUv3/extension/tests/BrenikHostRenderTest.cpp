@@ -45,6 +45,44 @@ TEST(BrenikHostRender, EveryFactoryProgramSoundsDistinctly) {
     checkEveryFactoryProgram(kBrenik, [](int, const std::vector<float>&) {});
 }
 
+// A state saved after a render, restored into a fresh instance, renders the same samples
+// from its first frame: Init, which the instance starts on, chosen or not, and programs of
+// each group chosen before the render, with notes from frame 0.
+TEST(BrenikHostRender, AStateSavedAfterARenderRendersTheSameSamplesAgain) {
+    TempDir folder;
+    host::test::MidiTrack track;
+    track.tempo(0, 1000000).event(0, {0x90, 60, 110}).event(0, {0x90, 64, 90}).event(300, {0x90, 69, 100});
+    track.event(700, {0x80, 60, 0}).event(0, {0x80, 64, 0}).event(200, {0x80, 69, 0}).end(300);
+    const std::string midi = folder / "start.mid";
+    host::test::writeFile(midi, host::test::midiFile(0, 1000, {track}));
+    const std::vector<std::string> selections = {"",
+                                                 "--program 0:0",
+                                                 "--program 1:0",
+                                                 "--program 1:6",
+                                                 "--program 1:14",
+                                                 "--program 1:18",
+                                                 "--program 1:22",
+                                                 "--program 1:27",
+                                                 "--program 1:33"};
+    std::vector<float> differences(selections.size(), -1.0f);
+    forEachInParallel(int(selections.size()), kParallelHostRuns, [&](int n) {
+        const std::string tag = std::to_string(n), state = folder / ("state" + tag + ".json");
+        const std::vector<float> played =
+            renderLeft(kBrenik, folder, midi, selections[size_t(n)] + " --save-state " + quoted(state),
+                       ("played" + tag + ".wav").c_str());
+        const std::vector<float> again =
+            renderLeft(kBrenik, folder, midi, "--state " + quoted(state), ("again" + tag + ".wav").c_str());
+        if (played.size() != again.size() || rmsOf(played, 0, played.size()) < 0.001)
+            return;
+        float difference = 0.0f;
+        for (size_t i = 0; i < played.size(); ++i)
+            difference = std::max(difference, std::fabs(played[i] - again[i]));
+        differences[size_t(n)] = difference;
+    });
+    for (size_t n = 0; n < selections.size(); ++n)
+        EXPECT_EQ(differences[n], 0.0f) << "'" << selections[n] << "' (-1: silent or of another length)";
+}
+
 TEST(BrenikHostRender, TheHostListsInitAndTheFactoryPrograms) {
     TempDir folder;
     std::string output;
@@ -220,9 +258,9 @@ TEST_F(BrenikInProcess, AUserProgramKeepsEveryValueWhenTheInstanceIsMadeAgain) {
 }
 
 // A state saved from one instance restores into a fresh one: its edit buffer comes back byte
-// for byte, the bend rests where it rested (a program's stored bend is the bend at rest, not
-// its bottom), and a factory program renders the same samples. Init, which the instance
-// starts on without loading its performance, comes back at the same level.
+// for byte (an edit past its program included), the bend rests where it rested (a program's
+// stored bend is the bend at rest, not its bottom), and Init and a factory program render
+// the same samples.
 TEST_F(BrenikInProcess, AStateRestoredIntoAFreshInstanceRendersAsItWasSaved) {
     std::string error;
     host::test::MidiTrack quiet;
@@ -263,6 +301,14 @@ TEST_F(BrenikInProcess, AStateRestoredIntoAFreshInstanceRendersAsItWasSaved) {
             source->getKernel()->loadProgram({3, 1});
         render(played, *silence);
         EXPECT_EQ(bendOf(*source), 0);
+        if (factory) {
+            // The first mix point of part 0 moved off the centre the load gave it.
+            auto* wrapper = dynamic_cast<velmar::brenik::SorvikBrenikWrapper*>(
+                source->getKernel()->getProcessor()->getGenerator());
+            ASSERT_TRUE(wrapper);
+            wrapper->core()->Host().setPatchParameter(0, 4, 0x40);
+            ASSERT_EQ(wrapper->core()->Host().getPatchParameter(0, 4), 0x40);
+        }
         const fnd::Value state = source->fullState();
         ASSERT_TRUE(state.contains("processorChunk"));
         const std::vector<float> heard = render(played, *song);
@@ -286,9 +332,7 @@ TEST_F(BrenikInProcess, AStateRestoredIntoAFreshInstanceRendersAsItWasSaved) {
         }
         ASSERT_GT(energy, 0.0);
         EXPECT_NEAR(10.0 * std::log10(restoredEnergy / energy), 0.0, 0.1);
-        if (factory) {
-            EXPECT_EQ(difference, 0.0f);
-        }
+        EXPECT_EQ(difference, 0.0f);
     }
 }
 

@@ -245,3 +245,21 @@ TEST(EffectBoard, LocalMuteSilencesTheEnd) {
     EXPECT_FALSE(board.Mute(1).passing);
     EXPECT_FALSE(board.Mute(0).passing);
 }
+
+// A stage that is off leaves its model out, and the model starts afresh when the stage comes
+// on again: the reverb switched on after a burst it did not hear rings with nothing of it.
+TEST(EffectBoard, AnOffStageStartsItsModelAfreshWhenItComesOn) {
+    BrenikEffectBoard board;
+    for (int stage = 14; stage <= 18; ++stage)
+        board.SetFloatParameter(stage, 0.0f, 0);
+    const std::vector<float> silence(2000, 0.0f);
+    Process(board, silence, silence, 512); // past the stages' fades
+    const Stereo burst = Noise(4410, 0.5f, 5);
+    const Stereo heard = Process(board, burst.l, burst.r, 512);
+    EXPECT_GT(Peak(heard.l), 0.1f);
+    Process(board, silence, silence, 512);
+    board.SetFloatParameter(18, 1.0f, 0);
+    const Stereo after =
+        Process(board, std::vector<float>(20000, 0.0f), std::vector<float>(20000, 0.0f), 512);
+    EXPECT_EQ(Peak(after.l) + Peak(after.r), 0.0f);
+}
