@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "effects/SXCadrixFxLibrary.h"
 #include "foundation/Clock.h"
 #include "foundation/HostClock.h"
 #include "foundation/RunLoop.h"
@@ -1410,10 +1409,10 @@ std::shared_ptr<ui::TableViewCell> FiskelAUv3ViewController::cellForRowAtIndexPa
         cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "FiskelEffectCell");
     const ui::Color key = modeButtonColor(int64_t(path.row % 9));
     cell->setBackgroundColor(ui::Color::clearColor());
-    cell->textLabel()->setText(SXCadrixFxLibrary::getEffectName(path.row));
+    cell->textLabel()->setText(fxLibrary_.getSampleName(int(path.row)));
     cell->textLabel()->setFont(helvetica(14));
     cell->textLabel()->setTextAlignment(cg::TextAlignment::Center);
-    const bool selected = int(path.row) == CParameter::QuantizeToInt(getMacroParameter(kFxType), stepCount(kFxType), 0);
+    const bool selected = int(path.row) == currentEffectEntry();
     cell->textLabel()->setTextColor(selected ? ui::Color::blackColor() : key);
     cell->contentView()->setBackgroundColor(selected ? key : ui::Color::clearColor());
     cell->contentView()->layer()->setBorderWidth(1);
@@ -1424,8 +1423,17 @@ std::shared_ptr<ui::TableViewCell> FiskelAUv3ViewController::cellForRowAtIndexPa
 void FiskelAUv3ViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
     if (!getProcessor())
         return;
-    setFloatParam(kFxType, CParameter::RegulateFromInt(int(path.row), stepCount(kFxType), 0));
+    // The row's entry stores its slot type.
+    const int type = fxLibrary_.getSampleNumber(int(path.row));
+    if (type < 0)
+        return;
+    setFloatParam(kFxType, CParameter::RegulateFromInt(type, stepCount(kFxType), 0));
     updateFxLabels();
+}
+
+int FiskelAUv3ViewController::currentEffectEntry() {
+    return fxLibrary_.getIndexForSample(
+        CParameter::QuantizeToInt(getMacroParameter(kFxType), stepCount(kFxType), 0));
 }
 
 void FiskelAUv3ViewController::setPadValue(cg::Point point) {
@@ -1449,8 +1457,7 @@ void FiskelAUv3ViewController::updatePadControl() {
 void FiskelAUv3ViewController::selectEffectTypeCell(ui::TableViewScrollPosition position) {
     if (!fxTypeTable_ || !getProcessor())
         return;
-    const int steps = stepCount(kFxType);
-    const int row = CParameter::QuantizeToInt(getMacroParameter(kFxType), steps, 0);
+    const int row = currentEffectEntry();
     if (row >= 0 && size_t(row) < fxTypeTable_->numberOfRowsInSection(0))
         fxTypeTable_->selectRowAtIndexPath(ui::IndexPath::forRow(size_t(row), 0), false, position);
 }
@@ -1463,12 +1470,14 @@ void FiskelAUv3ViewController::layoutEffectPage() {
 }
 
 void FiskelAUv3ViewController::updateFxLabels() {
-    const int count = SXCadrixFxLibrary::numEffects();
-    const auto type = static_cast<unsigned long>(CParameter::QuantizeToInt(getMacroParameter(kFxType), count, 0));
-    if (fxTypeTable_)
+    const int entry = currentEffectEntry();
+    if (fxTypeTable_) {
+        // Reloading repaints the rows in the type's colours; the current row stays selected.
         fxTypeTable_->reloadData();
+        selectEffectTypeCell(ui::TableViewScrollPosition::None);
+    }
     if (effectEditLabel1_)
-        effectEditLabel1_->setText(SXCadrixFxLibrary::getEffectParameterName(type, 0));
+        effectEditLabel1_->setText(entry >= 0 ? fxLibrary_.getSampleInfo(entry, 0) : std::string());
     if (effectEditLabel2_)
-        effectEditLabel2_->setText(SXCadrixFxLibrary::getEffectParameterName(type, 1));
+        effectEditLabel2_->setText(entry >= 0 ? fxLibrary_.getSampleInfo(entry, 1) : std::string());
 }

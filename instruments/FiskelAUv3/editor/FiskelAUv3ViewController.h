@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "FiskelFxLibrary.h"
 #include "FiskelTooltipProvider.h"
 #include "SVFiskelDetailEditViewController.h"
 #include "SVFiskelRegionEditView.h"
@@ -200,6 +201,8 @@ public:
     const std::vector<std::shared_ptr<ui::View>>& playIndicators() const { return partSliderBackground_; }
     const std::shared_ptr<SVTouchPadControl>& xyPad() const { return xyPad_; }
     const std::shared_ptr<ui::TableView>& fxTypeTable() const { return fxTypeTable_; }
+    // The effect list's entry of the type 177 holds; -1 for a type beyond the list.
+    int currentEffectEntry();
     size_t numberOfRowsInSection(ui::TableView&, size_t) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
                                                              const ui::IndexPath& path) override;
@@ -294,6 +297,7 @@ private:
     std::vector<std::shared_ptr<ui::Button>> arpRateButtons_;
     // Effect page.
     std::shared_ptr<ui::TableView> fxTypeTable_;
+    velmar::pelk::FiskelFxLibrary fxLibrary_;
     std::shared_ptr<SVTouchPadControl> xyPad_;
     std::shared_ptr<SVTouchPadControlDelegate> xyPadDelegate_;
     std::shared_ptr<ui::Label> effectEditLabel1_;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "effects/SXCadrixFxLibrary.h"
+#include "FiskelFxLibrary.h"
 #include "plugin/BinaryParameterFormatter.h"
 #include "plugin/CParameter.h"
 #include "plugin/IntegerParameterFormatter.h"
@@ -79,9 +79,10 @@ std::string FiskelTooltipProvider::getTooltip(unsigned long index) {
     }
     switch (index) {
     case kFxType: {
-        const int count = SXCadrixFxLibrary::numEffects();
-        return SXCadrixFxLibrary::getEffectName(
-            static_cast<unsigned long>(CParameter::QuantizeToInt(value, count, 0)));
+        // The parameter steps through the slot types; the text is the list's name of the type.
+        using velmar::pelk::FiskelFxLibrary;
+        const int type = CParameter::QuantizeToInt(value, FiskelFxLibrary::kCount, 0);
+        return FiskelFxLibrary::entryName(FiskelFxLibrary::entryOfSlot(type));
     }
     case kArpSwitch:
         return BinaryParameterFormatter("Off", "On").FormatValue(value);

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "FiskelTooltipProvider.h"
-#include "effects/SXCadrixFxLibrary.h"
 
 namespace {
 
@@ -42,7 +41,12 @@ TEST(FiskelTooltips, PartAndGlobalTexts) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(textOf(c.index, c.value), c.text) << "index " << c.index << " value " << c.value;
-    EXPECT_EQ(textOf(177, 0.0f), SXCadrixFxLibrary::getEffectName(0));
+    // The effect type steps through the slot's 30 types and reads as the effect list names them.
+    const Case types[] = {{177, 0.0f, "Bypass"},         {177, 24.0f / 29.0f, "Peak EQ"},
+                          {177, 26.0f / 29.0f, "HPF"},   {177, 4.0f / 29.0f, "Cho/Flg"},
+                          {177, 19.0f / 29.0f, "Drive"}, {177, 1.0f, "Talk Mod"}};
+    for (const Case& c : types)
+        EXPECT_EQ(textOf(c.index, c.value), c.text) << "value " << c.value;
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 // window, the engine rendered by the test, timers on the run loop's virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,7 +15,12 @@
 #include "ExtensionEditorFixture.h"
 #include "FiskelAUv3ViewController.h"
 #include "FiskelDescriptor.h"
+#include "audiounit/ParameterTree.h"
+#include "effects/CadrixFxSlotTable.h"
+#include "effects/SXCadrixFxLibrary.h"
 #include "foundation/RunLoop.h"
+#include "padengine/CorvoPlugin.h"
+#include "padengine/PadPartFields.h"
 #include "plugin/SMSorvikPath.h"
 #include "plugin/SorvikPath.h"
 #include "sampleimport/SVSampleImportScreens.h"
@@ -178,14 +186,15 @@ TEST_F(FiskelEditorFixture, PagesAreBuiltOnTheirFirstVisit) {
     settle();
     EXPECT_EQ(stepOf(Editor::kArpRate, 12), 7);
     EXPECT_EQ(editor->getTooltipText(Editor::kArpRate), "1/16");
-    // The effect page: a row of the type list writes 177.
+    // The effect page: a row of the type list writes its slot type to 177 (row 3, LPF, is slot 25).
     editor->pageButtons()[2]->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
     ASSERT_NE(editor->fxTypeTable(), nullptr);
     const int steps = editor->stepCount(Editor::kFxType);
     ASSERT_EQ(editor->fxTypeTable()->numberOfRowsInSection(0), size_t(steps));
     editor->didSelectRowAtIndexPath(*editor->fxTypeTable(), ui::IndexPath::forRow(3, 0));
     settle();
-    EXPECT_EQ(stepOf(Editor::kFxType, steps), 3);
+    EXPECT_EQ(stepOf(Editor::kFxType, steps), 25);
+    EXPECT_EQ(editor->getTooltipText(Editor::kFxType), "LPF");
 }
 
 } // namespace
@@ -369,6 +378,216 @@ TEST_F(FiskelEditorFixture, ModeButtonOpensAndClosesTheStepPanelAndLongPressInMa
     fnd::RunLoop::main().runFor(1.0);
     settle();
     EXPECT_LT(editor->getMacroParameter(1 + 11 * 3), 0.5f);
+}
+
+} // namespace
+
+namespace {
+
+using velmar::sorvik::plugin::cadrix::effects::CadrixFxSlotTable;
+using velmar::sorvik::plugin::corvo::Corvo_Program;
+using velmar::sorvik::plugin::corvo::CorvoPlugin;
+
+// The user effect types of the menu, in menu order, as slot types.
+constexpr int kUserEffectSlots[] = {0, 24, 23, 25, 26, 27, 28, 17, 21, 20, 22, 10, 29,
+                                    4, 3,  5,  7,  6,  8,  9,  11, 12, 13, 14, 15, 16};
+
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return s;
+}
+
+// The user type of a slot type; -1 for the slot types the menu lacks.
+int userTypeOf(int slot) {
+    for (int u = 0; u < int(std::size(kUserEffectSlots)); ++u)
+        if (kUserEffectSlots[u] == slot)
+            return u;
+    return -1;
+}
+
+// The name a slot type goes by: its menu name, or the slot's own name.
+std::string effectName(int slot) {
+    const int user = userTypeOf(slot);
+    return user >= 0 ? SXCadrixFxLibrary::getEffectName(unsigned(user)) : CadrixFxSlotTable::slot(slot)->name;
+}
+
+std::string editCaption(int slot, int which) {
+    const int user = userTypeOf(slot);
+    if (user >= 0)
+        return SXCadrixFxLibrary::getEffectParameterName(unsigned(user), unsigned(which));
+    const auto* s = CadrixFxSlotTable::slot(slot);
+    return upper(which == 0 ? s->edit1Caption : s->edit2Caption);
+}
+
+class FiskelControlWalk : public FiskelEditorFixture {
+protected:
+    const Corvo_Program& engine() {
+        return dynamic_cast<CorvoPlugin&>(*kernel().getProcessor()->getGenerator()).engine().program();
+    }
+    std::string hostText(int index) {
+        return unit->parameterTree()->parameterWithAddress(uint64_t(index))->stringFromValue();
+    }
+    void show(Editor::Page page) {
+        editor->pageButtons()[size_t(page)]->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+        settle();
+    }
+    std::string rowText(size_t row) {
+        return editor->cellForRowAtIndexPath(*editor->fxTypeTable(), ui::IndexPath::forRow(row, 0))
+            ->textLabel()
+            ->text();
+    }
+
+    // The effect page names the effect the engine plays: the selected row, its edit
+    // captions, the tooltip and the host's text.
+    void expectEffectShown(const std::string& where) {
+        const int slot = engine().effects[0].type;
+        const auto selected = editor->fxTypeTable()->indexPathForSelectedRow();
+        ASSERT_TRUE(selected.has_value()) << where;
+        EXPECT_EQ(rowText(selected->row), effectName(slot)) << where;
+        EXPECT_EQ(editor->effectEditLabel1()->text(), editCaption(slot, 0)) << where;
+        EXPECT_EQ(editor->effectEditLabel2()->text(), editCaption(slot, 1)) << where;
+        EXPECT_EQ(editor->getTooltipText(Editor::kFxType), effectName(slot)) << where;
+        EXPECT_EQ(hostText(Editor::kFxType), effectName(slot)) << where;
+    }
+
+    // The arpeggiator page shows the engine's mode, rate and switch.
+    void expectArpShown(const std::string& where) {
+        const Corvo_Program& e = engine();
+        for (const auto& b : editor->arpModeButtons())
+            EXPECT_EQ(b->isSelected(), b->tag() == e.arpMode) << where << ": mode button " << b->tag();
+        for (const auto& b : editor->arpRateButtons())
+            EXPECT_EQ(b->isSelected(), b->tag() == e.arpSpeed) << where << ": rate button " << b->tag();
+        EXPECT_EQ(editor->arpSwitch()->value() > 0.5f, e.arpSwitch == 1) << where;
+        EXPECT_EQ(editor->headerArpSwitch()->value() > 0.5f, e.arpSwitch == 1) << where;
+        EXPECT_EQ(editor->arpSwitchLabel()->text(), e.arpSwitch == 1 ? "ON" : "OFF") << where;
+    }
+
+    // Every row of the effect list plays the effect it names: the menu's types in its order,
+    // then the slot types it lacks; together every slot type once.
+    void walkEffectList(const std::string& program) {
+        const size_t rows = editor->fxTypeTable()->numberOfRowsInSection(0);
+        ASSERT_EQ(rows, size_t(CadrixFxSlotTable::kSlotCount)) << program;
+        std::vector<int> reached;
+        for (size_t row = 0; row < rows; ++row) {
+            editor->didSelectRowAtIndexPath(*editor->fxTypeTable(), ui::IndexPath::forRow(row, 0));
+            settle();
+            const std::string where = program + ": effect row " + std::to_string(row);
+            const int slot = engine().effects[0].type;
+            if (row < std::size(kUserEffectSlots)) {
+                EXPECT_EQ(slot, kUserEffectSlots[row]) << where;
+            }
+            EXPECT_EQ(rowText(row), effectName(slot)) << where;
+            const auto selected = editor->fxTypeTable()->indexPathForSelectedRow();
+            EXPECT_TRUE(selected && selected->row == row) << where;
+            expectEffectShown(where);
+            reached.push_back(slot);
+        }
+        std::sort(reached.begin(), reached.end());
+        for (int slot = 0; slot < CadrixFxSlotTable::kSlotCount; ++slot)
+            EXPECT_TRUE(std::binary_search(reached.begin(), reached.end(), slot))
+                << program << ": slot " << slot;
+    }
+
+    void walkArpPage(const std::string& program) {
+        for (const auto& b : editor->arpModeButtons()) {
+            b->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+            settle();
+            EXPECT_EQ(engine().arpMode, b->tag()) << program;
+            EXPECT_EQ(editor->getTooltipText(Editor::kArpMode),
+                      velmar::sorvik::plugin::corvo::kArpModeNames[b->tag()])
+                << program;
+            expectArpShown(program + ": mode " + std::to_string(b->tag()));
+        }
+        for (const auto& b : editor->arpRateButtons()) {
+            b->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+            settle();
+            EXPECT_EQ(engine().arpSpeed, b->tag()) << program;
+            EXPECT_EQ(b->titleForState(ui::ControlState::Normal).value_or(""),
+                      velmar::sorvik::plugin::corvo::kArpSpeedNames[b->tag()])
+                << program;
+            expectArpShown(program + ": rate " + std::to_string(b->tag()));
+        }
+        for (const auto& toggle : {editor->arpSwitch(), editor->headerArpSwitch()})
+            for (int twice = 0; twice < 2; ++twice) {
+                const int before = engine().arpSwitch;
+                toggle->setValue(before == 1 ? 0.0f : 1.0f);
+                toggle->sendActionsForControlEvents(ui::ControlEvents::ValueChanged);
+                settle();
+                EXPECT_EQ(engine().arpSwitch, 1 - before) << program;
+                expectArpShown(program + ": switch");
+            }
+    }
+
+    // Each step of the part sliders' selector modes reaches every part, with the text shown.
+    void walkPartSelectors(const std::string& program) {
+        struct Mode {
+            int mode;
+            std::vector<std::string> texts; // by engine value
+            int32_t (*field)(const velmar::sorvik::plugin::corvo::Corvo_PartRecord&);
+        };
+        const Mode modes[] = {
+            {3, {"Off", "On"}, [](const auto& r) { return r.direction; }},
+            {4, {"Off", "On"}, [](const auto& r) { return r.send; }},
+            {5,
+             {"Off", "1/1", "1/2", "1/2T", "1/4", "1/4T", "1/8", "1/8T", "1/16", "1/16T", "1/32", "1/32T",
+              "1/64"},
+             [](const auto& r) { return int32_t(r.repeatType); }},
+            {8, {"Off", "A", "B"}, [](const auto& r) { return r.exclusiveGroup; }},
+        };
+        for (const Mode& m : modes) {
+            editor->setCurrentParamMode(m.mode);
+            settle();
+            for (int step = 0; step < int(m.texts.size()); ++step) {
+                for (const auto& slider : editor->partSliders()) {
+                    ASSERT_EQ(slider->maximumValue() - slider->minimumValue() + 1, int(m.texts.size()))
+                        << m.mode;
+                    slider->setValue(slider->minimumValue() + step);
+                    slider->sendActionsForControlEvents(ui::ControlEvents::ValueChanged);
+                }
+                settle();
+                for (int part = 0; part < Editor::kPartCount; ++part) {
+                    const int value = m.field(engine().parts[size_t(part)]);
+                    EXPECT_EQ(value, step) << program << ": mode " << m.mode << " part " << part;
+                    const int index = Editor::calcParamIndex(m.mode, part);
+                    EXPECT_EQ(editor->getTooltipText(index), m.texts.at(size_t(std::clamp(value, 0, 12))))
+                        << program << ": mode " << m.mode << " part " << part;
+                }
+            }
+        }
+    }
+};
+
+TEST_F(FiskelControlWalk, EveryListEntryDrivesWhatItNamesOnEveryFactoryProgram) {
+    const int programs = int(kernel().getProcessor()->getController()->numPrograms(0));
+    EXPECT_GE(programs, 33);
+    std::set<int> played;
+    for (int p = 0; p < programs; ++p) {
+        kernel().loadProgram({uint64_t(p), 0});
+        settle();
+        const std::string program = editor->getProgramName();
+        show(Editor::kArpPage);
+        expectArpShown(program);
+        show(Editor::kEffectPage);
+        expectEffectShown(program);
+        played.insert(engine().effects[0].type);
+        if (HasFailure())
+            return;
+    }
+    // The bank plays many effects, one of them (Drive) beyond the menu.
+    EXPECT_GE(played.size(), 10u);
+    EXPECT_EQ(played.count(19), 1u);
+    // The lists themselves, on Init and on a program whose effect lies beyond the menu.
+    for (int p : {0, 3}) {
+        kernel().loadProgram({uint64_t(p), 0});
+        settle();
+        const std::string program = editor->getProgramName();
+        show(Editor::kEffectPage);
+        walkEffectList(program);
+        show(Editor::kArpPage);
+        walkArpPage(program);
+        show(Editor::kSamplePage);
+        walkPartSelectors(program);
+    }
 }
 
 } // namespace

@@ -491,7 +491,7 @@ TEST_F(FornelControlWalk, EveryControlAndListEntryDrivesWhatItNamesOnEveryFactor
     const int programs = programCount();
     EXPECT_GE(programs, 33);
     for (int p = 0; p < programs; ++p) {
-        unit->getKernel()->loadProgram({0, uint64_t(p)});
+        unit->getKernel()->loadProgram({uint64_t(p), 0});
         settle();
         const std::string program = editor->getProgramName();
         expectPanelShowsEngine(program);
