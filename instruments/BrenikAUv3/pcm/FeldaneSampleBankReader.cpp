@@ -100,20 +100,6 @@ std::shared_ptr<const FeldaneSampleBankReader::SampleVector> FeldaneSampleBankRe
     return cache_[size_t(block)];
 }
 
-std::span<const int32_t> FeldaneSampleBankReader::PinnedBlock(int block) const noexcept {
-    if (block < 0 || size_t(block) >= publishedCount_) return {};
-    const SampleVector* samples = published_[size_t(block)].load(std::memory_order_acquire);
-    return samples ? std::span<const int32_t>(*samples) : std::span<const int32_t>();
-}
-
-float FeldaneSampleBankReader::InterpolateSample(std::span<const int32_t> samples, int index, float fraction) noexcept {
-    if (index < 0) return 0.0f;
-    const size_t i = size_t(index);
-    const float a = i < samples.size() ? float(samples[i]) : 0.0f;
-    const float c = i + 1 < samples.size() ? float(samples[i + 1]) : 0.0f;
-    return std::trunc(a + (c - a) * fraction);
-}
-
 float FeldaneSampleBankReader::RetrievePCMBlockSampleInterpolated(int block, int index, float fraction) const noexcept {
     return InterpolateSample(PinnedBlock(block), index, fraction);
 }
