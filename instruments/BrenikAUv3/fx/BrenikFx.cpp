@@ -162,8 +162,12 @@ void BrenikFx::CreateFxInstances() {
         m_apDspRam[slot] = BrenikFxDsp::AllocDspRam();
         if (!m_apDspRam[slot])
             throw std::bad_alloc();
-        for (int type = 0; type < kNumTypes; ++type)
-            m_apFxInstance[slot][type] = CreateBrenikFxDsp(type, slot, m_apDspRam[slot], kEventCapacity);
+        // One event list per slot, which its current type fills: 32 KB, not 32 KB per type.
+        m_apSlotEvents[slot] = std::make_unique<FxEvent[]>(kEventCapacity);
+        for (int type = 0; type < kNumTypes; ++type) {
+            m_apFxInstance[slot][type] = CreateBrenikFxDsp(type, slot, m_apDspRam[slot], 0);
+            m_apFxInstance[slot][type]->UseEventList(m_apSlotEvents[slot].get(), kEventCapacity);
+        }
     }
     m_afMasterParam[0] = m_afMasterParam[1] = 0.0f;
     ChangeFxType(0);

@@ -5,6 +5,8 @@
 // Parameter changes reach the audio at sample offsets through event lists.
 #pragma once
 
+#include <memory>
+
 #include "BrenikFxDsp.h"
 
 class BrenikFx {
@@ -96,6 +98,7 @@ private:
     BrenikFxDsp* m_apCurrentFx[2] = {};
     BrenikFxDsp* m_apFxInstance[2][kNumTypes] = {};
     tagBrenikFxDspRam* m_apDspRam[2] = {};
+    std::unique_ptr<FxEvent[]> m_apSlotEvents[2];
     float m_afStoredParam[2][kNumFxParams] = {};
     float m_afDModSrcValue[15] = {};
     FxEvent* m_pEvents = nullptr;
