@@ -124,6 +124,10 @@ private:
     std::atomic<uint64_t> passes_{0};    // passes run
     std::atomic<uint64_t> handled_{0};   // signalled passes the reader thread has run
     std::atomic<bool> signalled_{false};
+    // A load, a release or retired samples wait for a pass; without any, the passes due
+    // are signalled in batches of kIdlePasses (or by WaitUntilIdle), not every 512 samples.
+    std::atomic<bool> busy_{false};
+    static constexpr uint64_t kIdlePasses = 64;
     std::atomic<bool> running_{true};
     std::counting_semaphore<> signal_{0};
     std::mutex idleMutex_;
