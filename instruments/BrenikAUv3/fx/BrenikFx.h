@@ -80,6 +80,7 @@ private:
     void RenderInputs(float** in, int count) noexcept;
     void RenderParallel(float** in, float** out, int count, bool adding) noexcept;
     void RenderSeries(float** in, float** out, int count, bool adding) noexcept;
+    bool SilentSeries_(float** in, int count) const noexcept;
     void processParallelCPP(float** in, float** out, int count);
     void processSeriesCPP(float** in, float** out, int count);
     void processReplacingParallelCPP(float** in, float** out, int count);

@@ -79,6 +79,9 @@ public:
     virtual void OnFxChanged();
     virtual void ClearAllEvents();
     virtual void SetRam(tagBrenikFxDspRam* ram);
+    // Whether a silent block renders as silence without the algorithm's lines (see the
+    // families that rest).
+    virtual bool Resting() const noexcept { return false; }
 
     static tagBrenikFxDspRam* AllocDspRam();
     static void FreeDspRam(tagBrenikFxDspRam* ram);
