@@ -319,11 +319,17 @@ void BrenikTG::TG() noexcept {
     for (float& o : out_) o = std::clamp(o * masterGain_, -1.0f, 1.0f);
 }
 
-void BrenikTG::StepRamp(float* present, const float* target, const float* step) noexcept {
+// StepRamp's body, kept inline in the per-sample renderer.
+[[gnu::always_inline]] static inline void stepRamp(float* present, const float* target,
+                                                   const float* step) noexcept {
     const l4::F4 p = l4::Load(present), t = l4::Load(target), s = l4::Load(step);
     const l4::F4 next = p + s;
     const l4::F4 limited = l4::Select(s > 0.0f, l4::Min(next, t), l4::Max(next, t));
     l4::Store(present, l4::Select(p == t, p, limited));
+}
+
+void BrenikTG::StepRamp(float* present, const float* target, const float* step) noexcept {
+    stepRamp(present, target, step);
 }
 
 void BrenikTG::renderBlock_(VOICE_PARAM& b) noexcept {
@@ -362,15 +368,15 @@ void BrenikTG::renderBlock_(VOICE_PARAM& b) noexcept {
     }
     if (!live) return;
 
-    StepRamp(b.cutP, b.cutT, b.cutS);
-    StepRamp(b.resP, b.resT, b.resS);
-    StepRamp(b.ampP, b.ampT, b.ampS);
-    StepRamp(b.gainP[0], b.gainT[0], b.gainS[0]);
-    StepRamp(b.gainP[1], b.gainT[1], b.gainS[1]);
-    StepRamp(b.envP, b.envT, b.envS);
-    StepRamp(b.fadeP[0], b.fadeT[0], b.fadeS[0]);
-    StepRamp(b.fadeP[1], b.fadeT[1], b.fadeS[1]);
-    StepRamp(b.mixP, b.mixT, b.mixS);
+    stepRamp(b.cutP, b.cutT, b.cutS);
+    stepRamp(b.resP, b.resT, b.resS);
+    stepRamp(b.ampP, b.ampT, b.ampS);
+    stepRamp(b.gainP[0], b.gainT[0], b.gainS[0]);
+    stepRamp(b.gainP[1], b.gainT[1], b.gainS[1]);
+    stepRamp(b.envP, b.envT, b.envS);
+    stepRamp(b.fadeP[0], b.fadeT[0], b.fadeS[0]);
+    stepRamp(b.fadeP[1], b.fadeT[1], b.fadeS[1]);
+    stepRamp(b.mixP, b.mixT, b.mixS);
 
     const l4::M4 on = l4::LaneMask(live);
     const l4::F4 a = l4::Load(sa) * l4::Load(b.gainP[0]) * l4::Load(b.fadeP[0]);

@@ -162,8 +162,12 @@ void BrenikFx::CreateFxInstances() {
         m_apDspRam[slot] = BrenikFxDsp::AllocDspRam();
         if (!m_apDspRam[slot])
             throw std::bad_alloc();
-        for (int type = 0; type < kNumTypes; ++type)
-            m_apFxInstance[slot][type] = CreateBrenikFxDsp(type, slot, m_apDspRam[slot], kEventCapacity);
+        // One event list per slot, which its current type fills: 32 KB, not 32 KB per type.
+        m_apSlotEvents[slot] = std::make_unique<FxEvent[]>(kEventCapacity);
+        for (int type = 0; type < kNumTypes; ++type) {
+            m_apFxInstance[slot][type] = CreateBrenikFxDsp(type, slot, m_apDspRam[slot], 0);
+            m_apFxInstance[slot][type]->UseEventList(m_apSlotEvents[slot].get(), kEventCapacity);
+        }
     }
     m_afMasterParam[0] = m_afMasterParam[1] = 0.0f;
     ChangeFxType(0);
@@ -591,9 +595,37 @@ void BrenikFx::RenderParallel(float** in, float** out, int count, bool adding) n
     }
 }
 
+// Silence into two resting types, with no event waiting and every gain at rest: the block
+// is silence, and the per-sample routing is left out (the types still rest through it).
+bool BrenikFx::SilentSeries_(float** in, int count) const noexcept {
+    if (m_iEventRead < m_iEventCount || !m_apCurrentFx[0]->Resting() || !m_apCurrentFx[1]->Resting())
+        return false;
+    const RoutingRam& r = *m_pRoutingRam;
+    for (int i = 0; i < 4; ++i)
+        if (r.afInCoeff[i] * r.afInGain[i] + r.afInTarget[i] - r.afBias[i] != r.afInGain[i] ||
+            r.afMixCoeff[i] * r.afMixGain[i] + r.afMixTarget[i] - r.afBias[i] != r.afMixGain[i])
+            return false;
+    if (r.fMasterCoeff * r.fMaster + r.fMasterTarget - r.afBias[0] != r.fMaster)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        for (int n = 0; n < count; ++n)
+            if (in[i][n] != 0.0f)
+                return false;
+    return true;
+}
+
 void BrenikFx::RenderSeries(float** in, float** out, int count, bool adding) noexcept {
     RoutingRam& r = *m_pRoutingRam;
     float** w = r.apBuffer;
+    if (!adding && SilentSeries_(in, count)) {
+        for (int i = 0; i < 8; ++i)
+            std::fill_n(w[i], count, 0.0f);
+        m_apCurrentFx[0]->ProcessReplacing(w, w, count, 0);
+        m_apCurrentFx[1]->ProcessReplacing(w, w, count, 0);
+        for (int i = 0; i < 4; ++i)
+            std::fill_n(out[i], count, 0.0f);
+        return;
+    }
     RenderInputs(in, count);
     m_apCurrentFx[0]->ProcessReplacing(w, w, count, 0);
     // The around-FX2 weights k0 and k2 of each sample wait in W2 and W3.

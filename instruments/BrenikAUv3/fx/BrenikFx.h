@@ -5,6 +5,8 @@
 // Parameter changes reach the audio at sample offsets through event lists.
 #pragma once
 
+#include <memory>
+
 #include "BrenikFxDsp.h"
 
 class BrenikFx {
@@ -78,6 +80,7 @@ private:
     void RenderInputs(float** in, int count) noexcept;
     void RenderParallel(float** in, float** out, int count, bool adding) noexcept;
     void RenderSeries(float** in, float** out, int count, bool adding) noexcept;
+    bool SilentSeries_(float** in, int count) const noexcept;
     void processParallelCPP(float** in, float** out, int count);
     void processSeriesCPP(float** in, float** out, int count);
     void processReplacingParallelCPP(float** in, float** out, int count);
@@ -96,6 +99,7 @@ private:
     BrenikFxDsp* m_apCurrentFx[2] = {};
     BrenikFxDsp* m_apFxInstance[2][kNumTypes] = {};
     tagBrenikFxDspRam* m_apDspRam[2] = {};
+    std::unique_ptr<FxEvent[]> m_apSlotEvents[2];
     float m_afStoredParam[2][kNumFxParams] = {};
     float m_afDModSrcValue[15] = {};
     FxEvent* m_pEvents = nullptr;

@@ -139,7 +139,19 @@ BrenikFxDsp::BrenikFxDsp(void* ram, int capacity) {
 BrenikFxDsp::~BrenikFxDsp() {
     if (m_bOwnsRam)
         FreeDspRam(m_pRam);
-    delete[] m_pEvents;
+    if (m_bOwnsEvents)
+        delete[] m_pEvents;
+}
+
+void BrenikFxDsp::UseEventList(FxEvent* events, int capacity) noexcept {
+    if (!events)
+        return;
+    if (m_bOwnsEvents)
+        delete[] m_pEvents;
+    m_pEvents = events;
+    m_bOwnsEvents = false;
+    m_iEventCapacity = std::max(capacity, 0);
+    m_iEventRead = m_iEventCount = 0;
 }
 
 tagBrenikFxDspRam* BrenikFxDsp::AllocDspRam() {

@@ -79,12 +79,18 @@ public:
     virtual void OnFxChanged();
     virtual void ClearAllEvents();
     virtual void SetRam(tagBrenikFxDspRam* ram);
+    // Whether a silent block renders as silence without the algorithm's lines (see the
+    // families that rest).
+    virtual bool Resting() const noexcept { return false; }
 
     static tagBrenikFxDspRam* AllocDspRam();
     static void FreeDspRam(tagBrenikFxDspRam* ram);
     static void LongToString(int value, char* text);
     static void LfoParamToString(int step, char* text);
 
+    // Queues events in `events` (capacity entries, owned by the caller) from now on: the
+    // types of one rack slot share the list, since only the slot's current type has events.
+    void UseEventList(FxEvent* events, int capacity) noexcept;
     void AddEventFloat(int offset, void* destination, float value) noexcept;
     void AddEventInt(int offset, void* destination, int value) noexcept;
 
@@ -175,6 +181,7 @@ protected:
     tagBrenikFxDspRam* m_pRam = nullptr;
     bool m_bOwnsRam = false;
     bool m_bDryOut = false;
+    bool m_bOwnsEvents = true;
     FxEvent* m_pEvents = nullptr;
     int m_iEventRead = 0;
     int m_iEventCount = 0;

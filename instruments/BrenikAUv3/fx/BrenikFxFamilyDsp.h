@@ -115,7 +115,7 @@ public:
     void ProcessReplacing(float** in, float** out, int count, int channel) noexcept override {
         Run<false>(in, out, count, channel);
     }
-    bool Resting() const noexcept { return m_bResting; }
+    bool Resting() const noexcept override { return m_bResting; }
     void SetRam(tagBrenikFxDspRam* ram) override {
         m_bResting = false;
         m_iSilentFrames = 0;

@@ -1,5 +1,6 @@
 #include "models/BrenikEffectBoard.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -353,7 +354,50 @@ void BrenikEffectBoard::ProcessReplacing(float** inputs, float** outputs, int fr
     }
 }
 
+namespace {
+
+// A glide value + (target - value) x k that no longer moves.
+bool AtRest(float value, float target, float k) noexcept {
+    return value + (target - value) * k == value;
+}
+
+bool Silent(const float* x, int n) noexcept {
+    for (int i = 0; i < n; ++i)
+        if (x[i] != 0.0f)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Silence in, every glide and fade at rest, the amp and cabinet without state and every
+// stage off with its model left out: the chunk is silence out, as the full chain gives.
+bool BrenikEffectBoard::SilentChunk(float* const* inputs, int n) noexcept {
+    if (!AtRest(inputLevel_, inputTarget_, kGlide) || !AtRest(cabMix_, cabMixTarget_, kGlide) ||
+        !AtRest(outputLevel_, outputTarget_, kGlide) || !AtRest(onOff_, onOffTarget_, kGlide) ||
+        mutes_[0].fadeCount > 0 || mutes_[1].fadeCount > 0 || !amps_[size_t(ampIndex_)]->Stateless() ||
+        !cabinets_[size_t(cabinetIndex_)]->Stateless())
+        return false;
+    velmar::tallock::CQRFXVst* models[5] = {wah_.get(), widener_.get(), chorus_.get(), delay_.get(),
+                                            reverb_.get()};
+    for (int k = 0; k < 5; ++k) {
+        const BrenikFxEnabled& s = stages_[size_t(k)];
+        if (s.enabled || s.fadeCount > 0 || !models[k]->MaySkipWhileOff() ||
+            !AtRest(s.level, s.levelTarget, 0.003f))
+            return false;
+    }
+    if (!Silent(inputs[0], n) || !Silent(inputs[1], n))
+        return false;
+    skipped_.fill(true);
+    return true;
+}
+
 void BrenikEffectBoard::ProcessChunk(float* const* inputs, float* const* outputs, int n) noexcept {
+    if (SilentChunk(inputs, n)) {
+        std::fill_n(outputs[0], n, 0.0f);
+        std::fill_n(outputs[1], n, 0.0f);
+        return;
+    }
     float* sl = stageL_.data();
     float* sr = stageR_.data();
     float* out0 = outputs[0];

@@ -58,6 +58,7 @@ public:
     void Process(float** inputs, float** outputs, int frames) override {
         ProcessReplacing(inputs, outputs, frames);
     }
+    bool Stateless() const noexcept override { return true; }
     void ProcessReplacing(float** inputs, float** outputs, int frames) override {
         if (frames <= 0)
             return;

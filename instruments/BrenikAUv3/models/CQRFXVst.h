@@ -141,6 +141,8 @@ public:
     // comes back: it holds nothing but its signal and modulation state (no tempo tap
     // counting frames, no parameter its clearing would lose).
     virtual bool MaySkipWhileOff() const noexcept { return false; }
+    // Whether the model keeps no state at all (its output follows from its input alone).
+    virtual bool Stateless() const noexcept { return false; }
     // Clears the signal and modulation state for a fresh start, keeping every parameter.
     virtual void ClearSignal() { ClearDspRam(); }
     virtual void SetDspRamInitialized(bool ready) { ramReady_ = ready; }

@@ -100,20 +100,6 @@ std::shared_ptr<const FeldaneSampleBankReader::SampleVector> FeldaneSampleBankRe
     return cache_[size_t(block)];
 }
 
-std::span<const int32_t> FeldaneSampleBankReader::PinnedBlock(int block) const noexcept {
-    if (block < 0 || size_t(block) >= publishedCount_) return {};
-    const SampleVector* samples = published_[size_t(block)].load(std::memory_order_acquire);
-    return samples ? std::span<const int32_t>(*samples) : std::span<const int32_t>();
-}
-
-float FeldaneSampleBankReader::InterpolateSample(std::span<const int32_t> samples, int index, float fraction) noexcept {
-    if (index < 0) return 0.0f;
-    const size_t i = size_t(index);
-    const float a = i < samples.size() ? float(samples[i]) : 0.0f;
-    const float c = i + 1 < samples.size() ? float(samples[i + 1]) : 0.0f;
-    return std::trunc(a + (c - a) * fraction);
-}
-
 float FeldaneSampleBankReader::RetrievePCMBlockSampleInterpolated(int block, int index, float fraction) const noexcept {
     return InterpolateSample(PinnedBlock(block), index, fraction);
 }
@@ -135,6 +121,7 @@ void FeldaneSampleBankReader::PushCurrentWave(int block, bool urgent) {
     else
         loadQueue_.push_back(block);
     loadQueue_.unique();
+    busy_.store(true, std::memory_order_release);
 }
 
 void FeldaneSampleBankReader::DeleteCurrentWave(int block) {
@@ -146,6 +133,7 @@ void FeldaneSampleBankReader::DeleteCurrentWave(int block) {
     releaseCountdown_[block] = kReleasePasses;
     releaseList_.push_back(block);
     releaseList_.unique();
+    busy_.store(true, std::memory_order_release);
 }
 
 void FeldaneSampleBankReader::ProcessCounter(int frames) noexcept {
@@ -155,7 +143,12 @@ void FeldaneSampleBankReader::ProcessCounter(int frames) noexcept {
     // The counter comes back below 512, so a pass is due once per 512 rendered samples.
     counter_.store(int(sum & ((1 << kCounterShift) - 1)), std::memory_order_relaxed);
     if (due == 0) return;
-    requested_.fetch_add(uint64_t(due), std::memory_order_release);
+    const uint64_t requested = requested_.fetch_add(uint64_t(due), std::memory_order_release) + uint64_t(due);
+    // Nothing to load or release: the passes wait for the next batch, sparing the render
+    // thread a wake-up every 512 samples.
+    if (!busy_.load(std::memory_order_acquire) &&
+        requested - handled_.load(std::memory_order_acquire) < kIdlePasses)
+        return;
     if (!signalled_.exchange(true, std::memory_order_acq_rel)) signal_.release();
 }
 
@@ -207,6 +200,11 @@ void FeldaneSampleBankReader::RunLoadAndReleasePass() {
             releaseList_.remove(b);
         }
     }
+    {
+        std::scoped_lock lock(structureLock_, queueLock_);
+        busy_.store(!loadQueue_.empty() || !releaseList_.empty() || !retired_.empty(),
+                    std::memory_order_release);
+    }
     passes_.fetch_add(1, std::memory_order_acq_rel);
 }
 
@@ -230,6 +228,9 @@ void FeldaneSampleBankReader::run_() {
 
 void FeldaneSampleBankReader::WaitUntilIdle() {
     const uint64_t target = requested_.load(std::memory_order_acquire);
+    // Passes held back for their batch run now.
+    if (!signalled_.exchange(true, std::memory_order_acq_rel))
+        signal_.release();
     std::unique_lock lock(idleMutex_);
     idleCondition_.wait(lock, [&] { return handled_.load(std::memory_order_acquire) >= target || !running_.load(); });
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <list>
@@ -51,10 +52,22 @@ public:
     // Render thread: the samples of a loaded block, or an empty span. They stay valid while
     // the caller holds a use of the block (PushCurrentWave), so a voice pins its blocks once
     // and reads them directly.
-    std::span<const int32_t> PinnedBlock(int block) const noexcept;
+    std::span<const int32_t> PinnedBlock(int block) const noexcept {
+        if (block < 0 || size_t(block) >= publishedCount_)
+            return {};
+        const SampleVector* samples = published_[size_t(block)].load(std::memory_order_acquire);
+        return samples ? std::span<const int32_t>(*samples) : std::span<const int32_t>();
+    }
     // sample[index] + (sample[index + 1] - sample[index]) * fraction, truncated toward zero;
     // samples outside the block count as 0.
-    static float InterpolateSample(std::span<const int32_t> samples, int index, float fraction) noexcept;
+    static float InterpolateSample(std::span<const int32_t> samples, int index, float fraction) noexcept {
+        if (index < 0)
+            return 0.0f;
+        const size_t i = size_t(index);
+        const float a = i < samples.size() ? float(samples[i]) : 0.0f;
+        const float c = i + 1 < samples.size() ? float(samples[i + 1]) : 0.0f;
+        return std::trunc(a + (c - a) * fraction);
+    }
     // The same on a block by its number; 0 when the block is outside the count or not loaded.
     float RetrievePCMBlockSampleInterpolated(int block, int index, float fraction) const noexcept;
 
@@ -111,6 +124,10 @@ private:
     std::atomic<uint64_t> passes_{0};    // passes run
     std::atomic<uint64_t> handled_{0};   // signalled passes the reader thread has run
     std::atomic<bool> signalled_{false};
+    // A load, a release or retired samples wait for a pass; without any, the passes due
+    // are signalled in batches of kIdlePasses (or by WaitUntilIdle), not every 512 samples.
+    std::atomic<bool> busy_{false};
+    static constexpr uint64_t kIdlePasses = 64;
     std::atomic<bool> running_{true};
     std::counting_semaphore<> signal_{0};
     std::mutex idleMutex_;
