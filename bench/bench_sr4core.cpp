@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <vector>
@@ -70,14 +71,16 @@ void BM_SR4CoreSilent(benchmark::State& state) {
     float* out[2] = {left.data(), right.data()};
     for (int i = 0; i < 20; ++i)
         instrument->processReplacing(nullptr, out, kFrames);
+    timespec start{}, end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
     for (auto _ : state) {
         instrument->processReplacing(nullptr, out, kFrames);
         benchmark::DoNotOptimize(left.data());
     }
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
     // Milliseconds of CPU per second of audio.
-    state.counters["ms_per_second"] =
-        benchmark::Counter(double(kFrames) / kRate / 1000.0,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const double cpu = double(end.tv_sec - start.tv_sec) + 1e-9 * double(end.tv_nsec - start.tv_nsec);
+    state.counters["ms_per_second"] = 1000.0 * cpu / (double(state.iterations()) * kFrames / kRate);
 }
 
 } // namespace

@@ -1088,14 +1088,7 @@ void FornelTG::Render(int32_t& left, int32_t& right) noexcept {
             }
         }
         v.position = int32_t(pos);
-        const int32_t k = v.cutoff.value, r = v.resonance.value;
-        x = sat(int64_t(x) - (int64_t(r) * v.s4 >> 14));
-        v.s1 = sat(x + ((int64_t(v.s1) - x) * k >> 15));
-        const int32_t a = sat(2 * int64_t(v.s1));
-        v.s2 = sat(a + ((int64_t(v.s2) - a) * k >> 15));
-        const int32_t bb = sat(2 * int64_t(v.s2));
-        v.s3 = sat(bb + ((int64_t(v.s3) - bb) * k >> 15));
-        v.s4 = sat(v.s3 + ((int64_t(v.s4) - v.s3) * k >> 15));
+        Ladder(x, v.cutoff.value, v.resonance.value, v.s1, v.s2, v.s3, v.s4);
         const int64_t y = int64_t(v.amplitude.value) * v.s4 >> 15;
         sumL += y * v.leftGain.value >> 16;
         sumR += y * v.rightGain.value >> 16;

@@ -163,6 +163,27 @@ public:
     static int32_t VolumeTerm(int volume, int expression) noexcept;
     // The pan position of a pan byte and pan controller (not for random positions).
     static int32_t PanPosition(int pan, int controller) noexcept;
+    // One sample through a voice's four-stage filter: input x, cutoff term k (0 fully open),
+    // resonance r, the stages' states s1 to s4 (s4 the output), each limited to 16 bits.
+    static void Ladder(int32_t x, int32_t k, int32_t r, int32_t& s1, int32_t& s2, int32_t& s3,
+                       int32_t& s4) noexcept {
+        auto sat = [](int64_t v) { return int32_t(v < -32767 ? -32767 : v > 32767 ? 32767 : v); };
+        if (k == 0 && r == 0) {
+            // Fully open without resonance every stage takes its input: the same stages
+            // without the terms that come to zero.
+            s1 = sat(x);
+            s2 = sat(2 * int64_t(s1));
+            s3 = s4 = sat(2 * int64_t(s2));
+            return;
+        }
+        x = sat(int64_t(x) - (int64_t(r) * s4 >> 14));
+        s1 = sat(x + ((int64_t(s1) - x) * k >> 15));
+        const int32_t a = sat(2 * int64_t(s1));
+        s2 = sat(a + ((int64_t(s2) - a) * k >> 15));
+        const int32_t bb = sat(2 * int64_t(s2));
+        s3 = sat(bb + ((int64_t(s3) - bb) * k >> 15));
+        s4 = sat(s3 + ((int64_t(s4) - s3) * k >> 15));
+    }
 
     double tempo = 120.0;
     float masterVolume = 2.0f;

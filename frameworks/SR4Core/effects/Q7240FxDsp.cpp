@@ -167,13 +167,13 @@ CQ7240FxDsp::~CQ7240FxDsp() {
 }
 
 tagQ7240FxDspRam* CQ7240FxDsp::AllocDspRam() {
-    void* block = NqtAlignedAlloc(sizeof(tagQ7240FxDspRam), 16);
+    // The work area comes zeroed and stays off the resident pages until an effect uses it.
+    void* block = NqtAlignedCalloc(sizeof(tagQ7240FxDspRam), 16);
     if (!block)
         return nullptr;
     auto* ram = static_cast<tagQ7240FxDspRam*>(block);
     std::memcpy(ram->constants, sm_mRamConstants, sizeof ram->constants);
     std::memcpy(ram->common, sm_mInitRamCommon, sizeof ram->common);
-    std::memset(ram->work, 0, sizeof ram->work);
     return ram;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -239,6 +240,14 @@ TEST(SR4Utilities, AlignedAllocationSwapsAndFiles) {
     EXPECT_LE(distance, 24u);
     NqtAlignedFree(p);
     NqtAlignedFree(nullptr);
+    // The zeroed form: aligned, every byte zero (the DSP's work area relies on it), freed alike.
+    for (unsigned long size : {100ul, 1ul << 21}) {
+        auto* zeroed = static_cast<unsigned char*>(NqtAlignedCalloc(size, 16));
+        ASSERT_NE(zeroed, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(zeroed) % 16, 0u);
+        EXPECT_TRUE(std::all_of(zeroed, zeroed + size, [](unsigned char b) { return b == 0; })) << size;
+        NqtAlignedFree(zeroed);
+    }
     unsigned char bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     NqtSwap32Array(bytes, 2);
     const unsigned char swapped[8] = {4, 3, 2, 1, 8, 7, 6, 5};

@@ -11,10 +11,9 @@ void NqtMemFree(void* block) {
     std::free(block);
 }
 
-void* NqtAlignedAlloc(unsigned long size, unsigned long alignment) {
-    if (alignment == 0 || (alignment & (alignment - 1)) != 0)
-        return nullptr;
-    auto* base = static_cast<unsigned char*>(std::malloc(size + alignment + 8));
+namespace {
+
+void* alignedFrom(unsigned char* base, unsigned long alignment) {
     if (!base)
         return nullptr;
     const uintptr_t p = reinterpret_cast<uintptr_t>(base) + 8;
@@ -22,6 +21,20 @@ void* NqtAlignedAlloc(unsigned long size, unsigned long alignment) {
     const uint64_t distance = aligned - reinterpret_cast<uintptr_t>(base);
     std::memcpy(reinterpret_cast<void*>(aligned - 8), &distance, sizeof distance);
     return reinterpret_cast<void*>(aligned);
+}
+
+} // namespace
+
+void* NqtAlignedAlloc(unsigned long size, unsigned long alignment) {
+    if (alignment == 0 || (alignment & (alignment - 1)) != 0)
+        return nullptr;
+    return alignedFrom(static_cast<unsigned char*>(std::malloc(size + alignment + 8)), alignment);
+}
+
+void* NqtAlignedCalloc(unsigned long size, unsigned long alignment) {
+    if (alignment == 0 || (alignment & (alignment - 1)) != 0)
+        return nullptr;
+    return alignedFrom(static_cast<unsigned char*>(std::calloc(1, size + alignment + 8)), alignment);
 }
 
 void NqtAlignedFree(void* block) {

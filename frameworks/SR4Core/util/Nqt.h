@@ -9,6 +9,8 @@ void NqtMemFree(void* block);
 // A block whose address is a multiple of `alignment` (a power of two); the distance to
 // the underlying heap block is kept in the 8 bytes below the returned address.
 void* NqtAlignedAlloc(unsigned long size, unsigned long alignment);
+// The same, zeroed by calloc: fresh pages stay untouched until first written.
+void* NqtAlignedCalloc(unsigned long size, unsigned long alignment);
 void NqtAlignedFree(void* block);
 void NqtSwap32(void* word);
 void NqtSwap32Array(void* words, int count);

@@ -263,13 +263,13 @@ void CQ9fxDsp::SetRam(tagQ9fxDspRam* ram) {
 }
 
 tagQ9fxDspRam* CQ9fxDsp::AllocDspRam() {
-    void* p = AlignedAlloc(long(sizeof(tagQ9fxDspRam)), 16);
+    // The work area comes zeroed and stays off the resident pages until an effect uses it.
+    void* p = AlignedCalloc(long(sizeof(tagQ9fxDspRam)), 16);
     if (!p)
         return nullptr;
     auto* ram = new (p) tagQ9fxDspRam;
     ram->constants = sm_mRamConstants;
     ram->common = sm_mInitRamCommon;
-    std::memset(ram->work, 0, sizeof ram->work);
     return ram;
 }
 
@@ -280,7 +280,18 @@ void CQ9fxDsp::FreeDspRam(tagQ9fxDspRam* ram) {
 void* CQ9fxDsp::AlignedAlloc(long size, long alignment) {
     if (size < 0 || alignment <= 0 || (alignment & (alignment - 1)) != 0)
         return nullptr;
-    auto* raw = static_cast<unsigned char*>(std::malloc(size_t(size) + size_t(alignment) + 8));
+    return Aligned_(static_cast<unsigned char*>(std::malloc(size_t(size) + size_t(alignment) + 8)),
+                    alignment);
+}
+
+void* CQ9fxDsp::AlignedCalloc(long size, long alignment) {
+    if (size < 0 || alignment <= 0 || (alignment & (alignment - 1)) != 0)
+        return nullptr;
+    return Aligned_(static_cast<unsigned char*>(std::calloc(1, size_t(size) + size_t(alignment) + 8)),
+                    alignment);
+}
+
+void* CQ9fxDsp::Aligned_(unsigned char* raw, long alignment) {
     if (!raw)
         return nullptr;
     const uintptr_t base = reinterpret_cast<uintptr_t>(raw) + 8;

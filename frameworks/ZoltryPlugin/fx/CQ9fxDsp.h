@@ -144,6 +144,10 @@ public:
     // size bytes at the first multiple of alignment above the allocation + 8, whose
     // distance back to the allocation is kept in the 8 bytes in front; null on failure.
     static void* AlignedAlloc(long size, long alignment);
+    // The same, zeroed by calloc: fresh pages stay untouched until first written.
+    static void* AlignedCalloc(long size, long alignment);
+    // Aligns a block from malloc or calloc, keeping the distance below the address.
+    static void* Aligned_(unsigned char* raw, long alignment);
     static void AlignedFree(void* p);
     static float IPower(float x, int n) noexcept;
     static float Power(float x, float y) noexcept;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -51,8 +52,11 @@ TEST(ZoltryEffectDsp, WorkMemoryIsAlignedAndStartsFromTheConstantAndCommonBlocks
     EXPECT_EQ(ram->common.sampleRate, 31250.0f);
     EXPECT_EQ(ram->common.blockSize, 256);
     EXPECT_EQ(ram->common.switchMask, 0);
+    // The work area starts silent: every byte zero.
+    EXPECT_TRUE(std::all_of(ram->work, ram->work + sizeof ram->work, [](unsigned char b) { return b == 0; }));
     CQ9fxDsp::FreeDspRam(ram);
     EXPECT_EQ(CQ9fxDsp::AlignedAlloc(16, 12), nullptr); // not a power of two
+    EXPECT_EQ(CQ9fxDsp::AlignedCalloc(16, 12), nullptr);
 }
 
 TEST(ZoltryEffectDsp, EventsLandAtTheirSampleAndOnlyOneWaitsPerBlock) {

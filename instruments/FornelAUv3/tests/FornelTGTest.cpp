@@ -319,3 +319,29 @@ TEST_F(FornelEngine, ANoteInsideASilentBlockSoundsAsInABlockOfItsOwn) {
         EXPECT_TRUE(std::any_of(l.begin() + 512, l.end(), [](float v) { return v != 0.0f; })) << at;
     }
 }
+
+// The open filter's short way gives what the four stages give at cutoff term 0 and no
+// resonance, inputs past 16 bits and states left from a closed setting included.
+TEST(FornelModulation, TheOpenLadderIsTheFourStagesAtCutoffZero) {
+    auto sat = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, -32767, 32767)); };
+    uint32_t seed = 3;
+    for (int i = 0; i < 20000; ++i) {
+        auto next = [&seed](int32_t range) {
+            seed = seed * 1664525u + 1013904223u;
+            return int32_t(seed >> 8) % (2 * range + 1) - range;
+        };
+        const int32_t x = next(i % 2 ? 40000 : 16000);
+        int32_t s[4] = {next(32767), next(32767), next(32767), next(32767)};
+        int32_t expected[4] = {s[0], s[1], s[2], s[3]};
+        const int32_t in = sat(x);
+        expected[0] = sat(in + ((int64_t(expected[0]) - in) * 0 >> 15));
+        const int32_t a = sat(2 * int64_t(expected[0]));
+        expected[1] = sat(a + ((int64_t(expected[1]) - a) * 0 >> 15));
+        const int32_t b = sat(2 * int64_t(expected[1]));
+        expected[2] = sat(b + ((int64_t(expected[2]) - b) * 0 >> 15));
+        expected[3] = sat(expected[2] + ((int64_t(expected[3]) - expected[2]) * 0 >> 15));
+        FornelTG::Ladder(x, 0, 0, s[0], s[1], s[2], s[3]);
+        for (int n = 0; n < 4; ++n)
+            ASSERT_EQ(s[n], expected[n]) << i << " " << n << " " << x;
+    }
+}

@@ -92,7 +92,23 @@ void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
 
 void VerrickPro_StretcherBest::PhaseLocking(uint16_t count, uint16_t previousCount, PhaseLockData* table,
                                             uint16_t lowestBin) noexcept {
-    for (int j = 0; j < count; ++j) {
+    // Each peak continues the last of the previous regions starting at or below it. With the
+    // peaks and the previous starts in rising order (as the peak search leaves them) that
+    // region only moves up from peak to peak, so one pass finds them all.
+    bool rising = true;
+    for (int e = 1; e < previousCount && rising; ++e)
+        rising = table[e - 1].start <= table[e].start;
+    for (int j = 1; j < count && rising; ++j)
+        rising = table[j - 1].peak <= table[j].peak;
+    if (rising) {
+        int e = -1;
+        for (int j = 0; j < count; ++j) {
+            while (e + 1 < previousCount && table[e + 1].start <= table[j].peak)
+                ++e;
+            table[j].previousPeak = e >= 0 ? table[e].savedPeak : 0;
+        }
+    }
+    for (int j = 0; j < count && !rising; ++j) {
         table[j].previousPeak = 0;
         if (previousCount >= 1) {
             for (int e = previousCount - 1; e >= 0; --e) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -226,4 +227,56 @@ TEST(TransientDetector, AClickAfterSilenceMarksBinsThatThenCountDown) {
     EXPECT_EQ(countdown[300], 1);
     detector.Process(countdown.data(), flat.data(), flat.data(), zero.data(), zero.data(), zero.data(), 2.0f);
     EXPECT_EQ(countdown[300], 0);
+}
+
+namespace {
+
+// Each peak's previous peak by the plain search: the last previous region starting at or
+// below it.
+std::vector<uint16_t> previousPeaksSearched(const std::vector<PhaseLockData>& table, int count,
+                                            int previousCount) {
+    std::vector<uint16_t> out(size_t(count), 0);
+    for (int j = 0; j < count; ++j)
+        for (int e = previousCount - 1; e >= 0; --e)
+            if (table[size_t(e)].start <= table[size_t(j)].peak) {
+                out[size_t(j)] = table[size_t(e)].savedPeak;
+                break;
+            }
+    return out;
+}
+
+} // namespace
+
+// The one-pass search over rising peaks and starts finds what the plain search finds, for
+// regions made by the frame before and for the starts a reset leaves at zero; tables in any
+// other order take the plain search.
+TEST(TimeStretch, EveryPeakContinuesThePreviousRegionHoldingIt) {
+    uint32_t seed = 7;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    for (int round = 0; round < 200; ++round) {
+        const int previousCount = int(next(40)), count = 1 + int(next(40));
+        std::vector<PhaseLockData> table(64);
+        uint16_t peak = uint16_t(6 + next(5));
+        for (int e = 0; e < previousCount; ++e) {
+            table[size_t(e)].peak = table[size_t(e)].savedPeak = peak;
+            peak = uint16_t(peak + 1 + next(60));
+        }
+        if (previousCount > 0 && round % 5 != 0)
+            VerrickPro_StretcherBest::PhaseLocking(uint16_t(previousCount), 0, table.data(), 5);
+        else if (round % 10 == 5)
+            for (auto& entry : table)
+                entry.start = uint16_t(next(2000)); // no order
+        uint16_t at = uint16_t(6 + next(30));
+        for (int j = 0; j < count; ++j) {
+            table[size_t(j)].peak = at;
+            at = uint16_t(std::min(2046, at + int(next(70))));
+        }
+        const std::vector<uint16_t> expected = previousPeaksSearched(table, count, previousCount);
+        VerrickPro_StretcherBest::PhaseLocking(uint16_t(count), uint16_t(previousCount), table.data(), 5);
+        for (int j = 0; j < count; ++j)
+            ASSERT_EQ(table[size_t(j)].previousPeak, expected[size_t(j)]) << round << " " << j;
+    }
 }
