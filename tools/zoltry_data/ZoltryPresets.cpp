@@ -112,6 +112,9 @@ constexpr uint8_t kLongestRelease = 72;
 constexpr uint8_t kSnapDecay = 30;
 // The lowest cutoff a darker variation gives: lower, a dark sound is mostly gone.
 constexpr uint8_t kDarkestCutoff = 42;
+// How much darker and slower a noise program's variations make it.
+constexpr uint8_t kNoiseDarkening = 12;
+constexpr uint8_t kNoiseSlowing = 15;
 
 // Variations of a voiced program, each named for what it changes.
 struct Variation {
@@ -220,6 +223,15 @@ Generated variedProgram(const std::vector<Multisound>& pool, int k, bool skipPla
     for (auto& o : out.program.osc)
         o.vda.level = kGeneratedLevel;
     var.apply(out.program);
+    // Noise darkened or slowed as far as the other sounds is mostly gone: it keeps most of
+    // its brightness and swell.
+    if (kind == "Noise") {
+        const Voicing& v = voicing(kind);
+        for (auto& o : out.program.osc) {
+            o.vdf.cutoff = std::max(o.vdf.cutoff, uint8_t(v.cutoff - kNoiseDarkening));
+            o.vda.attackTime = std::min(o.vda.attackTime, uint8_t(v.attack + kNoiseSlowing));
+        }
+    }
     return out;
 }
 
