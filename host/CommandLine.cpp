@@ -271,7 +271,7 @@ std::string CommandLine::usage() {
            "sounds]\n"
            "                     [--document-path PATH] [--extensions DIR]\n"
            "  sorvik-host programs <Name> [--extensions DIR]\n"
-           "  sorvik-host programs-framework <Framework> [--frameworks DIR]\n"
+           "  sorvik-host programs-framework <Framework> [--combinations] [--frameworks DIR]\n"
            "  sorvik-host demo [--extensions DIR]\n";
 }
 

@@ -318,9 +318,12 @@ bool listVstPrograms(const std::string& libraryPath, const std::string& factoryB
 
 int runFrameworkProgramsCommand(const std::vector<std::string>& arguments) {
     std::string framework, frameworksDirectory;
+    bool combinations = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
-        if (a == "--frameworks" && i + 1 < arguments.size())
+        if (a == "--combinations")
+            combinations = true;
+        else if (a == "--frameworks" && i + 1 < arguments.size())
             frameworksDirectory = arguments[++i];
         else if (a.rfind("--frameworks=", 0) == 0)
             frameworksDirectory = a.substr(13);
@@ -329,10 +332,12 @@ int runFrameworkProgramsCommand(const std::vector<std::string>& arguments) {
         else if (framework.empty())
             framework = a;
         else
-            return fail("usage: sorvik-host programs-framework <Framework> [--frameworks DIR]", 2);
+            return fail(
+                "usage: sorvik-host programs-framework <Framework> [--combinations] [--frameworks DIR]", 2);
     }
     if (framework.empty())
-        return fail("usage: sorvik-host programs-framework <Framework> [--frameworks DIR]", 2);
+        return fail("usage: sorvik-host programs-framework <Framework> [--combinations] [--frameworks DIR]",
+                    2);
     for (const char* name : kFrameworksWithoutPrograms)
         if (framework == name) {
             std::cout << framework << " keeps no programs\n";
@@ -347,7 +352,10 @@ int runFrameworkProgramsCommand(const std::vector<std::string>& arguments) {
     const std::string bank =
         found->factoryBank ? (std::filesystem::path(directory) / found->factoryBank).string() : std::string();
     std::string error;
-    if (!found->programs(library, bank, std::cout, error))
+    if (combinations && found->render != &renderZoltryFramework)
+        return fail(framework + " keeps no combinations", 2);
+    if (combinations ? !listZoltryCombinations(library, std::cout, error)
+                     : !found->programs(library, bank, std::cout, error))
         return fail(error);
     return 0;
 }

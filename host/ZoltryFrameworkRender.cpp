@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <dlfcn.h>
@@ -14,6 +15,7 @@
 
 #include "bastel/BastelAppGroupContainer.h"
 #include "foundation/Containers.h"
+#include "foundation/RegularFile.h"
 #include "frameworks/ZoltryPlugin/app/PathResolver.h"
 #include "frameworks/ZoltryPlugin/app/Q9Preset.h"
 #include "host/ChildProcess.h"
@@ -31,6 +33,9 @@ namespace {
 using Plugin = velmar::pelk::Generator<float>;
 
 constexpr int kBankSlots = velmar::q9app::Q9Preset::kSlots;
+// Bank types of the slot table that hold a player's programs rather than factory ones.
+constexpr int kUserBank = 4;
+constexpr int kLibraryBank = 5;
 
 struct Entries {
     Plugin* (*create)(float) = nullptr;
@@ -48,6 +53,8 @@ struct Entries {
 
 // A saved state is a compressed block of a few megabytes at most.
 constexpr std::uintmax_t kMaximumStateSize = 64u << 20;
+// The factory combination image is a little over a megabyte.
+constexpr uint64_t kMaximumImageSize = 16u << 20;
 
 bool readState(const std::string& path, std::vector<char>& bytes, std::string& error) {
     std::error_code ec;
@@ -273,14 +280,57 @@ bool listZoltryPrograms(const std::string& libraryPath, std::ostream& out, std::
         error = noFactoryData() + "; it has no programs to list";
         return false;
     }
+    // The factory programs, each once: the user and library banks (which hold initial
+    // programs until a player stores there) are left out, and so is a program that repeats
+    // one listed before it under its name (the full and best banks hold the card programs'
+    // sounds again).
+    std::set<std::string> listed;
     for (int bank = 0; bank < kBanks; ++bank) {
+        const int type = velmar::q9app::Q9Preset::GetBankType(bank);
+        if (type == kUserBank || type == kLibraryBank)
+            continue;
         const int count = entries.programCount(plugin.get(), bank);
         for (int index = 0; index < count; ++index) {
             char name[64] = {};
             entries.programName(plugin.get(), bank, index, name, sizeof name);
             std::string text(name);
             text.erase(text.find_last_not_of(' ') + 1);
-            out << bank << ':' << index << '\t' << text << '\n';
+            if (listed.insert(text).second)
+                out << bank << ':' << index << '\t' << text << '\n';
+        }
+    }
+    return true;
+}
+
+bool listZoltryCombinations(const std::string& libraryPath, std::ostream& out, std::string& error) {
+    Library library;
+    Entries entries;
+    if (!open(libraryPath, library, entries, error) || !installFactoryData(libraryPath, error))
+        return false;
+    // The names come from the factory image itself: a combination's record begins with its
+    // 13-character name.
+    const auto path = std::filesystem::path(libraryPath).parent_path() / "data" / "preset_combi.bin";
+    std::string why;
+    const auto image = fnd::RegularFile::read(path.string(), &why, kMaximumImageSize);
+    if (!image || image->size() < velmar::q9app::Q9Preset::kCombinationImageSize) {
+        error = "cannot read the factory combinations '" + path.string() +
+                "': " + (image ? "it is cut short" : why);
+        return false;
+    }
+    std::set<std::string> listed;
+    for (int bank = 0; bank < kBankSlots; ++bank) {
+        const int type = velmar::q9app::Q9Preset::GetBankType(bank);
+        if (type < 1 || type > 3)
+            continue;
+        for (int number = 0; number < velmar::q9app::Q9Preset::GetCombinationCount(bank); ++number) {
+            const long offset = velmar::q9app::Q9Preset::CombinationOffset(bank, number);
+            if (offset < 0)
+                continue;
+            const char* name = reinterpret_cast<const char*>(image->data() + offset);
+            std::string text(name, ::strnlen(name, 13));
+            text.erase(text.find_last_not_of(' ') + 1);
+            if (listed.insert(text).second)
+                out << bank << ':' << number << '\t' << text << '\n';
         }
     }
     return true;

@@ -27,9 +27,14 @@ int demoZoltryFramework(const std::string& frameworksDirectory, const std::strin
 // library cannot be loaded.
 bool listZoltryFramework(const std::string& libraryPath, std::ostream& out, std::string& error);
 
-// Every slot's programs as "BANK:INDEX<TAB>NAME" lines, the values `--program` takes;
+// The factory programs as "BANK:INDEX<TAB>NAME" lines, the values `--program` takes (each
+// sound once: no user or library bank, no repeat of a name listed before);
 // false with a reason when the library cannot be loaded or has no factory data (installed
 // first, as for a render).
 bool listZoltryPrograms(const std::string& libraryPath, std::ostream& out, std::string& error);
+
+// The factory combinations as "BANK:N<TAB>NAME" lines, the values `--combination` takes,
+// each name once; false with a reason as for the programs.
+bool listZoltryCombinations(const std::string& libraryPath, std::ostream& out, std::string& error);
 
 } // namespace host

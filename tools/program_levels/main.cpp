@@ -20,15 +20,22 @@
 //       MD5 of both renders of every program with the list in FILE (see sampleDigest());
 //       --write-digests FILE writes them there, keeping the lines of extensions not swept.
 //       Both need the full phrase (no --coarse) and the reference render (no --playing-only).
+//       --every N sweeps every Nth program of the list only (a spread, where the full sweep
+//       would take too long; a digest list written so holds that spread).
 //       --keys LOW-HIGH sweeps pad kits played on those keys (padPhrase: each key in turn,
 //       then the drum groove): loudness, the groove's headroom, DC during play, the silent
 //       tail, its end before the host's cap and no hard stop at a hit's end from that
 //       render; the first key struck at the first frame, CC 7 and CC 11 set at the first
 //       frame, and velocity, each from a render of its own.
+//       An engine framework (ZoltryPlugin) is swept through `programs-framework` and
+//       `render-framework` (its combinations too, as c<BANK:N>), in a home of the sweep's
+//       own that the host installs the framework's factory data into; its renders must
+//       also end silent (below -100 dB).
 //   program-levels calibrate --host <sorvik-host> --build <build dir> --source <repo>
 //                            [--jobs N] <Name>...
 //       renders, measures and rewrites instruments/<Name>AUv3/extension/tools/
-//       <Name>ProgramLevels.h, rebuilds <Name>AUv3 and renders again until every program
+//       <Name>ProgramLevels.h (a framework's table beside its factory generator), rebuilds
+//       <Name>AUv3 (the framework's library) and renders again until every program
 //       sits at the reference loudness (or as near as its level parameter and the
 //       headroom of the dense chord let it; headroom holds a program no lower than 1 dB
 //       inside its wider band, where the output stage's limiter keeps the chord within
@@ -59,11 +66,37 @@ using namespace program_levels;
 
 namespace {
 
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// The engine frameworks the sweep knows: their level table (beside the generator of their
+// factory programs) and the target that rebuilds it into their factory data.
+struct Framework {
+    const char* name;
+    const char* table;
+    const char* target;
+};
+constexpr Framework kFrameworks[] = {
+    {"ZoltryPlugin", "tools/zoltry_data/ZoltryProgramLevels.h", "ZoltryPlugin"},
+};
+
+const Framework* frameworkNamed(const std::string& name) {
+    for (const Framework& framework : kFrameworks)
+        if (name == framework.name)
+            return &framework;
+    return nullptr;
+}
+
 struct Options {
     std::string host;
     std::string build;
     std::string source;
     int jobs = 6;
+    int every = 1; // --every N: every Nth listed program
     bool coarse = false;
     bool levels = true;
     bool playing = true;
@@ -73,7 +106,14 @@ struct Options {
     std::string known, writeKnown;
     std::string digests, writeDigests;
     std::vector<std::string> names;
+    std::string home; // HOME of the framework renders: a folder of the sweep's own
 };
+
+// The host command line for `name`: a framework's runs in the sweep's own home.
+std::string hostCommand(const Options& options, const std::string& name) {
+    const std::string host = quoted(options.host);
+    return frameworkNamed(name) ? "HOME=" + quoted(options.home) + " " + host : host;
+}
 
 // The kind of a fault line of failures(): what a known-faults file names.
 std::string faultKind(const std::string& fault) {
@@ -109,16 +149,26 @@ struct Program {
     std::string name;
 };
 
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
+// A framework's combinations take their id with this mark before BANK:N.
+constexpr char kCombinationMark = 'c';
+
+std::vector<Program> listOf(const std::string& command, const std::string& mark);
+
+// The programs of an extension; a framework's, then its combinations.
+std::vector<Program> programsOf(const Options& options, const std::string& name) {
+    if (!frameworkNamed(name))
+        return listOf(hostCommand(options, name) + " programs " + quoted(name) + " 2>/dev/null", "");
+    const std::string list = hostCommand(options, name) + " programs-framework " + quoted(name);
+    std::vector<Program> programs = listOf(list + " 2>/dev/null", "");
+    for (Program& combination :
+         listOf(list + " --combinations 2>/dev/null", std::string(1, kCombinationMark)))
+        programs.push_back(std::move(combination));
+    return programs;
 }
 
-std::vector<Program> programsOf(const Options& options, const std::string& name) {
+// The "BANK:N<TAB>NAME" lines a command prints, each id after `mark`.
+std::vector<Program> listOf(const std::string& command, const std::string& mark) {
     std::vector<Program> programs;
-    const std::string command = quoted(options.host) + " programs " + quoted(name) + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return programs;
@@ -129,7 +179,7 @@ std::vector<Program> programsOf(const Options& options, const std::string& name)
             text.pop_back();
         const size_t tab = text.find('\t');
         if (tab != std::string::npos)
-            programs.push_back({text.substr(0, tab), text.substr(tab + 1)});
+            programs.push_back({mark + text.substr(0, tab), text.substr(tab + 1)});
     }
     pclose(pipe);
     return programs;
@@ -170,6 +220,33 @@ struct RenderJob {
 std::optional<std::vector<Render>> renderProgram(const Options& options, const std::string& name,
                                                  const std::string& id, const std::vector<RenderJob>& jobs,
                                                  const fs::path& list, std::string& error) {
+    if (frameworkNamed(name)) {
+        // A framework renders through render-framework, one process a render.
+        bool all = true;
+        std::vector<Render> renders;
+        for (const RenderJob& job : jobs) {
+            const bool combination = !id.empty() && id[0] == kCombinationMark;
+            const std::string command =
+                hostCommand(options, name) + " render-framework " + quoted(name) +
+                (combination ? " --combination " + quoted(id.substr(1)) : " --program " + quoted(id)) +
+                " --rate " + std::to_string(job.rate) + " --midi " + quoted(job.midi.string()) + " --out " +
+                quoted(job.out.string()) + " >/dev/null 2>&1";
+            if (all && std::system(command.c_str()) != 0) {
+                error = "sorvik-host could not render " + name + " " + id;
+                all = false;
+            }
+            if (all) {
+                std::optional<Render> render = readWav(job.out.string(), error, job.rate);
+                all = render.has_value();
+                if (all)
+                    renders.push_back(std::move(*render));
+            }
+            fs::remove(job.out);
+        }
+        if (!all)
+            return std::nullopt;
+        return renders;
+    }
     {
         std::ofstream file(list, std::ios::binary);
         for (const RenderJob& job : jobs)
@@ -208,7 +285,11 @@ struct Result {
     std::map<int, std::string> digests; // by rate
     double coarseMean = 0.0;            // mean during play of the coarse reference phrase
     bool kit = false;                   // measured on the kit phrase (silentOnTheLoneNote)
+    float endPeak = 0.0f;               // largest sample of the reference render's last 10 ms
 };
+
+// A render that ends by the host's tail rule is silent at its end.
+constexpr float kSilentEnd = 1.0e-5f; // -100 dB
 
 bool wantsDigests(const Options& options) {
     return !options.digests.empty() || !options.writeDigests.empty();
@@ -280,6 +361,7 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
             }
             if (coarseMean)
                 result.coarseMean = dcMean((*renders)[coarse], {0.0, referencePhrase(true).playTo});
+            result.endPeak = peak((*renders)[0], (*renders)[0].seconds() - 0.01);
             Renders set;
             set.reference = &(*renders)[0];
             set.key = key;
@@ -340,6 +422,8 @@ std::optional<std::set<int>> controllersOf(const Options& options, const std::st
 }
 
 fs::path tablePath(const Options& options, const std::string& name) {
+    if (const Framework* framework = frameworkNamed(name))
+        return fs::path(options.source) / framework->table;
     return fs::path(options.source) / "instruments" / (name + "AUv3") / "extension" / "tools" /
            (name + "ProgramLevels.h");
 }
@@ -362,8 +446,20 @@ fs::path temporaryFolder() {
     return pattern;
 }
 
-int sweep(const Options& options) {
+// The options with the home of the framework renders inside the sweep's folder.
+Options withHome(const Options& given, const fs::path& folder) {
+    Options options = given;
+    if (!folder.empty()) {
+        options.home = (folder / "home").string();
+        std::error_code ec;
+        fs::create_directories(options.home, ec);
+    }
+    return options;
+}
+
+int sweep(const Options& given) {
     const fs::path folder = temporaryFolder();
+    const Options options = withHome(given, folder);
     if (folder.empty()) {
         std::fprintf(stderr, "program-levels: no temporary folder\n");
         return 2;
@@ -393,7 +489,11 @@ int sweep(const Options& options) {
     for (const DigestEntry& entry : digestList)
         expected[{entry.instrument, entry.program, entry.rate}] = &entry;
     for (const std::string& name : options.names) {
-        const std::vector<Program> programs = programsOf(options, name);
+        std::vector<Program> programs = programsOf(options, name);
+        for (size_t i = 0, kept = 0; i < programs.size(); ++i)
+            if (i % size_t(options.every) == 0)
+                programs[kept++] = programs[i];
+        programs.resize((programs.size() + size_t(options.every) - 1) / size_t(options.every));
         if (programs.empty()) {
             std::printf("%s: no programs\n", name.c_str());
             ++failed;
@@ -454,6 +554,21 @@ int sweep(const Options& options) {
             limits.brightnessPath = !controllers || controllers->contains(74);
             limits.velocity = velocity;
             std::vector<std::string> faults = failures(r.measures, limits);
+            // A framework's reference render also shows its offset during play and in the
+            // tail (the playing checks of its authored sounds are the framework's own tests).
+            if (frameworkNamed(name) && options.levels && !options.playing) {
+                Limits offsets = limits;
+                offsets.playing = true;
+                for (const std::string& f : failures(r.measures, offsets))
+                    if (f.starts_with("mean"))
+                        faults.push_back(f);
+            }
+            if (frameworkNamed(name) && options.levels && r.endPeak > kSilentEnd) {
+                char line[96];
+                std::snprintf(line, sizeof line, "render cut at %.1f dB, before it fell silent",
+                              20.0 * std::log10(double(r.endPeak)));
+                faults.push_back(line);
+            }
             if (!options.levels)
                 std::erase_if(faults, [](const std::string& f) {
                     return f.starts_with("loudness") || f.starts_with("dense");
@@ -553,8 +668,9 @@ const char* const kHeadroomReason =
 const char* const kLimiterReason =
     "Quiet for headroom: louder, the output limiter flattens its dense chord into an offset.";
 
-int calibrate(const Options& options) {
+int calibrate(const Options& given) {
     const fs::path folder = temporaryFolder();
+    const Options options = withHome(given, folder);
     if (folder.empty())
         return 2;
     int status = 0;
@@ -575,11 +691,14 @@ int calibrate(const Options& options) {
         std::map<std::string, double> limiterCeiling;     // lowest trim the limiter's offset showed at
         for (int iteration = 0; iteration < kIterations; ++iteration) {
             if (iteration > 0) {
-                const std::string build = "cmake --build " + quoted(options.build) + " -j " +
-                                          std::to_string(options.jobs) + " --target " +
-                                          quoted(name + "AUv3") + " >/dev/null";
+                const std::string build =
+                    "cmake --build " + quoted(options.build) + " -j " + std::to_string(options.jobs) +
+                    " --target " +
+                    quoted(frameworkNamed(name) ? frameworkNamed(name)->target : name + "AUv3") +
+                    " >/dev/null";
                 if (std::system(build.c_str()) != 0) {
-                    std::fprintf(stderr, "program-levels: building %sAUv3 failed\n", name.c_str());
+                    std::fprintf(stderr, "program-levels: building %s failed\n",
+                                 frameworkNamed(name) ? name.c_str() : (name + "AUv3").c_str());
                     status = 1;
                     break;
                 }
@@ -729,6 +848,8 @@ int main(int argc, char** argv) {
             options.source = value();
         else if (arg == "--jobs")
             options.jobs = std::atoi(value().c_str());
+        else if (arg == "--every")
+            options.every = std::max(1, std::atoi(value().c_str()));
         else if (arg == "--coarse")
             options.coarse = true;
         else if (arg == "--levels-only")

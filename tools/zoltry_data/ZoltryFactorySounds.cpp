@@ -1428,17 +1428,15 @@ AuthoredSounds authoredSounds(const Sounds& sounds) {
     // is that much louder again.
     constexpr double kResonantFilterDb = 5.5;
     for (PROG& p : out.programs) {
-        const double trim = programLevel(std::string(p.name, ::strnlen(p.name, 13)));
+        const double trim = velmar::sorvik::tools::levelTrim(zoltryProgramLevels(),
+                                                             std::string(p.name, ::strnlen(p.name, 13)));
         const bool resonant =
             !(p.osc[0].vdf.resonance & 0x80) || (p.oscMode == 1 && !(p.osc[1].vdf.resonance & 0x80));
-        auto scaled = [](uint8_t level, double db) {
-            return level > 0 ? uint8_t(std::clamp(int(std::lround(level * std::pow(10.0, db / 20.0))), 1, 99))
-                             : level;
-        };
-        out.cardLevels.push_back({scaled(p.osc[0].vda.level, trim), scaled(p.osc[1].vda.level, trim)});
+        out.cardLevels.push_back(
+            {scaledLevel(p.osc[0].vda.level, trim), scaledLevel(p.osc[1].vda.level, trim)});
         const double full = trim + (resonant ? kResonantFilterDb : 0.0);
         for (auto& o : p.osc)
-            o.vda.level = scaled(o.vda.level, full);
+            o.vda.level = scaledLevel(o.vda.level, full);
     }
     std::map<std::string, int> numbers;
     for (size_t k = 0; k < out.programs.size(); ++k)

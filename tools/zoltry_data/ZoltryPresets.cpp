@@ -4,8 +4,11 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
+#include <tuple>
 
 #include "ZoltryFactorySounds.h"
+#include "ZoltryProgramLevels.h"
 #include "ZoltrySounds.h"
 #include "app/Q9NameText.h"
 #include "app/Q9Preset.h"
@@ -50,7 +53,7 @@ constexpr Voicing kVoicings[] = {
     {"Sine", "Sine", 0, 20, 99, 0, 99, 20, 99, 0, 0, false},
     {"DigiWave", "Digi", 10, 40, 85, 40, 76, 40, 74, 12, 45, false},
     {"Drum Kit", "Perc", 0, 40, 30, 45, 0, 30, 90, 0, 0, false},
-    {"Noise", "Noise", 30, 50, 60, 50, 40, 50, 60, 25, 55, false},
+    {"Noise", "Noise", 30, 50, 80, 50, 70, 50, 78, 25, 55, false},
 };
 
 const Voicing& voicing(const std::string& kind) {
@@ -66,6 +69,9 @@ PROG voiceProgram(const Multisound& ms, const std::string& name) {
     const Voicing& v = voicing(ms.kind);
     PROG p = basicProgram(name);
     p.voiceFlags = v.mono ? 1 : 0;
+    // A noise multisound is quiet alone: two oscillators play it, a little apart.
+    if (std::string(v.kind) == "Noise")
+        p.oscMode = 1, p.osc2Detune = 7;
     p.osc1Bank = p.osc2Bank = uint8_t(ms.bank);
     p.osc1Number = p.osc2Number = uint8_t(ms.number);
     for (auto& osc : p.osc) {
@@ -90,12 +96,25 @@ PROG drumProgram(int kit, const std::string& name) {
     p.osc1Number = uint8_t(kit);
     p.osc2Number = 0;
     for (auto& osc : p.osc) {
+        // Velocity shapes each hit through the kit; the program's own level follows it less.
+        osc.vda.velocitySensitivity = 15;
         osc.vda.attackTime = 0, osc.vda.decayTime = 0, osc.vda.breakPoint = 99;
         osc.vda.slopeTime = 0, osc.vda.sustainLevel = 99, osc.vda.releaseTime = 40;
         osc.vdf.cutoff = 99, osc.vdf.egIntensity = 0;
     }
     return p;
 }
+
+// The slowest attack and longest release a variation gives: slower, a pad on the reference
+// phrase's held chord barely sounds, and longer, a release still rings half a minute on.
+constexpr uint8_t kSlowestAttack = 60;
+constexpr uint8_t kLongestRelease = 72;
+constexpr uint8_t kSnapDecay = 30;
+// The lowest cutoff a darker variation gives: lower, a dark sound is mostly gone.
+constexpr uint8_t kDarkestCutoff = 42;
+// How much darker and slower a noise program's variations make it.
+constexpr uint8_t kNoiseDarkening = 12;
+constexpr uint8_t kNoiseSlowing = 15;
 
 // Variations of a voiced program, each named for what it changes.
 struct Variation {
@@ -108,45 +127,79 @@ constexpr Variation kVariations[] = {
     {"Soft",
      [](PROG& p) {
          for (auto& o : p.osc)
-             o.vdf.cutoff = clamp99(o.vdf.cutoff - 22), o.vda.velocitySensitivity = 60;
+             o.vdf.cutoff = std::max(clamp99(o.vdf.cutoff - 22), kDarkestCutoff),
+             o.vda.velocitySensitivity = 40;
      }},
     {"Open",
      [](PROG& p) {
          for (auto& o : p.osc)
              o.vdf.cutoff = 99, o.vdf.egIntensity = clamp99(o.vdf.egIntensity + 10);
      }},
+    // A slower swell and release, still sounding within a held chord of a second or two; a
+    // sound that decays of itself decays and releases more slowly instead.
     {"Slow",
      [](PROG& p) {
-         for (auto& o : p.osc)
-             o.vda.attackTime = clamp99(o.vda.attackTime + 40),
-             o.vda.releaseTime = clamp99(o.vda.releaseTime + 20);
+         for (auto& o : p.osc) {
+             if (o.vda.sustainLevel == 0) {
+                 o.vda.decayTime = clamp99(o.vda.decayTime + 15);
+                 o.vda.releaseTime =
+                     std::max(o.vda.releaseTime, std::min<uint8_t>(o.vda.releaseTime + 20, kLongestRelease));
+                 continue;
+             }
+             o.vda.attackTime =
+                 std::max(o.vda.attackTime, std::min<uint8_t>(o.vda.attackTime + 30, kSlowestAttack));
+             o.vda.releaseTime =
+                 std::max(o.vda.releaseTime, std::min<uint8_t>(o.vda.releaseTime + 20, kLongestRelease));
+         }
      }},
     {"Wide", [](PROG& p) { p.oscMode = 1, p.osc2Detune = 9; }},
-    {"Oct", [](PROG& p) { p.oscMode = 1, p.osc2Interval = 12, p.osc[1].vda.level = 70; }},
+    {"Oct", [](PROG& p) { p.oscMode = 1, p.osc2Interval = 12, p.osc[1].vda.level = 36; }},
     {"Vib", [](PROG& p) { p.mg[0].intensity = 18, p.mg[0].frequency = 62, p.mg[0].delay = 35; }},
     {"Dark",
      [](PROG& p) {
          for (auto& o : p.osc)
-             o.vdf.cutoff = clamp99(o.vdf.cutoff - 38);
+             o.vdf.cutoff = std::max(clamp99(o.vdf.cutoff - 38), kDarkestCutoff);
      }},
+    // A longer release; a sound that holds also decays more slowly (one that decays of
+    // itself keeps its decay, so a dense chord does not pile up into the output limiter).
     {"Long",
      [](PROG& p) {
-         for (auto& o : p.osc)
-             o.vda.releaseTime = clamp99(o.vda.releaseTime + 30),
-             o.vda.decayTime = clamp99(o.vda.decayTime + 12);
+         for (auto& o : p.osc) {
+             o.vda.releaseTime =
+                 std::max(o.vda.releaseTime, std::min<uint8_t>(o.vda.releaseTime + 30, kLongestRelease));
+             if (o.vda.sustainLevel > 0)
+                 o.vda.decayTime = clamp99(o.vda.decayTime + 12);
+         }
      }},
+    // A decay to silence: a sound that holds (no decay of its own) takes a short one.
     {"Snap",
      [](PROG& p) {
          for (auto& o : p.osc)
-             o.vda.decayTime = clamp99(o.vda.decayTime - 20), o.vda.sustainLevel = 0,
+             o.vda.decayTime = std::max(clamp99(o.vda.decayTime - 20), kSnapDecay), o.vda.sustainLevel = 0,
              o.vda.releaseTime = clamp99(o.vda.releaseTime - 12);
      }},
-    {"Mono", [](PROG& p) { p.voiceFlags = 1; }},
+    // Harder: velocity moves the level less, the filter envelope opens further.
+    {"Hard",
+     [](PROG& p) {
+         for (auto& o : p.osc)
+             o.vda.velocitySensitivity = 10, o.vdf.egIntensity = clamp99(o.vdf.egIntensity + 12);
+     }},
 };
 constexpr int kVariationCount = int(sizeof kVariations / sizeof kVariations[0]);
 
-// Program k of a slot's generated run: kinds in turn, each through the variations.
-PROG variedProgram(const std::vector<Multisound>& pool, int k, bool skipPlain) {
+// Program k of a slot's generated run: kinds in turn, each through the variations. Where
+// `order` is 1 the run takes each multisound of a kind through all the variations before the
+// next one, which reaches every pair of multisound and variation.
+// A generated program's oscillator level before its trim: room above for the quieter sounds.
+constexpr uint8_t kGeneratedLevel = 50;
+
+struct Generated {
+    PROG program;
+    const Multisound* sound = nullptr;
+    std::string base; // the name before any number that keeps it apart from another
+};
+
+Generated variedProgram(const std::vector<Multisound>& pool, int k, bool skipPlain, int order = 0) {
     std::vector<std::string> kinds;
     std::map<std::string, std::vector<const Multisound*>> byKind;
     for (const Multisound& m : pool) {
@@ -159,24 +212,106 @@ PROG variedProgram(const std::vector<Multisound>& pool, int k, bool skipPlain) {
         k += K;
     const std::string& kind = kinds[size_t(k % K)];
     const auto& choices = byKind[kind];
-    const Multisound& ms = *choices[size_t(k / K) % choices.size()];
-    const Variation& var = kVariations[(k / K) % kVariationCount];
+    const int r = k / K;
+    const int choice = order == 0 ? r % int(choices.size()) : (r / kVariationCount) % int(choices.size());
+    const Multisound& ms = *choices[size_t(choice)];
+    const Variation& var = kVariations[r % kVariationCount];
     std::string name = voicing(kind).shortName;
     if (*var.suffix)
         name += std::string(" ") + var.suffix;
-    const int round = k / (K * kVariationCount);
-    if (round > 0)
-        name += " " + std::to_string(round + 1);
-    PROG p = voiceProgram(ms, name);
-    var.apply(p);
-    return p;
+    Generated out{voiceProgram(ms, name), &ms, name};
+    for (auto& o : out.program.osc)
+        o.vda.level = kGeneratedLevel;
+    var.apply(out.program);
+    // Noise darkened or slowed as far as the other sounds is mostly gone: it keeps most of
+    // its brightness and swell.
+    if (kind == "Noise") {
+        const Voicing& v = voicing(kind);
+        for (auto& o : out.program.osc) {
+            o.vdf.cutoff = std::max(o.vdf.cutoff, uint8_t(v.cutoff - kNoiseDarkening));
+            o.vda.attackTime = std::min(o.vda.attackTime, uint8_t(v.attack + kNoiseSlowing));
+        }
+    }
+    return out;
+}
+
+// What keeps the generated programs of all slots apart: the sound each plays (its record
+// with the sample source of its multisounds) with the name it took, and the names taken (the authored ones
+// among them).
+struct Taken {
+    std::map<std::string, std::string> sounds; // what a program plays -> its name
+    std::set<std::string> names;
+    std::map<std::string, int> numbers; // the last number a name took
+};
+
+// `base` with a number, within the 12 characters shown: after a space where it fits, else
+// right after the name, else with the first word's vowels dropped from its end.
+std::string numbered(std::string base, int number) {
+    const std::string n = std::to_string(number);
+    if (base.size() + 1 + n.size() <= 12)
+        return base + " " + n;
+    for (size_t end = base.find(' '); base.size() + n.size() > 12 && end != std::string::npos && end > 1;) {
+        const size_t vowel = base.find_last_of("aeiou", end - 1);
+        if (vowel == std::string::npos || vowel == 0)
+            break;
+        base.erase(vowel, 1);
+        end = base.find(' ');
+    }
+    return base.substr(0, 12 - n.size()) + n;
+}
+
+// `base`, or, where another program has it, `base` with the next free number.
+std::string freeName(Taken& taken, const std::string& base) {
+    std::string name = base;
+    while (taken.names.count(name))
+        name = numbered(base, ++taken.numbers[base] + 1);
+    taken.names.insert(name);
+    return name;
+}
+
+// The next generated program of a slot from candidate `k` on: the first whose sound no
+// earlier program plays, under a name of its own. Once the pool has no new sound left, the
+// candidate itself, under the name that sound already has: the same sound is the same
+// program wherever it is stored, and a list of the factory programs shows it once.
+PROG distinctProgram(const Sounds& sounds, const std::vector<Multisound>& pool, int& k, bool skipPlain,
+                     Taken& taken) {
+    // The record without its name, its multisounds by the samples they play.
+    auto identity = [&](const Generated& g) {
+        PROG p = g.program;
+        std::memset(p.name, 0, sizeof p.name);
+        const int first = sounds.source(p.osc1Bank, p.osc1Number),
+                  second = sounds.source(p.osc2Bank, p.osc2Number);
+        p.osc1Bank = p.osc1Number = p.osc2Bank = p.osc2Number = 0;
+        return std::string(reinterpret_cast<const char*>(&p), Q9Preset::kCardProgramSize) +
+               std::to_string(first) + "/" + std::to_string(second);
+    };
+    const int pairs = int(pool.size()) * kVariationCount;
+    for (int order = 0; order < 2; ++order)
+        for (int c = order == 0 ? k : 0; c < k + pairs; ++c) {
+            Generated g = variedProgram(pool, c, skipPlain, order);
+            if (taken.sounds.count(identity(g)))
+                continue;
+            if (order == 0)
+                k = c;
+            const std::string name = freeName(taken, g.base);
+            taken.sounds[identity(g)] = name;
+            setName(g.program.name, name);
+            return g.program;
+        }
+    Generated g = variedProgram(pool, k, skipPlain);
+    setName(g.program.name, taken.sounds[identity(g)]);
+    return g.program;
 }
 
 // The programs of a slot, numbers 0..count - 1: the authored ones first where the slot
 // holds them, then generated ones, every 25th from 12 a drum program on one of the slot's
 // kits.
-std::vector<PROG> slotPrograms(const Sounds& sounds, const AuthoredSounds& authored, int slot, int count) {
-    const std::vector<Multisound> pool = sounds.forSlot(slot);
+std::vector<PROG> slotPrograms(const Sounds& sounds, const AuthoredSounds& authored, int slot, int count,
+                               Taken& taken) {
+    // The drum multisounds play in the drum programs' kits, not as pitched programs: struck
+    // once across a held chord they sit far below every other sound.
+    std::vector<Multisound> pool = sounds.forSlot(slot);
+    std::erase_if(pool, [](const Multisound& m) { return m.kind == "Drum Kit"; });
     std::vector<PROG> list;
     if (slot == 0) {
         list.assign(authored.programs.begin(), authored.programs.begin() + authored.cardPrograms);
@@ -185,19 +320,36 @@ std::vector<PROG> slotPrograms(const Sounds& sounds, const AuthoredSounds& autho
                 list[n].osc[o].vda.level = authored.cardLevels[n][size_t(o)];
     } else if (slot == 21)
         list = authored.programs;
+    for (const PROG& p : list)
+        taken.names.insert(std::string(p.name, ::strnlen(p.name, 13)));
     const int kits = std::max(1, Q9Preset::GetDrumKitCount(slot));
-    for (int k = int(list.size()); int(list.size()) < count; ++k) {
-        if (k % 25 == 12)
-            list.push_back(drumProgram((k / 25) % kits, "Drums " + std::to_string((k / 25) % kits + 1)));
-        else
-            list.push_back(variedProgram(pool, k, slot == 0 || slot == 21));
+    for (int k = int(list.size()), c = k; int(list.size()) < count; ++k, ++c) {
+        PROG p = k % 25 == 12 ? drumProgram((k / 25) % kits, freeName(taken, "Drums"))
+                              : distinctProgram(sounds, pool, c, slot == 0 || slot == 21, taken);
+        // The level trim of the program's name, calibrated on the reference phrase.
+        if (p.oscMode == 2)
+            p.osc[0].vda.level = p.osc[1].vda.level = kGeneratedLevel;
+        const double trim = velmar::sorvik::tools::levelTrim(zoltryProgramLevels(),
+                                                             std::string(p.name, ::strnlen(p.name, 13)));
+        for (auto& o : p.osc)
+            o.vda.level = scaledLevel(o.vda.level, trim);
+        list.push_back(p);
     }
     list.resize(size_t(count));
     return list;
 }
 
-// Kit v of a slot: the authored styles in turn, then the same styles on other sounds.
+// Kit v of a slot: the authored styles in turn, then the same styles on other sounds. The
+// slots past 0 that play slot 0's drum sounds go on from where the slot before left off, so
+// that no two of them hold the same kit.
 DRUMKIT slotKit(const Sounds& sounds, int slot, int v) {
+    if (slot > 0 && Sounds::drumBank(slot) == 0) {
+        int before = 0;
+        for (int s = 0; s < slot; ++s)
+            if (Sounds::drumBank(s) == 0)
+                before += Q9Preset::GetDrumKitCount(s);
+        v += before;
+    }
     return makeKit(sounds, slot, v % kKitStyles, v / kKitStyles);
 }
 
@@ -308,6 +460,7 @@ PresetImages buildPresets(const FactoryData& data) {
         return p;
     };
     std::map<int, std::vector<PROG>> made;
+    Taken taken;
     for (int slot = 0; slot < Q9Preset::kSlots; ++slot) {
         const int type = Q9Preset::GetBankType(slot);
         if (type != 1 && type != 2 && type != 3)
@@ -318,7 +471,7 @@ PresetImages buildPresets(const FactoryData& data) {
             put(out.drumKits, Q9Preset::DrumKitOffset(slot, v), &kit, sizeof kit);
         }
         const int programCount = Q9Preset::GetProgramCount(slot);
-        std::vector<PROG> programs = slotPrograms(sounds, authored, slot, programCount);
+        std::vector<PROG> programs = slotPrograms(sounds, authored, slot, programCount, taken);
         made[slot] = programs;
         if (type == 3) {
             for (int n = 0; n < programCount; ++n) {
@@ -366,6 +519,13 @@ PresetImages buildPresets(const FactoryData& data) {
                     combi.timbre[1].programBank = uint8_t((c * 3) % 21),
                     combi.timbre[1].programNumber = uint8_t(c % 50);
             }
+            // The level trim of the combination's name, calibrated on the reference phrase,
+            // on every part it plays.
+            const double trim = velmar::sorvik::tools::levelTrim(
+                zoltryProgramLevels(), std::string(combi.name, ::strnlen(combi.name, 13)));
+            for (TIMBRE& t : combi.timbre)
+                if (!t.IsOff())
+                    t.level = scaledLevel(t.level, trim);
             put(out.combinations, Q9Preset::CombinationOffset(slot, c), &combi,
                 type == 3 ? sizeof(COMBI) : Q9Preset::kCardCombinationSize);
         }

@@ -4,6 +4,7 @@
 // data offers each bank slot, named by kind, and the record helpers.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -24,6 +25,12 @@ inline void setName(char* field, const std::string& name) {
 
 inline uint8_t clamp99(int v) {
     return uint8_t(std::clamp(v, 0, 99));
+}
+
+// An oscillator level moved by `db` decibels, within 1..99 (0, an unused oscillator, stays).
+inline uint8_t scaledLevel(uint8_t level, double db) {
+    return level > 0 ? uint8_t(std::clamp(int(std::lround(level * std::pow(10.0, db / 20.0))), 1, 99))
+                     : level;
 }
 
 // Stored forms of the card conversions the loader applies: the type byte 33 means no
@@ -78,6 +85,21 @@ public:
         for (int n = 0; n < 100; ++n)
             list.push_back({0, n, kind(0, n)});
         return list;
+    }
+    // The sample source a multisound plays (its first zone), found as the tone generator
+    // finds it: slots of their own, slot 1 in the internal table from 100, others in slot
+    // 0's. Multisounds of different slots often play the same source.
+    int source(int bank, int number) const {
+        const int own = velmar::q9app::Q9SampleDirectory::OwnMultisounds(bank);
+        int table = bank, entry = number;
+        if (own > 0)
+            entry = std::min(number, own - 1);
+        else if (bank == 1)
+            table = 0, entry = number < 90 ? 100 + number : 100;
+        else
+            table = 0, entry = std::min(number, 99);
+        const auto& list = data_.directory.slots[size_t(table)].multisounds;
+        return size_t(entry) < list.size() ? list[size_t(entry)].firstZone : -1;
     }
     // Drum sounds (bank, numbers 1..count) a slot's kits use: its own, else slot 0's.
     static int drumBank(int slot) { return velmar::q9app::Q9SampleDirectory::OwnDrums(slot) > 0 ? slot : 0; }

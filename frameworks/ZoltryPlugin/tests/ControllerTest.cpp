@@ -173,10 +173,12 @@ TEST(ZoltryFrameworkValidation, TheSoundStaysTheSameWhateverTheHostBlockLength) 
         for (const int block : {1, 3, 64, 512, 4096}) {
             SCOPED_TRACE(block);
             const Render r = RenderPhrase(folder, selection, phrase, "block" + std::to_string(block), block);
-            // The tail ends once the sound has fallen silent, which moves with the onsets.
+            // The tail ends once the sound has fallen silent, which moves with the onsets and,
+            // where a reverb tail crosses -100 dB slowly, with the small level differences
+            // between block lengths.
             const auto frames = [](const Render& x) { return double(x.samples.size() / size_t(x.channels)); };
             ASSERT_GT(frames(r), 2.45 * kControllerRate);
-            EXPECT_NEAR(frames(r), frames(reference), 0.002 * kControllerRate);
+            EXPECT_NEAR(frames(r), frames(reference), 0.005 * kControllerRate);
             EXPECT_NEAR(onset(r), onset(reference), 0.002);
             for (double at = 0.1; at < 2.4; at += 0.05) {
                 const double expected = Db(reference, at, at + 0.05);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ TEST(ZoltryFacade, ClipProgramIndexClampsBankThenProgramToThatBank) {
         int bank, program, bankOut, programOut;
     };
     const Case cases[] = {
-        {-3, 70, 0, 70}, {50, 70, 41, 49}, {27, -1, 27, 0}, {27, 25, 27, 19}, {39, 99, 39, 99}, {22, 50, 22, 49},
+        {-3, 70, 0, 70},  {50, 70, 41, 49}, {27, -1, 27, 0},
+        {27, 25, 27, 19}, {39, 99, 39, 99}, {22, 50, 22, 49},
     };
     const ZoltryHost facade(nullptr);
     for (const Case& c : cases) {
@@ -66,7 +68,8 @@ TEST_F(ZoltryFacadeHost, LoadsAndReadsThroughTheHost) {
     EXPECT_EQ(name, "Facade Prog ");
     EXPECT_EQ(facade.GetNumProgsInBank(39), 100);
     EXPECT_EQ(facade.GetProgramParameter(0, 0, 0, nullptr), host().GetProgramParameter(0, 0, 0, nullptr));
-    EXPECT_EQ(facade.GetIFxRoutingParameter(0, 0, 0, nullptr), host().GetIFxRoutingParameter(0, 0, 0, nullptr));
+    EXPECT_EQ(facade.GetIFxRoutingParameter(0, 0, 0, nullptr),
+              host().GetIFxRoutingParameter(0, 0, 0, nullptr));
 
     // The drum sound at the part's current drum-sample index.
     velmar::q9app::DRUMKIT_KEY& key = host().GetProgModeEdit().prog.drumKit.keys[36];
@@ -79,15 +82,20 @@ TEST_F(ZoltryFacadeHost, LoadsAndReadsThroughTheHost) {
     EXPECT_FALSE(facade.IsDspLocked());
 }
 
-// The stand-in host lists every slot's programs through the facade, as --program takes them.
-TEST(ZoltryFacadeHostProgram, ProgramsFrameworkListsEverySlotAsBankColonIndex) {
+// The stand-in host lists the factory programs through the facade, as --program takes
+// them: the factory slots in bank order, each name (each sound) once, so the full and best
+// banks' copies and a later slot's repeats are left out, and no user or library bank (they
+// hold initial programs).
+TEST(ZoltryFacadeHostProgram, ProgramsFrameworkListsEachFactoryProgramOnceAsBankColonIndex) {
     const zoltry_test::fs::path home = zoltry_test::HomeWithFactoryData();
     const zoltry_test::HostRun run = zoltry_test::RunHost("programs-framework ZoltryPlugin", home);
     ASSERT_EQ(run.status, 0) << run.output;
     std::istringstream lines(run.output);
     std::string line;
     std::vector<int> perBank(velmar::q9app::CQ9Host::kBanks, 0);
-    std::string first, bestFirst;
+    std::set<std::string> names;
+    std::string first;
+    int lastBank = 0, lastIndex = -1;
     while (std::getline(lines, line)) {
         int bank = -1, index = -1;
         char colon = 0;
@@ -95,15 +103,54 @@ TEST(ZoltryFacadeHostProgram, ProgramsFrameworkListsEverySlotAsBankColonIndex) {
         ASSERT_TRUE(fields >> bank >> colon >> index) << line;
         ASSERT_EQ(colon, ':') << line;
         ASSERT_TRUE(bank >= 0 && bank < velmar::q9app::CQ9Host::kBanks) << line;
-        EXPECT_EQ(index, perBank[size_t(bank)]++) << line;
+        ASSERT_TRUE(index >= 0 && index < velmar::q9app::CQ9Host::m_aiProgNum[bank]) << line;
+        EXPECT_TRUE(bank > lastBank || (bank == lastBank && index > lastIndex)) << line;
+        lastBank = bank, lastIndex = index;
+        ++perBank[size_t(bank)];
         const auto tab = line.find('\t');
         ASSERT_NE(tab, std::string::npos) << line;
+        EXPECT_TRUE(names.insert(line.substr(tab + 1)).second) << line;
         if (bank == 0 && index == 0)
             first = line.substr(tab + 1);
     }
-    for (int bank = 0; bank < velmar::q9app::CQ9Host::kBanks; ++bank)
-        EXPECT_EQ(perBank[size_t(bank)], velmar::q9app::CQ9Host::m_aiProgNum[bank]) << "bank " << bank;
+    for (int bank = 0; bank < velmar::q9app::CQ9Host::kBanks; ++bank) {
+        const int type = velmar::q9app::Q9Preset::GetBankType(bank);
+        if (type == 4 || type == 5) {
+            EXPECT_EQ(perBank[size_t(bank)], 0) << "bank " << bank;
+        }
+    }
+    // Slot 0 holds a sound of its own in every place; the best bank repeats the others.
+    EXPECT_EQ(perBank[0], velmar::q9app::CQ9Host::m_aiProgNum[0]);
+    EXPECT_EQ(perBank[39], 0);
+    EXPECT_GT(names.size(), 300u);
     EXPECT_EQ(first, "Grand Piano");
+}
+
+// --combinations lists the factory combinations as --combination takes them, each name
+// once, the first the piano and strings layer the demo plays.
+TEST(ZoltryFacadeHostProgram, ProgramsFrameworkListsTheFactoryCombinationsOnce) {
+    const zoltry_test::fs::path home = zoltry_test::HomeWithFactoryData();
+    const zoltry_test::HostRun run =
+        zoltry_test::RunHost("programs-framework ZoltryPlugin --combinations", home);
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::istringstream lines(run.output);
+    std::string line;
+    std::set<std::string> names;
+    while (std::getline(lines, line)) {
+        int bank = -1, number = -1;
+        char colon = 0;
+        std::istringstream fields(line);
+        ASSERT_TRUE(fields >> bank >> colon >> number) << line;
+        const int type = velmar::q9app::Q9Preset::GetBankType(bank);
+        EXPECT_TRUE(type >= 1 && type <= 3) << line;
+        EXPECT_LT(number, velmar::q9app::Q9Preset::GetCombinationCount(bank)) << line;
+        EXPECT_TRUE(names.insert(line.substr(line.find('\t') + 1)).second) << line;
+    }
+    EXPECT_EQ(run.output.rfind("0:0\tPiano&Strngs\n", 0), 0u) << run.output.substr(0, 200);
+    EXPECT_GT(names.size(), 100u);
+    const zoltry_test::HostRun other =
+        zoltry_test::RunHost("programs-framework SR4Core --combinations", home);
+    EXPECT_EQ(other.status, 2) << other.output;
 }
 
 TEST(ZoltryFacadeHostProgram, ProgramsFrameworkOfTheOtherFrameworksAndWithoutData) {

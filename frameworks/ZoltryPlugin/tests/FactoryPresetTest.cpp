@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "ZoltryLoadFixture.h"
@@ -143,6 +145,60 @@ TEST(ZoltryFactoryPresets, EveryProgramOfEverySlotLoadsAsAPlayableSoundOnBusOne)
         }
     }
     EXPECT_EQ(loaded, 100 * 3 + 50 * 15 + 100 * 3 + 100 + 200 + 10 * 120 + 100);
+}
+
+// What a loaded program plays, without its name: the record with each oscillator's
+// multisound reference replaced by the zones it resolves to (multisounds of different slots
+// often play the same samples, from tables of their own).
+std::string SoundOf(PROG p) {
+    std::memset(p.name, 0, sizeof p.name);
+    auto zonesOf = [](uint8_t& bank, uint8_t& number) {
+        const MultisoundZone* zones = nullptr;
+        int count = 0;
+        Q9SampleDirectory::Installed().Multisound(bank, number, &zones, &count);
+        return std::pair{zones, count};
+    };
+    const auto first = zonesOf(p.osc1Bank, p.osc1Number), second = zonesOf(p.osc2Bank, p.osc2Number);
+    if (p.oscMode != 2)
+        p.osc1Bank = p.osc1Number = p.osc2Bank = p.osc2Number = 0;
+    // Past its first 178 bytes a program holds only its drum kit, which only a kit program plays.
+    std::string bytes(reinterpret_cast<const char*>(&p),
+                      p.oscMode == 2 ? sizeof p : Q9Preset::kCardProgramSize);
+    if (p.oscMode != 2)
+        for (const auto& [zones, count] : {first, second})
+            if (zones)
+                bytes.append(reinterpret_cast<const char*>(zones), size_t(count) * sizeof(MultisoundZone));
+    return bytes;
+}
+
+// A player browsing the factory programs by name meets each sound once: programs of the
+// factory slots that share a name play the same sound, and programs named apart play sounds
+// apart (except the full bank's forms of slot 0's authored cards, under the same names).
+TEST(ZoltryFactoryPresets, ProgramsOfOneNamePlayOneSoundAndNoSoundHasTwoNames) {
+    GeneratedHost g;
+    CQ9Host& host = *g.host;
+    host.SetPreLoadData();
+    std::map<std::string, std::pair<std::string, std::string>> byName; // name -> sound, "slot:n"
+    std::map<std::string, std::string> bySound;                        // sound -> name
+    for (int slot = 0; slot < Q9Preset::kSlots; ++slot) {
+        const int type = Q9Preset::GetBankType(slot);
+        if (type < 1 || type > 3)
+            continue;
+        for (int n = 0; n < Q9Preset::GetProgramCount(slot); ++n) {
+            host.LoadProgram(0, slot, n, false);
+            const PROG& p = host.GetTgData().prog[0];
+            const std::string name = Name(p.name), sound = SoundOf(p);
+            const std::string at = std::to_string(slot) + ":" + std::to_string(n);
+            const auto [named, fresh] = byName.emplace(name, std::pair{sound, at});
+            const bool authoredAgain = slot == 21 && named->second.second == "0:" + std::to_string(n);
+            EXPECT_TRUE(fresh || authoredAgain || named->second.first == sound)
+                << at << " \"" << name << "\" is another sound than " << named->second.second;
+            const auto [same, distinct] = bySound.emplace(sound, name);
+            EXPECT_TRUE(distinct || authoredAgain || same->second == name)
+                << at << " \"" << name << "\" plays \"" << same->second << "\"";
+        }
+    }
+    EXPECT_GT(byName.size(), 300u);
 }
 
 TEST(ZoltryFactoryPresets, EveryKitOfEverySlotSoundsOnTheMainPair) {

@@ -188,7 +188,9 @@ TEST(ZoltryFactorySounds, AuthoredProgramsMeetTheSuitesReferenceChecks) {
     for (size_t n = 0; n < programs.size(); ++n) {
         const FactorySound& p = programs[n];
         SCOPED_TRACE(p.selection + " " + p.name);
-        EXPECT_NEAR(measures[n].loudnessDb, median, kBand);
+        // Each sits at the reference within the band its level table gives it (the factory
+        // sweep checks that on the full phrase): 3 dB, or 6 where headroom holds it lower.
+        EXPECT_NEAR(measures[n].loudnessDb, median, kCharacterBand);
         for (const std::string& fault : failures(measures[n], Limits{})) {
             // The level is checked against the set's own above; a drum's strike is its
             // onset; the tuning sine has no overtones for CC 74 to move.

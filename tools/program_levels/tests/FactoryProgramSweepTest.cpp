@@ -5,6 +5,8 @@
 // committed digest list.
 // The pad instruments' and drum machines' programs on their keys: loudness, the headroom of a
 // drum groove, DC and the silent tail; the drum machines' renders against the digest list.
+// The workstation framework's programs, a spread of them: loudness, headroom, DC, whole
+// tails and the digest list.
 // The faults listed in tools/program_levels/known_faults.txt are reported but pass, so a
 // new fault fails at once while the listed ones are being mended.
 #include <gtest/gtest.h>
@@ -33,6 +35,9 @@ int sweep(const std::string& name, const std::string& checks, std::string& outpu
     const int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// The framework sweep takes every Nth program of the list.
+constexpr int kZoltryEvery = 4;
 
 class FactoryProgramSweep : public ::testing::TestWithParam<const char*> {};
 
@@ -110,5 +115,21 @@ INSTANTIATE_TEST_SUITE_P(DrumMachines, FactoryDrumKitSweep, ::testing::ValuesIn(
                          [](const ::testing::TestParamInfo<DrumMachine>& info) {
                              return std::string(info.param.name);
                          });
+
+// The workstation framework's factory programs through render-framework: loudness within
+// the band of its level table (tools/zoltry_data/ZoltryProgramLevels.h, calibrated over every
+// listed program), headroom on the dense chord, no offset during play or in the tail, a
+// render that ends silent, and the renders against the digest list. Every fourth listed
+// program is swept (a spread over every slot and kind of sound): the whole list would take
+// a quarter of an hour of the sanitizer build.
+TEST(FactoryFrameworkSweep, ZoltryPluginProgramsAtTheReferenceLoudnessWithHeadroomNoDcWholeTailsAsListed) {
+    std::string output;
+    EXPECT_EQ(sweep("ZoltryPlugin",
+                    std::string("--levels-only --every ") + std::to_string(kZoltryEvery) + " --digests '" +
+                        SOURCE_DIR + "/tools/program_levels/render_digests.txt'",
+                    output),
+              0)
+        << output;
+}
 
 } // namespace
