@@ -568,7 +568,6 @@ void QRNVst::Resume_() {
     for (auto& slot : slots_)
         slot->Reset();
     tg_->Restart();
-    outputGate_.Reset();
     RefreshAllParameters_(false);
     // 100 ms rendered and discarded, so the first heard block starts from settled filters.
     float* outputs[2] = {preRender_.data() + kScratchFrames / 4, preRender_.data() + kScratchFrames / 2};
@@ -819,8 +818,6 @@ void QRNVst::ProcessPart_(float* left, float* right, int32_t frames, int32_t off
     RunSlot_(2, left, right, frames);
     RunSlotsAt_(1, left, right, frames);
     ApplyGain_(masterGain_, left, right, frames);
-    float* const channels[2] = {left, right};
-    outputGate_.Process(channels, channels, frames);
     LimitOutput_(left, right, frames);
     CheckTGMute_(frames);
     for (Position& p : position_) {

@@ -18,7 +18,6 @@
 
 #include "plugin/MidiMessage.h"
 #include "plugin/ParameterDescription.h"
-#include "synth/CentringGate.h"
 #include "tg/KrevisAllData.h"
 #include "tg/KrevisTG.h"
 #include "vst/AudioEffectX.h"
@@ -186,8 +185,6 @@ private:
     float rate_ = 44100.0f;
     Gain tgGain_, masterGain_;
     std::array<Position, 2> position_{};
-    // The last stage: no offset, and exact zeros once the effects' tails have died away.
-    velmar::sorvik::plugin::synth::CentringGate outputGate_;
     // Scratch: the dry copy of a faded slot; the resume pre-render's block.
     std::vector<float> scratch_;
     std::vector<float> preRender_;

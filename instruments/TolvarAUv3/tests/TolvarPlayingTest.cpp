@@ -293,7 +293,8 @@ TEST(TolvarPlaying, TheOutputsEndInExactZerosAfterTheSound) {
             tone.player.render(3 * 44100, 512, {{0, kNoteOn, 36, 100}, {22050, kNoteOff, 36, 0}});
         ASSERT_GT(rms(out.left, 0, 22050), 0.01);
         for (const std::vector<float>* channel : {&out.left, &out.right})
-            EXPECT_TRUE(std::all_of(channel->end() - 22050, channel->end(), [](float x) { return x == 0.0f; }));
+            EXPECT_TRUE(
+                std::all_of(channel->end() - 22050, channel->end(), [](float x) { return x == 0.0f; }));
     }
 }
 

@@ -289,8 +289,8 @@ TEST_F(KrevisInProcess, FactoryProgramsPlayThroughTheAmpAndTheirPanelEffects) {
 // Programs whose effects ring out (phasers, choruses, delays, reverbs) or whose amp and organ
 // stages leave an offset: no offset while they play, and their tails end in exact zeros.
 TEST_F(KrevisInProcess, NoOffsetWhilePlayingAndTailsEndInExactZeros) {
-    for (const char* program : {"EP Phaser", "EP Chorus", "Grand Piano", "Tape Echo Keys", "Preset Organ",
-                                "Brass Stack"}) {
+    for (const char* program :
+         {"EP Phaser", "EP Chorus", "Grand Piano", "Tape Echo Keys", "Preset Organ", "Brass Stack"}) {
         SCOPED_TRACE(program);
         const Stereo out = renderFactoryProgram(program, {48, 60, 64, 67}, 100, 120.0, {}, 6.0);
         ASSERT_GT(rmsOf(out.left, kKrevis.frameOf(150), kKrevis.frameOf(1100)), 0.003);

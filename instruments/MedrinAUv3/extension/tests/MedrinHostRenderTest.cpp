@@ -209,8 +209,9 @@ TEST(MedrinHostRender, EveryFactoryProgramSoundsFiniteAndApart) {
     std::vector<std::vector<float>> sounds(static_cast<size_t>(count + 1));
     forEachInParallel(count + 1, kParallelHostRuns, [&](int p) {
         MedrinHost host;
-        sounds[size_t(p)] = host.render(phrase, "--program " + (p < count ? factoryProgram(p) : std::string("0:0")),
-                                        "p" + std::to_string(p));
+        sounds[size_t(p)] =
+            host.render(phrase, "--program " + (p < count ? factoryProgram(p) : std::string("0:0")),
+                        "p" + std::to_string(p));
     });
     for (int p = 0; p <= count; ++p) {
         SCOPED_TRACE(p);

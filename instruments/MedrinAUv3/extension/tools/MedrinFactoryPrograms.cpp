@@ -192,7 +192,10 @@ MedrinPrograms medrinFactoryPrograms() {
     // ---- Breaks ----
     // Init's loop with a tone of its own: a resonant 12 dB low-pass.
     b.add("Road Break", {kRoadBreak, kDusty},
-          {{kTrigNextLoop, quantum(kBar)}, {kFiltMode, mode(kLpf12)}, {kFiltFrequency, 0.84f}, {kFiltRes, 0.3f}});
+          {{kTrigNextLoop, quantum(kBar)},
+           {kFiltMode, mode(kLpf12)},
+           {kFiltFrequency, 0.84f},
+           {kFiltRes, 0.3f}});
     b.add("Dusty Break", {kDusty, kLazySunday},
           {{kFiltMode, mode(kLpf12)}, {kFiltFrequency, 0.68f}, {kFiltRes, 0.3f}, {kAmpLevel, 0.8f}},
           [](Slices& s) {
@@ -205,7 +208,10 @@ MedrinPrograms medrinFactoryPrograms() {
                   s.set(0, i, kRev, 1);
           });
     b.add("Break Chopper", {kJungle, kRoadBreak},
-          {{kTrigNextLoop, quantum(kBeat)}, {kFiltMode, mode(kLpf12)}, {kFiltFrequency, 0.75f}, {kFiltRes, 0.35f}},
+          {{kTrigNextLoop, quantum(kBeat)},
+           {kFiltMode, mode(kLpf12)},
+           {kFiltFrequency, 0.75f},
+           {kFiltRes, 0.35f}},
           [](Slices& s) {
               // Two alternate groups: the hits of each swap places as the loop plays.
               for (int i = 0; i < sliceCount(kJungle); ++i)
@@ -231,7 +237,10 @@ MedrinPrograms medrinFactoryPrograms() {
                   s.set(0, i, kPitch, 50 + steps[i % 8]);
           });
     b.add("Tight Kit", {kWaltzKit, kStraight},
-          {{kAmpDecay, 0.7f}, {kAmpSustain, 0.3f}, {kFiltMode, mode(kHpf12)}, {kFiltFrequency, 0.25f},
+          {{kAmpDecay, 0.7f},
+           {kAmpSustain, 0.3f},
+           {kFiltMode, mode(kHpf12)},
+           {kFiltFrequency, 0.25f},
            {kFiltRes, 0.25f}},
           [](Slices& s) {
               for (int i = 0; i < 32; ++i) {

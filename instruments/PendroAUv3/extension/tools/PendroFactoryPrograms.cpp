@@ -163,10 +163,11 @@ std::vector<FactoryProgram> build() {
          all(oscs({osc(1, kSaw, 0, 10), osc(2, kPulse, 12, 6, 4), osc(3, kTriangle, 24, 5)}),
              unison(2, 2, 8, 32), filter(kLpf24, 4, 2), filterEg(4, 0, 3, 0, 3), amp(0, 5, 0, 3.5f),
              effects(kBpmDelay, kRoom))},
+        // The envelope's sweep kept short of the cutoff's own reach, so CC 74 moves the tone.
         {"Keys: Chord Stab",
          all(oscs({osc(1, kSaw, 0, 10), osc(2, kSaw, 12, 6, 6)}),
              {{kKeyAssign, kChordMemory}, {kTotalVoices, 16}}, filter(kLpf12, 5, 3),
-             filterEg(3, 0, 2.5f, 1, 1.5f), amp(0, 4, 2, 1.5f), effects(kDecimator, kRoom))},
+             filterEg(1.5f, 0, 2.5f, 1, 1.5f), amp(0, 4, 2, 1.5f), effects(kDecimator, kRoom))},
         {"Keys: Bell Partials",
          all(oscs({osc(1, kTriangle, 0, 10), osc(2, kTriangle, 19, 6, 14), osc(3, kTriangle, 28, 5, -20),
                    osc(4, kTriangle, 36, 4, 30)}),

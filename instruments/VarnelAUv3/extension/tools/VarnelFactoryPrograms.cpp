@@ -363,10 +363,11 @@ std::vector<FactoryProgram> build() {
                                      {kPatch4Int, 3},
                                      {kMg2Freq, 3}},
                                     fx(kDrive, kBpmDelay)})},
+        // The envelope's sweep kept short of the cutoff's own reach, so CC 74 moves the tone.
         {"Arp: Down SR4",
          join({voice(kPulse, 9, kSaw, 5, kSr4, 3.5f, 7),
                amp(0, 3, 0, 1.5f),
-               filterEg(4, 0, 3, 0, 1.5f),
+               filterEg(2.5f, 0, 3, 0, 1.5f),
                {{kArpSwitch, 1}, {kArpMode, kArpDown}, {kArpRange, 1}, {kSr4Track, 10}, {kVco2Semi, -12}},
                fx(kCompressor, kModDelay)})},
         // Effects and textures.
