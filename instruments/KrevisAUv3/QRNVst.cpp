@@ -9,6 +9,7 @@
 #include "pellux/effect/MultiEffectorParam.h"
 #include "plugin/CParameter.h"
 #include "plugin/DenormalFrame.h"
+#include "synth/SoftClipOutputStage.h"
 
 namespace velmar::sorvik::plugin::krevis {
 
@@ -833,24 +834,11 @@ void QRNVst::ProcessPart_(float* left, float* right, int32_t frames, int32_t off
     }
 }
 
-namespace {
-
-constexpr float kLimitKnee = 0.9f, kLimitCeiling = 0.99f;
-
-float limited(float x) noexcept {
-    const float a = std::fabs(x);
-    if (a <= kLimitKnee)
-        return x;
-    const float span = kLimitCeiling - kLimitKnee;
-    return std::copysign(kLimitKnee + span * std::tanh((a - kLimitKnee) / span), x);
-}
-
-} // namespace
-
 void QRNVst::LimitOutput_(float* left, float* right, int32_t frames) noexcept {
+    using velmar::sorvik::plugin::synth::SoftClipOutputStage;
     for (int32_t i = 0; i < frames; ++i) {
-        left[i] = limited(left[i]);
-        right[i] = limited(right[i]);
+        left[i] = SoftClipOutputStage::Clip(left[i]);
+        right[i] = SoftClipOutputStage::Clip(right[i]);
     }
 }
 

@@ -148,8 +148,8 @@ private:
     void RunFadedSlot_(int slot, float* left, float* right, int32_t frames, bool fadeIn) noexcept;
     void RunSlotsAt_(int position, float* left, float* right, int32_t frames) noexcept;
     static void ApplyGain_(Gain& gain, float* left, float* right, int32_t frames) noexcept;
-    // The output's ceiling: linear up to kLimitKnee, bending smoothly towards kLimitCeiling
-    // above it, so song-dense playing stays below full scale.
+    // The suite's soft clip on the output (linear up to 0.5, 0.75 at 1 and beyond), so
+    // song-dense playing stays below full scale after the host's rate converter too.
     static void LimitOutput_(float* left, float* right, int32_t frames) noexcept;
     void SetGain_(Gain& gain, float value) noexcept;
     void SetPosition_(int fx, float value) noexcept;

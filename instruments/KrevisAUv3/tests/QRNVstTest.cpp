@@ -122,20 +122,19 @@ TEST(QRNVst, FxPositionRoundsAtOneHalfAndTheSamePositionStartsNoCrossfade) {
     EXPECT_EQ(vst.GetParameterDisplay(kFx1Pre), "Post");
 }
 
-// Output up to 0.9 passes untouched; above it bends below full scale, however loud.
+// Output up to 0.5 passes untouched; above it bends below full scale, however loud.
 TEST(QRNVst, LoudOutputBendsBelowFullScale) {
-    for (const float amount : {0.5f, 0.9f, 1.0f, 4.0f}) {
+    for (const float amount : {0.25f, 0.5f, 1.0f, 4.0f}) {
         QRNVst vst;
         vst.Slot(0).ReplaceEffect(0, std::make_unique<PlusConstant>(amount));
         vst.setParameter(kFx1Switch, 1.0f);
         render(vst, 44100, 512);
         std::vector<float> settled;
         render(vst, 8, 8, &settled);
-        if (amount <= 0.9f)
+        if (amount <= 0.5f)
             EXPECT_NEAR(settled.back(), amount, 1e-5f);
         else
-            EXPECT_TRUE(settled.back() > 0.95f && settled.back() <= 0.99f)
-                << amount << ": " << settled.back();
+            EXPECT_TRUE(settled.back() > 0.7f && settled.back() <= 0.75f) << amount << ": " << settled.back();
     }
 }
 

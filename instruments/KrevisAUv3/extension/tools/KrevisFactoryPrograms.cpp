@@ -183,11 +183,29 @@ std::vector<FactoryProgram> krevisFactoryPrograms() {
     add("Organ Full Rock", [](Builder& b) { b.layer(0, 0, "Organ2"); b.envelope(0, 0, 0, 10, 1); b.slot(0, 3, {}); b.amp(2, 5, 90); });
     add("Organ Gospel", [](Builder& b) { b.file(0, 6); b.layer(0, 0, "Gospel"); b.envelope(0, 0, 0, 10, 1); b.slot(0, 3, {}); });
     add("Organ Works Full", [](Builder& b) { b.file(0, 6); b.layer(0, 0, "Full"); b.envelope(0, 0, 0, 10, 1); b.slot(1, 18, {{2, 30}, {3, 60}}); });
-    // Strings, pads and choirs.
+    // Strings, pads and choirs. The slowest releases stay short enough for a released voice to
+    // die away within the host's 30 s tail, however low the key.
     add("Strings Wide", [](Builder& b) { b.timbre(0, kp::kMonoStereo, 1); b.layer(0, 0, "StringsL"); b.envelope(0, 3, 10, 10, 5); b.slot(1, 34, {{2, 60}, {3, 50}}); });
-    add("Strings Slow", [](Builder& b) { b.layer(0, 0, "StringsR", 1, 10); b.envelope(0, 5, 10, 10, 6); b.filter(0, 9, 0); b.timbre(0, kp::kOutputVolume, 10); });
-    add("Pad Warm", [](Builder& b) { b.timbre(0, kp::kMonoStereo, 1); b.layer(0, 0, "PadL"); b.envelope(0, 4, 10, 10, 7); b.filter(0, 6, 2); b.slot(0, 22, {}); });
-    add("Pad Sweep", [](Builder& b) { b.layer(0, 0, "PadR", 1, 10); b.timbre(0, kp::kOutputVolume, 10); b.envelope(0, 4, 10, 10, 7); b.filter(0, 4, 5, 6); b.slot(1, 28, {{2, 60}, {3, 50}}); });
+    add("Strings Slow", [](Builder& b) {
+        b.layer(0, 0, "StringsR", 1, 10);
+        b.envelope(0, 5, 10, 10, 5);
+        b.filter(0, 9, 0);
+        b.timbre(0, kp::kOutputVolume, 10);
+    });
+    add("Pad Warm", [](Builder& b) {
+        b.timbre(0, kp::kMonoStereo, 1);
+        b.layer(0, 0, "PadL");
+        b.envelope(0, 4, 10, 10, 5.5f);
+        b.filter(0, 6, 2);
+        b.slot(0, 22, {});
+    });
+    add("Pad Sweep", [](Builder& b) {
+        b.layer(0, 0, "PadR", 1, 10);
+        b.timbre(0, kp::kOutputVolume, 10);
+        b.envelope(0, 4, 10, 10, 5.5f);
+        b.filter(0, 4, 5, 6);
+        b.slot(1, 28, {{2, 60}, {3, 50}});
+    });
     add("Choir Aah", [](Builder& b) { b.layer(0, 0, "ChoirAh"); b.envelope(0, 5, 10, 10, 5); b.slot(1, 33, {{2, 60}, {3, 60}}); });
     add("Choir Ooh", [](Builder& b) { b.layer(0, 0, "ChoirOo"); b.envelope(0, 5, 10, 10, 5); b.slot(0, 21, {}); });
     add("Choir Vowels", [](Builder& b) { b.layer(0, 0, "ChoirAh", 70); b.layer(0, 1, "ChoirEe", 1); b.envelope(0, 4, 10, 10, 5); });
@@ -196,14 +214,25 @@ std::vector<FactoryProgram> krevisFactoryPrograms() {
     add("EP & Pad", [](Builder& b) { b.velocityLayers(0, "Tine"); b.secondTimbre(); b.layer(1, 0, "PadL", 1, 5); b.envelope(1, 6, 10, 10, 6); });
     add("EP & Strings", [](Builder& b) { b.velocityLayers(0, "Reed"); b.secondTimbre(); b.layer(1, 0, "StringsR", 1, 5); b.envelope(1, 5, 10, 10, 5); });
     add("Organ & Choir", [](Builder& b) { b.layer(0, 0, "Organ1"); b.envelope(0, 0, 0, 10, 1); b.secondTimbre(); b.layer(1, 0, "ChoirOo", 1, 6); b.envelope(1, 5, 10, 10, 5); });
-    add("Bell & Pad Oct", [](Builder& b) { b.layer(0, 0, "Bell"); b.envelope(0, 0, 8, 0, 6); b.secondTimbre(); b.layer(1, 0, "PadR", 1, 6); b.timbre(1, kp::kTranspose, -12); b.envelope(1, 6, 10, 10, 6); });
+    add("Bell & Pad Oct", [](Builder& b) {
+        b.layer(0, 0, "Bell");
+        b.envelope(0, 0, 8, 0, 5);
+        b.secondTimbre();
+        b.layer(1, 0, "PadR", 1, 6);
+        b.timbre(1, kp::kTranspose, -12);
+        b.envelope(1, 6, 10, 10, 5);
+    });
     add("Vel Piano/EP", [](Builder& b) { b.layer(0, 0, "PianoL", 105); b.layer(0, 1, "Tine2", 1); b.envelope(0, 0, 8, 1, 4); });
     // Basses.
     add("Finger Bass", [](Builder& b) { b.layer(0, 0, "BassFing"); b.envelope(0, 0, 6, 3, 1); b.amp(0, 8, 70, 90); b.timbre(0, kp::kKeyAssignMode, 0); });
     add("Synth Bass", [](Builder& b) { b.layer(0, 0, "BassSyn", 1, 10); b.timbre(0, kp::kOutputVolume, 10); b.envelope(0, 0, 5, 4, 1); b.filter(0, 6, 6, 5); b.timbre(0, kp::kKeyAssignMode, 0); });
     add("Preset Bass", [](Builder& b) { b.file(0, 0); b.layer(0, 0, "PresetBs"); b.envelope(0, 0, 6, 3, 1); b.slot(0, 5, {{2, 40}, {3, 80}}); });
     // Bells and mallets.
-    add("Bells Bright", [](Builder& b) { b.layer(0, 0, "Bell"); b.envelope(0, 0, 8, 0, 6); b.slot(1, 30, {{2, 50}, {3, 40}}); });
+    add("Bells Bright", [](Builder& b) {
+        b.layer(0, 0, "Bell");
+        b.envelope(0, 0, 8, 0, 5);
+        b.slot(1, 30, {{2, 50}, {3, 40}});
+    });
     add("Marimba", [](Builder& b) { b.layer(0, 0, "Marimba"); b.envelope(0, 0, 4, 0, 3); });
     add("Vibes Tremolo", [](Builder& b) { b.layer(0, 0, "Vibes"); b.envelope(0, 0, 8, 0, 5); b.syncedMg(0, 2, 5, 6); });
     add("Celesta", [](Builder& b) { b.file(0, 1); b.layer(0, 0, "VintCeles"); b.envelope(0, 0, 6, 0, 4); });

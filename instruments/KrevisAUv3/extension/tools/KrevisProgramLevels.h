@@ -46,7 +46,7 @@ inline const velmar::sorvik::tools::ProgramLevels& krevisProgramLevels() {
         {"Strings Wide", -27.94f},
         // Quiet for headroom: louder, its dense chord reaches full scale, where the clamp leaves an offset.
         {"Strings Slow", -57.13f, 6},
-        {"Pad Warm", -33.02f},
+        {"Pad Warm", -11.8f},
         {"Pad Sweep", -53.1f},
         {"Choir Aah", -25.4f},
         {"Choir Ooh", -25.4f},
