@@ -72,14 +72,28 @@ std::shared_ptr<ui::Image> button(double w, double h, int look, const cg::Color&
     });
 }
 
+// The loop page's sections: the loop buttons, the two small buttons beside the loop display,
+// the display with the waveform and its selectors below, and the two knobs. Each holds its
+// controls whole.
+const std::vector<std::pair<const char*, cg::Rect>> kRexSections = {{"LOOPS", {28, 175, 160, 225}},
+                                                                    {"BUTTONS", {200, 146, 46, 60}},
+                                                                    {"LOOP", {210, 208, 526, 222}},
+                                                                    {"KNOBS", {520, 110, 200, 84}}};
+
+std::vector<cg::Rect> rexSectionBoxes() {
+    std::vector<cg::Rect> boxes;
+    for (const auto& section : kRexSections)
+        boxes.push_back(section.second);
+    return boxes;
+}
+
 bool drawMedrin(const std::string& folder) {
     struct Named {
         std::string name;
         std::shared_ptr<ui::Image> image;
     };
     std::vector<Named> images = {
-        {"Medrin_Layer_RexAUv3",
-         layer({{28, 175, 160, 225}, {190, 180, 520, 126}, {180, 110, 320, 70}, {505, 110, 190, 50}})},
+        {"Medrin_Layer_RexAUv3", layer(rexSectionBoxes())},
         {"Medrin_Layer_Synth", layer({{170, 130, 190, 230}, {360, 130, 390, 120}, {360, 300, 390, 150}})},
         {"Medrin_Layer_KeysAUv3", layer({{75, 200, 663, 40}})},
         {"Medrin_Layer_Pads", layer({{55, 230, 690, 230}})},
@@ -131,8 +145,12 @@ bool drawMedrin(const std::string& folder) {
     // The page area is the one panel of each layer.
     artwork::PageLayout layout;
     layout.panels.push_back({"PAGE", {0, 0, 768, 468}, {}});
-    for (const char* name : {"Medrin_Layer_RexAUv3", "Medrin_Layer_Synth", "Medrin_Layer_KeysAUv3", "Medrin_Layer_Pads"})
+    for (const char* name : {"Medrin_Layer_Synth", "Medrin_Layer_KeysAUv3", "Medrin_Layer_Pads"})
         ok = artwork::writeLayout(layout, folder, name) && ok;
+    artwork::PageLayout rex = layout;
+    for (const auto& [name, box] : kRexSections)
+        rex.panels.push_back({name, box, {}});
+    ok = artwork::writeLayout(rex, folder, "Medrin_Layer_RexAUv3") && ok;
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
     return ok;
