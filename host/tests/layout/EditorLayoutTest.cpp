@@ -38,9 +38,9 @@ const EditorPage kPages[] = {
 
 // The extensions every control of which is captioned; on the others the caption rule's
 // faults are not reported yet.
-const std::set<std::string> kCaptioned = {"Dallow", "Eltrum", "Fornel", "Glenth", "Hespa",  "Ismer",
-                                          "Jaspin", "Krevis", "Lurvik", "Palvio", "Pendro", "Rillet",
-                                          "Soltra", "Varnel", "Wenlo",  "Xandel", "Yorvin"};
+const std::set<std::string> kCaptioned = {
+    "Dallow", "Eltrum", "Fornel", "Glenth", "Hespa",  "Ismer",  "Jaspin", "Krevis", "Lurvik", "Obrim",
+    "Palvio", "Pendro", "Rillet", "Soltra", "Tolvar", "Varnel", "Wenlo",  "Xandel", "Yorvin"};
 
 bool captionFault(const std::string& fault) {
     return fault.find("has no caption inside or next to it") != std::string::npos ||
