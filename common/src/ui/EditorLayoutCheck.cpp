@@ -398,6 +398,15 @@ struct Walk {
                 addArtworkOf(*background, frame, true, layer, &control);
         }
         for (const auto& sub : control.subviews()) {
+            // A label a control holds (a pad's name on its face) is the control's own caption.
+            if (const auto* text = dynamic_cast<const ui::Label*>(sub.get());
+                text && !dynamic_cast<const ui::Button*>(&control)) {
+                const size_t before = sheet.items.size();
+                addCaption(*text, *text, layer);
+                for (size_t i = before; i < sheet.items.size(); ++i)
+                    sheet.items[i].on = &control;
+                continue;
+            }
             const auto* picture = dynamic_cast<const ui::ImageView*>(sub.get());
             if (!picture || !picture->image() || !isVisible(*picture))
                 continue;

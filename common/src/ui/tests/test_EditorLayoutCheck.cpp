@@ -184,6 +184,21 @@ TEST(EditorLayoutCheck, AControlWithoutACaptionOfWordsIsNamed) {
     }
 }
 
+TEST(EditorLayoutCheck, ALabelAControlHoldsIsItsCaption) {
+    // The resonance knob's only caption is a label on its own face: a name, or a bare number.
+    for (const std::string text : {"RESO", "7"}) {
+        Page page;
+        page.resonanceCaption->removeFromSuperview();
+        auto face = std::make_shared<ui::Label>(cg::Rect(5, 28, 60, 14));
+        face->setText(text);
+        face->setFont(ui::Font::systemFontOfSize(10));
+        page.resonance->addSubview(face);
+        const auto faults = EditorLayoutCheck::check(page.sheet());
+        EXPECT_EQ(faults.size(), text == "7" ? 1u : 0u) << testing::PrintToString(faults);
+        EXPECT_EQ(mentions(faults, "'SVRotaryKnob#2' (130,40 70x70) has no caption"), text == "7");
+    }
+}
+
 TEST(EditorLayoutCheck, ControlsOfOnePanelReadingTheSameTitleAreNamed) {
     // Two send switches whose pictures paint the same word and nothing else names them.
     const auto folder = std::filesystem::path(testing::TempDir()) /
