@@ -40,7 +40,7 @@ const EditorPage kPages[] = {
 // faults are not reported yet.
 const std::set<std::string> kCaptioned = {
     "Dallow", "Eltrum", "Fornel", "Glenth", "Hespa",  "Ismer",  "Jaspin", "Krevis", "Lurvik", "Obrim",
-    "Palvio", "Pendro", "Rillet", "Soltra", "Tolvar", "Varnel", "Wenlo",  "Xandel", "Yorvin"};
+    "Palvio", "Pendro", "Rillet", "Soltra", "Tolvar", "Varnel", "Wenlo",  "Xandel", "Yorvin", "Zentor"};
 
 bool captionFault(const std::string& fault) {
     return fault.find("has no caption inside or next to it") != std::string::npos ||
