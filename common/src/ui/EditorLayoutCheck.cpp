@@ -308,6 +308,24 @@ struct Walk {
             addCaption(*text, view, layer);
             return;
         }
+        if (const auto* painted = dynamic_cast<const EditorLayoutPaintedView*>(&view))
+            for (const auto& text : painted->layoutPaintedTexts()) {
+                if (text.text.empty())
+                    continue;
+                Item caption;
+                caption.kind = Kind::Caption;
+                caption.name = text.text;
+                caption.text = text.text;
+                caption.frame = view.convertRectToView(text.frame, &window);
+                caption.attributes = text.attributes;
+                // A view drawn scaled draws its letters scaled with it.
+                if (text.frame.width() > 0)
+                    caption.attributes.size *= caption.frame.width() / text.frame.width();
+                caption.layer = layer;
+                // Allowances name the view that draws the words.
+                caption.on = &view;
+                sheet.items.push_back(std::move(caption));
+            }
         if (const auto* picture = dynamic_cast<const ui::ImageView*>(&view); picture && picture->image()) {
             addPaintedTexts(*picture->image(), frame, view.contentMode() == ui::ContentMode::ScaleToFill,
                             layer, nullptr);

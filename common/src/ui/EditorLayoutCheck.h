@@ -100,6 +100,14 @@ public:
     static std::vector<PaintedText> paintedTexts(const ui::Image& image);
 };
 
+// A view that draws its own text (a bitmap font) says what it reads and where, in its own
+// coordinates, so the check measures it as a caption.
+class EditorLayoutPaintedView {
+public:
+    virtual ~EditorLayoutPaintedView() = default;
+    virtual std::vector<EditorLayoutCheck::PaintedText> layoutPaintedTexts() const = 0;
+};
+
 // A control that draws its content in a part of its frame (a row of blocks in the middle
 // of a taller touch area) says which part, in its own coordinates.
 class EditorLayoutDrawnPart {

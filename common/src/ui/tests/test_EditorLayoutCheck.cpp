@@ -199,6 +199,33 @@ TEST(EditorLayoutCheck, ALabelAControlHoldsIsItsCaption) {
     }
 }
 
+// Words drawn in a bitmap face by the view itself.
+class BitmapWords : public ui::View, public EditorLayoutPaintedView {
+public:
+    BitmapWords(const cg::Rect& frame, std::string word) : ui::View(frame), word_(std::move(word)) {}
+    std::vector<EditorLayoutCheck::PaintedText> layoutPaintedTexts() const override {
+        cg::TextAttributes attributes;
+        attributes.size = 10;
+        attributes.wraps = false;
+        return {{word_, {0, 0, bounds().width(), bounds().height()}, attributes}};
+    }
+
+private:
+    std::string word_;
+};
+
+TEST(EditorLayoutCheck, WordsAViewDrawsItselfAreCaptions) {
+    // The resonance knob's only caption is drawn by a view of bitmap letters under it.
+    for (const std::string word : {"RESO", "7"}) {
+        Page page;
+        page.resonanceCaption->removeFromSuperview();
+        page.root->addSubview(std::make_shared<BitmapWords>(cg::Rect(130, 112, 70, 14), word));
+        const auto faults = EditorLayoutCheck::check(page.sheet());
+        EXPECT_EQ(faults.size(), word == "7" ? 1u : 0u) << testing::PrintToString(faults);
+        EXPECT_EQ(mentions(faults, "'SVRotaryKnob#2' (130,40 70x70) has no caption"), word == "7");
+    }
+}
+
 TEST(EditorLayoutCheck, ControlsOfOnePanelReadingTheSameTitleAreNamed) {
     // Two send switches whose pictures paint the same word and nothing else names them.
     const auto folder = std::filesystem::path(testing::TempDir()) /
