@@ -38,9 +38,10 @@ const EditorPage kPages[] = {
 
 // The extensions every control of which is captioned; on the others the caption rule's
 // faults are not reported yet.
-const std::set<std::string> kCaptioned = {
-    "Dallow", "Eltrum", "Fornel", "Glenth", "Hespa",  "Ismer",  "Jaspin", "Krevis", "Lurvik", "Obrim",
-    "Palvio", "Pendro", "Rillet", "Soltra", "Tolvar", "Varnel", "Wenlo",  "Xandel", "Yorvin", "Zentor"};
+const std::set<std::string> kCaptioned = {"Dallow", "Eltrum", "Fornel", "Glenth", "Hespa",  "Ismer",
+                                          "Jaspin", "Krevis", "Lurvik", "Obrim",  "Palvio", "Pendro",
+                                          "Rillet", "Soltra", "Tolvar", "Varnel", "Wenlo",  "Xandel",
+                                          "Vossel", "Yorvin", "Zentor"};
 
 bool captionFault(const std::string& fault) {
     return fault.find("has no caption inside or next to it") != std::string::npos ||
