@@ -123,20 +123,40 @@ std::shared_ptr<ui::Image> zoneMap() {
     });
 }
 
+// The box of a page's overlay: the information card, or the parameter half's panel, which
+// reaches down to one point above the screen's edge so its lowest row of controls clears
+// its frame.
+cg::Rect overlayBox(int page) {
+    const bool info = page >= 6;
+    const double w = info ? kScreen.width() : 367, h = kScreen.height();
+    return info ? cg::Rect{20, 14, w - 40, h - 28} : cg::Rect{6, 30, w - 12, h - 31};
+}
+
 std::shared_ptr<ui::Image> pageOverlay(int page) {
     const bool info = page >= 6;
     const double w = info ? kScreen.width() : 367, h = kScreen.height();
+    const cg::Rect r = overlayBox(page);
+    const cg::Rect edge{r.minX() + 0.5, r.minY() + 0.5, r.width() - 1, r.height() - 1};
     return picture(w, h, [=](cg::Context& c) {
         if (info) {
             // A dark card that keeps the information readable over the landscape.
-            box(c, {20, 14, w - 40, h - 28}, 6, cg::Color{0, 0, 0, 0.78});
-            outline(c, {20.5, 14.5, w - 41, h - 29}, 6, kInk);
+            box(c, r, 6, cg::Color{0, 0, 0, 0.78});
+            outline(c, edge, 6, kInk);
             return;
         }
         // The parameter half: a darkened panel with the zone display's corner.
-        box(c, {6, 30, w - 12, h - 36}, 4, cg::Color{0, 0, 0, 0.55});
-        outline(c, {6.5, 30.5, w - 13, h - 37}, 4, cg::Color{0.98, 0.90, 0.35, 0.6});
+        box(c, r, 4, cg::Color{0, 0, 0, 0.55});
+        outline(c, edge, 4, cg::Color{0.98, 0.90, 0.35, 0.6});
     });
+}
+
+// A parameter page's panel for the layout check: the area inside its one-point frame. (The
+// information card lies under the page's whole-screen button and holds no controls.)
+artwork::PageLayout overlayLayout(int page) {
+    artwork::PageLayout layout;
+    if (page < 6)
+        layout.panels.push_back({"PARAMETERS", overlayBox(page).insetBy(1, 1), {}});
+    return layout;
 }
 
 // Tiles of the landscape: hills and stars behind, rock ledges in front. Every tile has a
@@ -237,7 +257,8 @@ bool drawFornel(const std::string& folder) {
         ok = artwork::writeImage(button(52, 18, tab[1], true, 8), folder, std::string(tab[0]) + "On") && ok;
     }
     for (int page = 0; page < 8; ++page)
-        ok = artwork::writeImage(pageOverlay(page), folder, "Fornel_Layer_" + std::to_string(page)) && ok;
+        ok = artwork::writeImage(pageOverlay(page), folder, "Fornel_Layer_" + std::to_string(page)) &&
+             artwork::writeLayout(overlayLayout(page), folder, "Fornel_Layer_" + std::to_string(page)) && ok;
     for (int title = 0; title < 6; ++title)
         ok = artwork::writeImage(logo(273, 66, std::string("GAME ") + char('A' + title)), folder,
                                  "Fornel_TitleLogo_" + std::to_string(title)) &&

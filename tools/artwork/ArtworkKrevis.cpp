@@ -53,8 +53,10 @@ std::vector<Section> sections(bool longKeyboard) {
     }
     list.push_back(
         {"FX 1", {100, 141, 214, 151}, {{"EDIT 1", {104, 273, 68, 9}}, {"EDIT 2", {187, 273, 68, 9}}}});
+    // The gain knob's caption sits beside it, so the amp-type caption alone heads the gap
+    // above the amp-type knob.
     list.push_back(
-        {"AMP", {320, 134, 128, 158}, {{"FX GAIN", {350, 185, 68, 9}}, {"AMP TYPE", {330, 199, 108, 9}}}});
+        {"AMP", {320, 134, 128, 158}, {{"FX GAIN", {321, 154.5, 38, 9}}, {"AMP TYPE", {330, 199, 108, 9}}}});
     list.push_back(
         {"FX 2", {452, 141, 224, 151}, {{"EDIT 1", {516, 273, 68, 9}}, {"EDIT 2", {599.5, 273, 68, 9}}}});
     list.push_back(
@@ -168,12 +170,18 @@ std::shared_ptr<ui::Image> button(double w, double h, const std::string& caption
     return image;
 }
 
+// A key; a black key is a dark grey with a lighter rim, so it stands out from the keyboard's
+// near-black bed.
 std::shared_ptr<ui::Image> key(bool black, bool on, double height) {
     const double w = black ? 24 : 38, h = black ? height * 0.6 : height;
     return picture(w, h, [=](cg::Context& c) {
-        c.setFillColor(black ? (on ? kCyan.withAlpha(0.8) : cg::Color::white(0.08))
-                             : (on ? cg::Color{0.72, 0.95, 0.97, 1} : cg::Color::white(0.94)));
-        c.addRoundedRect(black ? cg::Rect{2, 0, w - 4, h - 2} : cg::Rect{1, 0, w - 2, h - 1}, 3);
+        if (black) {
+            roundedBox(c, {2, 0, w - 4, h - 2}, 3, on ? kCyan.withAlpha(0.8) : cg::Color{0.24, 0.25, 0.28, 1},
+                       on ? kCyan : cg::Color{0.50, 0.52, 0.56, 1});
+            return;
+        }
+        c.setFillColor(on ? cg::Color{0.72, 0.95, 0.97, 1} : cg::Color::white(0.94));
+        c.addRoundedRect({1, 0, w - 2, h - 1}, 3);
         c.fillPath();
     });
 }

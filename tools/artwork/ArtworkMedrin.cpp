@@ -201,15 +201,28 @@ std::shared_ptr<ui::Image> button(double w, double h, int look, const cg::Color&
     return image;
 }
 
+// The loop page's sections: the loop buttons, the two small buttons beside the loop display,
+// the display with the waveform and its selectors below, and the two knobs. Each holds its
+// controls whole.
+const std::vector<std::pair<const char*, cg::Rect>> kRexSections = {{"LOOPS", {28, 175, 160, 225}},
+                                                                    {"BUTTONS", {200, 146, 46, 60}},
+                                                                    {"LOOP", {210, 208, 526, 222}},
+                                                                    {"KNOBS", {520, 110, 200, 84}}};
+
+std::vector<cg::Rect> rexSectionBoxes() {
+    std::vector<cg::Rect> boxes;
+    for (const auto& section : kRexSections)
+        boxes.push_back(section.second);
+    return boxes;
+}
+
 bool drawMedrin(const std::string& folder) {
     struct Named {
         std::string name;
         std::shared_ptr<ui::Image> image;
     };
     std::vector<Named> images = {
-        {"Medrin_Layer_RexAUv3",
-         layer({{28, 175, 160, 225}, {190, 180, 520, 126}, {180, 110, 320, 70}, {505, 110, 190, 50}},
-               loopPageMarks())},
+        {"Medrin_Layer_RexAUv3", layer(rexSectionBoxes(), loopPageMarks())},
         {"Medrin_Layer_Synth",
          layer({{170, 130, 190, 236}, {170, 380, 190, 76}, {360, 130, 390, 326}}, synthPageMarks())},
         {"Medrin_Layer_KeysAUv3", layer({{75, 200, 663, 40}}, performanceMarks())},
@@ -269,7 +282,8 @@ bool drawMedrin(const std::string& folder) {
         for (int k = 0; k < 128; ++k)
             images.push_back({std::string(base) + "_" + std::to_string(k), knobFrame(k, side, kOrange)});
     bool ok = true;
-    // The page area is the one panel of each layer; each lists the captions it paints.
+    // The page area is a panel of each layer, the loop page's sections the others; each
+    // layer lists the captions it paints.
     const std::pair<const char*, LayerMarks> layers[] = {{"Medrin_Layer_RexAUv3", loopPageMarks()},
                                                          {"Medrin_Layer_Synth", synthPageMarks()},
                                                          {"Medrin_Layer_KeysAUv3", performanceMarks()},
@@ -277,6 +291,9 @@ bool drawMedrin(const std::string& folder) {
     for (const auto& [name, marks] : layers) {
         artwork::PageLayout layout;
         layout.panels.push_back({"PAGE", {0, 0, 768, 468}, {}});
+        if (std::string(name) == "Medrin_Layer_RexAUv3")
+            for (const auto& [section, box] : kRexSections)
+                layout.panels.push_back({section, box, {}});
         layout.captions = marks.captions;
         ok = artwork::writeLayout(layout, folder, name) && ok;
     }

@@ -107,15 +107,21 @@ std::shared_ptr<ui::Image> button(const std::string& label, bool on, bool presse
     });
 }
 
+// A pad reads "PAD n" in its top corner (described beside its picture), so each pad of the
+// field is told apart by name.
 std::shared_ptr<ui::Image> pad(int number, int state) {
     // state 0 off, 1 on, 2 pressed.
-    return picture(77, 71, [=](cg::Context& c) {
+    const std::string name = "PAD " + std::to_string(number);
+    const cg::Rect line{6, 8, 44, 12};
+    auto image = picture(77, 71, [=](cg::Context& c) {
         const cg::Color fill = state == 1   ? cg::Color{0.20, 0.45, 0.60, 1}
                                : state == 2 ? cg::Color{0.35, 0.65, 0.85, 1}
                                             : cg::Color{0.24, 0.25, 0.28, 1};
         roundedBox(c, {3, 3, 71, 65}, 6, fill, state ? kBlue : kEdge);
-        c.drawText(std::to_string(number), {6, 8, 20, 12}, text(9, kCaption));
+        c.drawText(name, line, text(9, kCaption));
     });
+    artwork::describeCaptions(image, {{name, line, 9}});
+    return image;
 }
 
 std::shared_ptr<ui::Image> arrow(double w, double h, bool right, bool vertical, bool pressed) {

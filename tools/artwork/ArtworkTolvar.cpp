@@ -31,6 +31,9 @@ const cg::Rect kPartPanel{8, 86, 622, 243}, kEffectPanel{634, 86, 126, 243};
 // Mixer: one strip per pad.
 cg::Rect mixerStrip(int p) { return {122.5 * p + 16, 86, 122, 243}; }
 
+const char* const kRegionCaption = "SAMPLE REGION";
+const cg::Rect kRegionCaptionFrame{14, 150, 14, 110};
+
 artwork::PageLayout layoutOf(bool mixer) {
     artwork::PageLayout layout;
     layout.panels = {{"TOP", kTopBar, {}}, {"PADS", kPadBed, {}}};
@@ -38,6 +41,11 @@ artwork::PageLayout layoutOf(bool mixer) {
     auto caption = [&](const std::string& text, const cg::Rect& frame) {
         layout.captions.push_back({text, frame, 7, 700, cg::TextAlignment::Center});
     };
+    // Shared by both pages: the output knob's caption under it in the top bar and each
+    // pad's name under it in the pad bed.
+    caption("OUTPUT", {665.5, 62, 50, 10});
+    for (int p = 0; p < 6; ++p)
+        caption("PAD " + std::to_string(p + 1), {27.5 + 122.5 * p, 448, 100, 9});
     if (mixer) {
         for (int p = 0; p < 6; ++p) {
             const double x = 122.5 * p;
@@ -57,6 +65,8 @@ artwork::PageLayout layoutOf(bool mixer) {
         caption("EDIT 1", {634, 241, 50, 10});
         caption("EDIT 2", {693, 241, 50, 10});
         caption("LO-FI", {642, 283, 92, 10});
+        // Up the left edge of the waveform window, read with the head turned left.
+        caption(kRegionCaption, kRegionCaptionFrame);
     }
     return layout;
 }
@@ -68,8 +78,21 @@ std::shared_ptr<ui::Image> background(bool mixer) {
         const auto layout = layoutOf(mixer);
         for (const auto& panel : layout.panels)
             box(c, panel.frame, 6, kPanel, kEdge);
-        for (const auto& caption : layout.captions)
+        for (const auto& caption : layout.captions) {
+            if (caption.text == kRegionCaption) {
+                // Turned a quarter turn: the line runs up the frame's height.
+                const cg::Rect& f = caption.frame;
+                c.saveGState();
+                c.translateCTM(f.midX(), f.midY());
+                c.rotateCTM(-M_PI / 2);
+                c.drawText(caption.text,
+                           {-f.height() / 2, -caption.size * 0.7, f.height(), caption.size * 1.5},
+                           text(caption.size, kCyan));
+                c.restoreGState();
+                continue;
+            }
             c.drawText(caption.text, caption.frame, text(caption.size, kCyan));
+        }
         if (mixer) {
             // A pad number at the foot of each strip.
             for (int p = 0; p < 6; ++p) {
@@ -103,13 +126,17 @@ std::shared_ptr<ui::Image> knobFrame(int frame) {
     });
 }
 
+// A button reading its title across its middle (described beside its picture).
 std::shared_ptr<ui::Image> button(double w, double h, const std::string& title, bool on) {
-    return picture(w, h, [=](cg::Context& c) {
+    const double size = h > 30 ? 10 : 8;
+    const double th = cg::Context::measureText(title, text(size, kCyan)).height;
+    const cg::Rect line{0, (h - th) / 2, w, th};
+    auto image = picture(w, h, [=](cg::Context& c) {
         box(c, {0, 0, w, h}, 4, on ? cg::Color{0.10, 0.45, 0.45, 1} : kPanel, on ? kCyan : kEdge);
-        const cg::TextAttributes attributes = text(h > 30 ? 10 : 8, on ? kYellow : kCyan);
-        const double th = cg::Context::measureText(title, attributes).height;
-        c.drawText(title, {0, (h - th) / 2, w, th}, attributes);
+        c.drawText(title, line, text(size, on ? kYellow : kCyan));
     });
+    artwork::describeCaptions(image, {{title, line, size}});
+    return image;
 }
 
 // A pad: dark when empty, teal when it holds a sample, yellow-rimmed when it is current;

@@ -300,8 +300,15 @@ bool drawVossel(const std::string& folder) {
     cabinet.panels = {{"SCREEN", {0, 0, 660, 376}, {}},
                       {"CONTROLS", {660, 0, 108, 376}, {}},
                       {"KEYBOARD", {0, 376, 768, 84}, {}}};
-    ok = artwork::writeLayout(cabinet, folder, "Vossel_Layer_0") && ok;
-    ok = artwork::writeLayout(cabinet, folder, "Vossel_Layer_1") && ok;
+    // The control strip's captions each layer paints, eight points to a letter.
+    for (int page = 0; page < 2; ++page) {
+        artwork::PageLayout layer = cabinet;
+        const std::string button = page == 0 ? "WAVE" : "PARAM";
+        layer.captions = {{"MASTER", {689, 144, 48, 8}, 7},
+                          {"VALUE", {693, 222, 40, 8}, 7},
+                          {button, {page == 0 ? 697.0 : 693.0, 364, 8.0 * button.size(), 8}, 7}};
+        ok = artwork::writeLayout(layer, folder, "Vossel_Layer_" + std::to_string(page)) && ok;
+    }
     for (int n = 0; n < 128; ++n) {
         ok = artwork::writeImage(knobFrame(n, kChrome), folder, "Vossel_Knob_Master_" + std::to_string(n)) && ok;
         ok = artwork::writeImage(knobFrame(n, {1, 0.85, 0.1, 1}), folder, "Vossel_Knob_Value_" + std::to_string(n)) &&

@@ -58,10 +58,10 @@ struct Caption {
     cg::Rect frame;
 };
 // The cartridge slot's caption, the page selector's positions, the info button's and the
-// master slider's.
+// master slider's (beside its track).
 const Caption backgroundCaptions[] = {{"CARTRIDGE", {440, 178, 266, 12}}, {"1", {94, 314, 18, 10}},
                                       {"2", {112, 314, 18, 10}},          {"FX", {130, 314, 18, 10}},
-                                      {"INFO", {95, 418, 55, 10}},        {"MASTER", {40, 447, 58, 10}}};
+                                      {"INFO", {95, 418, 55, 10}},        {"MASTER", {2, 380, 42, 10}}};
 
 // The panels (none with a title bar) and captions the background paints, for the layout check.
 artwork::PageLayout backgroundLayout() {

@@ -1,6 +1,7 @@
 #include "ui/AUv3ParamListViewController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "plugin/CParameter.h"
 #include "plugin/HostServices.h"
@@ -50,6 +51,33 @@ void AUv3ParamListViewController::viewWillAppear(bool animated) {
     if (index < 0 || index >= count)
         return;
     tableView_->selectRowAtIndexPath(sampleIndexPath(index), false, ui::TableViewScrollPosition::Middle);
+    // A list shown in a popover gets its size only after it appears; centred against no
+    // height, it would open scrolled half a row, cut at both edges.
+    centreSelection_ = true;
+}
+
+void AUv3ParamListViewController::viewDidLayoutSubviews() {
+    ViewController::viewDidLayoutSubviews();
+    const double height = tableView_ ? tableView_->bounds().height() : 0;
+    if (height <= 0)
+        return;
+    if (height != fittedHeight_) {
+        // With an odd number of rows the centred row has whole rows above and below it.
+        constexpr double kRowHeight = 44;
+        fittedHeight_ = height;
+        int rows = std::max(1, int(std::lround(height / kRowHeight)));
+        if (rows % 2 == 0)
+            rows = std::abs(height / (rows - 1) - kRowHeight) < std::abs(height / (rows + 1) - kRowHeight)
+                       ? rows - 1
+                       : rows + 1;
+        tableView_->setRowHeight(height / rows);
+        centreSelection_ = centreSelection_ || tableView_->indexPathForSelectedRow();
+    }
+    if (!centreSelection_)
+        return;
+    centreSelection_ = false;
+    if (const auto selected = tableView_->indexPathForSelectedRow())
+        tableView_->scrollToRowAtIndexPath(*selected, ui::TableViewScrollPosition::Middle, false);
 }
 
 size_t AUv3ParamListViewController::numberOfSectionsInTableView(ui::TableView&) {

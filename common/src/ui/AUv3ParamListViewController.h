@@ -40,6 +40,9 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // Once the list has its height: rows as near 44 points as an odd number of whole rows
+    // filling it allows, and the selected row centred, so no row is cut at either edge.
+    void viewDidLayoutSubviews() override;
 
     size_t numberOfSectionsInTableView(ui::TableView& tableView) override;
     size_t numberOfRowsInSection(ui::TableView& tableView, size_t section) override;
@@ -71,4 +74,7 @@ private:
     velmar::pelk::SampleLibrary* datasource_ = nullptr;
     ui::TableViewStyle style_ = ui::TableViewStyle::Plain;
     std::shared_ptr<ui::TableView> tableView_;
+    // The list was shown before it had its size: its selected row waits to be centred.
+    bool centreSelection_ = false;
+    double fittedHeight_ = 0;
 };

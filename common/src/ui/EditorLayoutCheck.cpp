@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -31,6 +32,9 @@
 #include "ui/SVToggleSwitch.h"
 #include "ui/ScrollView.h"
 #include "ui/TextField.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/ToggleButton.h"
 #include "ui/View.h"
 
 namespace {
@@ -185,6 +189,37 @@ bool isVisible(const ui::View& view) {
     return !view.isHidden() && view.alpha() > 0.1;
 }
 
+// The texts editors painted into pictures at run time, by picture; each entry keeps a weak
+// reference, so a later picture at a freed one's address does not take its texts.
+struct PaintedEntry {
+    std::weak_ptr<ui::Image> image;
+    std::vector<EditorLayoutCheck::PaintedText> texts;
+};
+std::mutex& paintedMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<const ui::Image*, PaintedEntry>& paintedTable() {
+    static std::map<const ui::Image*, PaintedEntry> table;
+    return table;
+}
+
+// Where a button lays its picture out: inside the content insets, filling them or at its
+// own size in the middle, then inside the image insets.
+cg::Rect buttonImageRect(const ui::Button& button, const ui::Image& image, const cg::Rect& frame) {
+    const auto inset = [](const cg::Rect& f, const cg::EdgeInsets& i) {
+        return cg::Rect{f.minX() + i.left, f.minY() + i.top, f.width() - i.left - i.right,
+                        f.height() - i.top - i.bottom};
+    };
+    cg::Rect r = inset(frame, button.contentEdgeInsets());
+    if (button.contentHorizontalAlignment() != ui::ContentHorizontalAlignment::Fill ||
+        button.contentVerticalAlignment() != ui::ContentVerticalAlignment::Fill) {
+        const cg::Size size = image.size();
+        r = {r.midX() - size.width / 2, r.midY() - size.height / 2, size.width, size.height};
+    }
+    return inset(r, button.imageEdgeInsets());
+}
+
 // The artwork description beside the file a picture was read from, if any.
 std::string artworkFor(const ui::Image& image) {
     std::string path = image.path();
@@ -229,13 +264,33 @@ struct Walk {
         sheet.items.push_back(std::move(caption));
     }
 
-    // `clip`: the visible part of the nearest scrolling ancestor, if any.
-    void visit(const ui::View& view, int layer, const cg::Rect* clip) {
+    // `clip`: the visible part of the nearest scrolling ancestor `list`, if any.
+    void visit(const ui::View& view, int layer, const cg::Rect* clip, const ui::ScrollView* list) {
         if (!isVisible(view))
             return;
         const cg::Rect frame = view.convertRectToView(view.bounds(), &window);
-        if (clip && !inside(frame, *clip))
+        if (clip && !inside(frame, *clip)) {
+            // A picker list over the editor (a popover's list of one section, less than a
+            // fifth of the window) shows whole rows: a row its edge cuts reads as a broken
+            // list. (A browser of titled sections scrolls by its headers.)
+            const double area = window.bounds().width() * window.bounds().height();
+            const auto* table = dynamic_cast<const ui::TableView*>(list);
+            const bool picker = layer > 0 && list && clip->width() * clip->height() < area / 5 &&
+                                (!table || table->numberOfSections() <= 1);
+            if (picker && dynamic_cast<const ui::TableViewCell*>(&view) && overlaps(frame, *clip)) {
+                const auto* cell = static_cast<const ui::TableViewCell*>(&view);
+                Item row;
+                row.name = cell->textLabel() && !cell->textLabel()->text().empty()
+                               ? cell->textLabel()->text()
+                               : EditorLayoutCheck::nameOf(view);
+                row.frame = frame;
+                row.picture = *clip;
+                row.layer = layer;
+                row.view = &view;
+                sheet.cutRows.push_back(std::move(row));
+            }
             return; // scrolled (partly) out of sight
+        }
         if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
             add(view, frame, layer);
             addOwnCaptions(view, layer);
@@ -254,7 +309,27 @@ struct Walk {
             addCaption(*text, view, layer);
             return;
         }
+        if (const auto* painted = dynamic_cast<const EditorLayoutPaintedView*>(&view))
+            for (const auto& text : painted->layoutPaintedTexts()) {
+                if (text.text.empty())
+                    continue;
+                Item caption;
+                caption.kind = Kind::Caption;
+                caption.name = text.text;
+                caption.text = text.text;
+                caption.frame = view.convertRectToView(text.frame, &window);
+                caption.attributes = text.attributes;
+                // A view drawn scaled draws its letters scaled with it.
+                if (text.frame.width() > 0)
+                    caption.attributes.size *= caption.frame.width() / text.frame.width();
+                caption.layer = layer;
+                // Allowances name the view that draws the words.
+                caption.on = &view;
+                sheet.items.push_back(std::move(caption));
+            }
         if (const auto* picture = dynamic_cast<const ui::ImageView*>(&view); picture && picture->image()) {
+            addPaintedTexts(*picture->image(), frame, view.contentMode() == ui::ContentMode::ScaleToFill,
+                            layer, nullptr);
             const std::string json = artworkFor(*picture->image());
             if (!json.empty()) {
                 const cg::Size size = picture->image()->size();
@@ -273,18 +348,21 @@ struct Walk {
         }
         cg::Rect inner;
         const cg::Rect* innerClip = clip;
-        if (dynamic_cast<const ui::ScrollView*>(&view)) {
+        const ui::ScrollView* innerList = list;
+        if (const auto* scroller = dynamic_cast<const ui::ScrollView*>(&view)) {
             inner = clip ? frame.intersection(*clip) : frame;
             innerClip = &inner;
+            innerList = scroller;
         }
         for (const auto& sub : view.subviews())
-            visit(*sub, layer, innerClip);
+            visit(*sub, layer, innerClip, innerList);
     }
 
     // The captions a control's own pictures paint (a switch reading "PUNCH"), as the
     // artwork describes them beside each picture.
     void addArtworkOf(const ui::Image& image, const cg::Rect& frame, bool scaled, int layer,
                       const ui::View* owner) {
+        addPaintedTexts(image, frame, scaled, layer, owner);
         const std::string json = artworkFor(image);
         if (json.empty())
             return;
@@ -301,6 +379,37 @@ struct Walk {
             }
     }
 
+    // The texts an editor painted into a picture drawn in `frame` (stretched to it when
+    // `scaled`), each cut by the picture's edge.
+    void addPaintedTexts(const ui::Image& image, const cg::Rect& frame, bool scaled, int layer,
+                         const ui::View* owner) {
+        const auto texts = EditorLayoutCheck::paintedTexts(image);
+        if (texts.empty())
+            return;
+        const cg::Size size = image.size();
+        const cg::Size scale = scaled && size.width > 0 && size.height > 0
+                                   ? cg::Size{frame.width() / size.width, frame.height() / size.height}
+                                   : cg::Size{1.0, 1.0};
+        const cg::Rect picture{frame.origin, scaled ? frame.size : size};
+        for (const auto& painted : texts) {
+            if (painted.text.empty())
+                continue;
+            Item caption;
+            caption.kind = Kind::Caption;
+            caption.name = painted.text;
+            caption.text = painted.text;
+            caption.frame = {picture.minX() + painted.frame.minX() * scale.width,
+                             picture.minY() + painted.frame.minY() * scale.height,
+                             painted.frame.width() * scale.width, painted.frame.height() * scale.height};
+            caption.attributes = painted.attributes;
+            caption.attributes.size *= std::min(scale.width, scale.height);
+            caption.layer = layer;
+            caption.on = owner;
+            caption.picture = picture;
+            sheet.items.push_back(std::move(caption));
+        }
+    }
+
     void addOwnCaptions(const ui::View& control, int layer) {
         if (const auto* button = dynamic_cast<const ui::Button*>(&control)) {
             const cg::Rect frame = control.convertRectToView(control.bounds(), &window);
@@ -311,13 +420,13 @@ struct Walk {
         if (const auto* field = dynamic_cast<const ui::TextField*>(&control))
             addFieldText(*field, layer);
         for (const auto& sub : control.subviews()) {
-            // A label the control holds (a pad's number) is its own caption.
+            // A label a control holds (a pad's name on its face) is the control's own caption.
             if (const auto* text = dynamic_cast<const ui::Label*>(sub.get());
                 text && !dynamic_cast<const ui::Button*>(&control)) {
                 const size_t before = sheet.items.size();
                 addCaption(*text, *text, layer);
-                if (sheet.items.size() > before)
-                    sheet.items.back().on = &control;
+                for (size_t i = before; i < sheet.items.size(); ++i)
+                    sheet.items[i].on = &control;
                 continue;
             }
             const auto* picture = dynamic_cast<const ui::ImageView*>(sub.get());
@@ -376,20 +485,7 @@ struct Walk {
             if (const auto background = button->currentBackgroundImage())
                 painted = paintedPart(*background, frame);
             if (const auto image = button->currentImage()) {
-                // Placed as the button lays its picture out: inside the content insets,
-                // filling them or at its own size in the middle, then inside the image insets.
-                const auto inset = [](const cg::Rect& f, const cg::EdgeInsets& i) {
-                    return cg::Rect{f.minX() + i.left, f.minY() + i.top, f.width() - i.left - i.right,
-                                    f.height() - i.top - i.bottom};
-                };
-                cg::Rect r = inset(frame, button->contentEdgeInsets());
-                if (button->contentHorizontalAlignment() != ui::ContentHorizontalAlignment::Fill ||
-                    button->contentVerticalAlignment() != ui::ContentVerticalAlignment::Fill) {
-                    const cg::Size size = image->size();
-                    r = {r.midX() - size.width / 2, r.midY() - size.height / 2, size.width, size.height};
-                }
-                r = inset(r, button->imageEdgeInsets());
-                r = paintedPart(*image, r);
+                const cg::Rect r = paintedPart(*image, buttonImageRect(*button, *image, frame));
                 if (!r.isEmpty())
                     painted = painted && !painted->isEmpty() ? painted->unionWith(r) : r;
             }
@@ -404,11 +500,16 @@ struct Walk {
             drawnInside = bar->imageEdgeInsets();
         else if (const auto* knob = dynamic_cast<const SVOptSliderButton*>(&view))
             drawnInside = knob->imageEdgeInsets();
+        else if (const auto* toggle = dynamic_cast<const ToggleButton*>(&view))
+            drawnInside = toggle->imageEdgeInsets();
         if (drawnInside) {
             const cg::EdgeInsets i = *drawnInside;
             frame = {frame.minX() + i.left, frame.minY() + i.top, frame.width() - i.left - i.right,
                      frame.height() - i.top - i.bottom};
         }
+        // A control that says which part of its frame it draws in takes that part.
+        if (const auto* drawn = dynamic_cast<const EditorLayoutDrawnPart*>(&view))
+            frame = view.convertRectToView(drawn->layoutDrawnPart(), &window);
         control.frame = frame;
         control.round =
             (dynamic_cast<const SVStepKnob*>(&view) || dynamic_cast<const SVRotaryKnob*>(&view)) &&
@@ -436,6 +537,25 @@ std::string EditorLayoutCheck::nameOf(const ui::View& view) {
     return name + "#" + std::to_string(view.tag());
 }
 
+void EditorLayoutCheck::describePaintedTexts(const std::shared_ptr<ui::Image>& image,
+                                             std::vector<PaintedText> texts) {
+    if (!image)
+        return;
+    const std::lock_guard lock(paintedMutex());
+    auto& table = paintedTable();
+    std::erase_if(table, [](const auto& entry) { return entry.second.image.expired(); });
+    table[image.get()] = {image, std::move(texts)};
+}
+
+std::vector<EditorLayoutCheck::PaintedText> EditorLayoutCheck::paintedTexts(const ui::Image& image) {
+    const std::lock_guard lock(paintedMutex());
+    const auto& table = paintedTable();
+    const auto it = table.find(&image);
+    if (it == table.end() || it->second.image.lock().get() != &image)
+        return {};
+    return it->second.texts;
+}
+
 EditorLayoutCheck::Sheet EditorLayoutCheck::collect(const ui::View& window) {
     Sheet sheet;
     sheet.window = window.bounds();
@@ -443,7 +563,7 @@ EditorLayoutCheck::Sheet EditorLayoutCheck::collect(const ui::View& window) {
     // Each view the window holds directly (the editor, a popover) is a layer of its own.
     int layer = 0;
     for (const auto& top : window.subviews())
-        walk.visit(*top, layer++, nullptr);
+        walk.visit(*top, layer++, nullptr, nullptr);
     return sheet;
 }
 
@@ -538,14 +658,31 @@ std::vector<std::string> EditorLayoutCheck::check(const Sheet& sheet) {
             if (used.width > room + kEdge || (width > 0 && used.height > item->frame.height() + kEdge))
                 faults.push_back(label(*item) + " does not fit its frame: the text takes " +
                                  describe({item->frame.origin, used}));
+            // Text painted into a picture is drawn from the top of its box; the line it
+            // takes lies inside the picture, or the picture's edge cuts its letters.
+            if (!item->picture.isEmpty()) {
+                const double w = std::min(used.width, item->frame.width());
+                const double x = item->attributes.alignment == cg::TextAlignment::Left ? item->frame.minX()
+                                 : item->attributes.alignment == cg::TextAlignment::Right
+                                     ? item->frame.maxX() - w
+                                     : item->frame.midX() - w / 2;
+                const cg::Rect line{x, item->frame.minY(), w, used.height};
+                if (!inside(line, item->picture))
+                    faults.push_back(label(*item) + " is cut by the edge of its picture " +
+                                     describe(item->picture) + ": its line takes " + describe(line));
+            }
         }
     }
+    for (const Item& row : sheet.cutRows)
+        faults.push_back("row '" + row.name + "' " + describe(row.frame) +
+                         " is cut by the edge of its list " + describe(row.picture));
     // Each caption with a word names the controls that need one nearest to it (all of
     // them at the same distance); a control no caption names has none a musician can read.
     // Captions a control's own picture paints name it wherever they lie, once one of them
     // has a word; its numbers ("PAD" over "01") still tell it from its neighbours.
     std::map<const Item*, std::set<std::string>> named, painted;
     std::set<const Item*> paintedWord;
+    std::map<const Item*, std::set<const Item*>> namedBy;
     std::map<const ui::View*, const Item*> controlOf;
     for (const Item* control : placed)
         if (control->kind == Kind::Control && control->needsCaption && control->view)
@@ -577,9 +714,45 @@ std::vector<std::string> EditorLayoutCheck::check(const Sheet& sheet) {
             if (gap <= nearest + kEdge)
                 closest.push_back(control);
         }
-        for (const Item* control : closest)
+        for (const Item* control : closest) {
             named[control].insert(caption->text);
+            namedBy[caption].insert(control);
+        }
     }
+    // Captions of different controls stacked less than a line apart read as one block: a
+    // musician cannot tell which control each names.
+    const auto lineOf = [](const Item& caption) {
+        cg::TextAttributes unwrapped = caption.attributes;
+        unwrapped.maximumLines = 0;
+        const double h =
+            std::min(cg::Context::measureText(caption.text, unwrapped, 0).height, caption.frame.height());
+        const cg::Rect ink = EditorLayoutCheck::inkFrame(caption);
+        const double y = caption.view ? caption.frame.midY() - h / 2 : caption.frame.minY();
+        return cg::Rect{ink.minX(), y, ink.width(), h};
+    };
+    for (auto i = namedBy.begin(); i != namedBy.end(); ++i)
+        for (auto j = std::next(i); j != namedBy.end(); ++j) {
+            const Item& a = *i->first;
+            const Item& b = *j->first;
+            if (a.layer != b.layer || std::any_of(i->second.begin(), i->second.end(),
+                                                  [&](const Item* c) { return j->second.count(c) > 0; }))
+                continue;
+            // A text on a control (a display's value) is that control's own.
+            const auto onControl = [&](const Item& caption) {
+                return std::any_of(placed.begin(), placed.end(), [&](const Item* c) {
+                    return c->kind == Kind::Control && c->layer == caption.layer &&
+                           overlaps(body(caption), c->frame);
+                });
+            };
+            if (onControl(a) || onControl(b))
+                continue;
+            const cg::Rect la = lineOf(a), lb = lineOf(b);
+            const double across = std::min(la.maxX(), lb.maxX()) - std::max(la.minX(), lb.minX());
+            const double gap = std::max(la.minY(), lb.minY()) - std::min(la.maxY(), lb.maxY());
+            if (across > kTouch && gap < std::min(la.height(), lb.height()) && !allowed(sheet, a, b))
+                faults.push_back("captions '" + a.text + "' " + describe(a.frame) + " and '" + b.text + "' " +
+                                 describe(b.frame) + " of two controls crowd each other");
+        }
     for (const Item* control : placed)
         if (control->kind == Kind::Control && control->needsCaption && !named.count(control) &&
             !paintedWord.count(control))

@@ -6,9 +6,12 @@
 // "<image>.layout.json" beside each picture that has any. Every control that moves a
 // value (a knob, slider, switch or pad, not a plain button or the keyboard) has a caption
 // with words in it inside or next to it, and no two controls of one panel read the same title.
+// Text an editor paints into a picture at run time (a lane's sample name) is described with
+// the picture, so the check measures it as it measures the artwork's captions.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,8 +19,9 @@
 #include "graphics/Geometry.h"
 
 namespace ui {
+class Image;
 class View;
-}
+} // namespace ui
 
 class EditorLayoutCheck {
 public:
@@ -41,6 +45,16 @@ public:
         const ui::View* view = nullptr;
         // Captions a control's own picture paints: that control.
         const ui::View* on = nullptr;
+        // Captions painted into a picture: the picture's frame, which cuts what crosses it.
+        cg::Rect picture;
+    };
+
+    // A text painted into a picture: what it says, the box it is drawn in (picture
+    // points, drawn from the box's top) and how.
+    struct PaintedText {
+        std::string text;
+        cg::Rect frame;
+        cg::TextAttributes attributes;
     };
 
     // Two items meant to sit on each other (a knob on its ring, a caption on its switch),
@@ -58,6 +72,9 @@ public:
         cg::Rect window;
         std::vector<Item> items;
         std::vector<Allowance> allowances;
+        // Rows of a picker list over the editor (a small popover's) that the list's edge
+        // cuts; `picture` is the visible part of the list.
+        std::vector<Item> cutRows;
     };
 
     // The visible controls, labels and button titles of `window` and the panels and
@@ -76,6 +93,27 @@ public:
     static cg::Rect inkFrame(const Item& caption);
     // The name a view goes by in reports and allowances: its class and tag.
     static std::string nameOf(const ui::View& view);
+
+    // Records the texts an editor paints into `image` (main thread); the check reads them
+    // wherever the picture is shown. Pictures no longer alive are forgotten.
+    static void describePaintedTexts(const std::shared_ptr<ui::Image>& image, std::vector<PaintedText> texts);
+    static std::vector<PaintedText> paintedTexts(const ui::Image& image);
+};
+
+// A view that draws its own text (a bitmap font) says what it reads and where, in its own
+// coordinates, so the check measures it as a caption.
+class EditorLayoutPaintedView {
+public:
+    virtual ~EditorLayoutPaintedView() = default;
+    virtual std::vector<EditorLayoutCheck::PaintedText> layoutPaintedTexts() const = 0;
+};
+
+// A control that draws its content in a part of its frame (a row of blocks in the middle
+// of a taller touch area) says which part, in its own coordinates.
+class EditorLayoutDrawnPart {
+public:
+    virtual ~EditorLayoutDrawnPart() = default;
+    virtual cg::Rect layoutDrawnPart() const = 0;
 };
 
 // An editor whose views are meant to sit on each other says which, and why.

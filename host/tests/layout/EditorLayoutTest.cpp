@@ -38,10 +38,7 @@ const EditorPage kPages[] = {
 
 // The extensions every control of which is captioned; on the others the caption rule's
 // faults are not reported yet.
-const std::set<std::string> kCaptioned = {"Brenik", "Cadrix", "Dallow", "Eltrum", "Fiskel", "Fornel",
-                                          "Glenth", "Hespa",  "Ismer",  "Jaspin", "Krevis", "Lurvik",
-                                          "Medrin", "Norrow", "Palvio", "Pendro", "Rillet", "Soltra",
-                                          "Varnel", "Wenlo",  "Xandel", "Yorvin"};
+const std::set<std::string> kCaptioned = {"Brenik", "Cadrix", "Dallow", "Eltrum", "Fiskel", "Fornel", "Glenth", "Hespa", "Ismer", "Jaspin", "Krevis", "Lurvik", "Medrin", "Norrow", "Obrim", "Palvio", "Pendro", "Rillet", "Soltra", "Tolvar", "Varnel", "Vossel", "Wenlo", "Xandel", "Yorvin", "Zentor"};
 
 bool captionFault(const std::string& fault) {
     return fault.find("has no caption inside or next to it") != std::string::npos ||

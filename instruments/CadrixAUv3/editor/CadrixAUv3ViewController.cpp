@@ -491,18 +491,37 @@ void CadrixAUv3ViewController::updateWaveButton(int lane) {
     char number[16];
     std::snprintf(number, sizeof number, "%02d", lane + 1);
     const std::string laneNumber = number;
-    button->setImage(textImage(bounds.size,
-                               [&](cg::Context& c) {
-                                   const ui::StringAttributes text = themedText(
-                                       nameFont(13), cg::TextAlignment::Center, ui::LineBreakMode::Clipping);
-                                   ui::drawString(c, laneNumber, bounds.offsetBy(0, -2), text);
-                                   ui::drawString(c,
-                                                  name,
-                                                  {bounds.minX() + 3, bounds.minY() + 10, bounds.width() - 9,
-                                                   bounds.height() - 10},
-                                                  text);
-                               }),
-                     ui::ControlState::Normal);
+    // The stand-in face is wider and taller than the display face the layout was made for:
+    // the number takes a smaller line at the top, and the name, below it, the largest size
+    // up to 13 at which it fits the display, so neither is cut by the box.
+    const auto attributesOf = [](const ui::Font& font) {
+        cg::TextAttributes attributes = font.textAttributes();
+        attributes.alignment = cg::TextAlignment::Center;
+        attributes.wraps = false;
+        return attributes;
+    };
+    const double width = bounds.width() - 9;
+    const ui::Font numberFont = nameFont(10);
+    const double numberLine = cg::Context::measureText(laneNumber, attributesOf(numberFont), 0).height;
+    const cg::Rect numberRect{bounds.minX(), bounds.minY() + 1, bounds.width(), numberLine};
+    ui::Font font = nameFont(13);
+    for (double size = 13; size >= 7; size -= 0.5) {
+        font = nameFont(size);
+        const cg::Size used = cg::Context::measureText(name, attributesOf(font), 0);
+        if (used.width <= width && numberRect.maxY() + used.height <= bounds.maxY() - 1)
+            break;
+    }
+    const cg::Rect nameRect{bounds.minX() + 3, numberRect.maxY(), width,
+                            bounds.maxY() - 1 - numberRect.maxY()};
+    auto image = textImage(bounds.size, [&](cg::Context& c) {
+        ui::drawString(c, laneNumber, numberRect,
+                       themedText(numberFont, cg::TextAlignment::Center, ui::LineBreakMode::Clipping));
+        ui::drawString(c, name, nameRect,
+                       themedText(font, cg::TextAlignment::Center, ui::LineBreakMode::Clipping));
+    });
+    EditorLayoutCheck::describePaintedTexts(
+        image, {{laneNumber, numberRect, attributesOf(numberFont)}, {name, nameRect, attributesOf(font)}});
+    button->setImage(image, ui::ControlState::Normal);
 }
 
 void CadrixAUv3ViewController::updateEffectControls() {

@@ -70,6 +70,15 @@ void FornelValueSlider::layoutBlocks_() {
         valueBlocks_[i]->setFrame({double(i) * (side + 1), (b.height() - side) / 2, side, side});
 }
 
+cg::Rect FornelValueSlider::layoutDrawnPart() const {
+    const double n = double(valueBlocks_.size());
+    const cg::Rect b = bounds();
+    if (n <= 0)
+        return b;
+    const double side = (b.width() - (n - 1)) / n;
+    return {0, (b.height() - side) / 2, b.width(), side};
+}
+
 void FornelValueSlider::updateBlocks() {
     const int n = int(valueBlocks_.size());
     const int c = int(value_ * float(n));

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "ui/Color.h"
+#include "ui/EditorLayoutCheck.h"
 #include "ui/VIControl.h"
 
-class FornelValueSlider : public VIControl {
+class FornelValueSlider : public VIControl, public EditorLayoutDrawnPart {
 public:
     explicit FornelValueSlider(const cg::Rect& frame);
     ~FornelValueSlider() override;
@@ -43,6 +44,8 @@ public:
 
     void layoutSubviews() override;
     void updateBlocks();
+    // The row of blocks across the middle of the frame.
+    cg::Rect layoutDrawnPart() const override;
 
     void touchesBegan(const ui::TouchSet& touches, const ui::Event* event) override;
     void touchesMoved(const ui::TouchSet& touches, const ui::Event* event) override;

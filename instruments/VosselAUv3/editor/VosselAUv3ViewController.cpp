@@ -902,5 +902,23 @@ std::vector<EditorLayoutCheck::Allowance> VosselAUv3ViewController::layoutAllowa
     if (startButtonOnScreen_)
         allowances.push_back({"*", "", "the start button covers the whole screen while the title waits", nullptr,
                               startButtonOnScreen_.get()});
+    // The screen's words: a text control's touch area takes in the words over its value.
+    std::vector<const ui::View*> pending;
+    if (baseView_)
+        pending.push_back(baseView_.get());
+    while (!pending.empty()) {
+        const ui::View* view = pending.back();
+        pending.pop_back();
+        if (dynamic_cast<const VosselTextLabel*>(view)) {
+            allowances.push_back({"VosselTextControl*", "",
+                                  "a text control's touch area takes in the words over its value", nullptr,
+                                  view});
+            allowances.push_back({"ImageView*", "",
+                                  "a waveform cell's number lies on the corner of its picture", nullptr,
+                                  view});
+        }
+        for (const auto& sub : view->subviews())
+            pending.push_back(sub.get());
+    }
     return allowances;
 }

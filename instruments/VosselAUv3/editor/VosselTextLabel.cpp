@@ -1,5 +1,7 @@
 #include "VosselTextLabel.h"
 
+#include <algorithm>
+
 VosselTextLabel::VosselTextLabel(const cg::Rect& frame) : ui::View(frame) {
     setBackgroundColor(ui::Color::clearColor());
     setUserInteractionEnabled(false);
@@ -67,4 +69,33 @@ void VosselTextLabel::drawText(cg::Context& context, const cg::Rect& rect) const
 void VosselTextLabel::drawRect(cg::Context& context, const cg::Rect& rect) {
     ui::View::drawRect(context, rect);
     drawText(context, bounds());
+}
+
+std::vector<EditorLayoutCheck::PaintedText> VosselTextLabel::layoutPaintedTexts() const {
+    std::vector<EditorLayoutCheck::PaintedText> words;
+    if (!image_ || text_.empty())
+        return words;
+    const cg::Size sheet = image_->size();
+    const double cellW = textScale_ * sheet.width / 32.0;
+    const double cellH = textScale_ * sheet.height / 32.0;
+    cg::TextAttributes attributes;
+    attributes.family = "DejaVu Sans Mono";
+    attributes.weight = 700;
+    // Letters just inside the cells they fill (a monospaced advance is about 0.6 of the size).
+    attributes.size = cellW / 0.64;
+    attributes.alignment = cg::TextAlignment::Center;
+    attributes.wraps = false;
+    const cg::Rect b = bounds();
+    for (size_t start = 0; start < text_.size();) {
+        if (text_[start] == ' ') {
+            ++start;
+            continue;
+        }
+        const size_t end = std::min(text_.find(' ', start), text_.size());
+        words.push_back({text_.substr(start, end - start),
+                         {b.minX() + double(start) * cellW, b.minY(), double(end - start) * cellW, cellH},
+                         attributes});
+        start = end;
+    }
+    return words;
 }

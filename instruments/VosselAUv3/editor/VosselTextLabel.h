@@ -8,10 +8,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "ui/EditorLayoutCheck.h"
 #include "ui/Image.h"
 #include "ui/View.h"
 
-class VosselTextLabel : public ui::View {
+class VosselTextLabel : public ui::View, public EditorLayoutPaintedView {
 public:
     explicit VosselTextLabel(const cg::Rect& frame = {});
 
@@ -28,6 +29,9 @@ public:
     // without a font image or text.
     void drawText(cg::Context& context, const cg::Rect& rect) const;
     void drawRect(cg::Context& context, const cg::Rect& rect) override;
+    // Each word the label reads, in the cells it takes, measured as a monospaced face whose
+    // letters are as wide as a cell.
+    std::vector<EditorLayoutCheck::PaintedText> layoutPaintedTexts() const override;
 
 private:
     // The glyph of one sheet cell as an image of its own, so that drawing it scaled never

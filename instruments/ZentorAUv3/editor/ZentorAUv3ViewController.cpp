@@ -308,9 +308,9 @@ void ZentorAUv3ViewController::setupMacroControls() {
     layout_.pageView->addSubview(layout_.padView);
     for (int i = 0; i < kPadCount; ++i) {
         auto pad = std::make_shared<MomentarySwitch>(cg::Rect{49.0 + 81 * (i % 4), 201.0 - 84 * (i / 4), 81, 83});
-        // The pad's number on its face, bottom row first as the pads are counted.
+        // The pad's name on its face, bottom row first as the pads are counted.
         auto number = std::make_shared<ui::Label>(cg::Rect{8, 44, 65, 28});
-        number->setText(std::to_string(i + 1));
+        number->setText("PAD " + std::to_string(i + 1));
         number->setFont(ui::Font::boldSystemFontOfSize(14));
         number->setTextColor({1, 1, 1, 0.8});
         number->setTextAlignment(cg::TextAlignment::Center);

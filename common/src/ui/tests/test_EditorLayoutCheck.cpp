@@ -19,6 +19,8 @@
 #include "ui/MomentarySwitch.h"
 #include "ui/SVRotaryKnob.h"
 #include "ui/SVToggleSwitch.h"
+#include "ui/ScrollView.h"
+#include "ui/TableViewCell.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
 
@@ -184,6 +186,48 @@ TEST(EditorLayoutCheck, AControlWithoutACaptionOfWordsIsNamed) {
     }
 }
 
+TEST(EditorLayoutCheck, ALabelAControlHoldsIsItsCaption) {
+    // The resonance knob's only caption is a label on its own face: a name, or a bare number.
+    for (const std::string text : {"RESO", "7"}) {
+        Page page;
+        page.resonanceCaption->removeFromSuperview();
+        auto face = std::make_shared<ui::Label>(cg::Rect(5, 28, 60, 14));
+        face->setText(text);
+        face->setFont(ui::Font::systemFontOfSize(10));
+        page.resonance->addSubview(face);
+        const auto faults = EditorLayoutCheck::check(page.sheet());
+        EXPECT_EQ(faults.size(), text == "7" ? 1u : 0u) << testing::PrintToString(faults);
+        EXPECT_EQ(mentions(faults, "'SVRotaryKnob#2' (130,40 70x70) has no caption"), text == "7");
+    }
+}
+
+// Words drawn in a bitmap face by the view itself.
+class BitmapWords : public ui::View, public EditorLayoutPaintedView {
+public:
+    BitmapWords(const cg::Rect& frame, std::string word) : ui::View(frame), word_(std::move(word)) {}
+    std::vector<EditorLayoutCheck::PaintedText> layoutPaintedTexts() const override {
+        cg::TextAttributes attributes;
+        attributes.size = 10;
+        attributes.wraps = false;
+        return {{word_, {0, 0, bounds().width(), bounds().height()}, attributes}};
+    }
+
+private:
+    std::string word_;
+};
+
+TEST(EditorLayoutCheck, WordsAViewDrawsItselfAreCaptions) {
+    // The resonance knob's only caption is drawn by a view of bitmap letters under it.
+    for (const std::string word : {"RESO", "7"}) {
+        Page page;
+        page.resonanceCaption->removeFromSuperview();
+        page.root->addSubview(std::make_shared<BitmapWords>(cg::Rect(130, 112, 70, 14), word));
+        const auto faults = EditorLayoutCheck::check(page.sheet());
+        EXPECT_EQ(faults.size(), word == "7" ? 1u : 0u) << testing::PrintToString(faults);
+        EXPECT_EQ(mentions(faults, "'SVRotaryKnob#2' (130,40 70x70) has no caption"), word == "7");
+    }
+}
+
 TEST(EditorLayoutCheck, ControlsOfOnePanelReadingTheSameTitleAreNamed) {
     // Two send switches whose pictures paint the same word and nothing else names them.
     const auto folder = std::filesystem::path(testing::TempDir()) /
@@ -272,6 +316,122 @@ TEST(EditorLayoutCheck, ALabelAControlHoldsAndAFieldsPlaceholderCaptionIt) {
     }
     const auto faults = EditorLayoutCheck::check(page.sheet());
     EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
+
+TEST(EditorLayoutCheck, TextPaintedIntoAPictureIsMeasuredAndCutByItsEdge) {
+    // A lane's name drawn into its button's picture at run time: it fits its box, runs past
+    // it, or its line rises above the picture's top edge.
+    struct Case {
+        const char* text;
+        cg::Rect frame;
+        const char* fault; // empty when the page passes
+    };
+    const Case cases[] = {{"Kick", {3, 10, 62, 16}, ""},
+                          {"Side Stick", {3, 10, 62, 16}, "does not fit its frame"},
+                          {"01", {0, -2, 71, 16}, "is cut by the edge of its picture (240,40 71x31)"}};
+    for (const Case& c : cases) {
+        Page page;
+        auto lane = std::make_shared<ui::Button>(ui::ButtonType::Custom, cg::Rect(240, 40, 71, 31));
+        auto image = ui::Image::imageWithSize({71, 31}, 1.0, false, [](cg::Context& context) {
+            context.setFillColor({0, 0, 0, 1});
+            context.fillRect({0, 0, 71, 31});
+        });
+        cg::TextAttributes text;
+        text.family = "DejaVu Sans Mono";
+        text.size = 13;
+        text.weight = 700;
+        text.alignment = cg::TextAlignment::Center;
+        text.wraps = false;
+        EditorLayoutCheck::describePaintedTexts(image, {{c.text, c.frame, text}});
+        lane->setImage(image, ui::ControlState::Normal);
+        page.root->addSubview(lane);
+        page.window->layoutIfNeeded();
+        const auto faults = EditorLayoutCheck::check(page.sheet());
+        if (*c.fault == 0) {
+            EXPECT_TRUE(faults.empty()) << c.text << ": " << testing::PrintToString(faults);
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << c.text << ": " << testing::PrintToString(faults);
+            EXPECT_TRUE(mentions(faults, std::string("caption '") + c.text + "'")) << faults[0];
+            EXPECT_TRUE(mentions(faults, c.fault)) << faults[0];
+        }
+    }
+}
+
+// A row of blocks in the middle of a taller touch area.
+class BlockRow : public ui::Control, public EditorLayoutDrawnPart {
+public:
+    BlockRow(const cg::Rect& frame, const cg::Rect& drawn) : ui::Control(frame), drawn_(drawn) {}
+    cg::Rect layoutDrawnPart() const override { return drawn_; }
+
+private:
+    cg::Rect drawn_;
+};
+
+TEST(EditorLayoutCheck, AControlCrossesItsPanelByThePartItDraws) {
+    // The FILTER panel ends at 140: the row's touch area always passes it, its blocks
+    // only in the second case.
+    for (const double top : {10.0, 15.0}) {
+        Page page;
+        auto row = std::make_shared<BlockRow>(cg::Rect(120, 120, 70, 30), cg::Rect(0, top, 70, 10));
+        page.root->addSubview(row);
+        EditorLayoutCheck::Sheet sheet = page.sheet();
+        for (auto& item : sheet.items)
+            if (item.view == row.get())
+                item.needsCaption = false;
+        const auto faults = EditorLayoutCheck::check(sheet);
+        EXPECT_EQ(mentions(faults, "crosses the border of panel 'FILTER'"), top > 10) << top;
+        EXPECT_EQ(faults.size(), top > 10 ? 1u : 0u) << testing::PrintToString(faults);
+    }
+}
+
+TEST(EditorLayoutCheck, APickerListThatCutsARowIsNamed) {
+    // A popover's list of 44-point rows: 100 points tall (the third row cut), 88 scrolled by
+    // half a row (the first and the third cut), or 88 at its top (two whole rows).
+    struct Case {
+        double height;
+        double offset;
+        std::vector<std::string> cut;
+    };
+    const Case cases[] = {{100, 0, {"row 'Effect 3' (240,118 140x44)"}},
+                          {88, 22, {"row 'Effect 1' (240,8 140x44)", "row 'Effect 3' (240,96 140x44)"}},
+                          {88, 0, {}}};
+    for (const Case& c : cases) {
+        Page page;
+        auto popover = std::make_shared<ui::View>(cg::Rect(240, 20, 140, 160));
+        auto list = std::make_shared<ui::ScrollView>(cg::Rect(0, 10, 140, c.height));
+        list->setContentSize({140, 44 * 5});
+        for (int i = 0; i < 5; ++i) {
+            auto cell = std::make_shared<ui::TableViewCell>();
+            cell->setFrame({0, 44.0 * i, 140, 44});
+            cell->textLabel()->setText("Effect " + std::to_string(i + 1));
+            list->addSubview(cell);
+        }
+        list->setContentOffset({0, c.offset});
+        popover->addSubview(list);
+        page.window->addSubview(popover);
+        page.window->layoutIfNeeded();
+        const auto faults = EditorLayoutCheck::check(page.sheet());
+        EXPECT_EQ(faults.size(), c.cut.size()) << testing::PrintToString(faults);
+        for (const auto& row : c.cut)
+            EXPECT_TRUE(mentions(faults, row + " is cut by the edge of its list"))
+                << testing::PrintToString(faults);
+    }
+}
+
+TEST(EditorLayoutCheck, CaptionsOfTwoControlsStackedTooCloseAreNamed) {
+    // One knob above the other with both captions in the gap between them; then the upper
+    // knob's caption moves beside its knob.
+    const std::string tall = R"({"panels":[{"name":"FILTER","frame":[20,10,200,185]}]})";
+    for (const bool beside : {false, true}) {
+        Page page;
+        page.cutoff->setFrame({40, 30, 70, 70});
+        page.resonance->setFrame({40, 126, 60, 60});
+        page.cutoffCaption->setFrame(beside ? cg::Rect(112, 58, 60, 14) : cg::Rect(40, 100, 70, 14));
+        page.resonanceCaption->setFrame({40, 111, 60, 14});
+        const auto faults = EditorLayoutCheck::check(page.sheet(tall));
+        EXPECT_EQ(mentions(faults, "of two controls crowd each other"), !beside)
+            << testing::PrintToString(faults);
+        EXPECT_EQ(faults.size(), beside ? 0u : 1u) << testing::PrintToString(faults);
+    }
 }
 
 } // namespace

@@ -163,6 +163,23 @@ TEST_F(ParamListPicker, MarksTheEntryThePresentValueSelects) {
     EXPECT_DOUBLE_EQ(p->tableView()->contentOffset().y, row.midY() - 160);
 }
 
+TEST_F(ParamListPicker, InAPopoverItShowsWholeRowsAroundTheMarkedOne) {
+    // A popover sizes the list only after it appears: the rows then fill its height in an
+    // odd number of whole rows, the marked one centred, none cut at either edge.
+    ListOfEntries tall({40});
+    control(kPublic).setParameter(20.0f / 39.0f);
+    auto p = picker(&tall, kPublic);
+    window = std::make_shared<ui::Window>(cg::Rect(0, 0, 140, 320));
+    window->addSubview(p->view());
+    p->view()->setFrame({0, 0, 140, 320});
+    window->layoutIfNeeded();
+    const auto& table = p->tableView();
+    EXPECT_DOUBLE_EQ(table->rowHeight() * 7, 320);
+    const cg::Rect row = table->rectForRowAtIndexPath({0, 20});
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, row.midY() - 160);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, 17 * table->rowHeight()) << "the top row shows whole";
+}
+
 TEST_F(ParamListPicker, WritesTheChosenEntrysNumber) {
     ListOfEntries list({3, 4}, true);
     auto p = picker(&list, kPublic);
