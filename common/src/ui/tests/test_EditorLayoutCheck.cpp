@@ -186,6 +186,38 @@ TEST(EditorLayoutCheck, AControlWithoutACaptionOfWordsIsNamed) {
     }
 }
 
+TEST(EditorLayoutCheck, ControlsOfOnePanelReadingTheSameTitleAreNamed) {
+    // Two send switches whose pictures paint the same word and nothing else names them.
+    const auto folder = std::filesystem::path(testing::TempDir()) /
+                        ("editor_layout_check_titles_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto blank = ui::Image::imageWithSize({40, 18}, 2.0, false, [](cg::Context&) {});
+    for (const std::string name : {"Send", "Send2"}) {
+        ASSERT_TRUE(blank->writePNG((folder / (name + "@2x.png")).string()));
+        std::ofstream(folder / (name + ".layout.json"))
+            << R"({"captions":[{"text":")" << (name == "Send" ? "FX" : "FX 2")
+            << R"(","frame":[0,4,40,10],"size":8}]})";
+    }
+    Page page;
+    std::vector<std::shared_ptr<SVToggleSwitch>> sends;
+    for (int i = 0; i < 2; ++i) {
+        auto send = std::make_shared<SVToggleSwitch>(cg::Rect(240 + 50 * i, 150, 40, 18));
+        send->setTag(20 + i);
+        send->setToggleImages({ui::Image::imageWithContentsOfFile((folder / "Send@2x.png").string())});
+        page.root->addSubview(send);
+        sends.push_back(send);
+    }
+    page.window->layoutIfNeeded();
+    const auto faults = EditorLayoutCheck::check(page.sheet());
+    EXPECT_TRUE(mentions(faults, "controls 'SVToggleSwitch#20' and 'SVToggleSwitch#21' both read 'FX'"));
+    EXPECT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
+    sends[1]->setToggleImages({ui::Image::imageWithContentsOfFile((folder / "Send2@2x.png").string())});
+    page.window->layoutIfNeeded();
+    const auto mended = EditorLayoutCheck::check(page.sheet());
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(mended.empty()) << testing::PrintToString(mended);
+}
+
 TEST(EditorLayoutCheck, ALabelAControlHoldsIsItsCaption) {
     // The resonance knob's only caption is a label on its own face: a name, or a bare number.
     for (const std::string text : {"RESO", "7"}) {
@@ -226,38 +258,6 @@ TEST(EditorLayoutCheck, WordsAViewDrawsItselfAreCaptions) {
         EXPECT_EQ(faults.size(), word == "7" ? 1u : 0u) << testing::PrintToString(faults);
         EXPECT_EQ(mentions(faults, "'SVRotaryKnob#2' (130,40 70x70) has no caption"), word == "7");
     }
-}
-
-TEST(EditorLayoutCheck, ControlsOfOnePanelReadingTheSameTitleAreNamed) {
-    // Two send switches whose pictures paint the same word and nothing else names them.
-    const auto folder = std::filesystem::path(testing::TempDir()) /
-                        ("editor_layout_check_titles_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const auto blank = ui::Image::imageWithSize({40, 18}, 2.0, false, [](cg::Context&) {});
-    for (const std::string name : {"Send", "Send2"}) {
-        ASSERT_TRUE(blank->writePNG((folder / (name + "@2x.png")).string()));
-        std::ofstream(folder / (name + ".layout.json"))
-            << R"({"captions":[{"text":")" << (name == "Send" ? "FX" : "FX 2")
-            << R"(","frame":[0,4,40,10],"size":8}]})";
-    }
-    Page page;
-    std::vector<std::shared_ptr<SVToggleSwitch>> sends;
-    for (int i = 0; i < 2; ++i) {
-        auto send = std::make_shared<SVToggleSwitch>(cg::Rect(240 + 50 * i, 150, 40, 18));
-        send->setTag(20 + i);
-        send->setToggleImages({ui::Image::imageWithContentsOfFile((folder / "Send@2x.png").string())});
-        page.root->addSubview(send);
-        sends.push_back(send);
-    }
-    page.window->layoutIfNeeded();
-    const auto faults = EditorLayoutCheck::check(page.sheet());
-    EXPECT_TRUE(mentions(faults, "controls 'SVToggleSwitch#20' and 'SVToggleSwitch#21' both read 'FX'"));
-    EXPECT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
-    sends[1]->setToggleImages({ui::Image::imageWithContentsOfFile((folder / "Send2@2x.png").string())});
-    page.window->layoutIfNeeded();
-    const auto mended = EditorLayoutCheck::check(page.sheet());
-    std::filesystem::remove_all(folder);
-    EXPECT_TRUE(mended.empty()) << testing::PrintToString(mended);
 }
 
 TEST(EditorLayoutCheck, ALabelAControlHoldsAndAFieldsPlaceholderCaptionIt) {
@@ -316,6 +316,7 @@ TEST(EditorLayoutCheck, ALabelAControlHoldsAndAFieldsPlaceholderCaptionIt) {
     }
     const auto faults = EditorLayoutCheck::check(page.sheet());
     EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
+}
 
 TEST(EditorLayoutCheck, TextPaintedIntoAPictureIsMeasuredAndCutByItsEdge) {
     // A lane's name drawn into its button's picture at run time: it fits its box, runs past
