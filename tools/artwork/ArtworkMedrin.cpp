@@ -205,7 +205,7 @@ std::shared_ptr<ui::Image> button(double w, double h, int look, const cg::Color&
 // the display with the waveform and its selectors below, and the two knobs. Each holds its
 // controls whole.
 const std::vector<std::pair<const char*, cg::Rect>> kRexSections = {{"LOOPS", {28, 175, 160, 225}},
-                                                                    {"BUTTONS", {200, 146, 46, 60}},
+                                                                    {"BUTTONS", {200, 146, 94, 60}},
                                                                     {"LOOP", {210, 208, 526, 222}},
                                                                     {"KNOBS", {520, 110, 200, 84}}};
 
