@@ -30,10 +30,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     static const int kSizes[6] = {BrenikHost::kEditBufferSize, BrenikHost::kAllDataSize, 100488, 492728, 500912,
                                   BrenikHost::kAllDataSize - 1};
+    // The host's edit buffer and all data as the previous input left them, taken again only
+    // after a chunk was accepted: a refused input costs one snapshot rather than three.
+    struct Kept {
+        std::vector<uint8_t> image;
+        bool fresh = false;
+    };
+    static Kept kept[2];
+    const auto keptImage = [](bool all) -> const std::vector<uint8_t>& {
+        Kept& k = kept[all];
+        if (!k.fresh) k.image = snapshot(host, all), k.fresh = true;
+        return k.image;
+    };
     const int kind = data[0] % 6;
     std::vector<uint8_t> image;
-    if (kind == 0) image = snapshot(host, false);
-    else if (kind == 1 || kind == 5) image = snapshot(host, true);
+    if (kind == 0) image = keptImage(false);
+    else if (kind == 1 || kind == 5) image = keptImage(true);
     if (image.empty()) {
         image.assign(size_t(kSizes[kind]), 0);
         std::memcpy(image.data(), "MVAL", 4);
@@ -42,9 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     image.resize(size_t(kSizes[kind]));
     fuzz::applyPatches(image, data, size, 1);
     const bool editBuffer = kind == 0;
-    const std::vector<uint8_t> before = snapshot(host, !editBuffer);
+    const std::vector<uint8_t>& before = keptImage(!editBuffer);
     const bool accepted = editBuffer ? host.SetBrenikEditBufferData(image.data(), int(image.size())) != 0
                                      : host.SetAllData(image.data(), int(image.size()));
     if (!accepted && snapshot(host, !editBuffer) != before) __builtin_trap();
+    if (accepted) kept[0].fresh = kept[1].fresh = false;
     return 0;
 }

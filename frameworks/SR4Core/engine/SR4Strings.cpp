@@ -1,6 +1,7 @@
 #include "engine/SR4Strings.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,6 +23,14 @@ template <typename... Args> std::string format(const char* pattern, Args... args
     if (length < 0 || length >= int(sizeof buffer))
         return {};
     return std::string(buffer, size_t(length));
+}
+
+// A shown value as a whole number, truncated; a value of a damaged image that is not a
+// number shows as 0 and one past the int range as its end, rather than an undefined cast.
+int shownInt(float v) {
+    if (!std::isfinite(v))
+        return 0;
+    return v <= -2147483648.0f ? INT32_MIN : v >= 2147483647.0f ? INT32_MAX : int(v);
 }
 
 struct Lists {
@@ -246,7 +255,7 @@ std::string CSR4Strings::ProgParameterDisplay(int index, float x, const int ccOf
     case 29:
         return format("%3d", CParameter::QuantizeToInt(x, d->numValues, int(d->min)));
     case 30:
-        return format("%2d", int(v));
+        return format("%2d", shownInt(v));
     default:
         break;
     }

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <thread>
 
-#include "bastel/BastelBankNames.h"
 #include "foundation/RegularFile.h"
 #include "pcm/KrevisPCMPath.h"
 #include "pcm/ParameterReader.h"
 #include "pcm/SampleWordCoding.h"
 #include "plugin/LoadProblems.h"
+#include "bastel/BastelBankNames.h"
 
 namespace velmar::pellux::PCM {
 
@@ -110,8 +110,7 @@ PelluxPCMStorage::~PelluxPCMStorage() {
 }
 
 fnd::DispatchQueue& PelluxPCMStorage::sampleReaderQueue() {
-    static const std::shared_ptr<fnd::DispatchQueue> queue =
-        fnd::DispatchQueue::makeSerial("org.sorvik.krevis.sample-reader");
+    static const std::shared_ptr<fnd::DispatchQueue> queue = fnd::DispatchQueue::makeSerial("org.sorvik.krevis.sample-reader");
     return *queue;
 }
 
@@ -213,8 +212,7 @@ std::vector<ZoneRecord> PelluxPCMStorage::zoneList(int32_t bank, int32_t multisa
     return zoneList_(bank, multisample).zones;
 }
 
-uint64_t PelluxPCMStorage::totalSamples(const std::vector<ZoneRecord>& zones,
-                                        const std::vector<uint8_t>* usable) {
+uint64_t PelluxPCMStorage::totalSamples(const std::vector<ZoneRecord>& zones, const std::vector<uint8_t>* usable) {
     uint64_t total = 0;
     for (size_t i = 0; i < zones.size(); ++i) {
         if (usable && !(*usable)[i])
@@ -258,8 +256,7 @@ int32_t PelluxPCMStorage::decideLoadMode(int32_t bank, const std::vector<ZoneRec
     return kLoadStreamed;
 }
 
-int32_t PelluxPCMStorage::chooseLoadMode(int32_t bank, int32_t multisample,
-                                         const std::vector<ZoneRecord>& zones) {
+int32_t PelluxPCMStorage::chooseLoadMode(int32_t bank, int32_t multisample, const std::vector<ZoneRecord>& zones) {
     if (!validBank_(bank) || multisample < 0 || multisample >= multisampleCount(bank) || zones.empty())
         return kNoLoad;
     std::lock_guard lock(catalogueMutex_);
@@ -308,8 +305,7 @@ void PelluxPCMStorage::loadResident_(int32_t bank, int32_t multisample, int32_t 
         std::lock_guard lock(shared.mutex);
         for (const auto& entry : shared.objects) {
             auto object = entry.lock();
-            if (object && object->bank == bank && object->multisample == multisample &&
-                !object->buffer->cancelled) {
+            if (object && object->bank == bank && object->multisample == multisample && !object->buffer->cancelled) {
                 record = {true, bank, multisample, kLoadResident, object};
                 setResident(slot, object->topKey, object->buffer);
                 return;

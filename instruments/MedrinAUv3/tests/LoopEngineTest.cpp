@@ -442,7 +442,7 @@ TEST(MedrinLoopEngine, LoweringPolyphonyKeepsASoundingVoiceBelowTheCount) {
     TempDir dir;
     EngineFixture f;
     f.load(0, writeLoopFile(dir, "a.rx2", loopCut(2)));
-    f.engine.setParameter(50, 1.0f);       // full sustain: the slice plays as recorded
+    f.engine.setParameter(50, 1.0f);        // full sustain: the slice plays as recorded
     f.engine.setParameter(54, 11.0f / 15); // twelve voices, below the sixteen before
     f.engine.ProcessEvents(0x90, 36, 100, 0, false, 0);
     const std::vector<float> out = render(f.engine, 44100 / 5);

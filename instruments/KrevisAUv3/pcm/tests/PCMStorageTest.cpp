@@ -39,10 +39,7 @@ TEST(LoadMode, StreamsLargeMultisamplesItsLookAheadCanFollow) {
         {"other banks reach the top key", 3, {zone(limit, 100, 80)}, 1},
         {"a lower zone too fast", 3, {zone(limit, 90, 60), zone(8, 127, 120, 2 * limit)}, 1},
         {"only the last zone too fast", 3, {zone(limit, 70, 60), zone(8, 127, 80, 2 * limit)}, 2},
-        {"zones after the limit are not looked at",
-         3,
-         {zone(limit, 120, 110), zone(8, 127, 1, 2 * limit)},
-         2},
+        {"zones after the limit are not looked at", 3, {zone(limit, 120, 110), zone(8, 127, 1, 2 * limit)}, 2},
         {"no zones", 3, {}, 0},
     };
     for (const auto& c : cases)
