@@ -3,7 +3,6 @@
 // and the window, every caption fitting its frame) and draws a picture of its own.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,10 +34,6 @@ const EditorPage kPages[] = {
     EditorPage::Marker, EditorPage::Import,   EditorPage::Files,    EditorPage::Second, EditorPage::Info,
     EditorPage::Third,  EditorPage::Fourth,   EditorPage::Fifth,    EditorPage::Sixth,  EditorPage::Seventh,
     EditorPage::Eighth, EditorPage::Keyboard, EditorPage::Patterns, EditorPage::Amps,   EditorPage::Sounds};
-
-// The extensions every control of which is captioned; on the others the caption rule's
-// faults are not reported yet.
-const std::set<std::string> kCaptioned = {"Brenik", "Cadrix", "Dallow", "Eltrum", "Fiskel", "Fornel", "Glenth", "Hespa", "Ismer", "Jaspin", "Krevis", "Lurvik", "Medrin", "Norrow", "Obrim", "Palvio", "Pendro", "Rillet", "Soltra", "Tolvar", "Varnel", "Vossel", "Wenlo", "Xandel", "Yorvin", "Zentor"};
 
 bool captionFault(const std::string& fault) {
     return fault.find("has no caption inside or next to it") != std::string::npos ||
@@ -80,10 +75,11 @@ TEST_P(EveryEditorPage, PassesTheLayoutCheckAndDrawsAPictureOfItsOwn) {
         if (!image)
             continue;
         for (const auto& fault : *faults) {
-            // The host's test extension draws bare knobs on a plain view: it has no panels.
+            // The host's test extension draws bare knobs on a plain view: it has no panels
+            // and no captions.
             if (GetParam() == "TestSynth" && fault.find("describe no panels") != std::string::npos)
                 continue;
-            if (!kCaptioned.count(GetParam()) && captionFault(fault))
+            if (GetParam() == "TestSynth" && captionFault(fault))
                 continue;
             ADD_FAILURE() << GetParam() << " " << EditorRenderer::pageName(page) << ": " << fault;
         }
