@@ -160,7 +160,8 @@ std::vector<FactoryProgram> krevisFactoryPrograms() {
     add("EP Small Phase", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 23, {{2, 40}, {3, 60}}); });
     add("EP Chorus", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 19, {}); b.slot(1, 32, {{2, 60}, {3, 50}}); });
     add("EP Wah Funk", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 11, {{2, 30}, {3, 100}}); b.amp(1, 4, 80); });
-    add("EP Cabinet Amp", [](Builder& b) { b.velocityLayers(0, "Tine"); b.filter(0, 6, 3); b.slot(0, 2, {}); b.amp(3, 3, 110, 100, 30, 100, 4); });
+    // Cabinet 6: through cabinet 3 the tine's attack stood 1.7 times above the note's body.
+    add("EP Cabinet Amp", [](Builder& b) { b.velocityLayers(0, "Tine"); b.filter(0, 6, 3); b.slot(0, 2, {}); b.amp(3, 6, 110, 100, 30, 100, 4); });
     add("Reed Wurly", [](Builder& b) { b.velocityLayers(0, "Reed"); b.envelope(0, 0, 6, 3, 3); });
     add("Reed Drive", [](Builder& b) { b.velocityLayers(0, "Reed"); b.slot(0, 36, {{2, 90}, {3, 70}, {11, 40}}); b.amp(4, 4, 30, 64, 64, 64, 0); });
     add("Reed Tremolo", [](Builder& b) { b.velocityLayers(0, "Reed"); b.syncedMg(0, 2, 7, 6); });
@@ -187,7 +188,8 @@ std::vector<FactoryProgram> krevisFactoryPrograms() {
     add("Strings Wide", [](Builder& b) { b.timbre(0, kp::kMonoStereo, 1); b.layer(0, 0, "StringsL"); b.envelope(0, 3, 10, 10, 5); b.slot(1, 34, {{2, 60}, {3, 50}}); });
     add("Strings Slow", [](Builder& b) { b.layer(0, 0, "StringsR", 1, 10); b.envelope(0, 5, 10, 10, 6); b.filter(0, 9, 0); b.timbre(0, kp::kOutputVolume, 10); });
     add("Pad Warm", [](Builder& b) { b.timbre(0, kp::kMonoStereo, 1); b.layer(0, 0, "PadL"); b.envelope(0, 4, 10, 10, 7); b.filter(0, 6, 2); b.slot(0, 22, {}); });
-    add("Pad Sweep", [](Builder& b) { b.layer(0, 0, "PadR", 1, 10); b.timbre(0, kp::kOutputVolume, 10); b.envelope(0, 4, 10, 10, 7); b.filter(0, 4, 5, 6); b.slot(1, 28, {{2, 60}, {3, 50}}); });
+    // The filter envelope sweeps up and settles below the top, where CC 74 still moves the cutoff.
+    add("Pad Sweep", [](Builder& b) { b.layer(0, 0, "PadR", 1, 10); b.timbre(0, kp::kOutputVolume, 10); b.envelope(0, 4, 10, 10, 7); b.filter(0, 4, 5, 6); b.timbre(0, kp::kFltrEgAttack, 4); b.timbre(0, kp::kFltrEgAttack + 3, 0); b.slot(1, 28, {{2, 60}, {3, 50}}); });
     add("Choir Aah", [](Builder& b) { b.layer(0, 0, "ChoirAh"); b.envelope(0, 5, 10, 10, 5); b.slot(1, 33, {{2, 60}, {3, 60}}); });
     add("Choir Ooh", [](Builder& b) { b.layer(0, 0, "ChoirOo"); b.envelope(0, 5, 10, 10, 5); b.slot(0, 21, {}); });
     add("Choir Vowels", [](Builder& b) { b.layer(0, 0, "ChoirAh", 70); b.layer(0, 1, "ChoirEe", 1); b.envelope(0, 4, 10, 10, 5); });
