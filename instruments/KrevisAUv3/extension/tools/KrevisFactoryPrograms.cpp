@@ -189,7 +189,7 @@ std::vector<FactoryProgram> krevisFactoryPrograms() {
     add("Strings Slow", [](Builder& b) { b.layer(0, 0, "StringsR", 1, 10); b.envelope(0, 5, 10, 10, 6); b.filter(0, 9, 0); b.timbre(0, kp::kOutputVolume, 10); });
     add("Pad Warm", [](Builder& b) { b.timbre(0, kp::kMonoStereo, 1); b.layer(0, 0, "PadL"); b.envelope(0, 4, 10, 10, 7); b.filter(0, 6, 2); b.slot(0, 22, {}); });
     // The filter envelope sweeps up and settles below the top, where CC 74 still moves the cutoff.
-    add("Pad Sweep", [](Builder& b) { b.layer(0, 0, "PadR", 1, 10); b.timbre(0, kp::kOutputVolume, 10); b.envelope(0, 4, 10, 10, 7); b.filter(0, 4, 5, 6); b.timbre(0, kp::kFltrEgAttack, 4); b.timbre(0, kp::kFltrEgAttack + 3, 0); b.slot(1, 28, {{2, 60}, {3, 50}}); });
+    add("Pad Sweep", [](Builder& b) { b.layer(0, 0, "PadR", 1, 10); b.timbre(0, kp::kOutputVolume, 10); b.envelope(0, 4, 10, 10, 7); b.filter(0, 4, 5, 4); b.timbre(0, kp::kFltrEgAttack, 4); b.timbre(0, kp::kFltrEgAttack + 3, 0); b.slot(1, 28, {{2, 60}, {3, 50}}); });
     add("Choir Aah", [](Builder& b) { b.layer(0, 0, "ChoirAh"); b.envelope(0, 5, 10, 10, 5); b.slot(1, 33, {{2, 60}, {3, 60}}); });
     add("Choir Ooh", [](Builder& b) { b.layer(0, 0, "ChoirOo"); b.envelope(0, 5, 10, 10, 5); b.slot(0, 21, {}); });
     add("Choir Vowels", [](Builder& b) { b.layer(0, 0, "ChoirAh", 70); b.layer(0, 1, "ChoirEe", 1); b.envelope(0, 4, 10, 10, 5); });
