@@ -97,7 +97,8 @@ std::vector<FactoryProgram> brenikFactoryPrograms() {
         // Lead: high gain with delay and reverb behind it.
         {"Lead Deep", 9, 0, 10, 0.8f, kDelay | kReverb, {{kDelayTime, 0.35f}}},
         {"Lead Silver", 14, 1, 17, 0.85f, kDelay, {{kDelayFeedback, 0.5f}}},
-        {"Lead Metal", 10, 0, 19, 0.7f, kDelay, {{kAmpMiddle, 0.3f}, {kAmpBass, 0.7f}}},
+        // Not the Skarn: its +13 dB low peak rings out the gallop's first chug twice as loud as the rest.
+        {"Lead Metal", 10, 0, 16, 0.7f, kDelay, {{kAmpMiddle, 0.3f}, {kAmpBass, 0.7f}}},
         {"Lead Modern", 11, 2, 18, 0.8f, kDelay, {{kAmpPresence, 0.7f}}},
         {"Lead Drive", 24, 0, 20, 0.75f, kChorus | kDelay, {}},
         {"Lead Dorvath", 19, 1, 8, 0.8f, kReverb, {{kReverbTime, 0.7f}}},
@@ -118,7 +119,7 @@ std::vector<FactoryProgram> brenikFactoryPrograms() {
         {"Wash Mist", 0, 0, 4, 0.3f, kChorus | kDelay | kReverb, {{kChorusSpeed, 0.3f}}},
         // Motion: the sequenced patterns at other step ratios.
         {"Motion Split", 28, 0, 16, 0.5f, kDelay, {{kRatio, 1.0f}}},
-        {"Motion Layer", 33, 0, 4, 0.5f, kChorus, {{kRatio, 1.0f / 3}}},
+        {"Motion Layer", 8, 1, 4, 0.5f, kChorus, {{kRatio, 2.0f / 3}}},
         {"Motion Glass", 15, 0, 7, 0.45f, kDelay | kReverb, {{kRatio, 1.0f}}},
         {"Motion Tempo", 29, 0, 11, 0.5f, kDelay, {{kDelayFactor, 0.7f}}},
         {"Motion Stack", 34, 1, 15, 0.55f, kWide, {{kRatio, 0.0f}}},

@@ -42,7 +42,7 @@ inline const velmar::sorvik::tools::ProgramLevels& brenikProgramLevels() {
         {"Wash Aurora", 11.91f},
         {"Wash Mist", 3.0f},
         {"Motion Split", -14.94f},
-        {"Motion Layer", 43.74f},
+        {"Motion Layer", -30.43f},
         {"Motion Glass", -3.77f},
         {"Motion Tempo", -21.68f},
         {"Motion Stack", -21.54f},

@@ -160,7 +160,8 @@ std::vector<FactoryProgram> krevisFactoryPrograms() {
     add("EP Small Phase", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 23, {{2, 40}, {3, 60}}); });
     add("EP Chorus", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 19, {}); b.slot(1, 32, {{2, 60}, {3, 50}}); });
     add("EP Wah Funk", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 11, {{2, 30}, {3, 100}}); b.amp(1, 4, 80); });
-    add("EP Cabinet Amp", [](Builder& b) { b.velocityLayers(0, "Tine"); b.filter(0, 6, 3); b.slot(0, 2, {}); b.amp(3, 3, 110, 100, 30, 100, 4); });
+    // Cabinet 6: through cabinet 3 the tine's attack stood 1.7 times above the note's body.
+    add("EP Cabinet Amp", [](Builder& b) { b.velocityLayers(0, "Tine"); b.filter(0, 6, 3); b.slot(0, 2, {}); b.amp(3, 6, 110, 100, 30, 100, 4); });
     add("Reed Wurly", [](Builder& b) { b.velocityLayers(0, "Reed"); b.envelope(0, 0, 6, 3, 3); });
     add("Reed Drive", [](Builder& b) { b.velocityLayers(0, "Reed"); b.slot(0, 36, {{2, 90}, {3, 70}, {11, 40}}); b.amp(4, 4, 30, 64, 64, 64, 0); });
     add("Reed Tremolo", [](Builder& b) { b.velocityLayers(0, "Reed"); b.syncedMg(0, 2, 7, 6); });
@@ -199,11 +200,14 @@ std::vector<FactoryProgram> krevisFactoryPrograms() {
         b.filter(0, 6, 2);
         b.slot(0, 22, {});
     });
+    // The filter envelope sweeps up and settles below the top, where CC 74 still moves the cutoff.
     add("Pad Sweep", [](Builder& b) {
         b.layer(0, 0, "PadR", 1, 10);
         b.timbre(0, kp::kOutputVolume, 10);
         b.envelope(0, 4, 10, 10, 5.5f);
-        b.filter(0, 4, 5, 6);
+        b.filter(0, 4, 5, 4);
+        b.timbre(0, kp::kFltrEgAttack, 4);
+        b.timbre(0, kp::kFltrEgAttack + 3, 0);
         b.slot(1, 28, {{2, 60}, {3, 50}});
     });
     add("Choir Aah", [](Builder& b) { b.layer(0, 0, "ChoirAh"); b.envelope(0, 5, 10, 10, 5); b.slot(1, 33, {{2, 60}, {3, 60}}); });

@@ -22,8 +22,7 @@ inline const velmar::sorvik::tools::ProgramLevels& krevisProgramLevels() {
         {"EP Small Phase", -32.24f},
         {"EP Chorus", -54.03f},
         {"EP Wah Funk", -69.09f},
-        // Quiet with TG Level at its top: the amp's cabinet takes out much of the tine's level.
-        {"EP Cabinet Amp", 14.39f, 6},
+        {"EP Cabinet Amp", 14.39f},
         {"Reed Wurly", -33.71f},
         {"Reed Drive", 130.0f},
         {"Reed Tremolo", -38.02f},
