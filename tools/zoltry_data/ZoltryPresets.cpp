@@ -112,6 +112,12 @@ constexpr uint8_t kLongestRelease = 72;
 constexpr uint8_t kSnapDecay = 30;
 // The lowest cutoff a darker variation gives: lower, a dark sound is mostly gone.
 constexpr uint8_t kDarkestCutoff = 42;
+// A swell this slow already softens the short notes of a phrase: a softer variation darkens
+// it half as far and lets velocity move it half as much, or it is mostly gone.
+constexpr uint8_t kSwellAttack = 40;
+// The lowest break point a longer variation gives a sound that decays of itself: lower, its
+// body dies away under the strike and the longer release only lengthens a quiet tail.
+constexpr uint8_t kLongBody = 60;
 // How much darker and slower a noise program's variations make it.
 constexpr uint8_t kNoiseDarkening = 12;
 constexpr uint8_t kNoiseSlowing = 15;
@@ -127,8 +133,9 @@ constexpr Variation kVariations[] = {
     {"Soft",
      [](PROG& p) {
          for (auto& o : p.osc)
-             o.vdf.cutoff = std::max(clamp99(o.vdf.cutoff - 22), kDarkestCutoff),
-             o.vda.velocitySensitivity = 40;
+             o.vdf.cutoff = std::max(clamp99(o.vdf.cutoff - (o.vda.attackTime >= kSwellAttack ? 11 : 22)),
+                                     kDarkestCutoff),
+             o.vda.velocitySensitivity = o.vda.attackTime >= kSwellAttack ? 20 : 40;
      }},
     {"Open",
      [](PROG& p) {
@@ -161,7 +168,8 @@ constexpr Variation kVariations[] = {
              o.vdf.cutoff = std::max(clamp99(o.vdf.cutoff - 38), kDarkestCutoff);
      }},
     // A longer release; a sound that holds also decays more slowly (one that decays of
-    // itself keeps its decay, so a dense chord does not pile up into the output limiter).
+    // itself keeps its decay, so a dense chord does not pile up into the output limiter, and
+    // its body holds at least at kLongBody).
     {"Long",
      [](PROG& p) {
          for (auto& o : p.osc) {
@@ -169,6 +177,8 @@ constexpr Variation kVariations[] = {
                  std::max(o.vda.releaseTime, std::min<uint8_t>(o.vda.releaseTime + 30, kLongestRelease));
              if (o.vda.sustainLevel > 0)
                  o.vda.decayTime = clamp99(o.vda.decayTime + 12);
+             else
+                 o.vda.breakPoint = std::max(o.vda.breakPoint, kLongBody);
          }
      }},
     // A decay to silence: a sound that holds (no decay of its own) takes a short one.
@@ -364,8 +374,13 @@ COMBI makeCombination(const std::vector<PROG>& programs, int slot, int c, bool f
     combi.mfx.bus[0] = combi.mfx.bus[1] = 1;
     combi.mfx.level[0] = combi.mfx.level[1] = 99;
     const int count = int(programs.size());
-    const int a = c % count, b = (c * 7 + 3) % count, d = (c * 3 + 11) % count;
+    int a = c % count, b = (c * 7 + 3) % count;
+    const int d = (c * 3 + 11) % count;
     const bool split = c % 3 == 1;
+    // A split's drums take the lower keys, under the played part: on the upper ones a kit
+    // strikes the melody and chords as single hits.
+    if (split && programs[size_t(a)].oscMode == 2 && programs[size_t(b)].oscMode != 2)
+        std::swap(a, b);
     const bool triple = c % 4 == 3;
     for (int p = 0; p < 8; ++p) {
         TIMBRE& t = combi.timbre[p];
