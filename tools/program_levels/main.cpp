@@ -214,6 +214,24 @@ struct RenderJob {
     fs::path out;
 };
 
+// The jobs' renders once every render went well (`all`), the first that cannot be read
+// in `error`; every output file is removed either way.
+std::optional<std::vector<Render>> readRenders(const std::vector<RenderJob>& jobs, bool all, std::string& error) {
+    std::vector<Render> renders;
+    for (const RenderJob& job : jobs) {
+        if (all) {
+            std::optional<Render> render = readWav(job.out.string(), error, job.rate);
+            all = render.has_value();
+            if (all)
+                renders.push_back(std::move(*render));
+        }
+        fs::remove(job.out);
+    }
+    if (!all)
+        return std::nullopt;
+    return renders;
+}
+
 // Renders the jobs through one `sorvik-host render-list` (each render in a process of its
 // own, forked from one that has loaded the extension once), in order; every render or none,
 // with the first that failed in `error`.
@@ -223,7 +241,6 @@ std::optional<std::vector<Render>> renderProgram(const Options& options, const s
     if (frameworkNamed(name)) {
         // A framework renders through render-framework, one process a render.
         bool all = true;
-        std::vector<Render> renders;
         for (const RenderJob& job : jobs) {
             const bool combination = !id.empty() && id[0] == kCombinationMark;
             const std::string command =
@@ -235,17 +252,8 @@ std::optional<std::vector<Render>> renderProgram(const Options& options, const s
                 error = "sorvik-host could not render " + name + " " + id;
                 all = false;
             }
-            if (all) {
-                std::optional<Render> render = readWav(job.out.string(), error, job.rate);
-                all = render.has_value();
-                if (all)
-                    renders.push_back(std::move(*render));
-            }
-            fs::remove(job.out);
         }
-        if (!all)
-            return std::nullopt;
-        return renders;
+        return readRenders(jobs, all, error);
     }
     {
         std::ofstream file(list, std::ios::binary);
@@ -259,23 +267,11 @@ std::optional<std::vector<Render>> renderProgram(const Options& options, const s
     }
     const std::string command =
         quoted(options.host) + " render-list " + quoted(list.string()) + " >/dev/null 2>&1";
-    bool all = std::system(command.c_str()) == 0;
+    const bool all = std::system(command.c_str()) == 0;
     if (!all)
         error = "sorvik-host could not render " + name + " " + id;
-    std::vector<Render> renders;
-    for (const RenderJob& job : jobs) {
-        if (all) {
-            std::optional<Render> render = readWav(job.out.string(), error, job.rate);
-            all = render.has_value();
-            if (all)
-                renders.push_back(std::move(*render));
-        }
-        fs::remove(job.out);
-    }
     fs::remove(list);
-    if (!all)
-        return std::nullopt;
-    return renders;
+    return readRenders(jobs, all, error);
 }
 
 struct Result {
