@@ -1,5 +1,7 @@
 #include "XandelAUv3/XandelFormatters.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "plugin/CParameter.h"
@@ -15,10 +17,16 @@ std::string print(const char* format, auto value) {
     return text;
 }
 
+// A value from outside the 0-1 range (or not a number) shows the nearest end.
+float unit(float v) {
+    return std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f);
+}
+
 } // namespace
 
 std::string XandelDecayFormatter::FormatValue(float v) const {
-    const float ms = 14940.0f * v * v * v + 60.0f;
+    const float x = unit(v);
+    const float ms = 14940.0f * x * x * x + 60.0f;
     return ms >= 100.0f ? print("%d ms", int(ms)) : print("%.1f ms", double(ms));
 }
 
@@ -30,7 +38,7 @@ std::string XandelPanFormatter::FormatValue(float v) const {
 }
 
 std::string XandelCompRatioFormatter::FormatValue(float v) const {
-    const float s = v * v;
+    const float s = unit(v) * unit(v);
     FloatParameterFormatter ratio;
     ratio.resolutionNumerator = 1;
     ratio.resolutionDenominator = 10;
@@ -45,7 +53,8 @@ std::string XandelCompRatioFormatter::FormatValue(float v) const {
 }
 
 std::string XandelEQFreqFormatter::FormatValue(float v) const {
-    return print("%d Hz", int(v * v * 19980.0f + 20.0f));
+    const float x = unit(v);
+    return print("%d Hz", int(x * x * 19980.0f + 20.0f));
 }
 
 } // namespace velmar::sorvik
