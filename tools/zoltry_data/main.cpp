@@ -14,7 +14,7 @@
 
 namespace {
 
-// The digest of each factory file as written, so a reader can tell a whole copy from a
+// The digest of each factory file the generator wrote, so a reader can tell a whole copy from a
 // damaged one; the list is written last, after every file it names.
 bool writeDigestList(const std::filesystem::path& folder) {
     static constexpr const char* kFiles[] = {"q9ex.dat", "preset_prog.bin", "preset_combi.bin",
