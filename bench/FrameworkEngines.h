@@ -70,12 +70,7 @@ private:
 class ZoltryEngine : public TimedEngine {
 public:
     ZoltryEngine() : vst_(nullptr) {
-        static const bool installed = [] {
-            zoltry_test::UseOwnContainer();
-            zoltry_test::InstallFactoryFiles(true);
-            return true;
-        }();
-        (void)installed;
+        zoltry_test::InstallFactoryFilesOnce();
         ok_ = vst_.Initialize();
         if (!ok_)
             return;

@@ -97,12 +97,7 @@ BENCHMARK(BM_SoxrBesideZoltry)->Arg(44100)->Arg(48000);
 class FactoryEngine {
 public:
     FactoryEngine(int rate, int block) : vst_(nullptr), left_(size_t(block)), right_(size_t(block)) {
-        static const bool installed = [] {
-            zoltry_test::UseOwnContainer();
-            zoltry_test::InstallFactoryFiles(true);
-            return true;
-        }();
-        (void)installed;
+        zoltry_test::InstallFactoryFilesOnce();
         ok_ = vst_.Initialize();
         if (!ok_)
             return;

@@ -290,12 +290,18 @@ bool SorvikAUv3::checkKernelData_(const fnd::Value& data, std::optional<size_t> 
     return true;
 }
 
-std::optional<fnd::Data> SorvikAUv3::getProcessorChunk_() const {
+// The bytes a kernel getter filled, as state data; nothing when it wrote none.
+std::optional<fnd::Data> SorvikAUv3::dataOf_(void (SorvikAUv3DSPKernel::*get)(std::vector<uint8_t>&)
+                                                 const) const {
     std::vector<uint8_t> bytes;
-    kernel_.getProcessorChunk(bytes);
+    (kernel_.*get)(bytes);
     if (bytes.empty())
         return std::nullopt;
     return fnd::Data(std::move(bytes));
+}
+
+std::optional<fnd::Data> SorvikAUv3::getProcessorChunk_() const {
+    return dataOf_(&SorvikAUv3DSPKernel::getProcessorChunk);
 }
 
 bool SorvikAUv3::restoreKernelState_(const fnd::Value& state, std::string& error) {
@@ -322,11 +328,7 @@ bool SorvikAUv3::restoreKernelState_(const fnd::Value& state, std::string& error
 }
 
 std::optional<fnd::Data> SorvikAUv3::getGlobalData_() const {
-    std::vector<uint8_t> bytes;
-    kernel_.getGlobalState(bytes);
-    if (bytes.empty())
-        return std::nullopt;
-    return fnd::Data(std::move(bytes));
+    return dataOf_(&SorvikAUv3DSPKernel::getGlobalState);
 }
 
 void SorvikAUv3::setGlobalData_(const fnd::Value& data) {

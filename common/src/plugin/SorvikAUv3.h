@@ -90,6 +90,7 @@ private:
     // that holds another number of them is another instrument's.
     static bool checkKernelData_(const fnd::Value& data, std::optional<size_t> parameters,
                                  std::string& error);
+    std::optional<fnd::Data> dataOf_(void (SorvikAUv3DSPKernel::*get)(std::vector<uint8_t>&) const) const;
     std::optional<fnd::Data> getProcessorChunk_() const;
     // The processor's chunk and the program state of a host state; refuses (false with the
     // reason, nothing changed) one whose entries are not data or whose program state is

@@ -62,6 +62,17 @@ inline void InstallFactoryFiles(bool sampleData) {
         fs::copy_file(fs::path(ZOLTRY_DATA_DIR) / name, to, fs::copy_options::overwrite_existing, ec);
     }
 }
+
+// A container of the process's own with every factory file, the sample data included, set
+// up once however many engines the process builds.
+inline void InstallFactoryFilesOnce() {
+    static const bool installed = [] {
+        UseOwnContainer();
+        InstallFactoryFiles(true);
+        return true;
+    }();
+    (void)installed;
+}
 #endif
 
 // Zeroed preset images of their full sizes in the current container.
