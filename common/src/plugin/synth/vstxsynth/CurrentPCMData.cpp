@@ -8,7 +8,7 @@ CurrentPCMData::CurrentPCMData(uint64_t laneCount, uint64_t framesPerLane)
     : laneCount_(laneCount), framesPerLane_(framesPerLane), samplesPerLane_(2 * framesPerLane),
       totalSamples_(laneCount * 2 * framesPerLane),
       samples_(static_cast<int16_t*>(std::calloc(2 * totalSamples_ + 1, sizeof(int16_t)))),
-      entries_(laneCount), current_(laneCount, 0) {
+      entries_(laneCount), current_(laneCount, 0), extent_(2 * laneCount, 0) {
     if (!samples_)
         throw std::bad_alloc();
     for (LaneEntry& e : entries_)

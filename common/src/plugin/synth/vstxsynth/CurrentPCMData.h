@@ -54,6 +54,12 @@ public:
     // The buffer the lane's next sample is loaded into, and the one it plays from now.
     int16_t* incomingBuffer(uint64_t lane);
     const int16_t* currentBuffer(uint64_t lane) const;
+    // Frames at the start of the lane's incoming buffer that may hold non-zero data; the rest
+    // of it is zero. A load zeroes only up to here, so pages no sample reached stay untouched.
+    uint64_t incomingExtent(uint64_t lane) const { return extent_[2 * lane + (current_[lane] ^ 1u)]; }
+    void setIncomingExtent(uint64_t lane, uint64_t frames) {
+        extent_[2 * lane + (current_[lane] ^ 1u)] = frames;
+    }
     // Makes the incoming buffer the lane's current one.
     void swapBuffers(uint64_t lane) { current_[lane] ^= 1; }
     // Whether a sample pointer lies in the lane's incoming buffer.
@@ -78,10 +84,11 @@ private:
     uint64_t samplesPerLane_;
     uint64_t totalSamples_;
     // Both sets, zeroed at construction by calloc, whose fresh pages stay untouched: an
-    // instance keeps resident only the lanes' buffers its samples were loaded into.
+    // instance keeps resident only the frames its samples were loaded into.
     std::unique_ptr<int16_t, Free> samples_;
     std::vector<LaneEntry> entries_;
     std::vector<uint8_t> current_;  // per lane: the set it plays from
+    std::vector<uint64_t> extent_;  // per lane and set: frames that may be non-zero
     LaneSampleListener* listener_ = nullptr;
     std::array<int16_t, 4> silent_{};
 };

@@ -36,10 +36,15 @@ void PCMLoadTask::setParameter(int32_t lane, int32_t& value) {
     const unsigned long lengths[2] = {sample.leftFrames(), sample.rightFrames()};
     const unsigned long frames = std::min<unsigned long>(sample.leftFrames(), framesPerLane_ - 2);
     int16_t* buffer = pcmData_->incomingBuffer(uint64_t(lane));
-    const unsigned long read =
-        classDomainData_->readWithInterleaving(buffer, offsets, lengths, 2, frames, framesPerLane_);
+    // Zeroes past the sample only as far as an earlier sample wrote (two frames at least):
+    // beyond that the buffer is still zero.
+    const unsigned long zeroTo =
+        std::max<unsigned long>(frames + 2, pcmData_->incomingExtent(uint64_t(lane)));
+    const unsigned long read = classDomainData_->readWithInterleaving(
+        buffer, offsets, lengths, 2, frames, std::min<unsigned long>(zeroTo, framesPerLane_));
     if (read == 0)
         return;
+    pcmData_->setIncomingExtent(uint64_t(lane), read);
     pcmData_->swapBuffers(uint64_t(lane));
     CurrentPCMData::LaneEntry& entry = pcmData_->entry(uint64_t(lane));
     entry.samplePointer = buffer;

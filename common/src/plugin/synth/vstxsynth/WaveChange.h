@@ -49,7 +49,7 @@ public:
     PCMLoadTask(CurrentPCMData* pcmData, Q53710DrumSorvikClassDomainData* classDomainData,
                 Q53710DrumDrumsample* drumsamples, int32_t laneCount, uint64_t framesPerLane);
     // Reads drum sample `value` (at most frames per lane - 2 frames, so two zero frames always
-    // follow it) into the lane's incoming buffer, zero up to its end, and points the lane at
+    // follow it) into the lane's incoming buffer, the rest of it zero, and points the lane at
     // it. A sample that is not valid leaves the lane on the silent sample with length 0.
     void setParameter(int32_t lane, int32_t& value) override;
 
