@@ -97,7 +97,10 @@ void MultiEffector::Reset() noexcept {
     crossfading_ = false;
     applySwitch_();
     snapWet_();
-    for (auto& e : effects_) e->Reset();
+    // Only the playing effect: another one is reset when it is switched in, and taking no
+    // delay block now keeps the block the playing one holds apart from the next one's.
+    if (current_)
+        current_->Reset();
 }
 
 void MultiEffector::processEvents(const std::vector<velmar::pelk::MidiMessage>* events) noexcept {

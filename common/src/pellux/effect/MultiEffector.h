@@ -43,7 +43,7 @@ public:
     // False when the type's entry is a placeholder (its group was not built); id 0 is available.
     bool IsAvailable(unsigned type) const noexcept;
     void SetTempo(int tempoTimes10) noexcept;
-    // Ends a crossfade, applies a pending switch without glide and resets every effect.
+    // Ends a crossfade, applies a pending switch without glide and resets the playing effect.
     void Reset() noexcept;
     // Hands the block's messages to every effect; a sequence start ends a crossfade and snaps
     // the wet share. An empty list leaves the effects' lists as they were.

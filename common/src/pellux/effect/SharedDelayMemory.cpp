@@ -25,8 +25,10 @@ float* SharedDelayMemory::Acquire(size_t floats) noexcept {
     if (!allocated_) Allocate();
     if (!allocated_ || floats > blockFloats) return nullptr;
     float* block = buffer_.get() + blockFloats * nextBlock_;
+    size_t& written = written_[nextBlock_];
     nextBlock_ = (nextBlock_ + 1) % kBlockCount;
-    std::fill(block, block + floats, 0.0f);
+    std::fill(block, block + std::min(floats, written), 0.0f);
+    written = std::max(written, floats);
     return block;
 }
 

@@ -20,7 +20,9 @@ public:
     // Allocates the blocks now (the slot does so once its effects have registered, so that no
     // Acquire on the render thread allocates). Nothing is allocated while no need is known.
     void Allocate();
-    // The next block, with its first `floats` values zeroed. Null when the request does not fit.
+    // The next block, with its first `floats` values zeroed (only as far as an earlier user of
+    // the block wrote: past that it is still zero from calloc, its pages untouched). Null when
+    // the request does not fit.
     float* Acquire(size_t floats) noexcept;
 
     bool allocated() const noexcept { return allocated_; }
@@ -31,6 +33,7 @@ private:
     bool allocated_ = false;
     unsigned nextBlock_ = 0;
     size_t blockBytes_ = 0;
+    size_t written_[kBlockCount] = {}; // per block: leading floats that may be non-zero
     struct Free {
         void operator()(float* p) const noexcept { std::free(p); }
     };
