@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 using velmar::breniklib::CParameter;
@@ -40,7 +42,14 @@ struct BrenikFx::RoutingRam {
     float fMaster = 0.0f;
     float fMasterCoeff = kCoeff;
     float fMasterTarget = 0.0f;
-    float afWork[8][kMaxFrames] = {};
+    // The eight work buffers of kMaxFrames frames in one block, zeroed by calloc, whose fresh
+    // pages stay untouched: blocks of n frames keep only n frames of each resident.
+    struct Free {
+        void operator()(float* p) const noexcept { std::free(p); }
+    };
+    std::unique_ptr<float[], Free> work{
+        static_cast<float*>(std::calloc(8 * size_t(kMaxFrames), sizeof(float)))};
+    float* afWork[8] = {};
     float* apBuffer[8] = {};
 };
 
@@ -126,8 +135,13 @@ const char BrenikFx::sm_aProcessTypeName[2][32] = {"replacing", "process"};
 
 BrenikFx::BrenikFx() {
     m_pRoutingRam = new RoutingRam;
+    if (!m_pRoutingRam->work) {
+        delete m_pRoutingRam;
+        throw std::bad_alloc();
+    }
     for (int i = 0; i < 8; ++i)
-        m_pRoutingRam->apBuffer[i] = m_pRoutingRam->afWork[i];
+        m_pRoutingRam->apBuffer[i] = m_pRoutingRam->afWork[i] =
+            m_pRoutingRam->work.get() + size_t(i) * kMaxFrames;
     m_pfnProcessParallel = &BrenikFx::processParallelCPP;
     m_pfnProcessSeries = &BrenikFx::processSeriesCPP;
     m_pfnProcessReplacingParallel = &BrenikFx::processReplacingParallelCPP;

@@ -1,7 +1,10 @@
 #include "BrenikCardLibrary.h"
 
+#include <sys/mman.h>
+
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include "BrenikCardCheck.h"
 #include "engine/BrenikTG.h"
@@ -30,6 +33,28 @@ bool refuse(BrenikLibrarySink& sink, const std::string& why) {
     sink.ReportRefused(line);
     return false;
 }
+
+// The image while it loads: pages of their own, handed back to the system when the load is
+// done, so the 12 MB read does not stay resident in the heap of every instance that loaded it.
+class ImageBuffer {
+public:
+    explicit ImageBuffer(size_t size) : size_(size) {
+        void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED)
+            data_ = static_cast<uint8_t*>(p);
+    }
+    ~ImageBuffer() {
+        if (data_)
+            munmap(data_, size_);
+    }
+    ImageBuffer(const ImageBuffer&) = delete;
+    ImageBuffer& operator=(const ImageBuffer&) = delete;
+    uint8_t* data() const { return data_; }
+
+private:
+    uint8_t* data_ = nullptr;
+    size_t size_;
+};
 
 std::string where(const char* kind, int bank, int index) {
     return std::string(kind) + " " + std::to_string(index + 1) + " of bank " + std::to_string(bank);
@@ -104,10 +129,12 @@ bool LoadLibrary(const std::string& path, BrenikLibrarySink& sink) {
     if (opened->size() < kCardLibrarySize)
         return refuse(sink, file + " holds " + std::to_string(opened->size()) + " bytes, " +
                                 std::to_string(kCardLibrarySize) + " are needed");
-    auto image = std::make_unique<uint8_t[]>(kCardLibrarySize);
-    if (opened->readAt(0, image.get(), kCardLibrarySize) != kCardLibrarySize)
+    ImageBuffer image(kCardLibrarySize);
+    if (!image.data())
+        throw std::bad_alloc();
+    if (opened->readAt(0, image.data(), kCardLibrarySize) != kCardLibrarySize)
         return refuse(sink, file + " could not be read whole");
-    return LoadCardLibraryImage(image.get(), kCardLibrarySize, sink);
+    return LoadCardLibraryImage(image.data(), kCardLibrarySize, sink);
 }
 
 } // namespace velmar::brenik
