@@ -25,7 +25,7 @@ const CQRFXParamDesc kStereoDelayParamDesc[CQRFXDlyDelayVst::kParameters] = {
 
 CQRFXDlyDelayVst::CQRFXDlyDelayVst(audioMasterCallback audioMaster,
                                    std::span<const CQRFXParamDesc> descriptions)
-    : CQRFXGuiVst(audioMaster, descriptions, 6), memory_(2 * (size_t(kMask) + 1), 0.0f) {
+    : CQRFXGuiVst(audioMaster, descriptions, 6), memory_(2 * (size_t(kMask) + 1)) {
     glide_ = CalculateTimeConstantCoeff(100.0f);
     setNumInputs(3);
     setNumOutputs(2);
@@ -37,7 +37,7 @@ void CQRFXDlyDelayVst::InitializeDelayCommonRam() {
 }
 
 void CQRFXDlyDelayVst::ResetDelayState() noexcept {
-    std::fill(memory_.begin(), memory_.end(), 0.0f);
+    memory_.clear();
     time_ = input_ = feedback_ = tone_ = mix_ = 0.0f;
     toneL_ = toneR_ = lineL_ = lineR_ = tapL_ = tapR_ = 0.0f;
     counter_ = 0;
@@ -114,7 +114,7 @@ void CQRFXDlyDelayVst::SetParameterFromGui(int index, float value) {
 void CQRFXDlyDelayVst::ClearDspRam() {
     toneL_ = toneR_ = lineL_ = lineR_ = tapL_ = tapR_ = 0.0f;
     indicator_.periodCounter = 0;
-    std::fill(memory_.begin(), memory_.end(), 0.0f);
+    memory_.clear();
 }
 
 void CQRFXDlyDelayVst::NotifyDsp(int code, void* data) {
@@ -138,6 +138,7 @@ void CQRFXDlyDelayVst::ProcessReplacing(float** inputs, float** outputs, int fra
         return;
     const float c = SmoothingCoefficient();
     const float rate = DspSampleRate();
+    memory_.markWritten();
     float* mem = memory_.data();
     for (int i = 0; i < frames; ++i) {
         TickBeat(tap_, indicator_, int(4.0f * rate), int(timeTarget_), rate);

@@ -8,6 +8,7 @@
 
 #include "models/CQRFXGuiVst.h"
 #include "models/TempoTap.h"
+#include "models/ZeroedLine.h"
 
 namespace velmar::tallock::delay {
 
@@ -39,7 +40,7 @@ protected:
     std::string FormatValue(int index, int value) override;
     void ResetDelayState() noexcept;
 
-    std::vector<float> memory_; // interleaved left, right
+    ZeroedLine memory_; // interleaved left, right
     float glide_ = 0.0f;
     TempoTap tap_;
     BeatIndicator indicator_;

@@ -45,7 +45,7 @@ float CQRFXModMultiTapChorusVst::Speed(int index) noexcept {
 }
 
 CQRFXModMultiTapChorusVst::CQRFXModMultiTapChorusVst(audioMasterCallback audioMaster)
-    : CQRFXGuiVst(audioMaster, sm_amModMultiTapChorusParamDesc, 5), line_(size_t(kMask) + 1, 0.0f) {
+    : CQRFXGuiVst(audioMaster, sm_amModMultiTapChorusParamDesc, 5), line_(size_t(kMask) + 1) {
     setNumInputs(2);
     setNumOutputs(2);
     AllocateDspRam(size_t(kHeadWords) + 100);
@@ -59,7 +59,7 @@ CQRFXModMultiTapChorusVst::CQRFXModMultiTapChorusVst(audioMasterCallback audioMa
 }
 
 void CQRFXModMultiTapChorusVst::ResetState() noexcept {
-    std::fill(line_.begin(), line_.end(), 0.0f);
+    line_.clear();
     for (int k = 0; k < 3; ++k)
         triangle_[k] = older_[k] = newer_[k] = fraction_[k] = 0.0f;
     phase_ = 0;
@@ -143,7 +143,7 @@ void CQRFXModMultiTapChorusVst::ClearDspRam() {
     phase_ = 0;
     counter_ = 0;
     indicator_.periodCounter = indicator_.litCounter = 0;
-    std::fill(line_.begin(), line_.end(), 0.0f);
+    line_.clear();
 }
 
 void CQRFXModMultiTapChorusVst::NotifyDsp(int code, void* data) {
@@ -178,6 +178,7 @@ void CQRFXModMultiTapChorusVst::ProcessReplacing(float** inputs, float** outputs
         return;
     const float c = SmoothingCoefficient();
     const float rate = DspSampleRate();
+    line_.markWritten();
     float* line = line_.data();
     for (int i = 0; i < frames; ++i) {
         TickBeat(tap_, indicator_, int(10.0f * rate), lfoPeriod_, rate);

@@ -8,6 +8,7 @@
 
 #include "models/CQRFXGuiVst.h"
 #include "models/TempoTap.h"
+#include "models/ZeroedLine.h"
 
 namespace velmar::tallock {
 
@@ -39,7 +40,7 @@ private:
     std::string FormatValue(int index, int value) override;
     void ResetState() noexcept;
 
-    std::vector<float> line_;
+    ZeroedLine line_;
     float speed_ = 0.0f;
     int lfoPeriod_ = 1;
     TempoTap tap_;

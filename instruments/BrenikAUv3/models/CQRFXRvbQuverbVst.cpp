@@ -68,7 +68,7 @@ float CQRFXRvbQuverbVst::RateMap(int v) noexcept {
 CQRFXRvbQuverbVst::CQRFXRvbQuverbVst(audioMasterCallback audioMaster,
                                      std::span<const CQRFXParamDesc> descriptions)
     : CQRFXGuiVst(audioMaster, descriptions, 6),
-      memory_(size_t(kPreDelayWords) + 4 * kDiffuserWords + 8 * kTankWords, 0.0f) {
+      memory_(size_t(kPreDelayWords) + 4 * kDiffuserWords + 8 * kTankWords) {
     setNumInputs(2);
     setNumOutputs(2);
     AllocateDspRam(size_t(kHeadWords) + 200);
@@ -272,7 +272,7 @@ void CQRFXRvbQuverbVst::ClearDspRam() {
         t.interpolation = t.damping = t.shelfX1 = t.shelfY1 = t.held = 0.0f;
     lfoPhase_ = 0;
     counter_ = 0;
-    std::fill(memory_.begin(), memory_.end(), 0.0f);
+    memory_.clear();
 }
 
 float CQRFXRvbQuverbVst::TankStep(Tank& t, float input, float L, float& cross) noexcept {
@@ -307,6 +307,7 @@ float CQRFXRvbQuverbVst::TankStep(Tank& t, float input, float L, float& cross) n
 void CQRFXRvbQuverbVst::ProcessReplacing(float** inputs, float** outputs, int frames) {
     if (frames < 1)
         return;
+    memory_.markWritten();
     const float c = SmoothingCoefficient();
     for (int i = 0; i < frames; ++i) {
         preLpf_ = preLpfTarget_ + (preLpf_ - preLpfTarget_) * c;
