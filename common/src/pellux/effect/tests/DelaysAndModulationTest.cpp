@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -24,6 +25,35 @@ struct WithMemory {
     }
 };
 } // namespace
+
+TEST(SharedDelayMemory, ABlockComesBackZeroedWhereverAnyEarlierUserWroteIt) {
+    SharedDelayMemory memory;
+    memory.Reserve(1024 * sizeof(float));
+    memory.Allocate();
+    const auto zero = [](const float* p, size_t n) {
+        return std::all_of(p, p + n, [](float v) { return v == 0.0f; });
+    };
+    // Fresh blocks are zero; each user writes all it was handed.
+    float* a = memory.Acquire(1024);
+    ASSERT_TRUE(a && zero(a, 1024));
+    std::fill_n(a, 1024, 1.0f);
+    float* b = memory.Acquire(8);
+    ASSERT_TRUE(b && b != a && zero(b, 8));
+    std::fill_n(b, 8, 1.0f);
+    // A smaller user of the first block, then a larger one: the larger one finds no trace of
+    // either earlier user, the first one's far end included.
+    float* c = memory.Acquire(256);
+    ASSERT_EQ(c, a);
+    EXPECT_TRUE(zero(c, 256));
+    std::fill_n(c, 256, 2.0f);
+    float* d = memory.Acquire(512);
+    ASSERT_EQ(d, b);
+    EXPECT_TRUE(zero(d, 512));
+    float* e = memory.Acquire(1024);
+    ASSERT_EQ(e, a);
+    EXPECT_TRUE(zero(e, 1024));
+    EXPECT_EQ(memory.Acquire(1025), nullptr);
+}
 
 TEST(StereoModDelay, NoFeedbackPassesTheInputAndTheLongestTimeIsASecond) {
     for (int variant = 1; variant <= 3; ++variant) {
