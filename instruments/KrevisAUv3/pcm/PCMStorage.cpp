@@ -4,10 +4,16 @@
 
 namespace velmar::pellux::PCM {
 
+namespace {
+// What a voice above a slot's top key reads: one zero block for the process, never written,
+// so its pages stay the system's shared zero page.
+const int16_t kSilence[PCMStorage::kSilenceLength] = {};
+} // namespace
+
 PCMStorage::PCMStorage(int32_t slots, int32_t maxWaves, int32_t maxStreams)
     : slotState_(size_t(std::max(slots, 0)), kEmpty), slotTopKey_(slotState_.size(), 0),
-      slotGeneration_(slotState_.size(), 0),      slotWaves_(slotState_.size()), streamZone_(size_t(std::max(maxStreams, 1)), 0), voiceMap_(4096),
-      silence_(std::make_unique<int16_t[]>(kSilenceLength)), residentBuffers_(slotState_.size()),
+      slotGeneration_(slotState_.size(), 0), slotWaves_(slotState_.size()),
+      streamZone_(size_t(std::max(maxStreams, 1)), 0), voiceMap_(4096), residentBuffers_(slotState_.size()),
       residentReady_(slotState_.size(), 0),
       engine_(std::make_unique<VirtualPCM::VirtualPCMEngine>(maxWaves, maxStreams)) {
     activeVoiceStreams_.reserve(streamZone_.size());
@@ -151,7 +157,7 @@ SampleWindow PCMStorage::resolve_(const VoiceLane& lane, int64_t m) noexcept {
     if (voice->generation != generation)
         return {};
     if (slotTopKey_[slot] < voice->note)
-        return {lane.handle, m, silence_.get(), kSilenceLength, generation};
+        return {lane.handle, m, kSilence, kSilenceLength, generation};
     // A voice reads only the kind of slot it was started on.
     if (voice->streamed != (slotState_[slot] == kStreamed))
         return {};

@@ -110,7 +110,6 @@ private:
     FixedIntMap<VoiceEntry> voiceMap_;
     uint32_t handleCounter_ = 0;
     int32_t voiceCounter_ = 0;
-    std::unique_ptr<int16_t[]> silence_;
     std::vector<std::shared_ptr<SampleBuffer>> residentBuffers_;
     std::vector<uint8_t> residentReady_;
     std::unique_ptr<VirtualPCM::VirtualPCMEngine> engine_;
