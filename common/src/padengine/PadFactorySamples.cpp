@@ -27,7 +27,9 @@ bool sameBytes(const std::string& bundled, const std::string& path) {
     const auto b = fnd::RegularFile::open(path);
     if (!a || !b || a->size() != b->size())
         return false;
-    std::vector<uint8_t> x(size_t(1) << 20), y(x.size());
+    // Compared a piece at a time: pieces this small come and go inside the heap, where larger
+    // ones would leave an instance's start with megabytes resident that it never uses again.
+    std::vector<uint8_t> x(size_t(1) << 16), y(x.size());
     for (uint64_t at = 0; at < a->size(); at += x.size()) {
         const size_t length = size_t(std::min<uint64_t>(x.size(), a->size() - at));
         if (a->readAt(at, x.data(), length) != length || b->readAt(at, y.data(), length) != length ||
