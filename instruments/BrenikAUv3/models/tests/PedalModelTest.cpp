@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "models/CQRFXBrenikWidener.h"
@@ -243,4 +245,28 @@ TEST(AutoWah, TypePresetsAndBoundedOutput) {
     for (float v : out.l)
         ASSERT_TRUE(v >= -1.0f && v <= 1.0f);
     EXPECT_EQ(wah.Peak(), wah.Peak());
+}
+
+TEST(PedalLines, AResumeAfterPlayingLeavesNothingOfTheSignalInTheLines) {
+    const std::function<std::unique_ptr<CQRFXVst>()> makers[] = {
+        [] { return std::make_unique<delay::CQRFXDlyDelayStereoVst>(nullptr); },
+        [] { return std::make_unique<quverb::CQRFXRvbQuverbRoomVst>(nullptr); },
+        [] { return std::make_unique<CQRFXModMultiTapChorusVst>(nullptr); },
+    };
+    for (const auto& make : makers) {
+        const std::unique_ptr<CQRFXVst> model = make();
+        std::vector<float> l(44100), r(44100);
+        for (size_t i = 0; i < l.size(); ++i) {
+            l[i] = 0.5f * std::sin(0.05f * float(i));
+            r[i] = -l[i];
+        }
+        const PedalStereo played = Process(*model, l, r);
+        ASSERT_TRUE(std::any_of(played.l.begin(), played.l.end(), [](float v) { return v != 0.0f; }));
+        model->resume();
+        // Six seconds of silence read every line through: all of it is zero.
+        const std::vector<float> silence(6 * 44100, 0.0f);
+        const PedalStereo out = Process(*model, silence, silence);
+        EXPECT_TRUE(std::all_of(out.l.begin(), out.l.end(), [](float v) { return v == 0.0f; }));
+        EXPECT_TRUE(std::all_of(out.r.begin(), out.r.end(), [](float v) { return v == 0.0f; }));
+    }
 }
