@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "pellux/effect/BastelFxBypass.h"
 #include "pellux/effect/KeyboardEffectFactory.h"
@@ -22,12 +23,14 @@ MultiEffector::MultiEffector(unsigned groupMask) {
     }
     // Every delay effect has registered its need: the blocks are allocated here, once.
     delayMemory_.Allocate();
-    buffers_.assign(size_t(6) * kMaxBlockFrames, 0.0f);
+    buffers_.reset(static_cast<float*>(std::calloc(size_t(6) * kMaxBlockFrames, sizeof(float))));
+    if (!buffers_)
+        throw std::bad_alloc();
     const size_t n = kMaxBlockFrames;
     for (size_t c = 0; c < 2; ++c) {
-        fadeOut_[c] = buffers_.data() + 3 * c * n;
-        fadeIn_[c] = buffers_.data() + 3 * c * n + n;
-        work_[c] = buffers_.data() + 3 * c * n + 2 * n;
+        fadeOut_[c] = buffers_.get() + 3 * c * n;
+        fadeIn_[c] = buffers_.get() + 3 * c * n + n;
+        work_[c] = buffers_.get() + 3 * c * n + 2 * n;
     }
 
     current_ = effects_[size_t(requestedType_.load())].get();

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -74,7 +75,12 @@ private:
     std::atomic<bool> tempoChanged_ = false;
     SharedDelayMemory delayMemory_;
     std::vector<std::unique_ptr<BastelEffect>> effects_;
-    std::vector<float> buffers_;
+    // The fade and work buffers, zeroed by calloc and written before they are read: blocks of
+    // n frames keep only n frames of each resident.
+    struct FreeFloats {
+        void operator()(float* p) const noexcept { std::free(p); }
+    };
+    std::unique_ptr<float[], FreeFloats> buffers_;
     float* fadeOut_[2] = {};
     float* fadeIn_[2] = {};
     float* work_[2] = {};
