@@ -333,6 +333,13 @@ void setMix(BrenikHost& host, const Pattern& p) {
 constexpr int8_t kModWheelSource = 9;
 constexpr float kModWheelClosing = 0.75f; // the part of the coefficient full wheel takes away
 
+// Velocity (source 4) on amplitude source 1 shapes every step's level before the amp, beside
+// the voice level's own velocity term (about 4 dB): at this amount velocity 30 reaches the
+// amp about 12 dB under velocity 127, velocity 100 about 2 dB under. An amp driven into
+// clipping flattens that; the filter stays the mod wheel's.
+constexpr int8_t kVelocitySource = 4;
+constexpr int8_t kVelocityLevel = 64;
+
 int8_t ModWheelFilterAmount(int cutoff) {
     const float amount = -kModWheelClosing * BrenikTG::LevelCurve(cutoff) * 16384.0f / 127.0f;
     return int8_t(std::clamp(std::lround(amount), -128L, 0L));
@@ -367,6 +374,8 @@ bool storePattern(BrenikHost& host, int i, int& next) {
         // of where the pattern sets it, a muted, darker tone that never falls silent.
         osc.FilterSrc2Type = kModWheelSource;
         osc.FilterSrc2Amt = ModWheelFilterAmount(osc.FilterCutoff);
+        osc.AmpSrc1Type = kVelocitySource;
+        osc.AmpSrc1Amt = kVelocityLevel;
         patch.OscFlags = uint8_t(patch.OscFlags | 1 << o | 1 << (o + 4));
     }
     auto perf = std::make_unique<progbrenik>();

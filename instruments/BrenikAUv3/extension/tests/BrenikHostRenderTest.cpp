@@ -1,9 +1,10 @@
 // Plays the built wave-sequence extension as a musician would: through sorvik-host every
 // factory program sounds distinctly and renders the same from its saved state, the host lists
 // them, the default program plays note 69 at 440 Hz and answers the bender, the master volume
-// and the damper, and the mod wheel changes Init and every factory program. In process: the bundle's PCM bank is installed where the processor reads
-// it, and a user program saved to the user bank keeps every value when the instance is made
-// again.
+// and the damper, velocity changes Init and a clean program, and the mod wheel changes Init
+// and every factory program. In process: the bundle's PCM bank is installed where the
+// processor reads it, and a user program saved to the user bank keeps every value when the
+// instance is made again.
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,22 @@ TEST(BrenikHostRender, DefaultProgramPlaysA4At440AndAnswersItsControllers) {
     const std::vector<float> held = note({{0xB0, 64, 127}}, "held");
     const size_t after = kBrenik.frameOf(kNoteOffMs + 2000);
     EXPECT_GT(rmsOf(held, after, after + 4800), 2.0 * rmsOf(plain, after, after + 4800));
+}
+
+// Velocity shapes each step's level before the amp: on Init and on a clean program the
+// pattern struck at velocity 127 sounds more than 6 dB over the same pattern at velocity 30.
+TEST(BrenikHostRender, VelocitySetsThePatternsLevelBeforeACleanAmp) {
+    for (const char* program : {"0:0", "1:0"}) { // Init, Clean Glass
+        SCOPED_TRACE(program);
+        TempDir folder;
+        const std::vector<float> x = renderProgram(
+            kBrenik, folder, program,
+            {{100, {0x90, 69, 30}}, {350, {0x80, 69, 0}}, {1600, {0x90, 69, 127}}, {1850, {0x80, 69, 0}}},
+            2400, "velocity");
+        const double soft = rmsOf(x, kBrenik.frameOf(100), kBrenik.frameOf(400));
+        EXPECT_GT(soft, 1e-4);
+        EXPECT_GT(rmsOf(x, kBrenik.frameOf(1600), kBrenik.frameOf(1900)), 2.0 * soft);
+    }
 }
 
 // The mod wheel is heard on Init and on every factory program: CC 1 at its top before the

@@ -1,6 +1,7 @@
 // Runs the built sorvik-host on the built Fornel extension as a player would: every factory
 // program sounds distinctly and renders the same from its saved state; Init plays note 69 at
-// 440 Hz; the bender, the wheel, the damper and the volume controllers move the sound.
+// 440 Hz; the bender, the wheel, the damper and the volume controllers move the sound;
+// velocity moves the level.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,13 @@ const FamilyExtension kFornel{SORVIK_HOST_PROGRAM, FORNEL_EXTENSIONS_DIR, "Forne
 TEST(FornelHostRender, EveryFactoryProgramSoundsDistinctly) {
     EXPECT_GE(familyProgramCount(kFornel.extensions, kFornel.name), 33);
     checkEveryFactoryProgram(kFornel, [](int, const std::vector<float>&) {});
+}
+
+// Programs on the bank's own velocity intensity: velocity 120 sounds more than 6 dB above
+// velocity 30, and the notes start cleanly.
+TEST(FornelHostRender, NotesFollowVelocityOnTheBanksIntensity) {
+    checkCleanStartAndVelocity(kFornel, "0:0"); // Init
+    checkCleanStartAndVelocity(kFornel, "0:4"); // Lead: Saw Glide
 }
 
 TEST(FornelHostRender, InitPlaysA4AndAnswersItsControllers) {

@@ -37,7 +37,7 @@ std::vector<Setting> fornelInitSettings() {
         {Pcm, Triangle}, {Level1, 127}, {Level2, 0}, {Level3, 0}, {Octave, 0}, {Transpose, 0}, {Tune, 0},
         {Detune, 0}, {DlySync, 0}, {DlyTime, 0}, {DlyNote, 0}, {DlyTimes, 0}, {Porta, 0}, {BendRange, 2},
         {PitchEgInt, 0}, {PitchLfo, 0}, {PitchEgSL, 0}, {PitchEgAT, 0}, {PitchEgAL, 0}, {PitchEgDT, 0},
-        {PitchEgRT, 0}, {PitchEgRL, 0}, {Output, 110}, {VelInt, 20}, {AmpLfo, 0}, {AmpAT, 0}, {AmpDT, 0},
+        {PitchEgRT, 0}, {PitchEgRL, 0}, {Output, 110}, {VelInt, 30}, {AmpLfo, 0}, {AmpAT, 0}, {AmpDT, 0},
         {AmpSL, 99}, {AmpRT, 20}, {Cutoff, 99}, {Reso, 0}, {FltEgInt, 0}, {FltLfo, 0}, {FltAT, 0}, {FltDT, 0},
         {FltSL, 99}, {FltRT, 0}, {LfoWave, Tri0}, {LfoKeySync, 0}, {LfoBpmSync, 0}, {LfoFreq, 76}, {LfoNote, 0},
         {LfoFade, 0}, {Fx1Type, 0}, {Fx1On, 0}, {Fx1Edit1, 64}, {Fx1Edit2, 64}, {Fx2Type, 0}, {Fx2On, 0},
@@ -97,7 +97,7 @@ std::vector<FactoryProgram> fornelFactoryPrograms(const std::function<int(const 
                                         {AmpSL, 30}, {AmpRT, 40}, {VelInt, 40}}),
         // A resonant low-pass partly closed, so CC 74 sweeps its peak over the bell's partials.
         program("Bell: Music Box", {{Pcm, BellB}, {Octave, 1}, {AmpDT, 75}, {AmpSL, 25}, {AmpRT, 50}, {AmpLfo, 25},
-                                    {LfoFreq, 62}, {Cutoff, 70}, {Reso, 40}},
+                                    {LfoFreq, 62}, {Cutoff, 70}, {Reso, 40}, {VelInt, 40}},
                 {fx1("Room Reverb", 40, 60)}),
         // Keys.
         program("Key: Chip Piano", {{Pcm, Piano}, {AmpDT, 70}, {AmpSL, 55}, {AmpRT, 30}, {VelInt, 50}, {Cutoff, 80},

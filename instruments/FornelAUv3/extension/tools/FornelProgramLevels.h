@@ -15,7 +15,7 @@ inline const velmar::sorvik::tools::ProgramLevels& fornelProgramLevels() {
         {"Init Program", -8.3f},
         // Quiet by character: its level parameter is at its highest.
         {"Lead: Pulse Hero", 0.0f, 6},
-        {"Lead: Chirp Sweep", 0.0f},
+        {"Lead: Chirp Sweep", 17.0f},
         // Quiet by character: its level parameter is at its highest.
         {"Lead: Echo Repeat", 16.56f, 6},
         {"Lead: Saw Glide", -8.28f},
@@ -39,15 +39,17 @@ inline const velmar::sorvik::tools::ProgramLevels& fornelProgramLevels() {
         {"Pad: Slow Sweep", -54.6f},
         {"Pad: Vox Choir", -38.22f},
         {"Pad: Drift Vector", -66.87f},
-        {"Chord: Major Stab", 18.44f},
+        // Quiet by character: its level parameter is at its highest.
+        {"Chord: Major Stab", 18.44f, 6},
         {"Chord: Minor Gate", 8.28f},
         // Quiet by character: its level parameter is at its highest.
         {"Chord: Arcade Hit", 21.25f, 6},
         // Quiet by character: its level parameter is at its highest.
         {"Seq: Triplet Echo", 17.05f, 6},
         {"Seq: Sample Hold", 22.31f},
-        {"Seq: Octave Steps", 0.0f},
-        {"Seq: Delay Cascade", 18.55f},
+        {"Seq: Octave Steps", 17.0f},
+        // Quiet by character: its level parameter is at its highest.
+        {"Seq: Delay Cascade", 18.55f, 6},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
         {"Drum: Arcade Kit", 16.6f, 6},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
@@ -60,7 +62,7 @@ inline const velmar::sorvik::tools::ProgramLevels& fornelProgramLevels() {
         {"FX: Noise Wind", 0.0f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
         {"FX: Metal Ring", 0.0f, 6},
-        {"FX: Power Up", -31.5f},
+        {"FX: Power Up", -24.5f},
         {"FX: Coin Blip", 19.2f},
     };
     return levels;

@@ -1,7 +1,7 @@
 // Runs the built sorvik-host on the built Medrin extension: the first program plays a slice
 // on each of notes 36 to 51; a held loop key plays the loop in time with the MIDI file's
-// tempo; bend, the damper and CC 74 act; every factory program sounds, finite, within full
-// scale and apart from the others.
+// tempo; bend, the damper and CC 74 act; velocity moves the level; every factory program
+// sounds, finite, within full scale and apart from the others.
 
 #include <gtest/gtest.h>
 
@@ -157,6 +157,28 @@ TEST(MedrinHostRender, AHeldLoopKeyPlaysTheLoopInTimeWithTheFilesTempo) {
             matched += near != found.end();
         }
         EXPECT_EQ(matched, loop->cut.ppqPositions.size());
+    }
+}
+
+// Hand drums and voices, whose open filter leaves velocity little to brighten, take it in
+// level: note 36 at velocity 127 more than 6 dB over velocity 30.
+TEST(MedrinHostRender, HandDrumsAndVoicesFollowVelocityInLevel) {
+    host::test::MidiTrack track;
+    track.tempo(0, 500000);
+    track.event(100, {0x90, 36, 30});
+    track.event(250, {0x80, 36, 0});
+    track.event(1250, {0x90, 36, 127});
+    track.event(250, {0x80, 36, 0});
+    track.end(500);
+    const std::vector<uint8_t> midi = host::test::midiFile(0, 500, {track});
+    for (const char* program : {"1:12", "1:32"}) { // Conga Walk, Chant Air
+        SCOPED_TRACE(program);
+        MedrinHost host;
+        const std::vector<float> x = host.render(midi, std::string("--program ") + program);
+        const size_t window = size_t(0.3 * kRate), soft = size_t(0.1 * kRate), hard = size_t(1.6 * kRate);
+        const double quiet = rms(x, soft, soft + window);
+        EXPECT_GT(quiet, 1e-4);
+        EXPECT_GT(rms(x, hard, hard + window), 2.0 * quiet);
     }
 }
 

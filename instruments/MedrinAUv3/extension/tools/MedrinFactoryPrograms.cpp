@@ -95,6 +95,10 @@ constexpr int kNotch = 0, kHpf12 = 1, kBpf12 = 2, kLpf12 = 3, kLpf24 = 4;
 constexpr int kTriangle = 0, kRampUp = 1, kRampDown = 2, kSquare = 3, kRandom1 = 4, kRandom2 = 5;
 constexpr int kToOsc = 0, kToFilter = 1, kToPan = 2;
 constexpr int kSixteenth = 0, kBeat = 1, kBar = 2;
+// Velocity's share of the level where the filter's velocity opening is too little to hear
+// (hand drums, bells and voices with little above the open filter): velocity 30 sits about
+// 8 dB under velocity 127, where the base's share gives under 5 dB.
+constexpr float kHandVelocity = 0.85f;
 
 // What a program is made of: its loops by slot, its settings and its slices' bytes.
 struct Slices {
@@ -249,19 +253,18 @@ MedrinPrograms medrinFactoryPrograms() {
               }
           });
     // ---- Percussion ----
-    b.add("Conga Walk", {kCongaWalk, kShakerRide}, {{kFiltFrequency, 0.9f}});
+    b.add("Conga Walk", {kCongaWalk, kShakerRide}, {{kFiltFrequency, 0.9f}, {kAmpVelocity, kHandVelocity}});
     b.add("Clave Six", {kClaveSix}, {{kFiltMode, mode(kBpf12)}, {kFiltFrequency, 0.82f}, {kFiltRes, 0.2f}});
     b.add("Bell Market", {kBellMarket},
           {{kLfoDest, dest(kToPan)}, {kLfoWaveform, wave(kSquare)}, {kLfoRate, 0.5f}, {kLfoLevel, 0.5f},
            {kLfoSync, 1.0f}});
-    b.add("Wide Hands", {kCongaWalk},
-          {{kFiltFrequency, 0.88f}},
+    b.add("Wide Hands", {kCongaWalk}, {{kFiltFrequency, 0.88f}, {kAmpVelocity, kHandVelocity}},
           [](Slices& s) {
               for (int i = 0; i < sliceCount(kCongaWalk); ++i)
                   s.set(0, i, kPan, i % 2 ? 104 : 24);
           });
     b.add("Hand Drum Stack", {kCongaWalk, kClaveSix, kBellMarket, kShakerRide},
-          {{kTrigNextLoop, quantum(kBeat)}, {kFiltFrequency, 0.86f}},
+          {{kTrigNextLoop, quantum(kBeat)}, {kFiltFrequency, 0.86f}, {kAmpVelocity, kHandVelocity}},
           [](Slices& s) {
               for (int i = 0; i < 32; ++i)
                   s.set(2, i, kFFreq, 44);
@@ -277,8 +280,7 @@ MedrinPrograms medrinFactoryPrograms() {
           {{kLfoDest, dest(kToOsc)}, {kLfoWaveform, wave(kTriangle)}, {kLfoRate, 0.55f}, {kLfoLevel, 0.06f},
            {kFiltFrequency, 0.75f}});
     b.add("Bell Steps", {kBellSteps},
-          {{kAmpRelease, 0.45f}, {kFiltFrequency, 0.85f}},
-          [](Slices& s) {
+          {{kAmpRelease, 0.45f}, {kFiltFrequency, 0.85f}, {kAmpVelocity, kHandVelocity}}, [](Slices& s) {
               for (int i = 0; i < sliceCount(kBellSteps); ++i)
                   s.set(0, i, kPan, 64 + (i % 3 - 1) * 30);
           });
@@ -309,7 +311,9 @@ MedrinPrograms medrinFactoryPrograms() {
     b.add("Choir Steps", {kChoirStep},
           {{kAmpAttack, 0.35f}, {kLfoDest, dest(kToFilter)}, {kLfoWaveform, wave(kRandom2)}, {kLfoRate, 0.35f},
            {kLfoLevel, 0.25f}, {kFiltFrequency, 0.78f}});
-    b.add("Chant Air", {kChant}, {{kFiltMode, mode(kHpf12)}, {kFiltFrequency, 0.2f}, {kFiltRes, 0.3f}});
+    b.add(
+        "Chant Air", {kChant},
+        {{kFiltMode, mode(kHpf12)}, {kFiltFrequency, 0.2f}, {kFiltRes, 0.3f}, {kAmpVelocity, kHandVelocity}});
     // ---- Performance sets ----
     b.add("Break Set", {kDusty, kRoadBreak, kLazySunday, kJungle, kStraight, kWaltzKit, kShuffle, kHatRun},
           {{kLoopLatch, 1.0f}, {kTrigNextLoop, quantum(kBar)}});
