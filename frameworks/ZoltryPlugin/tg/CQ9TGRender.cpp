@@ -52,7 +52,10 @@ void CQ9TG::render_(float** outputs, int frames, bool add) noexcept {
 
 void CQ9TG::TG_IP92(int blocks) noexcept {
     using lane4::F4;
-    std::memset(m_afBus, 0, sizeof m_afBus);
+    // Nine vector stores: a call of memset costs more than the clearing at this size.
+    static_assert(sizeof m_afBus % sizeof(F4) == 0);
+    for (size_t at = 0; at < sizeof m_afBus / sizeof(float); at += lane4::kLanes)
+        lane4::Store(&m_afBus[0][0][0] + at, lane4::Splat(0.0f));
     for (int blk = 0; blk < blocks; ++blk) {
         VOICE_PARAM& b = m_pBlocks[blk];
         if (!b.activeMask)
@@ -70,22 +73,25 @@ void CQ9TG::TG_IP92(int blocks) noexcept {
         ramp(b.panL, b.panLT, b.panLS);
         ramp(b.panR, b.panRT, b.panRS);
 
-        // Interpolated sample of each active lane.
-        float input[4] = {};
+        // Interpolated sample of each active lane. The lane loop finds each lane's taps and
+        // steps its position; the products of all four lanes are then formed four at a time
+        // and summed tap by tap, in the order of one lane's sum, so each lane's sample is the
+        // one its own eight-tap sum gives. A lane that reads nothing takes silent taps.
+        static constexpr int16_t kSilent[16] = {};
+        const int16_t* taps[4];
+        const int16_t* rows[4];
+        float between[4] = {};
+        uint32_t reading = 0;
         for (int l = 0; l < 4; ++l) {
+            taps[l] = rows[l] = kSilent;
             if (!(b.activeMask >> l & 1) || !b.base[l])
                 continue;
-            const int16_t* x = b.base[l] + b.pos[l];
+            reading |= 1u << l;
+            taps[l] = b.base[l] + b.pos[l];
             const float f4 = 4.0f * b.frac[l];
             const int k = int(f4);
-            const float u = f4 - float(k);
-            const int16_t* row = b.kernel[l] + 8 * k;
-            float s0 = 0.0f, s1 = 0.0f;
-            for (int t = 0; t < 8; ++t) {
-                s0 += float(row[t]) * float(x[t]);
-                s1 += float(row[8 + t]) * float(x[t]);
-            }
-            input[l] = (s0 + u * (s1 - s0)) * (1.0f / 32768.0f);
+            between[l] = f4 - float(k);
+            rows[l] = b.kernel[l] + 8 * k;
             b.frac[l] += b.inc[l];
             const int whole = int(b.frac[l]);
             b.pos[l] += uint32_t(whole);
@@ -100,9 +106,28 @@ void CQ9TG::TG_IP92(int blocks) noexcept {
                 }
             }
         }
+        F4 input = lane4::Splat(0.0f);
+        if (reading) {
+            F4 s0 = lane4::Splat(0.0f), s1 = lane4::Splat(0.0f);
+            for (int half = 0; half < 8; half += 4) {
+                F4 p0[4], p1[4];
+                for (int l = 0; l < 4; ++l) {
+                    const F4 x = lane4::LoadInt16(taps[l] + half);
+                    p0[l] = lane4::LoadInt16(rows[l] + half) * x;
+                    p1[l] = lane4::LoadInt16(rows[l] + 8 + half) * x;
+                }
+                lane4::Transpose(p0[0], p0[1], p0[2], p0[3]);
+                lane4::Transpose(p1[0], p1[1], p1[2], p1[3]);
+                for (int t = 0; t < 4; ++t) {
+                    s0 += p0[t];
+                    s1 += p1[t];
+                }
+            }
+            input = (s0 + lane4::Load(between) * (s1 - s0)) * (1.0f / 32768.0f);
+        }
 
         // The filter of the four lanes, then gain and pan.
-        const F4 x = lane4::Load(input) * (1.0f / 256.0f);
+        const F4 x = input * (1.0f / 256.0f);
         const F4 p = lane4::Load(b.pole), a = lane4::Load(b.ap), k = lane4::Load(b.res);
         F4 J = lane4::Load(b.J), y1 = lane4::Load(b.y1), y2 = lane4::Load(b.y2), y3 = lane4::Load(b.y3),
            y4 = lane4::Load(b.y4);
