@@ -191,7 +191,7 @@ int32_t PCMStorage::sampleAt_(VoiceLane& lane, int64_t m) noexcept {
     return window.data[m - window.base];
 }
 
-float PCMStorage::readLaneSample(VoiceLane& lane, bool& reachedEnd) noexcept {
+float PCMStorage::readLaneSampleFull_(VoiceLane& lane, bool& reachedEnd) noexcept {
     reachedEnd = false;
     const int64_t m = lane.position >> 13;
     const int32_t fraction = int32_t(lane.position & 8191);
