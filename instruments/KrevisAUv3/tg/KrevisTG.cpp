@@ -1029,6 +1029,8 @@ void KrevisTG::ProcessReplacing(float* left, float* right, int n) noexcept {
         ClearVoices_();
     }
     const float gain = globals_[kp::kOutputGain].current;
+    int cycleBase[2] = {-1, -1}, cycleTimes[2] = {-1, -1};
+    double cycles[2] = {};
     for (int i = 0; i < n; ++i) {
         ProcessEvents_(i);
         // Smoothed parameters glide a step a sample.
@@ -1038,10 +1040,15 @@ void KrevisTG::ProcessReplacing(float* left, float* right, int n) noexcept {
                 if (p.step != 0.0f)
                     p.current = KrevisRampStep(p.current, p.target, p.step);
             }
-        // MG clocks.
+        // MG clocks: a cycle's length is worked out again only when its settings change.
         for (int t = 0; t < 2; ++t) {
-            const double cycle =
-                KrevisMgCycleSamples(rate_, Int_(t, kp::kMgBaseNote), Int_(t, kp::kMgTimes), 1.0);
+            const int base = Int_(t, kp::kMgBaseNote), times = Int_(t, kp::kMgTimes);
+            if (base != cycleBase[t] || times != cycleTimes[t]) {
+                cycleBase[t] = base;
+                cycleTimes[t] = times;
+                cycles[t] = KrevisMgCycleSamples(rate_, base, times, 1.0);
+            }
+            const double cycle = cycles[t];
             if (mgRestart_)
                 tempoCounter_[size_t(t)] = 0.0;
             tempoCounter_[size_t(t)] += tempo_;
