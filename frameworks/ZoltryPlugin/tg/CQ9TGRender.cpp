@@ -52,10 +52,20 @@ void CQ9TG::render_(float** outputs, int frames, bool add) noexcept {
 
 void CQ9TG::TG_IP92(int blocks) noexcept {
     using lane4::F4;
-    // Nine vector stores: a call of memset costs more than the clearing at this size.
-    static_assert(sizeof m_afBus % sizeof(F4) == 0);
-    for (size_t at = 0; at < sizeof m_afBus / sizeof(float); at += lane4::kLanes)
-        lane4::Store(&m_afBus[0][0][0] + at, lane4::Splat(0.0f));
+    // Nine vector stores, written out: a memset (or a loop the compiler turns into one)
+    // costs more than the clearing at this size.
+    static_assert(sizeof m_afBus == 9 * sizeof(F4));
+    float* const bus = &m_afBus[0][0][0];
+    const F4 zero = lane4::Splat(0.0f);
+    lane4::Store(bus, zero);
+    lane4::Store(bus + 4, zero);
+    lane4::Store(bus + 8, zero);
+    lane4::Store(bus + 12, zero);
+    lane4::Store(bus + 16, zero);
+    lane4::Store(bus + 20, zero);
+    lane4::Store(bus + 24, zero);
+    lane4::Store(bus + 28, zero);
+    lane4::Store(bus + 32, zero);
     for (int blk = 0; blk < blocks; ++blk) {
         VOICE_PARAM& b = m_pBlocks[blk];
         if (!b.activeMask)
@@ -78,20 +88,24 @@ void CQ9TG::TG_IP92(int blocks) noexcept {
         // and summed tap by tap, in the order of one lane's sum, so each lane's sample is the
         // one its own eight-tap sum gives. A lane that reads nothing takes silent taps.
         static constexpr int16_t kSilent[16] = {};
+        uint32_t reading = 0;
+        for (int l = 0; l < 4; ++l)
+            if ((b.activeMask >> l & 1) && b.base[l])
+                reading |= 1u << l;
+        // Each lane's kernel phase and the fraction between its two phases, in registers:
+        // four scalar stores read back as a vector would stall.
+        const lane4::M4 readingLanes = lane4::LaneMask(reading);
+        const F4 f4 = lane4::Select(readingLanes, 4.0f * lane4::Load(b.frac), lane4::Splat(0.0f));
+        const lane4::I4 phaseRow = __builtin_convertvector(f4, lane4::I4);
+        const F4 between = f4 - lane4::ToFloat(phaseRow);
         const int16_t* taps[4];
         const int16_t* rows[4];
-        float between[4] = {};
-        uint32_t reading = 0;
         for (int l = 0; l < 4; ++l) {
             taps[l] = rows[l] = kSilent;
-            if (!(b.activeMask >> l & 1) || !b.base[l])
+            if (!(reading >> l & 1))
                 continue;
-            reading |= 1u << l;
             taps[l] = b.base[l] + b.pos[l];
-            const float f4 = 4.0f * b.frac[l];
-            const int k = int(f4);
-            between[l] = f4 - float(k);
-            rows[l] = b.kernel[l] + 8 * k;
+            rows[l] = b.kernel[l] + 8 * phaseRow[l];
             b.frac[l] += b.inc[l];
             const int whole = int(b.frac[l]);
             b.pos[l] += uint32_t(whole);
@@ -123,7 +137,7 @@ void CQ9TG::TG_IP92(int blocks) noexcept {
                     s1 += p1[t];
                 }
             }
-            input = (s0 + lane4::Load(between) * (s1 - s0)) * (1.0f / 32768.0f);
+            input = (s0 + between * (s1 - s0)) * (1.0f / 32768.0f);
         }
 
         // The filter of the four lanes, then gain and pan.
