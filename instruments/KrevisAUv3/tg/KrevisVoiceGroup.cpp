@@ -13,16 +13,19 @@ void KrevisReadGroups(KrevisVoiceGroup* groups, int count, PCM::PCMStorage& stor
         KrevisVoiceGroup& group = groups[g];
         if (group.activeMask == 0)
             continue;
-        for (int l = 0; l < 4; ++l) {
-            float sample = 0.0f;
-            if (group.activeMask & (1u << l)) {
-                bool ended = false;
-                sample = storage.readLaneSample(group.lane[l], ended);
-                if (ended)
-                    group.endedMask |= 1u << l;
-            }
-            group.input[l] = sample * group.amplitude.value[l];
-        }
+        auto read = [&](int l) noexcept {
+            if (!(group.activeMask & (1u << l)))
+                return 0.0f;
+            bool ended = false;
+            const float sample = storage.readLaneSample(group.lane[l], ended);
+            if (ended)
+                group.endedMask |= 1u << l;
+            return sample;
+        };
+        // The four samples go into one register and out in one store: four scalar stores,
+        // read back as a vector by the mix, would stall it.
+        const float s0 = read(0), s1 = read(1), s2 = read(2), s3 = read(3);
+        l4::Store(group.input, l4::F4{s0, s1, s2, s3} * l4::Load(group.amplitude.value));
     }
 }
 
