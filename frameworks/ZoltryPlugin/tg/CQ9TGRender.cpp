@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CQ9TG.h"
+#include "Q9TGTables.h"
 #include "synth/Lane4.h"
 
 namespace velmar::q9app {
@@ -66,6 +67,8 @@ void CQ9TG::TG_IP92(int blocks) noexcept {
     lane4::Store(bus + 24, zero);
     lane4::Store(bus + 28, zero);
     lane4::Store(bus + 32, zero);
+    const auto& fir = Q9TGTables::Get().fir;
+    const auto& firFloat = Q9TGTables::Get().firFloat;
     for (int blk = 0; blk < blocks; ++blk) {
         VOICE_PARAM& b = m_pBlocks[blk];
         if (!b.activeMask)
@@ -87,7 +90,8 @@ void CQ9TG::TG_IP92(int blocks) noexcept {
         // steps its position; the products of all four lanes are then formed four at a time
         // and summed tap by tap, in the order of one lane's sum, so each lane's sample is the
         // one its own eight-tap sum gives. A lane that reads nothing takes silent taps.
-        static constexpr int16_t kSilent[16] = {};
+        static constexpr int16_t kSilent[8] = {};
+        static constexpr float kSilentRows[16] = {};
         uint32_t reading = 0;
         for (int l = 0; l < 4; ++l)
             if ((b.activeMask >> l & 1) && b.base[l])
@@ -99,13 +103,15 @@ void CQ9TG::TG_IP92(int blocks) noexcept {
         const lane4::I4 phaseRow = __builtin_convertvector(f4, lane4::I4);
         const F4 between = f4 - lane4::ToFloat(phaseRow);
         const int16_t* taps[4];
-        const int16_t* rows[4];
+        const float* rows[4];
         for (int l = 0; l < 4; ++l) {
-            taps[l] = rows[l] = kSilent;
+            taps[l] = kSilent;
+            rows[l] = kSilentRows;
             if (!(reading >> l & 1))
                 continue;
             taps[l] = b.base[l] + b.pos[l];
-            rows[l] = b.kernel[l] + 8 * phaseRow[l];
+            // The kernel's coefficients as floats, at the place the voice's kernel has.
+            rows[l] = &firFloat[0][0][0] + (b.kernel[l] - &fir[0][0][0]) + 8 * phaseRow[l];
             b.frac[l] += b.inc[l];
             const int whole = int(b.frac[l]);
             b.pos[l] += uint32_t(whole);
@@ -127,8 +133,8 @@ void CQ9TG::TG_IP92(int blocks) noexcept {
                 F4 p0[4], p1[4];
                 for (int l = 0; l < 4; ++l) {
                     const F4 x = lane4::LoadInt16(taps[l] + half);
-                    p0[l] = lane4::LoadInt16(rows[l] + half) * x;
-                    p1[l] = lane4::LoadInt16(rows[l] + 8 + half) * x;
+                    p0[l] = lane4::Load(rows[l] + half) * x;
+                    p1[l] = lane4::Load(rows[l] + 8 + half) * x;
                 }
                 lane4::Transpose(p0[0], p0[1], p0[2], p0[3]);
                 lane4::Transpose(p1[0], p1[1], p1[2], p1[3]);
