@@ -685,8 +685,9 @@ static void renderOscillatorsPlain(CSR4TG::VOICE_PARAM& b) {
             const F4 s0 = {p[0][0], p[1][0], p[2][0], p[3][0]};
             const F4 s1 = {p[0][1], p[1][1], p[2][1], p[3][1]};
             v = lane4::Select(heard, s0 + f * (s1 - s0), lane4::Splat(0.0f));
-            for (int l = 0; l < 4; ++l) {
-                if (!(reading & (1u << l)) || !b.pulseFlag[o][l])
+            const uint32_t pulses = reading & lane4::Bits(lane4::Load(b.pulseFlag[o]) != 0);
+            for (int l = 0; pulses && l < 4; ++l) {
+                if (!(pulses & (1u << l)))
                     continue;
                 float q = b.phase[o][l] + b.pulseOffset[o][l];
                 while (q >= 2048.0f)
