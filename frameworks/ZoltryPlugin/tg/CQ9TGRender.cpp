@@ -67,6 +67,11 @@ void CQ9TG::TG_IP92(int blocks) noexcept {
     lane4::Store(bus + 24, zero);
     lane4::Store(bus + 28, zero);
     lane4::Store(bus + 32, zero);
+    // The bus pair the lanes last added to stays in registers while the next lanes add to
+    // it (in the same order of additions), and is stored when another pair comes.
+    float* busL = nullptr;
+    float* busR = nullptr;
+    float sumL = 0.0f, sumR = 0.0f;
     const auto& fir = Q9TGTables::Get().fir;
     const auto& firFloat = Q9TGTables::Get().firFloat;
     for (int blk = 0; blk < blocks; ++blk) {
@@ -167,10 +172,18 @@ void CQ9TG::TG_IP92(int blocks) noexcept {
         for (int l = 0; l < 4; ++l) {
             if (!b.busL[l])
                 continue;
-            *b.busL[l] += out[l] * b.panL[l];
-            *b.busR[l] += out[l] * b.panR[l];
+            if (b.busL[l] != busL || b.busR[l] != busR) {
+                if (busL)
+                    *busL = sumL, *busR = sumR;
+                busL = b.busL[l], busR = b.busR[l];
+                sumL = *busL, sumR = *busR;
+            }
+            sumL += out[l] * b.panL[l];
+            sumR += out[l] * b.panR[l];
         }
     }
+    if (busL)
+        *busL = sumL, *busR = sumR;
 }
 
 } // namespace velmar::q9app
