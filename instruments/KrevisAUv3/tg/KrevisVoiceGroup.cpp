@@ -15,17 +15,19 @@ void KrevisReadGroups(KrevisVoiceGroup* groups, int count, PCM::PCMStorage& stor
             continue;
         auto read = [&](int l) noexcept {
             if (!(group.activeMask & (1u << l)))
-                return 0.0f;
+                return 0;
             bool ended = false;
-            const float sample = storage.readLaneSample(group.lane[l], ended);
+            const int32_t value = storage.readLaneValue(group.lane[l], ended);
             if (ended)
                 group.endedMask |= 1u << l;
-            return sample;
+            return value;
         };
-        // The four samples go into one register and out in one store: four scalar stores,
-        // read back as a vector by the mix, would stall it.
-        const float s0 = read(0), s1 = read(1), s2 = read(2), s3 = read(3);
-        l4::Store(group.input, l4::F4{s0, s1, s2, s3} * l4::Load(group.amplitude.value));
+        // The four values go into one register, are scaled as readLaneSample scales them and
+        // are stored at once: four scalar stores, read back as a vector by the mix, would
+        // stall it.
+        const int32_t v0 = read(0), v1 = read(1), v2 = read(2), v3 = read(3);
+        const l4::F4 samples = l4::ToFloat(l4::I4{v0, v1, v2, v3}) / 32767.0f;
+        l4::Store(group.input, samples * l4::Load(group.amplitude.value));
     }
 }
 
