@@ -137,6 +137,24 @@ inline F4 ToFloat(I4 v) noexcept {
     return __builtin_convertvector(v, F4);
 }
 
+// Four signed 16-bit values to float (exact).
+inline F4 LoadInt16(const int16_t* p) noexcept {
+    using S4 = int16_t __attribute__((vector_size(8)));
+    S4 v;
+    std::memcpy(&v, p, sizeof v);
+    return __builtin_convertvector(__builtin_convertvector(v, I4), F4);
+}
+
+// Rows a, b, c, d become columns: afterwards a holds lane 0 of each, b lane 1, and so on.
+inline void Transpose(F4& a, F4& b, F4& c, F4& d) noexcept {
+    const F4 ab0 = __builtin_shufflevector(a, b, 0, 4, 1, 5), ab1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    const F4 cd0 = __builtin_shufflevector(c, d, 0, 4, 1, 5), cd1 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+    a = __builtin_shufflevector(ab0, cd0, 0, 1, 4, 5);
+    b = __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7);
+    c = __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5);
+    d = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
+}
+
 // ((lane 0 + lane 1) + (lane 2 + lane 3)).
 inline float Sum(F4 v) noexcept {
     return (v[0] + v[1]) + (v[2] + v[3]);

@@ -332,8 +332,8 @@ TEST(SR4ToneGenerator, FourLaneVoiceBlocksEqualTheScalarReference) {
         for (int l = 0; l < 4; ++l) {
             float left = 0.0f, right = 0.0f;
             CSR4TG::VoiceLaneSample(scalar, l, &left, &right);
-            ASSERT_FLOAT_EQ(accL[l], left) << "sample " << i << " lane " << l;
-            ASSERT_FLOAT_EQ(accR[l], right) << "sample " << i << " lane " << l;
+            ASSERT_EQ(accL[l], left) << "sample " << i << " lane " << l;
+            ASSERT_EQ(accR[l], right) << "sample " << i << " lane " << l;
             ASSERT_EQ(block.noiseReg[l], scalar.noiseReg[l]);
         }
     }

@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "effects/FxUtility.h"
+#include "synth/Lane4.h"
 #include "tg/SR4TG.h"
 
 using Q7240::CParameter;
+namespace lane4 = velmar::sorvik::plugin::synth::lane4;
 
 namespace {
 
@@ -658,6 +660,54 @@ static void renderOscillatorLane(CSR4TG::VOICE_PARAM& b, int l, const CSR4Tables
     b.mix[l] = mix;
 }
 
+// The plain routine (no sync, no cross modulation) on the active lanes of a block at once:
+// each lane's formulas as renderOscillatorLane computes them, the table reads lane by lane.
+static void renderOscillatorsPlain(CSR4TG::VOICE_PARAM& b) {
+    using lane4::F4;
+    using lane4::I4;
+    const lane4::M4 active = lane4::LaneMask(uint32_t(b.mask));
+    F4 mix = lane4::Splat(0.0f);
+    for (int o = 0; o < 4; ++o) {
+        const F4 phase = lane4::Load(b.phase[o]);
+        const F4 level = lane4::Load(b.level[o].cur);
+        // A silent oscillator only keeps its phase running.
+        const lane4::M4 heard = active & ((level != 0.0f) | (lane4::Load(b.level[o].tgt) != 0.0f));
+        F4 v = lane4::Splat(0.0f);
+        if (lane4::Any(heard)) {
+            const uint32_t reading = lane4::Bits(heard);
+            // Built in registers: four scalar stores read back as a vector would stall.
+            static constexpr float kSilent[2] = {};
+            const I4 whole = __builtin_convertvector(lane4::Select(heard, phase, lane4::Splat(0.0f)), I4);
+            const float* p[4];
+            for (int l = 0; l < 4; ++l)
+                p[l] = (reading & (1u << l)) ? b.table[o][l] + b.row[o][l] + whole[l] : kSilent;
+            const F4 f = phase - lane4::ToFloat(whole);
+            const F4 s0 = {p[0][0], p[1][0], p[2][0], p[3][0]};
+            const F4 s1 = {p[0][1], p[1][1], p[2][1], p[3][1]};
+            v = lane4::Select(heard, s0 + f * (s1 - s0), lane4::Splat(0.0f));
+            const uint32_t pulses = reading & lane4::Bits(lane4::Load(b.pulseFlag[o]) != 0);
+            for (int l = 0; pulses && l < 4; ++l) {
+                if (!(pulses & (1u << l)))
+                    continue;
+                float q = b.phase[o][l] + b.pulseOffset[o][l];
+                while (q >= 2048.0f)
+                    q -= 2048.0f;
+                v[l] -= read(b.table[o][l], b.row[o][l], q);
+            }
+        }
+        mix += level * v;
+        F4 next = phase + lane4::Load(b.inc[o]);
+        const lane4::M4 wrapped = next >= 2048.0f;
+        next = lane4::Select(wrapped, next - 2048.0f, next);
+        if (lane4::Any(wrapped & (next >= 2048.0f)))
+            for (int l = 0; l < 4; ++l)
+                if (next[l] >= 2048.0f)
+                    next[l] = std::fmod(next[l], 2048.0f);
+        lane4::Store(b.phase[o], lane4::Select(active, next, phase));
+    }
+    lane4::Store(b.mix, lane4::Select(active, mix, lane4::Load(b.mix)));
+}
+
 void CSR4TG::RenderOscillators() {
     const CSR4Tables& t = *m_pTables;
     using Lane = void (*)(VOICE_PARAM&, int, const CSR4Tables&);
@@ -674,6 +724,12 @@ void CSR4TG::RenderOscillators() {
         routine = (PI(kVcoModMode) == 1 ? 4 : 1) + type;
     }
     const Lane lane = kRoutines[routine];
+    if (routine == 0) {
+        for (int bi = 0; bi < m_iBlockCount; ++bi)
+            if (m_pVoice[bi]->mask)
+                renderOscillatorsPlain(*m_pVoice[bi]);
+        return;
+    }
     for (int bi = 0; bi < m_iBlockCount; ++bi) {
         VOICE_PARAM& b = *m_pVoice[bi];
         if (!b.mask)
@@ -686,57 +742,52 @@ void CSR4TG::RenderOscillators() {
 
 namespace {
 
-// One ramp step on all four lanes, without branches so that the lanes run as one vector.
-inline void advance4(CSR4TG::Ramp4& r) {
-    for (int l = 0; l < 4; ++l) {
-        const float next = r.cur[l] + r.step[l];
-        const float up = next > r.tgt[l] ? r.tgt[l] : next;
-        const float down = next < r.tgt[l] ? r.tgt[l] : next;
-        r.cur[l] = r.step[l] >= 0.0f ? up : down;
-    }
+// One ramp step on all four lanes: towards the target and never past it.
+inline lane4::F4 advance4(CSR4TG::Ramp4& r) {
+    const lane4::F4 cur = lane4::Load(r.cur), tgt = lane4::Load(r.tgt), step = lane4::Load(r.step);
+    const lane4::F4 next = cur + step;
+    const lane4::F4 result = lane4::Select(step >= 0.0f, lane4::Min(tgt, next), lane4::Max(tgt, next));
+    lane4::Store(r.cur, result);
+    return result;
 }
 
 } // namespace
 
 void CSR4TG::VoiceBlockSample(VOICE_PARAM& b, float* accL, float* accR) {
     // Four lanes together; every lane computes the scalar formula of VoiceLaneSample.
-    advance4(b.lpf);
-    advance4(b.apf);
-    advance4(b.res);
+    using lane4::F4;
+    using lane4::U4;
+    const F4 lpf = advance4(b.lpf);
+    const F4 apf = advance4(b.apf);
+    const F4 res = advance4(b.res);
     for (int o = 0; o < 4; ++o)
         advance4(b.level[o]);
-    advance4(b.noise);
-    advance4(b.gainL);
-    advance4(b.gainR);
-    float u[4];
-    for (int l = 0; l < 4; ++l) {
-        const uint32_t w = b.noiseReg[l];
-        const uint32_t bit = (w >> 30) & 1u;
-        const float sample = bit ? -0.5f : 0.5f;
-        b.noiseReg[l] = (w << 1) ^ ((bit - 1u) & 0x20C9u);
-        b.lastNoise[l] = sample;
-        u[l] = b.mix[l] + b.noise.cur[l] * sample;
-    }
-    for (int l = 0; l < 4; ++l) {
-        const float a = b.apf.cur[l];
-        const float v = a * b.ap[l] + b.s[3][l];
-        float y = b.ap[l] - a * v;
-        b.ap[l] = v;
-        y = y > 1.0f ? 1.0f : (y < -1.0f ? -1.0f : y);
-        const float z = 1.0f - std::fabs(y);
-        const float shaped = 1.0f - z * z * z * z * z;
-        u[l] -= b.res.cur[l] * std::copysign(shaped, y);
-    }
+    const F4 noise = advance4(b.noise);
+    const F4 gainL = advance4(b.gainL);
+    const F4 gainR = advance4(b.gainR);
+    const U4 w = lane4::Load(b.noiseReg);
+    const U4 bit = (w >> 30) & 1u;
+    const F4 sample =
+        lane4::Select(reinterpret_cast<lane4::M4>(bit != 0u), lane4::Splat(-0.5f), lane4::Splat(0.5f));
+    lane4::Store(b.noiseReg, (w << 1) ^ ((bit - 1u) & 0x20C9u));
+    lane4::Store(b.lastNoise, sample);
+    F4 u = lane4::Load(b.mix) + noise * sample;
+    const F4 ap = lane4::Load(b.ap);
+    const F4 v = apf * ap + lane4::Load(b.s[3]);
+    const F4 y = lane4::Clamp(ap - apf * v, -1.0f, 1.0f);
+    lane4::Store(b.ap, v);
+    const F4 z = 1.0f - lane4::Abs(y);
+    const F4 shaped = 1.0f - z * z * z * z * z;
+    // shaped with the sign of y.
+    const U4 sign = reinterpret_cast<U4>(y) & 0x80000000u;
+    const F4 signedShaped = reinterpret_cast<F4>((reinterpret_cast<U4>(shaped) & 0x7FFFFFFFu) | sign);
+    u -= res * signedShaped;
     for (int k = 0; k < 4; ++k) {
-        for (int l = 0; l < 4; ++l) {
-            u[l] = u[l] + b.lpf.cur[l] * (b.s[k][l] - u[l]);
-            b.s[k][l] = u[l];
-        }
+        u = u + lpf * (lane4::Load(b.s[k]) - u);
+        lane4::Store(b.s[k], u);
     }
-    for (int l = 0; l < 4; ++l) {
-        accL[l] += b.gainL.cur[l] * u[l];
-        accR[l] += b.gainR.cur[l] * u[l];
-    }
+    lane4::Store(accL, lane4::Load(accL) + gainL * u);
+    lane4::Store(accR, lane4::Load(accR) + gainR * u);
 }
 
 void CSR4TG::VoiceLaneSample(VOICE_PARAM& b, int l, float* left, float* right) {

@@ -524,6 +524,8 @@ void CQ9TG::VoiceDelayIn(VOICE_LIST* node) noexcept {
 }
 
 void CQ9TG::VoiceDelayOut() noexcept {
+    if (m_iDelayCount == 0)
+        return;
     int kept = 0;
     VoiceDelayEntry due[kMaxVoices];
     int dueCount = 0;

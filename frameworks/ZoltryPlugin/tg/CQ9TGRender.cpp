@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CQ9TG.h"
+#include "Q9TGTables.h"
 #include "synth/Lane4.h"
 
 namespace velmar::q9app {
@@ -52,7 +53,27 @@ void CQ9TG::render_(float** outputs, int frames, bool add) noexcept {
 
 void CQ9TG::TG_IP92(int blocks) noexcept {
     using lane4::F4;
-    std::memset(m_afBus, 0, sizeof m_afBus);
+    // Nine vector stores, written out: a memset (or a loop the compiler turns into one)
+    // costs more than the clearing at this size.
+    static_assert(sizeof m_afBus == 9 * sizeof(F4));
+    float* const bus = &m_afBus[0][0][0];
+    const F4 zero = lane4::Splat(0.0f);
+    lane4::Store(bus, zero);
+    lane4::Store(bus + 4, zero);
+    lane4::Store(bus + 8, zero);
+    lane4::Store(bus + 12, zero);
+    lane4::Store(bus + 16, zero);
+    lane4::Store(bus + 20, zero);
+    lane4::Store(bus + 24, zero);
+    lane4::Store(bus + 28, zero);
+    lane4::Store(bus + 32, zero);
+    // The bus pair the lanes last added to stays in registers while the next lanes add to
+    // it (in the same order of additions), and is stored when another pair comes.
+    float* busL = nullptr;
+    float* busR = nullptr;
+    float sumL = 0.0f, sumR = 0.0f;
+    const auto& fir = Q9TGTables::Get().fir;
+    const auto& firFloat = Q9TGTables::Get().firFloat;
     for (int blk = 0; blk < blocks; ++blk) {
         VOICE_PARAM& b = m_pBlocks[blk];
         if (!b.activeMask)
@@ -70,22 +91,32 @@ void CQ9TG::TG_IP92(int blocks) noexcept {
         ramp(b.panL, b.panLT, b.panLS);
         ramp(b.panR, b.panRT, b.panRS);
 
-        // Interpolated sample of each active lane.
-        float input[4] = {};
+        // Interpolated sample of each active lane. The lane loop finds each lane's taps and
+        // steps its position; the products of all four lanes are then formed four at a time
+        // and summed tap by tap, in the order of one lane's sum, so each lane's sample is the
+        // one its own eight-tap sum gives. A lane that reads nothing takes silent taps.
+        static constexpr int16_t kSilent[8] = {};
+        static constexpr float kSilentRows[16] = {};
+        uint32_t reading = 0;
+        for (int l = 0; l < 4; ++l)
+            if ((b.activeMask >> l & 1) && b.base[l])
+                reading |= 1u << l;
+        // Each lane's kernel phase and the fraction between its two phases, in registers:
+        // four scalar stores read back as a vector would stall.
+        const lane4::M4 readingLanes = lane4::LaneMask(reading);
+        const F4 f4 = lane4::Select(readingLanes, 4.0f * lane4::Load(b.frac), lane4::Splat(0.0f));
+        const lane4::I4 phaseRow = __builtin_convertvector(f4, lane4::I4);
+        const F4 between = f4 - lane4::ToFloat(phaseRow);
+        const int16_t* taps[4];
+        const float* rows[4];
         for (int l = 0; l < 4; ++l) {
-            if (!(b.activeMask >> l & 1) || !b.base[l])
+            taps[l] = kSilent;
+            rows[l] = kSilentRows;
+            if (!(reading >> l & 1))
                 continue;
-            const int16_t* x = b.base[l] + b.pos[l];
-            const float f4 = 4.0f * b.frac[l];
-            const int k = int(f4);
-            const float u = f4 - float(k);
-            const int16_t* row = b.kernel[l] + 8 * k;
-            float s0 = 0.0f, s1 = 0.0f;
-            for (int t = 0; t < 8; ++t) {
-                s0 += float(row[t]) * float(x[t]);
-                s1 += float(row[8 + t]) * float(x[t]);
-            }
-            input[l] = (s0 + u * (s1 - s0)) * (1.0f / 32768.0f);
+            taps[l] = b.base[l] + b.pos[l];
+            // The kernel's coefficients as floats, at the place the voice's kernel has.
+            rows[l] = &firFloat[0][0][0] + (b.kernel[l] - &fir[0][0][0]) + 8 * phaseRow[l];
             b.frac[l] += b.inc[l];
             const int whole = int(b.frac[l]);
             b.pos[l] += uint32_t(whole);
@@ -100,9 +131,28 @@ void CQ9TG::TG_IP92(int blocks) noexcept {
                 }
             }
         }
+        F4 input = lane4::Splat(0.0f);
+        if (reading) {
+            F4 s0 = lane4::Splat(0.0f), s1 = lane4::Splat(0.0f);
+            for (int half = 0; half < 8; half += 4) {
+                F4 p0[4], p1[4];
+                for (int l = 0; l < 4; ++l) {
+                    const F4 x = lane4::LoadInt16(taps[l] + half);
+                    p0[l] = lane4::Load(rows[l] + half) * x;
+                    p1[l] = lane4::Load(rows[l] + 8 + half) * x;
+                }
+                lane4::Transpose(p0[0], p0[1], p0[2], p0[3]);
+                lane4::Transpose(p1[0], p1[1], p1[2], p1[3]);
+                for (int t = 0; t < 4; ++t) {
+                    s0 += p0[t];
+                    s1 += p1[t];
+                }
+            }
+            input = (s0 + between * (s1 - s0)) * (1.0f / 32768.0f);
+        }
 
         // The filter of the four lanes, then gain and pan.
-        const F4 x = lane4::Load(input) * (1.0f / 256.0f);
+        const F4 x = input * (1.0f / 256.0f);
         const F4 p = lane4::Load(b.pole), a = lane4::Load(b.ap), k = lane4::Load(b.res);
         F4 J = lane4::Load(b.J), y1 = lane4::Load(b.y1), y2 = lane4::Load(b.y2), y3 = lane4::Load(b.y3),
            y4 = lane4::Load(b.y4);
@@ -122,10 +172,18 @@ void CQ9TG::TG_IP92(int blocks) noexcept {
         for (int l = 0; l < 4; ++l) {
             if (!b.busL[l])
                 continue;
-            *b.busL[l] += out[l] * b.panL[l];
-            *b.busR[l] += out[l] * b.panR[l];
+            if (b.busL[l] != busL || b.busR[l] != busR) {
+                if (busL)
+                    *busL = sumL, *busR = sumR;
+                busL = b.busL[l], busR = b.busR[l];
+                sumL = *busL, sumR = *busR;
+            }
+            sumL += out[l] * b.panL[l];
+            sumR += out[l] * b.panR[l];
         }
     }
+    if (busL)
+        *busL = sumL, *busR = sumR;
 }
 
 } // namespace velmar::q9app

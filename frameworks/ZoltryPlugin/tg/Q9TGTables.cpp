@@ -89,6 +89,10 @@ Q9TGTables build() {
         }
         t.fir[k][4][0] = 0;
     }
+    for (int k = 0; k < 16; ++k)
+        for (int row = 0; row < 5; ++row)
+            for (int tap = 0; tap < 8; ++tap)
+                t.firFloat[k][row][tap] = float(t.fir[k][row][tap]);
     return t;
 }
 

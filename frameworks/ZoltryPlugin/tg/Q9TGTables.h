@@ -23,6 +23,7 @@ struct Q9TGTables {
     int8_t c99to128[200];     // v = -100..99
     int8_t c50to128[101];     // v = -50..50
     int16_t fir[16][5][8];    // TG92FIRCoefTBL
+    float firFloat[16][5][8]; // the same coefficients as floats, for the interpolator
 
     static const Q9TGTables& Get() noexcept;
 };

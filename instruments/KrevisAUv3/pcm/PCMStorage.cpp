@@ -197,19 +197,19 @@ int32_t PCMStorage::sampleAt_(VoiceLane& lane, int64_t m) noexcept {
     return window.data[m - window.base];
 }
 
-float PCMStorage::readLaneSample(VoiceLane& lane, bool& reachedEnd) noexcept {
+int32_t PCMStorage::readLaneValueFull_(VoiceLane& lane, bool& reachedEnd) noexcept {
     reachedEnd = false;
     const int64_t m = lane.position >> 13;
     const int32_t fraction = int32_t(lane.position & 8191);
     const int32_t s0 = sampleAt_(lane, m);
     const int32_t s1 = sampleAt_(lane, m + 1);
-    float out = float(s0 + ((fraction * (s1 - s0)) >> 13)) / 32767.0f;
+    int32_t out = s0 + ((fraction * (s1 - s0)) >> 13);
     lane.position += m < lane.loopStart ? lane.increment[0] : lane.increment[1];
     if ((lane.position >> 13) >= lane.end) {
         reachedEnd = true;
         if (lane.loopStart >= lane.end) {
             lane.position -= lane.increment[0];
-            out = float(sampleAt_(lane, lane.end)) / 32767.0f;
+            out = sampleAt_(lane, lane.end);
         } else {
             const int64_t span = (lane.end - lane.loopStart) << 13;
             const int64_t overshoot = lane.position - (lane.end << 13);

@@ -78,7 +78,28 @@ public:
     int32_t endVoice(int32_t handle, int32_t slot);
     // The next output sample of a lane, advancing its position; reachedEnd tells that the
     // position reached the end (the caller's end-of-sample handling).
-    float readLaneSample(VoiceLane& lane, bool& reachedEnd) noexcept;
+    float readLaneSample(VoiceLane& lane, bool& reachedEnd) noexcept {
+        return float(readLaneValue(lane, reachedEnd)) / 32767.0f;
+    }
+    // The same sample before its scaling to float: the interpolated 16-bit value.
+    int32_t readLaneValue(VoiceLane& lane, bool& reachedEnd) noexcept {
+        reachedEnd = false;
+        const int64_t m = lane.position >> 13;
+        const SampleWindow& window = lane.window;
+        // Both samples inside the lane's current window: read them here; anything else
+        // (a window to find, the end of the sample) takes the full read.
+        if (window.handle != lane.handle || !window.data || m < window.base ||
+            m + 1 >= window.base + window.count || window.generation != slotGeneration_[size_t(lane.slot)])
+            return readLaneValueFull_(lane, reachedEnd);
+        const int32_t fraction = int32_t(lane.position & 8191);
+        const int32_t s0 = window.data[m - window.base];
+        const int32_t s1 = window.data[m + 1 - window.base];
+        const int64_t next = lane.position + (m < lane.loopStart ? lane.increment[0] : lane.increment[1]);
+        if ((next >> 13) >= lane.end)
+            return readLaneValueFull_(lane, reachedEnd);
+        lane.position = next;
+        return s0 + ((fraction * (s1 - s0)) >> 13);
+    }
     int32_t voiceCount() const { return voiceCounter_; }
 
     // The render block protocol: the lock is held from begin to end.
@@ -96,6 +117,7 @@ private:
     };
 
     int32_t sampleAt_(VoiceLane& lane, int64_t m) noexcept;
+    int32_t readLaneValueFull_(VoiceLane& lane, bool& reachedEnd) noexcept;
     SampleWindow resolve_(const VoiceLane& lane, int64_t m) noexcept;
 
     std::recursive_mutex lock_;

@@ -1,6 +1,7 @@
 #include "KrevisTG.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -127,6 +128,7 @@ void KrevisTG::SetTimbreParameter(int timbre, int index, bool useDefault, float 
         const float converted = index == kp::kOutputVolume ? v * v : v;
         p.target = converted;
         p.step = (p.target - p.current) * k_ * 0.1f;
+        gliding_ = true;
         if (useDefault) {
             p.current = p.target;
             p.step = 0.0f;
@@ -1029,19 +1031,37 @@ void KrevisTG::ProcessReplacing(float* left, float* right, int n) noexcept {
         ClearVoices_();
     }
     const float gain = globals_[kp::kOutputGain].current;
+    int cycleBase[2] = {-1, -1}, cycleTimes[2] = {-1, -1};
+    double cycles[2] = {};
     for (int i = 0; i < n; ++i) {
         ProcessEvents_(i);
-        // Smoothed parameters glide a step a sample.
-        for (int t = 0; t < 2; ++t)
-            for (int index : {8, 11, 14, 17, 21, 23, 29, 39, 53, 58}) {
-                Param& p = params_[size_t(t)][size_t(index)];
-                if (p.step != 0.0f)
+        // Smoothed parameters glide a step a sample. One that reached its target (bit for
+        // bit) stays there, as every further step gives the target, so its step ends; with none left
+        // gliding the scan waits for the next change.
+        if (gliding_) {
+            bool gliding = false;
+            for (int t = 0; t < 2; ++t)
+                for (int index : {8, 11, 14, 17, 21, 23, 29, 39, 53, 58}) {
+                    Param& p = params_[size_t(t)][size_t(index)];
+                    if (p.step == 0.0f)
+                        continue;
                     p.current = KrevisRampStep(p.current, p.target, p.step);
-            }
-        // MG clocks.
+                    if (std::bit_cast<uint32_t>(p.current) == std::bit_cast<uint32_t>(p.target))
+                        p.step = 0.0f;
+                    else
+                        gliding = true;
+                }
+            gliding_ = gliding;
+        }
+        // MG clocks: a cycle's length is worked out again only when its settings change.
         for (int t = 0; t < 2; ++t) {
-            const double cycle =
-                KrevisMgCycleSamples(rate_, Int_(t, kp::kMgBaseNote), Int_(t, kp::kMgTimes), 1.0);
+            const int base = Int_(t, kp::kMgBaseNote), times = Int_(t, kp::kMgTimes);
+            if (base != cycleBase[t] || times != cycleTimes[t]) {
+                cycleBase[t] = base;
+                cycleTimes[t] = times;
+                cycles[t] = KrevisMgCycleSamples(rate_, base, times, 1.0);
+            }
+            const double cycle = cycles[t];
             if (mgRestart_)
                 tempoCounter_[size_t(t)] = 0.0;
             tempoCounter_[size_t(t)] += tempo_;

@@ -166,6 +166,7 @@ private:
     uint8_t channel_ = 0x80; // bit 7: every channel
 
     std::array<std::array<Param, kTimbreParams>, 2> params_{};
+    bool gliding_ = false; // a smoothed parameter may be on its way to its target
     std::array<Param, kGlobalParams> globals_{};
     std::array<std::array<int, 4>, 2> layerMultisample_{};
     std::array<float, 12 * 12> userScale_{};

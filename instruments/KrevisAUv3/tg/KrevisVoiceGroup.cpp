@@ -13,16 +13,21 @@ void KrevisReadGroups(KrevisVoiceGroup* groups, int count, PCM::PCMStorage& stor
         KrevisVoiceGroup& group = groups[g];
         if (group.activeMask == 0)
             continue;
-        for (int l = 0; l < 4; ++l) {
-            float sample = 0.0f;
-            if (group.activeMask & (1u << l)) {
-                bool ended = false;
-                sample = storage.readLaneSample(group.lane[l], ended);
-                if (ended)
-                    group.endedMask |= 1u << l;
-            }
-            group.input[l] = sample * group.amplitude.value[l];
-        }
+        auto read = [&](int l) noexcept {
+            if (!(group.activeMask & (1u << l)))
+                return 0;
+            bool ended = false;
+            const int32_t value = storage.readLaneValue(group.lane[l], ended);
+            if (ended)
+                group.endedMask |= 1u << l;
+            return value;
+        };
+        // The four values go into one register, are scaled as readLaneSample scales them and
+        // are stored at once: four scalar stores, read back as a vector by the mix, would
+        // stall it.
+        const int32_t v0 = read(0), v1 = read(1), v2 = read(2), v3 = read(3);
+        const l4::F4 samples = l4::ToFloat(l4::I4{v0, v1, v2, v3}) / 32767.0f;
+        l4::Store(group.input, samples * l4::Load(group.amplitude.value));
     }
 }
 

@@ -137,6 +137,7 @@ BassAmpEffectDsp::BassAmpEffectDsp(int modelSet) noexcept : set_(modelSet == 1 ?
             if (slot.db == 0.0f || s >= kSections) continue;
             chains_[cab][s++] = set_ == 1 ? Peak(slot.f, slot.q, slot.db, q) : AllPassPeak(slot.f, slot.q, slot.db);
         }
+        chainLength_[cab] = std::max(s, 1);
         while (s < kSections) chains_[cab][s++] = {};
     }
     updateTone_();
@@ -232,6 +233,7 @@ void BassAmpEffectDsp::Process(float** stereo, unsigned frames) noexcept {
     const bool di = ampType_ == 7;
     const float h = set_ == 1 ? 4.0f : 1.0f;
     const dsp::Biquad* chain = chains_[cabinet_];
+    const int length = chainLength_[cabinet_];
     // Both sides alike (the same input into the same states, as a centred mono sound gives):
     // the left side's sums serve the right, bit for bit.
     const bool twin = stereo[0] != stereo[1] &&
@@ -258,7 +260,8 @@ void BassAmpEffectDsp::Process(float** stereo, unsigned frames) noexcept {
             }
             if (!toOutput && !(ampOn_ && di)) {
                 float t = cabinetGain_ * e;
-                for (int s = 0; s < kSections; ++s) t = cabinetState_[c][s].run(t, chain[s]);
+                for (int s = 0; s < length; ++s)
+                    t = cabinetState_[c][s].run(t, chain[s]);
                 e = t * h * mix_ + e * (1.0f - mix_);
                 if (ampOn_) {
                     const float before = e;

@@ -54,6 +54,9 @@ private:
     float preGain_ = 1, cabinetGain_ = 1;
     dsp::Biquad bassShelf_, middlePeak_, trebleShelf_, voice1_, voice2_;
     dsp::Biquad chains_[kCabinets][kSections];
+    // The sections of each chain up to its last that is not the identity (at least one): the
+    // identity passes what an earlier section gave unchanged, so the rest need not run.
+    int chainLength_[kCabinets] = {};
     dsp::BiquadState toneState_[2][5], cabinetState_[2][kSections];
     float previous_[2] = {};
     bool cabinetChanged_ = false;
