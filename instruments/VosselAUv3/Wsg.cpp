@@ -384,7 +384,7 @@ inline float Wsg::oscillate_(Channel& c) noexcept {
     return sample;
 }
 
-void Wsg::advanceState_(Channel& c) noexcept {
+inline void Wsg::advanceState_(Channel& c) noexcept {
     switch (c.state) {
     case State::Off:
         break;
@@ -449,9 +449,7 @@ bool Wsg::idle_() const noexcept {
     return true;
 }
 
-RESULT Wsg::Render(uint32_t frames, float* out) {
-    if (out == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
+void Wsg::renderAny_(uint32_t frames, float* out) noexcept {
     const float b0 = coefficients_[0], b1 = coefficients_[1], b2 = coefficients_[2], a1 = coefficients_[3],
                 a2 = coefficients_[4];
     float x1 = filterState_[0], x2 = filterState_[1], y1 = filterState_[2], y2 = filterState_[3];
@@ -501,7 +499,119 @@ RESULT Wsg::Render(uint32_t frames, float* out) {
             advanceState_(channels_[ch]);
     }
     filterState_ = {x1, x2, y1, y2};
+}
+
+RESULT Wsg::Render(uint32_t frames, float* out) {
+    if (out == nullptr)
+        return RVQ_E_BAD_ARGUMENT;
+    if (ratio_ == kEight)
+        renderEight_(frames, out);
+    else
+        renderAny_(frames, out);
     return RVQ_OK;
+}
+
+namespace {
+
+using velmar::sorvik::plugin::synth::lane4::F4;
+using velmar::sorvik::plugin::synth::lane4::I4;
+
+// The wave's values at four phases a step apart from `phase`.
+inline F4 slots4(const float* wave, uint32_t phase, uint32_t step) noexcept {
+    const uint32_t p1 = phase + step, p2 = p1 + step, p3 = p2 + step;
+    return F4{wave[phase >> 27], wave[p1 >> 27], wave[p2 >> 27], wave[p3 >> 27]};
+}
+
+} // namespace
+
+// A channel's eight oversamples added to the frame's mixes (oversamples 0-3 in `low`, 4-7
+// in `high`): the same sums as eight calls of oscillate_, each oversample's value scaled
+// and added as in renderAny_.
+inline void Wsg::mixEight_(Channel& c, F4& low, F4& high) noexcept {
+    const F4 amplitude = F4{c.amplitude, c.amplitude, c.amplitude, c.amplitude};
+    if (c.noise) {
+        float s[kEight];
+        for (uint32_t o = 0; o < kEight; ++o)
+            s[o] = oscillate_(c);
+        low += amplitude * F4{s[0], s[1], s[2], s[3]};
+        high += amplitude * F4{s[4], s[5], s[6], s[7]};
+        return;
+    }
+    const float* wave = c.waveFloat.data();
+    const uint32_t n = c.oscillators;
+    // No oscillator reaches the next wave step within the frame: every oversample reads the
+    // same values (the first oscillator's value stands for 0 plus it, which is exact).
+    bool held = true;
+    for (uint32_t j = 0; j < n; ++j)
+        held = held && uint64_t(c.phase[j] & 0x7FFFFFFu) + uint64_t(kEight - 1) * c.phaseStep[j] < 0x8000000u;
+    if (held) {
+        float sample = wave[c.phase[0] >> 27];
+        for (uint32_t j = 1; j < n; ++j)
+            sample += wave[c.phase[j] >> 27];
+        const float v = c.amplitude * sample;
+        const F4 value = F4{v, v, v, v};
+        low += value;
+        high += value;
+    } else {
+        F4 sLow = slots4(wave, c.phase[0], c.phaseStep[0]);
+        F4 sHigh = slots4(wave, c.phase[0] + 4 * c.phaseStep[0], c.phaseStep[0]);
+        for (uint32_t j = 1; j < n; ++j) {
+            sLow += slots4(wave, c.phase[j], c.phaseStep[j]);
+            sHigh += slots4(wave, c.phase[j] + 4 * c.phaseStep[j], c.phaseStep[j]);
+        }
+        low += amplitude * sLow;
+        high += amplitude * sHigh;
+    }
+    for (uint32_t j = 0; j < n; ++j)
+        c.phase[j] += kEight * c.phaseStep[j];
+}
+
+// renderAny_ at a ratio of eight: the frame's mixes in two vectors, the filter's
+// feed-forward terms formed across them, its feedback one oversample at a time.
+void Wsg::renderEight_(uint32_t frames, float* out) noexcept {
+    const float b0 = coefficients_[0], b1 = coefficients_[1], b2 = coefficients_[2], a1 = coefficients_[3],
+                a2 = coefficients_[4];
+    float x1 = filterState_[0], x2 = filterState_[1], y1 = filterState_[2], y2 = filterState_[3];
+    const float scale = 1.0f / (4.0f * float(kEight));
+    const F4 vb0 = F4{b0, b0, b0, b0}, vb1 = F4{b1, b1, b1, b1}, vb2 = F4{b2, b2, b2, b2};
+    for (uint32_t i = 0; i < frames; ++i) {
+        for (uint32_t ch = 0; ch < channelCount_; ++ch)
+            if (channels_[ch].state != State::Off) {
+                control_(channels_[ch]);
+                prepareSteps_(channels_[ch]);
+            }
+        F4 low = F4{0.0f, 0.0f, 0.0f, 0.0f}, high = low;
+        for (uint32_t ch = 0; ch < channelCount_; ++ch)
+            if (channels_[ch].state != State::Off)
+                mixEight_(channels_[ch], low, high);
+        // Each oversample's input before it and the one before that.
+        const F4 before = F4{0.0f, 0.0f, x2, x1};
+        const F4 low1 = __builtin_shuffle(before, low, I4{3, 4, 5, 6});
+        const F4 low2 = __builtin_shuffle(before, low, I4{2, 3, 4, 5});
+        const F4 high1 = __builtin_shuffle(low, high, I4{3, 4, 5, 6});
+        const F4 high2 = __builtin_shuffle(low, high, I4{2, 3, 4, 5});
+        const F4 forwardLow = vb0 * low + vb1 * low1 + vb2 * low2;
+        const F4 forwardHigh = vb0 * high + vb1 * high1 + vb2 * high2;
+        float sum = 0.0f;
+        for (int o = 0; o < 4; ++o) {
+            const float y = forwardLow[o] - a1 * y1 - a2 * y2;
+            y2 = y1;
+            y1 = y;
+            sum += y;
+        }
+        for (int o = 0; o < 4; ++o) {
+            const float y = forwardHigh[o] - a1 * y1 - a2 * y2;
+            y2 = y1;
+            y1 = y;
+            sum += y;
+        }
+        x1 = high[3];
+        x2 = high[2];
+        out[i] += sum * scale;
+        for (uint32_t ch = 0; ch < channelCount_; ++ch)
+            advanceState_(channels_[ch]);
+    }
+    filterState_ = {x1, x2, y1, y2};
 }
 
 template <class F> RESULT Wsg::onChannel_(uint32_t channel, F f) noexcept {

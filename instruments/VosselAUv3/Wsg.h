@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "IWsg.h"
+#include "synth/Lane4.h"
 
 namespace rvq {
 
@@ -143,6 +144,12 @@ private:
     // The frame's phase steps from its pitch, for oscillate_.
     void prepareSteps_(Channel& c) const noexcept;
     float oscillate_(Channel& c) noexcept;
+    // A frame's eight oversamples of a channel added to the mixes (see renderEight_).
+    void mixEight_(Channel& c, velmar::sorvik::plugin::synth::lane4::F4& low,
+                   velmar::sorvik::plugin::synth::lane4::F4& high) noexcept;
+    // Render at the ratio of eight, and at any ratio.
+    void renderEight_(uint32_t frames, float* out) noexcept;
+    void renderAny_(uint32_t frames, float* out) noexcept;
     static void advanceState_(Channel& c) noexcept;
     // Whether no channel sounds and the output filter holds nothing.
     bool idle_() const noexcept;
@@ -153,6 +160,8 @@ private:
     uint32_t ratio_ = 1;
     // Oversampling ratios up to this mix a frame's steps channel by channel.
     static constexpr uint32_t kMixSteps = 64;
+    // The ratio the generator starts with, which has a render of its own.
+    static constexpr uint32_t kEight = 8;
     float masterVolume_ = 1.0f;
     std::array<uint32_t, 128> increments_{};
     std::array<float, 1025> sine_{};
