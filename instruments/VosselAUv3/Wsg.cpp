@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace rvq {
@@ -21,6 +22,13 @@ constexpr uint32_t kOscillators[3] = {1, 2, 3};
 template <class T> void store(T* out, T value) {
     if (out != nullptr)
         *out = value;
+}
+
+bool sameBits(float a, float b) {
+    uint32_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 
 uint32_t truncated(double value) {
@@ -106,11 +114,13 @@ RESULT Wsg::GetNumChannels(uint32_t* out) {
 
 RESULT Wsg::SetMasterVolume(float volume) {
     masterVolume_ = volume;
+    unsettle_();
     return RVQ_OK;
 }
 
 RESULT Wsg::SetOversamplingRatio(uint32_t ratio) {
     ratio_ = std::max(ratio, 1u);
+    unsettle_();
     coefficients_ = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     if (ratio_ >= 2) {
         const double w0 = kPi / double(ratio_);
@@ -126,6 +136,11 @@ RESULT Wsg::SetOversamplingRatio(uint32_t ratio) {
 RESULT Wsg::GetOversamplingRatio(uint32_t* out) {
     store(out, ratio_);
     return RVQ_OK;
+}
+
+void Wsg::unsettle_() noexcept {
+    for (uint32_t ch = 0; ch < channelCount_; ++ch)
+        channels_[ch].settled = false;
 }
 
 Wsg::Channel* Wsg::channel_(uint32_t channel) noexcept {
@@ -150,6 +165,7 @@ RESULT Wsg::NoteOn(uint32_t channel, uint32_t key, float velocity, float gateSec
         return RVQ_E_BAD_ARGUMENT;
     c->key = key;
     c->velocity = velocity;
+    c->settled = false;
     if (c->state == State::Sounding && c->repeat == 0) {
         // A legato note: glide from where the pitch is, the envelope runs on.
         c->glideStart = c->increment;
@@ -330,6 +346,7 @@ void Wsg::control_(Channel& c) noexcept {
     }
     c.pitchFactorTarget = c.factorValue;
 
+    const bool glided = c.glideCounter >= c.portamentoSamples;
     if (c.repeat == 0 && c.state == State::Sounding) {
         c.increment = c.glideTarget;
         if (c.glideCounter < c.portamentoSamples) {
@@ -339,8 +356,17 @@ void Wsg::control_(Channel& c) noexcept {
             ++c.glideCounter;
         }
     }
-    c.amplitude = 0.995f * c.amplitude + 0.005f * c.amplitudeTarget;
-    c.pitchFactor = 0.995f * c.pitchFactor + 0.005f * c.pitchFactorTarget;
+    const float amplitude = 0.995f * c.amplitude + 0.005f * c.amplitudeTarget;
+    const float pitchFactor = 0.995f * c.pitchFactor + 0.005f * c.pitchFactorTarget;
+    // A held note past its attack and decay, with nothing moving its level or pitch, whose
+    // smoothing has come to rest: every further step gives the same values, bit for bit.
+    c.settled = c.state == State::Sounding && c.repeat == 0 && c.gateSamples == 0 && r == 0 && !(tf < A) &&
+                !(tf < A + D) && !c.volumeLfoActive && c.pitchLfo.depth == 0.0f &&
+                (!c.pitchActive || (!(tf < float(c.pitchAttackSamples)) &&
+                                    !(tf < float(c.pitchAttackSamples) + float(c.pitchDecaySamples)))) &&
+                glided && sameBits(amplitude, c.amplitude) && sameBits(pitchFactor, c.pitchFactor);
+    c.amplitude = amplitude;
+    c.pitchFactor = pitchFactor;
 }
 
 uint16_t Wsg::AdvanceNoise(uint16_t reg) noexcept {
@@ -389,7 +415,9 @@ inline void Wsg::advanceState_(Channel& c) noexcept {
     case State::Off:
         break;
     case State::Sounding:
-        ++c.sinceOn;
+        // A count that wraps takes the envelope back to its attack.
+        if (++c.sinceOn == 0)
+            c.settled = false;
         if (c.repeat > 0 && c.sinceOn >= c.heldLength)
             c.state = State::Released;
         break;
@@ -457,7 +485,7 @@ void Wsg::renderAny_(uint32_t frames, float* out) noexcept {
     for (uint32_t i = 0; i < frames; ++i) {
         // The pitch holds for the frame: its phase steps serve every oversampled step.
         for (uint32_t ch = 0; ch < channelCount_; ++ch)
-            if (channels_[ch].state != State::Off) {
+            if (channels_[ch].state != State::Off && !channels_[ch].settled) {
                 control_(channels_[ch]);
                 prepareSteps_(channels_[ch]);
             }
@@ -576,7 +604,7 @@ void Wsg::renderEight_(uint32_t frames, float* out) noexcept {
     const F4 vb0 = F4{b0, b0, b0, b0}, vb1 = F4{b1, b1, b1, b1}, vb2 = F4{b2, b2, b2, b2};
     for (uint32_t i = 0; i < frames; ++i) {
         for (uint32_t ch = 0; ch < channelCount_; ++ch)
-            if (channels_[ch].state != State::Off) {
+            if (channels_[ch].state != State::Off && !channels_[ch].settled) {
                 control_(channels_[ch]);
                 prepareSteps_(channels_[ch]);
             }
@@ -618,6 +646,7 @@ template <class F> RESULT Wsg::onChannel_(uint32_t channel, F f) noexcept {
     Channel* c = channel_(channel);
     if (c == nullptr)
         return RVQ_E_BAD_ARGUMENT;
+    c->settled = false;
     f(*c);
     return RVQ_OK;
 }

@@ -70,6 +70,9 @@ public:
         float glideCents = 0;
         uint32_t repeat = 0, heldLength = 0, reverbCounter = 0;
         float amplitude = 0, pitchFactor = 1.0f, amplitudeTarget = 0, pitchFactorTarget = 1.0f;
+        // The control step would leave everything as it is: the render passes it by (and
+        // the phase steps, which the same values give). Any change to the channel clears it.
+        bool settled = false;
     };
 
     Wsg();
@@ -131,6 +134,8 @@ private:
     ~Wsg() override;
 
     Channel* channel_(uint32_t channel) noexcept;
+    // Every channel's control step runs again at the next frame.
+    void unsettle_() noexcept;
     // Runs `f` on the channel; RVQ_E_BAD_ARGUMENT for a channel outside the set.
     template <class F> RESULT onChannel_(uint32_t channel, F f) noexcept;
     RESULT setLfo_(Lfo& lfo, uint32_t waveform, float period, float depth, float delay,
