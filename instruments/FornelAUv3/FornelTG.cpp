@@ -467,7 +467,12 @@ void FornelTG::FreeVoice(Voice& v) noexcept {
     v.fade = 0;
     v.keyHeld = false;
     v.samples = nullptr;
-    freeList_[size_t((freeHead_ + freeCount_) % kVoices)] = int(&v - voices_.data());
+    const int index = int(&v - voices_.data());
+    if (deferFrees_) {
+        deferred_[size_t(deferredCount_++)] = {runSample_, runPhase_, index};
+        return;
+    }
+    freeList_[size_t((freeHead_ + freeCount_) % kVoices)] = index;
     ++freeCount_;
 }
 
@@ -1059,39 +1064,79 @@ int32_t FornelTG::LfoShape(Lfo& l, int waveform, bool newCycle) noexcept {
 
 // --- Rendering ------------------------------------------------------------------------
 
+namespace {
+
+// What one sample of a sounding voice reads and changes, kept apart from the voice so that
+// a run of samples holds it in registers.
+struct VoiceSample {
+    FornelTG::Ramp pcmGain, cutoff, resonance, amplitude, leftGain, rightGain;
+    const int16_t* samples;
+    int32_t position, fraction;
+    bool loopReached, loop;
+    int32_t loopStart, end, increment, loopIncrement;
+    int32_t s1, s2, s3, s4;
+
+    explicit VoiceSample(const FornelTG::Voice& v) noexcept
+        : pcmGain(v.pcmGain), cutoff(v.cutoff), resonance(v.resonance), amplitude(v.amplitude),
+          leftGain(v.leftGain), rightGain(v.rightGain), samples(v.samples), position(v.position),
+          fraction(v.fraction), loopReached(v.loopReached), loop(v.loop), loopStart(v.loopStart), end(v.end),
+          increment(v.increment), loopIncrement(v.loopIncrement), s1(v.s1), s2(v.s2), s3(v.s3), s4(v.s4) {}
+    void StoreTo(FornelTG::Voice& v) const noexcept {
+        v.pcmGain = pcmGain, v.cutoff = cutoff, v.resonance = resonance, v.amplitude = amplitude;
+        v.leftGain = leftGain, v.rightGain = rightGain;
+        v.position = position, v.fraction = fraction, v.loopReached = loopReached;
+        v.s1 = s1, v.s2 = s2, v.s3 = s3, v.s4 = s4;
+    }
+    // One sample: the ramps step, the sample is read and the position moves, the filter and
+    // the gains apply; true when a one-shot zone has ended (the voice is then freed).
+    bool Next(int64_t& left, int64_t& right) noexcept {
+        pcmGain.Advance();
+        cutoff.Advance();
+        resonance.Advance();
+        amplitude.Advance();
+        leftGain.Advance();
+        rightGain.Advance();
+        const int32_t a = samples[position], b = samples[position + 1];
+        int32_t x = a + ((b - a) * fraction >> 13);
+        x = int32_t(int64_t(pcmGain.value) * x >> 17);
+        int64_t f = int64_t(fraction) + (loopReached ? loopIncrement : increment);
+        int64_t pos = position + (f >> 13);
+        fraction = int32_t(f & 8191);
+        bool finished = false;
+        if (pos >= end) {
+            if (loop) {
+                loopReached = true;
+                const int64_t length = end - loopStart;
+                pos = length > 0 ? loopStart + (pos - end) % length : loopStart;
+            } else {
+                finished = true;
+                pos = end - 1 < position ? position : end - 1;
+            }
+        }
+        position = int32_t(pos);
+        FornelTG::Ladder(x, cutoff.value, resonance.value, s1, s2, s3, s4);
+        const int64_t y = int64_t(amplitude.value) * s4 >> 15;
+        left += y * leftGain.value >> 16;
+        right += y * rightGain.value >> 16;
+        return finished;
+    }
+};
+
+// Whether an LFO record's waveform draws from the generator's random numbers as it runs.
+bool drawsRandom(const uint8_t* rec) noexcept {
+    return std::min(rec[0] & 0x1F, 20) >= 15;
+}
+
+} // namespace
+
 void FornelTG::Render(int32_t& left, int32_t& right) noexcept {
     int64_t sumL = 0, sumR = 0;
     for (Voice& v : voices_) {
         if (v.state != 1)
             continue;
-        v.pcmGain.Advance();
-        v.cutoff.Advance();
-        v.resonance.Advance();
-        v.amplitude.Advance();
-        v.leftGain.Advance();
-        v.rightGain.Advance();
-        const int32_t s0 = v.samples[v.position], s1 = v.samples[v.position + 1];
-        int32_t x = s0 + ((s1 - s0) * v.fraction >> 13);
-        x = int32_t(int64_t(v.pcmGain.value) * x >> 17);
-        int64_t f = int64_t(v.fraction) + (v.loopReached ? v.loopIncrement : v.increment);
-        int64_t pos = v.position + (f >> 13);
-        v.fraction = int32_t(f & 8191);
-        bool finished = false;
-        if (pos >= v.end) {
-            if (v.loop) {
-                v.loopReached = true;
-                const int64_t length = v.end - v.loopStart;
-                pos = length > 0 ? v.loopStart + (pos - v.end) % length : v.loopStart;
-            } else {
-                finished = true;
-                pos = v.end - 1 < v.position ? v.position : v.end - 1;
-            }
-        }
-        v.position = int32_t(pos);
-        Ladder(x, v.cutoff.value, v.resonance.value, v.s1, v.s2, v.s3, v.s4);
-        const int64_t y = int64_t(v.amplitude.value) * v.s4 >> 15;
-        sumL += y * v.leftGain.value >> 16;
-        sumR += y * v.rightGain.value >> 16;
+        VoiceSample sample(v);
+        const bool finished = sample.Next(sumL, sumR);
+        sample.StoreTo(v);
         if (finished)
             FreeVoice(v);
     }
@@ -1099,18 +1144,91 @@ void FornelTG::Render(int32_t& left, int32_t& right) noexcept {
     right = sat(sumR);
 }
 
+bool FornelTG::RunsVoiceByVoice() const noexcept {
+    for (const Voice& v : voices_) {
+        if (v.state < 0)
+            continue;
+        // An armed voice that waits for its key's release does nothing until then.
+        if (v.state == 0 ? v.countdown != kNever
+                         : v.fade > 0 || drawsRandom(v.osc.data() + 13) || drawsRandom(v.osc.data() + 23))
+            return false;
+    }
+    return true;
+}
+
+void FornelTG::RunVoice(Voice& v, int frames) noexcept {
+    VoiceSample sample(v);
+    for (int i = 0; i < frames; ++i) {
+        // UpdateVoice's step for a sounding voice without a fade.
+        if (--v.control <= 0) {
+            v.control = kControlPeriod;
+            sample.StoreTo(v);
+            runSample_ = i;
+            runPhase_ = 0;
+            ControlUpdate(v);
+            if (v.state != 1)
+                return;
+            sample = VoiceSample(v);
+        }
+        if (sample.Next(runLeft_[size_t(i)], runRight_[size_t(i)])) {
+            sample.StoreTo(v);
+            runSample_ = i;
+            runPhase_ = 1;
+            FreeVoice(v);
+            return;
+        }
+    }
+    sample.StoreTo(v);
+}
+
+void FornelTG::RenderRun(float* const* outputs, int start, int end) noexcept {
+    const int frames = end - start;
+    std::fill_n(runLeft_.begin(), frames, 0);
+    std::fill_n(runRight_.begin(), frames, 0);
+    deferFrees_ = true;
+    deferredCount_ = 0;
+    for (Voice& v : voices_)
+        if (v.state == 1)
+            RunVoice(v, frames);
+    deferFrees_ = false;
+    // The freed voices join the free list in the order sample by sample rendering frees
+    // them: by sample, the control updates' before the renders', then by voice.
+    auto before = [](const DeferredFree& a, const DeferredFree& b) {
+        return a.sample != b.sample ? a.sample < b.sample
+               : a.phase != b.phase ? a.phase < b.phase
+                                    : a.voice < b.voice;
+    };
+    std::sort(deferred_.begin(), deferred_.begin() + deferredCount_, before);
+    for (int i = 0; i < deferredCount_; ++i) {
+        freeList_[size_t((freeHead_ + freeCount_) % kVoices)] = deferred_[size_t(i)].voice;
+        ++freeCount_;
+    }
+    for (int i = 0; i < frames; ++i) {
+        outputs[0][start + i] = float(sat(runLeft_[size_t(i)])) * (1.0f / 32768.0f);
+        outputs[1][start + i] = float(sat(runRight_[size_t(i)])) * (1.0f / 32768.0f);
+    }
+}
+
 void FornelTG::Process(float* const* outputs, int channels, int frames) noexcept {
     if (!outputs || channels < 2)
         return;
     for (int t = 0; t < frames; ++t) {
         DecodeEvents(t, false);
+        const int next =
+            eventCount_ > 0 ? std::clamp(int(events_[size_t(eventRead_)].time), t + 1, frames) : frames;
         // With every voice free the frames up to the next event are silence.
         if (std::none_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.state >= 0; })) {
-            const int next =
-                eventCount_ > 0 ? std::clamp(int(events_[size_t(eventRead_)].time), t + 1, frames) : frames;
             for (int c = 0; c < 2; ++c)
                 std::fill(outputs[c] + t, outputs[c] + next, 0.0f);
             t = next - 1;
+            continue;
+        }
+        // Up to the next event, voices that only sound (none starting, fading or drawing
+        // random numbers) render one after the other, each over the whole run.
+        if (RunsVoiceByVoice()) {
+            const int end = std::min(next, t + kRun);
+            RenderRun(outputs, t, end);
+            t = end - 1;
             continue;
         }
         for (Voice& v : voices_)
