@@ -1120,6 +1120,52 @@ struct VoiceSample {
         right += y * rightGain.value >> 16;
         return finished;
     }
+    // Whether every ramp is at its target, where Advance leaves it.
+    bool Settled() const noexcept {
+        return pcmGain.value == pcmGain.target && cutoff.value == cutoff.target &&
+               resonance.value == resonance.target && amplitude.value == amplitude.target &&
+               leftGain.value == leftGain.target && rightGain.value == rightGain.target;
+    }
+    // Next over `frames` samples of a settled voice (the filter open when kOpen), its sums
+    // added to left[i] and right[i]: the sample at which a one-shot zone ends, or `frames`.
+    template <bool kOpen> int RunSettled(int frames, int64_t* left, int64_t* right) noexcept {
+        const int64_t gain = pcmGain.value, level = amplitude.value, toLeft = leftGain.value,
+                      toRight = rightGain.value;
+        const int32_t k = kOpen ? 0 : cutoff.value, r = kOpen ? 0 : resonance.value;
+        const int32_t step = loopReached ? loopIncrement : increment;
+        int32_t at = position, part = fraction, t1 = s1, t2 = s2, t3 = s3, t4 = s4;
+        bool looped = loopReached;
+        int i = 0;
+        for (; i < frames; ++i) {
+            const int32_t a = samples[at], b = samples[at + 1];
+            int32_t x = a + ((b - a) * part >> 13);
+            x = int32_t(gain * x >> 17);
+            const int64_t f = int64_t(part) + (looped ? loopIncrement : step);
+            int64_t pos = at + (f >> 13);
+            part = int32_t(f & 8191);
+            bool finished = false;
+            if (pos >= end) {
+                if (loop) {
+                    looped = true;
+                    const int64_t length = end - loopStart;
+                    pos = length > 0 ? loopStart + (pos - end) % length : loopStart;
+                } else {
+                    finished = true;
+                    pos = end - 1 < at ? at : end - 1;
+                }
+            }
+            at = int32_t(pos);
+            FornelTG::Ladder(x, k, r, t1, t2, t3, t4);
+            const int64_t y = level * t4 >> 15;
+            left[i] += y * toLeft >> 16;
+            right[i] += y * toRight >> 16;
+            if (finished)
+                break;
+        }
+        position = at, fraction = part, loopReached = looped;
+        s1 = t1, s2 = t2, s3 = t3, s4 = t4;
+        return i;
+    }
 };
 
 // Whether an LFO record's waveform draws from the generator's random numbers as it runs.
@@ -1158,7 +1204,7 @@ bool FornelTG::RunsVoiceByVoice() const noexcept {
 
 void FornelTG::RunVoice(Voice& v, int frames) noexcept {
     VoiceSample sample(v);
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames;) {
         // UpdateVoice's step for a sounding voice without a fade.
         if (--v.control <= 0) {
             v.control = kControlPeriod;
@@ -1170,6 +1216,25 @@ void FornelTG::RunVoice(Voice& v, int frames) noexcept {
                 return;
             sample = VoiceSample(v);
         }
+        // With the ramps at their targets the samples up to the next control update render
+        // without them.
+        if (sample.Settled()) {
+            const int piece = std::min(frames - i, v.control);
+            v.control -= piece - 1;
+            const bool open = sample.cutoff.value == 0 && sample.resonance.value == 0;
+            const int done =
+                open ? sample.RunSettled<true>(piece, &runLeft_[size_t(i)], &runRight_[size_t(i)])
+                     : sample.RunSettled<false>(piece, &runLeft_[size_t(i)], &runRight_[size_t(i)]);
+            if (done < piece) {
+                sample.StoreTo(v);
+                runSample_ = i + done;
+                runPhase_ = 1;
+                FreeVoice(v);
+                return;
+            }
+            i += piece;
+            continue;
+        }
         if (sample.Next(runLeft_[size_t(i)], runRight_[size_t(i)])) {
             sample.StoreTo(v);
             runSample_ = i;
@@ -1177,6 +1242,7 @@ void FornelTG::RunVoice(Voice& v, int frames) noexcept {
             FreeVoice(v);
             return;
         }
+        ++i;
     }
     sample.StoreTo(v);
 }
