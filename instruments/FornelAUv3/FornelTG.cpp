@@ -1135,6 +1135,8 @@ struct VoiceSample {
         const int32_t step = loopReached ? loopIncrement : increment;
         int32_t at = position, part = fraction, t1 = s1, t2 = s2, t3 = s3, t4 = s4;
         bool looped = loopReached;
+        // 16-bit samples at a gain of at most 32767 give inputs of -8192 to 8191.
+        const bool quiet = gain >= 0 && gain <= 32767;
         int i = 0;
         for (; i < frames; ++i) {
             const int32_t a = samples[at], b = samples[at + 1];
@@ -1155,7 +1157,14 @@ struct VoiceSample {
                 }
             }
             at = int32_t(pos);
-            FornelTG::Ladder(x, k, r, t1, t2, t3, t4);
+            if (kOpen && quiet) {
+                // The open stages of Ladder on an input within +-8192: only the last can clip.
+                t1 = x;
+                t2 = 2 * x;
+                t3 = t4 = sat(4 * int64_t(x));
+            } else {
+                FornelTG::Ladder(x, k, r, t1, t2, t3, t4);
+            }
             const int64_t y = level * t4 >> 15;
             left[i] += y * toLeft >> 16;
             right[i] += y * toRight >> 16;
