@@ -603,15 +603,20 @@ void Wsg::renderEight_(uint32_t frames, float* out) noexcept {
     const float scale = 1.0f / (4.0f * float(kEight));
     const F4 vb0 = F4{b0, b0, b0, b0}, vb1 = F4{b1, b1, b1, b1}, vb2 = F4{b2, b2, b2, b2};
     for (uint32_t i = 0; i < frames; ++i) {
-        for (uint32_t ch = 0; ch < channelCount_; ++ch)
-            if (channels_[ch].state != State::Off && !channels_[ch].settled) {
-                control_(channels_[ch]);
-                prepareSteps_(channels_[ch]);
-            }
+        // Channel by channel in one pass: a channel's control step, mix and state step touch
+        // only the channel, so the frame comes out as in renderAny_'s three passes.
         F4 low = F4{0.0f, 0.0f, 0.0f, 0.0f}, high = low;
-        for (uint32_t ch = 0; ch < channelCount_; ++ch)
-            if (channels_[ch].state != State::Off)
-                mixEight_(channels_[ch], low, high);
+        for (uint32_t ch = 0; ch < channelCount_; ++ch) {
+            Channel& c = channels_[ch];
+            if (c.state == State::Off)
+                continue;
+            if (!c.settled) {
+                control_(c);
+                prepareSteps_(c);
+            }
+            mixEight_(c, low, high);
+            advanceState_(c);
+        }
         // Each oversample's input before it and the one before that.
         const F4 before = F4{0.0f, 0.0f, x2, x1};
         const F4 low1 = __builtin_shuffle(before, low, I4{3, 4, 5, 6});
@@ -636,8 +641,6 @@ void Wsg::renderEight_(uint32_t frames, float* out) noexcept {
         x1 = high[3];
         x2 = high[2];
         out[i] += sum * scale;
-        for (uint32_t ch = 0; ch < channelCount_; ++ch)
-            advanceState_(channels_[ch]);
     }
     filterState_ = {x1, x2, y1, y2};
 }
