@@ -556,8 +556,8 @@ inline F4 slots4(const float* wave, uint32_t phase, uint32_t step) noexcept {
 // in `high`): the same sums as eight calls of oscillate_, each oversample's value scaled
 // and added as in renderAny_.
 inline void Wsg::mixEight_(Channel& c, F4& low, F4& high) noexcept {
-    const F4 amplitude = F4{c.amplitude, c.amplitude, c.amplitude, c.amplitude};
     if (c.noise) {
+        const F4 amplitude = F4{c.amplitude, c.amplitude, c.amplitude, c.amplitude};
         float s[kEight];
         for (uint32_t o = 0; o < kEight; ++o)
             s[o] = oscillate_(c);
@@ -565,33 +565,51 @@ inline void Wsg::mixEight_(Channel& c, F4& low, F4& high) noexcept {
         high += amplitude * F4{s[4], s[5], s[6], s[7]};
         return;
     }
+    switch (c.oscillators) {
+    case 1:
+        mixStack_<1>(c, low, high);
+        break;
+    case 2:
+        mixStack_<2>(c, low, high);
+        break;
+    default:
+        mixStack_<3>(c, low, high);
+        break;
+    }
+}
+
+// mixEight_ for a channel of `kCount` stacked oscillators.
+template <uint32_t kCount> inline void Wsg::mixStack_(Channel& c, F4& low, F4& high) noexcept {
     const float* wave = c.waveFloat.data();
-    const uint32_t n = c.oscillators;
+    uint32_t phase[kCount], step[kCount];
+    for (uint32_t j = 0; j < kCount; ++j)
+        phase[j] = c.phase[j], step[j] = c.phaseStep[j];
     // No oscillator reaches the next wave step within the frame: every oversample reads the
     // same values (the first oscillator's value stands for 0 plus it, which is exact).
     bool held = true;
-    for (uint32_t j = 0; j < n; ++j)
-        held = held && uint64_t(c.phase[j] & 0x7FFFFFFu) + uint64_t(kEight - 1) * c.phaseStep[j] < 0x8000000u;
+    for (uint32_t j = 0; j < kCount; ++j)
+        held = held && uint64_t(phase[j] & 0x7FFFFFFu) + uint64_t(kEight - 1) * step[j] < 0x8000000u;
     if (held) {
-        float sample = wave[c.phase[0] >> 27];
-        for (uint32_t j = 1; j < n; ++j)
-            sample += wave[c.phase[j] >> 27];
+        float sample = wave[phase[0] >> 27];
+        for (uint32_t j = 1; j < kCount; ++j)
+            sample += wave[phase[j] >> 27];
         const float v = c.amplitude * sample;
         const F4 value = F4{v, v, v, v};
         low += value;
         high += value;
     } else {
-        F4 sLow = slots4(wave, c.phase[0], c.phaseStep[0]);
-        F4 sHigh = slots4(wave, c.phase[0] + 4 * c.phaseStep[0], c.phaseStep[0]);
-        for (uint32_t j = 1; j < n; ++j) {
-            sLow += slots4(wave, c.phase[j], c.phaseStep[j]);
-            sHigh += slots4(wave, c.phase[j] + 4 * c.phaseStep[j], c.phaseStep[j]);
+        const F4 amplitude = F4{c.amplitude, c.amplitude, c.amplitude, c.amplitude};
+        F4 sLow = slots4(wave, phase[0], step[0]);
+        F4 sHigh = slots4(wave, phase[0] + 4 * step[0], step[0]);
+        for (uint32_t j = 1; j < kCount; ++j) {
+            sLow += slots4(wave, phase[j], step[j]);
+            sHigh += slots4(wave, phase[j] + 4 * step[j], step[j]);
         }
         low += amplitude * sLow;
         high += amplitude * sHigh;
     }
-    for (uint32_t j = 0; j < n; ++j)
-        c.phase[j] += kEight * c.phaseStep[j];
+    for (uint32_t j = 0; j < kCount; ++j)
+        c.phase[j] = phase[j] + kEight * step[j];
 }
 
 // renderAny_ at a ratio of eight: the frame's mixes in two vectors, the filter's

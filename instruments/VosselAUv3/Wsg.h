@@ -152,6 +152,9 @@ private:
     // A frame's eight oversamples of a channel added to the mixes (see renderEight_).
     void mixEight_(Channel& c, velmar::sorvik::plugin::synth::lane4::F4& low,
                    velmar::sorvik::plugin::synth::lane4::F4& high) noexcept;
+    template <uint32_t kCount>
+    void mixStack_(Channel& c, velmar::sorvik::plugin::synth::lane4::F4& low,
+                   velmar::sorvik::plugin::synth::lane4::F4& high) noexcept;
     // Render at the ratio of eight, and at any ratio.
     void renderEight_(uint32_t frames, float* out) noexcept;
     void renderAny_(uint32_t frames, float* out) noexcept;
