@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 
 #include "FornelMultiSoundStore.h"
 #include "FornelTables.h"
+#include "plugin/ProcessorFeatures.h"
 
 namespace velmar::sorvik::plugin::fornel {
 
@@ -83,6 +85,7 @@ int32_t interpolate(const int32_t* table, int64_t index, int shift) noexcept {
 } // namespace
 
 FornelTG::FornelTG() {
+    avx2_ = velmar::ostin::core::math::vector_type() == 4;
     FornelTables::Get();
     FornelMultiSoundStore::AddInstance();
     for (Channel& c : channels_)
@@ -1211,9 +1214,9 @@ bool FornelTG::RunsVoiceByVoice() const noexcept {
     return true;
 }
 
-void FornelTG::RunVoice(Voice& v, int frames) noexcept {
+void FornelTG::RunVoice(Voice& v, int from, int frames) noexcept {
     VoiceSample sample(v);
-    for (int i = 0; i < frames;) {
+    for (int i = from; i < frames;) {
         // UpdateVoice's step for a sounding voice without a fade.
         if (--v.control <= 0) {
             v.control = kControlPeriod;
@@ -1256,15 +1259,135 @@ void FornelTG::RunVoice(Voice& v, int frames) noexcept {
     sample.StoreTo(v);
 }
 
+#if defined(__x86_64__)
+
+namespace {
+
+using I8 = int32_t __attribute__((vector_size(32)));
+
+// Eight settled voices with the filter open and their products within 32 bits (see
+// GroupSamples), each for its own number of samples from the run's start: RunSettled<true>
+// lane by lane, the sums of the lanes added to each sample's.
+struct VoiceGroup {
+    const int16_t* samples[8];
+    I8 at, part, step, gain, level, toLeft, toRight, length, lastX;
+};
+
+__attribute__((target("avx2"))) void runGroup(VoiceGroup& g, int frames, int64_t* left,
+                                              int64_t* right) noexcept {
+    I8 at = g.at, part = g.part, lastX = g.lastX;
+    const I8 step = g.step, gain = g.gain, level = g.level, toLeft = g.toLeft, toRight = g.toRight,
+             length = g.length;
+    const I8 low = I8{} - 32767, high = I8{} + 32767;
+    for (int i = 0; i < frames; ++i) {
+        const I8 active = I8{} + i < length;
+        alignas(32) int32_t where[8];
+        std::memcpy(where, &at, sizeof where);
+        int32_t word[8];
+        for (int k = 0; k < 8; ++k)
+            std::memcpy(&word[k], g.samples[k] + where[k], sizeof word[k]);
+        I8 w;
+        std::memcpy(&w, word, sizeof w);
+        // Little-endian: the sample at the position in the low half, the next in the high.
+        const I8 a = (w << 16) >> 16, b = w >> 16;
+        I8 x = a + (((b - a) * part) >> 13);
+        x = (gain * x) >> 17;
+        I8 s4 = x * 4;
+        s4 = s4 < low ? low : s4;
+        s4 = s4 > high ? high : s4;
+        const I8 y = (level * s4) >> 15;
+        const I8 l = active & ((y * toLeft) >> 16), r = active & ((y * toRight) >> 16);
+        left[i] += int64_t(((l[0] + l[1]) + (l[2] + l[3])) + ((l[4] + l[5]) + (l[6] + l[7])));
+        right[i] += int64_t(((r[0] + r[1]) + (r[2] + r[3])) + ((r[4] + r[5]) + (r[6] + r[7])));
+        lastX = active ? x : lastX;
+        const I8 f = part + step;
+        at = active ? at + (f >> 13) : at;
+        part = active ? (f & 8191) : part;
+    }
+    g.at = at, g.part = part, g.lastX = lastX;
+}
+
+} // namespace
+
+int FornelTG::GroupSamples(const Voice& v, int frames) const noexcept {
+    const VoiceSample s(v);
+    if (!s.Settled() || s.cutoff.value != 0 || s.resonance.value != 0 || v.control <= 1 || !s.samples)
+        return 0;
+    // Every product of RunSettled<true> within 32 bits: 16-bit samples, the interpolation's
+    // fraction below 2^13, gains and levels within 0 to 32767.
+    for (const int32_t g : {s.pcmGain.value, s.amplitude.value, s.leftGain.value, s.rightGain.value})
+        if (g < 0 || g > 32767)
+            return 0;
+    const int32_t step = s.loopReached ? s.loopIncrement : s.increment;
+    const int64_t room = int64_t(s.end) * 8192 - (int64_t(s.position) * 8192 + s.fraction);
+    if (step <= 0 || room <= 0 || s.position < 0)
+        return 0;
+    // Up to the sample before the control update and while the position stays below the end.
+    return int(std::min<int64_t>({int64_t(frames), int64_t(v.control) - 1, (room - 1) / step}));
+}
+
+void FornelTG::RunGroups(int frames, int* from) noexcept {
+    constexpr int kShortest = 16;
+    int lanes[8];
+    int count = 0;
+    auto flush = [&] {
+        VoiceGroup g{};
+        static const int16_t kSilence[2] = {};
+        int longest = 0;
+        for (int k = 0; k < 8; ++k) {
+            g.samples[k] = kSilence;
+            if (k >= count)
+                continue;
+            const Voice& v = voices_[size_t(lanes[k])];
+            g.samples[k] = v.samples;
+            g.at[k] = v.position, g.part[k] = v.fraction;
+            g.step[k] = v.loopReached ? v.loopIncrement : v.increment;
+            g.gain[k] = v.pcmGain.value, g.level[k] = v.amplitude.value;
+            g.toLeft[k] = v.leftGain.value, g.toRight[k] = v.rightGain.value;
+            g.length[k] = from[lanes[k]];
+            longest = std::max(longest, from[lanes[k]]);
+        }
+        runGroup(g, longest, runLeft_.data(), runRight_.data());
+        for (int k = 0; k < count; ++k) {
+            Voice& v = voices_[size_t(lanes[k])];
+            v.position = g.at[k], v.fraction = g.part[k];
+            const int32_t x = g.lastX[k];
+            v.s1 = x, v.s2 = 2 * x, v.s3 = v.s4 = sat(4 * int64_t(x));
+            v.control -= from[lanes[k]];
+        }
+        count = 0;
+    };
+    for (int i = 0; i < kVoices; ++i) {
+        if (voices_[size_t(i)].state != 1)
+            continue;
+        const int n = GroupSamples(voices_[size_t(i)], frames);
+        if (n < kShortest)
+            continue;
+        from[i] = n;
+        lanes[count++] = i;
+        if (count == 8)
+            flush();
+    }
+    if (count > 0)
+        flush();
+}
+
+#endif
+
 void FornelTG::RenderRun(float* const* outputs, int start, int end) noexcept {
     const int frames = end - start;
     std::fill_n(runLeft_.begin(), frames, 0);
     std::fill_n(runRight_.begin(), frames, 0);
     deferFrees_ = true;
     deferredCount_ = 0;
-    for (Voice& v : voices_)
-        if (v.state == 1)
-            RunVoice(v, frames);
+    std::array<int, kVoices> from{};
+#if defined(__x86_64__)
+    if (avx2_)
+        RunGroups(frames, from.data());
+#endif
+    for (int i = 0; i < kVoices; ++i)
+        if (voices_[size_t(i)].state == 1)
+            RunVoice(voices_[size_t(i)], from[size_t(i)], frames);
     deferFrees_ = false;
     // The freed voices join the free list in the order sample by sample rendering frees
     // them: by sample, the control updates' before the renders', then by voice.

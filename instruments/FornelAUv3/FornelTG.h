@@ -239,9 +239,14 @@ private:
     // Whether every voice in use only sounds (or waits for its key's release), so that the
     // voices can render one after another over a run of samples.
     bool RunsVoiceByVoice() const noexcept;
-    // A sounding voice over `frames` samples into the run's sums, its control updates on
+    // A sounding voice from sample `from` to `frames` into the run's sums, its control updates on
     // their samples; stops at the sample that frees it.
-    void RunVoice(Voice& v, int frames) noexcept;
+    void RunVoice(Voice& v, int from, int frames) noexcept;
+    // The samples from a run's start that a voice can render in a group of eight (settled,
+    // the filter open, no control update and no end reached), 0 when it cannot.
+    int GroupSamples(const Voice& v, int frames) const noexcept;
+    // Such voices eight at a time over their samples; from[i] is where voice i goes on.
+    void RunGroups(int frames, int* from) noexcept;
     // Samples start to end, voice by voice, as sample by sample rendering gives them.
     void RenderRun(float* const* outputs, int start, int end) noexcept;
     uint32_t Random() noexcept;
@@ -268,6 +273,8 @@ private:
     int deferredCount_ = 0;
     bool deferFrees_ = false;
     int runSample_ = 0, runPhase_ = 0;
+    // Whether settled voices render eight at a time (AVX2).
+    bool avx2_ = false;
     bool firstBlock_ = true;
 };
 
