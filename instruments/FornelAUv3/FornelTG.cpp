@@ -1270,17 +1270,17 @@ using I8 = int32_t __attribute__((vector_size(32)));
 // lane by lane, the sums of the lanes added to each sample's.
 struct VoiceGroup {
     const int16_t* samples[8];
-    I8 at, part, step, gain, level, toLeft, toRight, length, lastX;
+    I8 at, part, step, gain, level, toLeft, toRight, begin, end, lastX;
 };
 
-__attribute__((target("avx2"))) void runGroup(VoiceGroup& g, int frames, int64_t* left,
+__attribute__((target("avx2"))) void runGroup(VoiceGroup& g, int first, int last, int64_t* left,
                                               int64_t* right) noexcept {
     I8 at = g.at, part = g.part, lastX = g.lastX;
     const I8 step = g.step, gain = g.gain, level = g.level, toLeft = g.toLeft, toRight = g.toRight,
-             length = g.length;
+             begin = g.begin, end = g.end;
     const I8 low = I8{} - 32767, high = I8{} + 32767;
-    for (int i = 0; i < frames; ++i) {
-        const I8 active = I8{} + i < length;
+    for (int i = first; i < last; ++i) {
+        const I8 active = (I8{} + i >= begin) & (I8{} + i < end);
         alignas(32) int32_t where[8];
         std::memcpy(where, &at, sizeof where);
         int32_t word[8];
@@ -1310,6 +1310,7 @@ __attribute__((target("avx2"))) void runGroup(VoiceGroup& g, int frames, int64_t
 } // namespace
 
 int FornelTG::GroupSamples(const Voice& v, int frames) const noexcept {
+    // `frames`: the samples left in the run from where the voice is.
     const VoiceSample s(v);
     if (!s.Settled() || s.cutoff.value != 0 || s.resonance.value != 0 || v.control <= 1 || !s.samples)
         return 0;
@@ -1328,12 +1329,12 @@ int FornelTG::GroupSamples(const Voice& v, int frames) const noexcept {
 
 void FornelTG::RunGroups(int frames, int* from) noexcept {
     constexpr int kShortest = 16;
-    int lanes[8];
+    int lanes[8], length[kVoices] = {};
     int count = 0;
     auto flush = [&] {
         VoiceGroup g{};
         static const int16_t kSilence[2] = {};
-        int longest = 0;
+        int first = frames, last = 0;
         for (int k = 0; k < 8; ++k) {
             g.samples[k] = kSilence;
             if (k >= count)
@@ -1344,26 +1345,29 @@ void FornelTG::RunGroups(int frames, int* from) noexcept {
             g.step[k] = v.loopReached ? v.loopIncrement : v.increment;
             g.gain[k] = v.pcmGain.value, g.level[k] = v.amplitude.value;
             g.toLeft[k] = v.leftGain.value, g.toRight[k] = v.rightGain.value;
-            g.length[k] = from[lanes[k]];
-            longest = std::max(longest, from[lanes[k]]);
+            g.begin[k] = from[lanes[k]];
+            g.end[k] = from[lanes[k]] + length[lanes[k]];
+            first = std::min(first, g.begin[k]);
+            last = std::max(last, g.end[k]);
         }
-        runGroup(g, longest, runLeft_.data(), runRight_.data());
+        runGroup(g, first, last, runLeft_.data(), runRight_.data());
         for (int k = 0; k < count; ++k) {
             Voice& v = voices_[size_t(lanes[k])];
             v.position = g.at[k], v.fraction = g.part[k];
             const int32_t x = g.lastX[k];
             v.s1 = x, v.s2 = 2 * x, v.s3 = v.s4 = sat(4 * int64_t(x));
-            v.control -= from[lanes[k]];
+            v.control -= length[lanes[k]];
+            from[lanes[k]] += length[lanes[k]];
         }
         count = 0;
     };
     for (int i = 0; i < kVoices; ++i) {
         if (voices_[size_t(i)].state != 1)
             continue;
-        const int n = GroupSamples(voices_[size_t(i)], frames);
+        const int n = GroupSamples(voices_[size_t(i)], frames - from[i]);
         if (n < kShortest)
             continue;
-        from[i] = n;
+        length[i] = n;
         lanes[count++] = i;
         if (count == 8)
             flush();
@@ -1382,8 +1386,19 @@ void FornelTG::RenderRun(float* const* outputs, int start, int end) noexcept {
     deferredCount_ = 0;
     std::array<int, kVoices> from{};
 #if defined(__x86_64__)
+    // Groups of eight up to each voice's control update, the update's sample on its own,
+    // and again, twice; each voice then renders the rest on its own.
     if (avx2_)
-        RunGroups(frames, from.data());
+        for (int round = 0; round < 3; ++round) {
+            RunGroups(frames, from.data());
+            if (round == 2)
+                break;
+            for (int i = 0; i < kVoices; ++i)
+                if (voices_[size_t(i)].state == 1 && from[size_t(i)] < frames) {
+                    RunVoice(voices_[size_t(i)], from[size_t(i)], from[size_t(i)] + 1);
+                    ++from[size_t(i)];
+                }
+        }
 #endif
     for (int i = 0; i < kVoices; ++i)
         if (voices_[size_t(i)].state == 1)
