@@ -1283,11 +1283,12 @@ __attribute__((target("avx2"))) void runGroup(VoiceGroup& g, int first, int last
         const I8 active = (I8{} + i >= begin) & (I8{} + i < end);
         alignas(32) int32_t where[8];
         std::memcpy(where, &at, sizeof where);
-        int32_t word[8];
-        for (int k = 0; k < 8; ++k)
-            std::memcpy(&word[k], g.samples[k] + where[k], sizeof word[k]);
-        I8 w;
-        std::memcpy(&w, word, sizeof w);
+        auto word = [&](int k) {
+            int32_t v;
+            std::memcpy(&v, g.samples[k] + where[k], sizeof v);
+            return v;
+        };
+        const I8 w = {word(0), word(1), word(2), word(3), word(4), word(5), word(6), word(7)};
         // Little-endian: the sample at the position in the low half, the next in the high.
         const I8 a = (w << 16) >> 16, b = w >> 16;
         I8 x = a + (((b - a) * part) >> 13);
