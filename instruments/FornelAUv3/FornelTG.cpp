@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "FornelMultiSoundStore.h"
 #include "FornelTables.h"
 #include "plugin/ProcessorFeatures.h"
@@ -1273,8 +1277,9 @@ struct VoiceGroup {
     I8 at, part, step, gain, level, toLeft, toRight, begin, end, lastX;
 };
 
-__attribute__((target("avx2"))) void runGroup(VoiceGroup& g, int first, int last, int64_t* left,
-                                              int64_t* right) noexcept {
+// The sums go to `sums`, eight per sample: left in 0, 1, 4 and 5, right in 2, 3, 6 and 7.
+__attribute__((target("avx2"))) void runGroup(VoiceGroup& g, int first, int last,
+                                              int32_t (*sums)[8]) noexcept {
     I8 at = g.at, part = g.part, lastX = g.lastX;
     const I8 step = g.step, gain = g.gain, level = g.level, toLeft = g.toLeft, toRight = g.toRight,
              begin = g.begin, end = g.end;
@@ -1298,8 +1303,11 @@ __attribute__((target("avx2"))) void runGroup(VoiceGroup& g, int first, int last
         s4 = s4 > high ? high : s4;
         const I8 y = (level * s4) >> 15;
         const I8 l = active & ((y * toLeft) >> 16), r = active & ((y * toRight) >> 16);
-        left[i] += int64_t(((l[0] + l[1]) + (l[2] + l[3])) + ((l[4] + l[5]) + (l[6] + l[7])));
-        right[i] += int64_t(((r[0] + r[1]) + (r[2] + r[3])) + ((r[4] + r[5]) + (r[6] + r[7])));
+        I8 sum;
+        std::memcpy(&sum, sums[i], sizeof sum);
+        sum += reinterpret_cast<I8>(
+            _mm256_hadd_epi32(reinterpret_cast<__m256i>(l), reinterpret_cast<__m256i>(r)));
+        std::memcpy(sums[i], &sum, sizeof sum);
         lastX = active ? x : lastX;
         const I8 f = part + step;
         at = active ? at + (f >> 13) : at;
@@ -1331,7 +1339,7 @@ int FornelTG::GroupSamples(const Voice& v, int frames) const noexcept {
 void FornelTG::RunGroups(int frames, int* from) noexcept {
     constexpr int kShortest = 16;
     int lanes[8], length[kVoices] = {};
-    int count = 0;
+    int count = 0, summed = 0;
     auto flush = [&] {
         VoiceGroup g{};
         static const int16_t kSilence[2] = {};
@@ -1351,7 +1359,8 @@ void FornelTG::RunGroups(int frames, int* from) noexcept {
             first = std::min(first, g.begin[k]);
             last = std::max(last, g.end[k]);
         }
-        runGroup(g, first, last, runLeft_.data(), runRight_.data());
+        runGroup(g, first, last, groupSums_);
+        summed = std::max(summed, last);
         for (int k = 0; k < count; ++k) {
             Voice& v = voices_[size_t(lanes[k])];
             v.position = g.at[k], v.fraction = g.part[k];
@@ -1375,6 +1384,13 @@ void FornelTG::RunGroups(int frames, int* from) noexcept {
     }
     if (count > 0)
         flush();
+    // Each voice's sum fits 16 bits, so 64 of them add up exactly in 32.
+    for (int i = 0; i < summed; ++i) {
+        int32_t* s = groupSums_[i];
+        runLeft_[size_t(i)] += int64_t(s[0]) + s[1] + s[4] + s[5];
+        runRight_[size_t(i)] += int64_t(s[2]) + s[3] + s[6] + s[7];
+        std::fill_n(s, 8, 0);
+    }
 }
 
 #endif

@@ -275,6 +275,8 @@ private:
     int runSample_ = 0, runPhase_ = 0;
     // Whether settled voices render eight at a time (AVX2).
     bool avx2_ = false;
+    // The groups' sums of each sample of a run, in the lanes' pairs (see RunGroups).
+    alignas(32) int32_t groupSums_[kRun][8] = {};
     bool firstBlock_ = true;
 };
 
