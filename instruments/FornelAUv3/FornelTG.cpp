@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -1277,15 +1278,17 @@ struct VoiceGroup {
     I8 at, part, step, gain, level, toLeft, toRight, begin, end, lastX;
 };
 
-// The sums go to `sums`, eight per sample: left in 0, 1, 4 and 5, right in 2, 3, 6 and 7.
-__attribute__((target("avx2"))) void runGroup(VoiceGroup& g, int first, int last,
+// The group's samples `first` to `last`, each lane's from its begin to its end (lanes without
+// a voice have no gain and no step, so they add nothing); the lanes all run from `whole` to
+// `wholeEnd`. The sums go to `sums`, eight per sample: left in 0, 1, 4 and 5, right in 2, 3,
+// 6 and 7.
+__attribute__((target("avx2"))) void runGroup(VoiceGroup& g, int first, int whole, int wholeEnd, int last,
                                               int32_t (*sums)[8]) noexcept {
     I8 at = g.at, part = g.part, lastX = g.lastX;
     const I8 step = g.step, gain = g.gain, level = g.level, toLeft = g.toLeft, toRight = g.toRight,
              begin = g.begin, end = g.end;
     const I8 low = I8{} - 32767, high = I8{} + 32767;
-    for (int i = first; i < last; ++i) {
-        const I8 active = (I8{} + i >= begin) & (I8{} + i < end);
+    auto sample = [&](int i, auto masked) __attribute__((target("avx2"), always_inline)) {
         alignas(32) int32_t where[8];
         std::memcpy(where, &at, sizeof where);
         auto word = [&](int k) {
@@ -1302,17 +1305,31 @@ __attribute__((target("avx2"))) void runGroup(VoiceGroup& g, int first, int last
         s4 = s4 < low ? low : s4;
         s4 = s4 > high ? high : s4;
         const I8 y = (level * s4) >> 15;
-        const I8 l = active & ((y * toLeft) >> 16), r = active & ((y * toRight) >> 16);
+        I8 l = (y * toLeft) >> 16, r = (y * toRight) >> 16;
+        const I8 f = part + step;
+        if constexpr (decltype(masked)::value) {
+            const I8 active = (I8{} + i >= begin) & (I8{} + i < end);
+            l &= active, r &= active;
+            lastX = active ? x : lastX;
+            at = active ? at + (f >> 13) : at;
+            part = active ? (f & 8191) : part;
+        } else {
+            lastX = x;
+            at += f >> 13;
+            part = f & 8191;
+        }
         I8 sum;
         std::memcpy(&sum, sums[i], sizeof sum);
         sum += reinterpret_cast<I8>(
             _mm256_hadd_epi32(reinterpret_cast<__m256i>(l), reinterpret_cast<__m256i>(r)));
         std::memcpy(sums[i], &sum, sizeof sum);
-        lastX = active ? x : lastX;
-        const I8 f = part + step;
-        at = active ? at + (f >> 13) : at;
-        part = active ? (f & 8191) : part;
-    }
+    };
+    for (int i = first; i < whole; ++i)
+        sample(i, std::true_type{});
+    for (int i = whole; i < wholeEnd; ++i)
+        sample(i, std::false_type{});
+    for (int i = std::max(whole, wholeEnd); i < last; ++i)
+        sample(i, std::true_type{});
     g.at = at, g.part = part, g.lastX = lastX;
 }
 
@@ -1343,7 +1360,7 @@ void FornelTG::RunGroups(int frames, int* from) noexcept {
     auto flush = [&] {
         VoiceGroup g{};
         static const int16_t kSilence[2] = {};
-        int first = frames, last = 0;
+        int first = frames, last = 0, whole = 0, wholeEnd = frames;
         for (int k = 0; k < 8; ++k) {
             g.samples[k] = kSilence;
             if (k >= count)
@@ -1358,8 +1375,11 @@ void FornelTG::RunGroups(int frames, int* from) noexcept {
             g.end[k] = from[lanes[k]] + length[lanes[k]];
             first = std::min(first, g.begin[k]);
             last = std::max(last, g.end[k]);
+            whole = std::max(whole, g.begin[k]);
+            wholeEnd = std::min(wholeEnd, g.end[k]);
         }
-        runGroup(g, first, last, groupSums_);
+        wholeEnd = std::max(wholeEnd, whole);
+        runGroup(g, first, whole, wholeEnd, last, groupSums_);
         summed = std::max(summed, last);
         for (int k = 0; k < count; ++k) {
             Voice& v = voices_[size_t(lanes[k])];
