@@ -1337,17 +1337,19 @@ __attribute__((target("avx2"))) void runGroup(VoiceGroup& g, int first, int whol
 
 int FornelTG::GroupSamples(const Voice& v, int frames) const noexcept {
     // `frames`: the samples left in the run from where the voice is.
-    const VoiceSample s(v);
-    if (!s.Settled() || s.cutoff.value != 0 || s.resonance.value != 0 || v.control <= 1 || !s.samples)
+    auto settled = [](const Ramp& r) { return r.value == r.target; };
+    if (!settled(v.pcmGain) || !settled(v.cutoff) || !settled(v.resonance) || !settled(v.amplitude) ||
+        !settled(v.leftGain) || !settled(v.rightGain) || v.cutoff.value != 0 || v.resonance.value != 0 ||
+        v.control <= 1 || !v.samples)
         return 0;
     // Every product of RunSettled<true> within 32 bits: 16-bit samples, the interpolation's
     // fraction below 2^13, gains and levels within 0 to 32767.
-    for (const int32_t g : {s.pcmGain.value, s.amplitude.value, s.leftGain.value, s.rightGain.value})
+    for (const int32_t g : {v.pcmGain.value, v.amplitude.value, v.leftGain.value, v.rightGain.value})
         if (g < 0 || g > 32767)
             return 0;
-    const int32_t step = s.loopReached ? s.loopIncrement : s.increment;
-    const int64_t room = int64_t(s.end) * 8192 - (int64_t(s.position) * 8192 + s.fraction);
-    if (step <= 0 || room <= 0 || s.position < 0)
+    const int32_t step = v.loopReached ? v.loopIncrement : v.increment;
+    const int64_t room = int64_t(v.end) * 8192 - (int64_t(v.position) * 8192 + v.fraction);
+    if (step <= 0 || room <= 0 || v.position < 0)
         return 0;
     // Up to the sample before the control update and while the position stays below the end.
     return int(std::min<int64_t>({int64_t(frames), int64_t(v.control) - 1, (room - 1) / step}));
@@ -1356,7 +1358,7 @@ int FornelTG::GroupSamples(const Voice& v, int frames) const noexcept {
 void FornelTG::RunGroups(int frames, int* from) noexcept {
     constexpr int kShortest = 16;
     int lanes[8], length[kVoices] = {};
-    int count = 0, summed = 0;
+    int count = 0;
     auto flush = [&] {
         VoiceGroup g{};
         static const int16_t kSilence[2] = {};
@@ -1380,7 +1382,7 @@ void FornelTG::RunGroups(int frames, int* from) noexcept {
         }
         wholeEnd = std::max(wholeEnd, whole);
         runGroup(g, first, whole, wholeEnd, last, groupSums_);
-        summed = std::max(summed, last);
+        groupSummed_ = std::max(groupSummed_, last);
         for (int k = 0; k < count; ++k) {
             Voice& v = voices_[size_t(lanes[k])];
             v.position = g.at[k], v.fraction = g.part[k];
@@ -1404,13 +1406,6 @@ void FornelTG::RunGroups(int frames, int* from) noexcept {
     }
     if (count > 0)
         flush();
-    // Each voice's sum fits 16 bits, so 64 of them add up exactly in 32.
-    for (int i = 0; i < summed; ++i) {
-        int32_t* s = groupSums_[i];
-        runLeft_[size_t(i)] += int64_t(s[0]) + s[1] + s[4] + s[5];
-        runRight_[size_t(i)] += int64_t(s[2]) + s[3] + s[6] + s[7];
-        std::fill_n(s, 8, 0);
-    }
 }
 
 #endif
@@ -1453,6 +1448,15 @@ void FornelTG::RenderRun(float* const* outputs, int start, int end) noexcept {
         freeList_[size_t((freeHead_ + freeCount_) % kVoices)] = deferred_[size_t(i)].voice;
         ++freeCount_;
     }
+    // The groups' sums join the voices' own: each voice's sum fits 16 bits, so 64 of them
+    // add up exactly in 32.
+    for (int i = 0; i < groupSummed_; ++i) {
+        int32_t* s = groupSums_[i];
+        runLeft_[size_t(i)] += int64_t(s[0]) + s[1] + s[4] + s[5];
+        runRight_[size_t(i)] += int64_t(s[2]) + s[3] + s[6] + s[7];
+        std::fill_n(s, 8, 0);
+    }
+    groupSummed_ = 0;
     for (int i = 0; i < frames; ++i) {
         outputs[0][start + i] = float(sat(runLeft_[size_t(i)])) * (1.0f / 32768.0f);
         outputs[1][start + i] = float(sat(runRight_[size_t(i)])) * (1.0f / 32768.0f);

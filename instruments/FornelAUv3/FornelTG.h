@@ -277,6 +277,7 @@ private:
     bool avx2_ = false;
     // The groups' sums of each sample of a run, in the lanes' pairs (see RunGroups).
     alignas(32) int32_t groupSums_[kRun][8] = {};
+    int groupSummed_ = 0;
     bool firstBlock_ = true;
 };
 
