@@ -612,6 +612,20 @@ template <uint32_t kCount> inline void Wsg::mixStack_(Channel& c, F4& low, F4& h
         c.phase[j] = phase[j] + kEight * step[j];
 }
 
+// The frames from this one on in which every oscillator of a channel reads the wave step it
+// reads now, through all eight oversamples.
+uint32_t Wsg::heldFrames_(const Channel& c) noexcept {
+    uint64_t frames = std::numeric_limits<uint32_t>::max();
+    for (uint32_t j = 0; j < c.oscillators; ++j) {
+        const uint64_t step = c.phaseStep[j], reach = uint64_t(c.phase[j] & 0x7FFFFFFu) + (kEight - 1) * step;
+        if (reach >= 0x8000000u)
+            return 0;
+        if (step != 0)
+            frames = std::min(frames, (0x7FFFFFFu - reach) / (kEight * step) + 1);
+    }
+    return uint32_t(frames);
+}
+
 // renderAny_ at a ratio of eight: the frame's mixes in two vectors, the filter's
 // feed-forward terms formed across them, its feedback one oversample at a time.
 void Wsg::renderEight_(uint32_t frames, float* out) noexcept {
@@ -620,6 +634,20 @@ void Wsg::renderEight_(uint32_t frames, float* out) noexcept {
     float x1 = filterState_[0], x2 = filterState_[1], y1 = filterState_[2], y2 = filterState_[3];
     const float scale = 1.0f / (4.0f * float(kEight));
     const F4 vb0 = F4{b0, b0, b0, b0}, vb1 = F4{b1, b1, b1, b1}, vb2 = F4{b2, b2, b2, b2};
+    // A settled channel whose oscillators all stay on their wave steps for several frames adds
+    // the same value to every mix of those frames: it adds the value held for them, and its
+    // phases and count of samples catch up at the span's end, within the call.
+    struct Span {
+        uint32_t left = 0, done = 0;
+        F4 value{};
+    };
+    Span spans[kSpanChannels];
+    auto catchUp = [](Channel& c, Span& span) {
+        for (uint32_t j = 0; j < c.oscillators; ++j)
+            c.phase[j] += kEight * c.phaseStep[j] * span.done;
+        c.sinceOn += span.done;
+        span.done = 0;
+    };
     for (uint32_t i = 0; i < frames; ++i) {
         // Channel by channel in one pass: a channel's control step, mix and state step touch
         // only the channel, so the frame comes out as in renderAny_'s three passes.
@@ -628,6 +656,32 @@ void Wsg::renderEight_(uint32_t frames, float* out) noexcept {
             Channel& c = channels_[ch];
             if (c.state == State::Off)
                 continue;
+            if (ch < kSpanChannels) {
+                Span& span = spans[ch];
+                if (span.left > 0) {
+                    low += span.value;
+                    high += span.value;
+                    ++span.done;
+                    if (--span.left == 0)
+                        catchUp(c, span);
+                    continue;
+                }
+                // Within the call, and short of the count's wrap (which ends the settling).
+                const uint32_t n =
+                    c.settled && !c.noise ? std::min({heldFrames_(c), frames - i, ~c.sinceOn}) : 0;
+                if (n >= 2) {
+                    float sample = c.waveFloat[c.phase[0] >> 27];
+                    for (uint32_t j = 1; j < c.oscillators; ++j)
+                        sample += c.waveFloat[c.phase[j] >> 27];
+                    const float v = c.amplitude * sample;
+                    span.value = F4{v, v, v, v};
+                    low += span.value;
+                    high += span.value;
+                    span.left = n - 1;
+                    span.done = 1;
+                    continue;
+                }
+            }
             if (!c.settled) {
                 control_(c);
                 prepareSteps_(c);

@@ -158,6 +158,9 @@ private:
     // Render at the ratio of eight, and at any ratio.
     void renderEight_(uint32_t frames, float* out) noexcept;
     void renderAny_(uint32_t frames, float* out) noexcept;
+    static uint32_t heldFrames_(const Channel& c) noexcept;
+    // The channels whose held values renderEight_ carries over several frames.
+    static constexpr uint32_t kSpanChannels = 16;
     static void advanceState_(Channel& c) noexcept;
     // Whether no channel sounds and the output filter holds nothing.
     bool idle_() const noexcept;
