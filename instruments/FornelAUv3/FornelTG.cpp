@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "FornelMultiSoundStore.h"
 #include "FornelTables.h"
+#include "plugin/ProcessorFeatures.h"
 
 namespace velmar::sorvik::plugin::fornel {
 
@@ -83,6 +90,7 @@ int32_t interpolate(const int32_t* table, int64_t index, int shift) noexcept {
 } // namespace
 
 FornelTG::FornelTG() {
+    avx2_ = velmar::ostin::core::math::vector_type() == 4;
     FornelTables::Get();
     FornelMultiSoundStore::AddInstance();
     for (Channel& c : channels_)
@@ -467,7 +475,12 @@ void FornelTG::FreeVoice(Voice& v) noexcept {
     v.fade = 0;
     v.keyHeld = false;
     v.samples = nullptr;
-    freeList_[size_t((freeHead_ + freeCount_) % kVoices)] = int(&v - voices_.data());
+    const int index = int(&v - voices_.data());
+    if (deferFrees_) {
+        deferred_[size_t(deferredCount_++)] = {runSample_, runPhase_, index};
+        return;
+    }
+    freeList_[size_t((freeHead_ + freeCount_) % kVoices)] = index;
     ++freeCount_;
 }
 
@@ -1059,39 +1072,134 @@ int32_t FornelTG::LfoShape(Lfo& l, int waveform, bool newCycle) noexcept {
 
 // --- Rendering ------------------------------------------------------------------------
 
+namespace {
+
+// What one sample of a sounding voice reads and changes, kept apart from the voice so that
+// a run of samples holds it in registers.
+struct VoiceSample {
+    FornelTG::Ramp pcmGain, cutoff, resonance, amplitude, leftGain, rightGain;
+    const int16_t* samples;
+    int32_t position, fraction;
+    bool loopReached, loop;
+    int32_t loopStart, end, increment, loopIncrement;
+    int32_t s1, s2, s3, s4;
+
+    explicit VoiceSample(const FornelTG::Voice& v) noexcept
+        : pcmGain(v.pcmGain), cutoff(v.cutoff), resonance(v.resonance), amplitude(v.amplitude),
+          leftGain(v.leftGain), rightGain(v.rightGain), samples(v.samples), position(v.position),
+          fraction(v.fraction), loopReached(v.loopReached), loop(v.loop), loopStart(v.loopStart), end(v.end),
+          increment(v.increment), loopIncrement(v.loopIncrement), s1(v.s1), s2(v.s2), s3(v.s3), s4(v.s4) {}
+    void StoreTo(FornelTG::Voice& v) const noexcept {
+        v.pcmGain = pcmGain, v.cutoff = cutoff, v.resonance = resonance, v.amplitude = amplitude;
+        v.leftGain = leftGain, v.rightGain = rightGain;
+        v.position = position, v.fraction = fraction, v.loopReached = loopReached;
+        v.s1 = s1, v.s2 = s2, v.s3 = s3, v.s4 = s4;
+    }
+    // One sample: the ramps step, the sample is read and the position moves, the filter and
+    // the gains apply; true when a one-shot zone has ended (the voice is then freed).
+    bool Next(int64_t& left, int64_t& right) noexcept {
+        pcmGain.Advance();
+        cutoff.Advance();
+        resonance.Advance();
+        amplitude.Advance();
+        leftGain.Advance();
+        rightGain.Advance();
+        const int32_t a = samples[position], b = samples[position + 1];
+        int32_t x = a + ((b - a) * fraction >> 13);
+        x = int32_t(int64_t(pcmGain.value) * x >> 17);
+        int64_t f = int64_t(fraction) + (loopReached ? loopIncrement : increment);
+        int64_t pos = position + (f >> 13);
+        fraction = int32_t(f & 8191);
+        bool finished = false;
+        if (pos >= end) {
+            if (loop) {
+                loopReached = true;
+                const int64_t length = end - loopStart;
+                pos = length > 0 ? loopStart + (pos - end) % length : loopStart;
+            } else {
+                finished = true;
+                pos = end - 1 < position ? position : end - 1;
+            }
+        }
+        position = int32_t(pos);
+        FornelTG::Ladder(x, cutoff.value, resonance.value, s1, s2, s3, s4);
+        const int64_t y = int64_t(amplitude.value) * s4 >> 15;
+        left += y * leftGain.value >> 16;
+        right += y * rightGain.value >> 16;
+        return finished;
+    }
+    // Whether every ramp is at its target, where Advance leaves it.
+    bool Settled() const noexcept {
+        return pcmGain.value == pcmGain.target && cutoff.value == cutoff.target &&
+               resonance.value == resonance.target && amplitude.value == amplitude.target &&
+               leftGain.value == leftGain.target && rightGain.value == rightGain.target;
+    }
+    // Next over `frames` samples of a settled voice (the filter open when kOpen), its sums
+    // added to left[i] and right[i]: the sample at which a one-shot zone ends, or `frames`.
+    template <bool kOpen> int RunSettled(int frames, int64_t* left, int64_t* right) noexcept {
+        const int64_t gain = pcmGain.value, level = amplitude.value, toLeft = leftGain.value,
+                      toRight = rightGain.value;
+        const int32_t k = kOpen ? 0 : cutoff.value, r = kOpen ? 0 : resonance.value;
+        const int32_t step = loopReached ? loopIncrement : increment;
+        int32_t at = position, part = fraction, t1 = s1, t2 = s2, t3 = s3, t4 = s4;
+        bool looped = loopReached;
+        // 16-bit samples at a gain of at most 32767 give inputs of -8192 to 8191.
+        const bool quiet = gain >= 0 && gain <= 32767;
+        int i = 0;
+        for (; i < frames; ++i) {
+            const int32_t a = samples[at], b = samples[at + 1];
+            int32_t x = a + ((b - a) * part >> 13);
+            x = int32_t(gain * x >> 17);
+            const int64_t f = int64_t(part) + (looped ? loopIncrement : step);
+            int64_t pos = at + (f >> 13);
+            part = int32_t(f & 8191);
+            bool finished = false;
+            if (pos >= end) {
+                if (loop) {
+                    looped = true;
+                    const int64_t length = end - loopStart;
+                    pos = length > 0 ? loopStart + (pos - end) % length : loopStart;
+                } else {
+                    finished = true;
+                    pos = end - 1 < at ? at : end - 1;
+                }
+            }
+            at = int32_t(pos);
+            if (kOpen && quiet) {
+                // The open stages of Ladder on an input within +-8192: only the last can clip.
+                t1 = x;
+                t2 = 2 * x;
+                t3 = t4 = sat(4 * int64_t(x));
+            } else {
+                FornelTG::Ladder(x, k, r, t1, t2, t3, t4);
+            }
+            const int64_t y = level * t4 >> 15;
+            left[i] += y * toLeft >> 16;
+            right[i] += y * toRight >> 16;
+            if (finished)
+                break;
+        }
+        position = at, fraction = part, loopReached = looped;
+        s1 = t1, s2 = t2, s3 = t3, s4 = t4;
+        return i;
+    }
+};
+
+// Whether an LFO record's waveform draws from the generator's random numbers as it runs.
+bool drawsRandom(const uint8_t* rec) noexcept {
+    return std::min(rec[0] & 0x1F, 20) >= 15;
+}
+
+} // namespace
+
 void FornelTG::Render(int32_t& left, int32_t& right) noexcept {
     int64_t sumL = 0, sumR = 0;
     for (Voice& v : voices_) {
         if (v.state != 1)
             continue;
-        v.pcmGain.Advance();
-        v.cutoff.Advance();
-        v.resonance.Advance();
-        v.amplitude.Advance();
-        v.leftGain.Advance();
-        v.rightGain.Advance();
-        const int32_t s0 = v.samples[v.position], s1 = v.samples[v.position + 1];
-        int32_t x = s0 + ((s1 - s0) * v.fraction >> 13);
-        x = int32_t(int64_t(v.pcmGain.value) * x >> 17);
-        int64_t f = int64_t(v.fraction) + (v.loopReached ? v.loopIncrement : v.increment);
-        int64_t pos = v.position + (f >> 13);
-        v.fraction = int32_t(f & 8191);
-        bool finished = false;
-        if (pos >= v.end) {
-            if (v.loop) {
-                v.loopReached = true;
-                const int64_t length = v.end - v.loopStart;
-                pos = length > 0 ? v.loopStart + (pos - v.end) % length : v.loopStart;
-            } else {
-                finished = true;
-                pos = v.end - 1 < v.position ? v.position : v.end - 1;
-            }
-        }
-        v.position = int32_t(pos);
-        Ladder(x, v.cutoff.value, v.resonance.value, v.s1, v.s2, v.s3, v.s4);
-        const int64_t y = int64_t(v.amplitude.value) * v.s4 >> 15;
-        sumL += y * v.leftGain.value >> 16;
-        sumR += y * v.rightGain.value >> 16;
+        VoiceSample sample(v);
+        const bool finished = sample.Next(sumL, sumR);
+        sample.StoreTo(v);
         if (finished)
             FreeVoice(v);
     }
@@ -1099,18 +1207,282 @@ void FornelTG::Render(int32_t& left, int32_t& right) noexcept {
     right = sat(sumR);
 }
 
+bool FornelTG::RunsVoiceByVoice() const noexcept {
+    for (const Voice& v : voices_) {
+        if (v.state < 0)
+            continue;
+        // An armed voice that waits for its key's release does nothing until then.
+        if (v.state == 0 ? v.countdown != kNever
+                         : v.fade > 0 || drawsRandom(v.osc.data() + 13) || drawsRandom(v.osc.data() + 23))
+            return false;
+    }
+    return true;
+}
+
+void FornelTG::RunVoice(Voice& v, int from, int frames) noexcept {
+    VoiceSample sample(v);
+    for (int i = from; i < frames;) {
+        // UpdateVoice's step for a sounding voice without a fade.
+        if (--v.control <= 0) {
+            v.control = kControlPeriod;
+            sample.StoreTo(v);
+            runSample_ = i;
+            runPhase_ = 0;
+            ControlUpdate(v);
+            if (v.state != 1)
+                return;
+            sample = VoiceSample(v);
+        }
+        // With the ramps at their targets the samples up to the next control update render
+        // without them.
+        if (sample.Settled()) {
+            const int piece = std::min(frames - i, v.control);
+            v.control -= piece - 1;
+            const bool open = sample.cutoff.value == 0 && sample.resonance.value == 0;
+            const int done =
+                open ? sample.RunSettled<true>(piece, &runLeft_[size_t(i)], &runRight_[size_t(i)])
+                     : sample.RunSettled<false>(piece, &runLeft_[size_t(i)], &runRight_[size_t(i)]);
+            if (done < piece) {
+                sample.StoreTo(v);
+                runSample_ = i + done;
+                runPhase_ = 1;
+                FreeVoice(v);
+                return;
+            }
+            i += piece;
+            continue;
+        }
+        if (sample.Next(runLeft_[size_t(i)], runRight_[size_t(i)])) {
+            sample.StoreTo(v);
+            runSample_ = i;
+            runPhase_ = 1;
+            FreeVoice(v);
+            return;
+        }
+        ++i;
+    }
+    sample.StoreTo(v);
+}
+
+#if defined(__x86_64__)
+
+namespace {
+
+using I8 = int32_t __attribute__((vector_size(32)));
+
+// Eight settled voices with the filter open and their products within 32 bits (see
+// GroupSamples), each for its own number of samples from the run's start: RunSettled<true>
+// lane by lane, the sums of the lanes added to each sample's.
+struct VoiceGroup {
+    const int16_t* samples[8];
+    I8 at, part, step, gain, level, toLeft, toRight, begin, end, lastX;
+};
+
+// The group's samples `first` to `last`, each lane's from its begin to its end (lanes without
+// a voice have no gain and no step, so they add nothing); the lanes all run from `whole` to
+// `wholeEnd`. The sums go to `sums`, eight per sample: left in 0, 1, 4 and 5, right in 2, 3,
+// 6 and 7.
+__attribute__((target("avx2"))) void runGroup(VoiceGroup& g, int first, int whole, int wholeEnd, int last,
+                                              int32_t (*sums)[8]) noexcept {
+    I8 at = g.at, part = g.part, lastX = g.lastX;
+    const I8 step = g.step, gain = g.gain, level = g.level, toLeft = g.toLeft, toRight = g.toRight,
+             begin = g.begin, end = g.end;
+    const I8 low = I8{} - 32767, high = I8{} + 32767;
+    auto sample = [&](int i, auto masked) __attribute__((target("avx2"), always_inline)) {
+        alignas(32) int32_t where[8];
+        std::memcpy(where, &at, sizeof where);
+        auto word = [&](int k) {
+            int32_t v;
+            std::memcpy(&v, g.samples[k] + where[k], sizeof v);
+            return v;
+        };
+        const I8 w = {word(0), word(1), word(2), word(3), word(4), word(5), word(6), word(7)};
+        // Little-endian: the sample at the position in the low half, the next in the high.
+        const I8 a = (w << 16) >> 16, b = w >> 16;
+        I8 x = a + (((b - a) * part) >> 13);
+        x = (gain * x) >> 17;
+        I8 s4 = x * 4;
+        s4 = s4 < low ? low : s4;
+        s4 = s4 > high ? high : s4;
+        const I8 y = (level * s4) >> 15;
+        I8 l = (y * toLeft) >> 16, r = (y * toRight) >> 16;
+        const I8 f = part + step;
+        if constexpr (decltype(masked)::value) {
+            const I8 active = (I8{} + i >= begin) & (I8{} + i < end);
+            l &= active, r &= active;
+            lastX = active ? x : lastX;
+            at = active ? at + (f >> 13) : at;
+            part = active ? (f & 8191) : part;
+        } else {
+            lastX = x;
+            at += f >> 13;
+            part = f & 8191;
+        }
+        I8 sum;
+        std::memcpy(&sum, sums[i], sizeof sum);
+        sum += reinterpret_cast<I8>(
+            _mm256_hadd_epi32(reinterpret_cast<__m256i>(l), reinterpret_cast<__m256i>(r)));
+        std::memcpy(sums[i], &sum, sizeof sum);
+    };
+    for (int i = first; i < whole; ++i)
+        sample(i, std::true_type{});
+    for (int i = whole; i < wholeEnd; ++i)
+        sample(i, std::false_type{});
+    for (int i = std::max(whole, wholeEnd); i < last; ++i)
+        sample(i, std::true_type{});
+    g.at = at, g.part = part, g.lastX = lastX;
+}
+
+} // namespace
+
+int FornelTG::GroupSamples(const Voice& v, int frames) const noexcept {
+    // `frames`: the samples left in the run from where the voice is.
+    auto settled = [](const Ramp& r) { return r.value == r.target; };
+    if (!settled(v.pcmGain) || !settled(v.cutoff) || !settled(v.resonance) || !settled(v.amplitude) ||
+        !settled(v.leftGain) || !settled(v.rightGain) || v.cutoff.value != 0 || v.resonance.value != 0 ||
+        v.control <= 1 || !v.samples)
+        return 0;
+    // Every product of RunSettled<true> within 32 bits: 16-bit samples, the interpolation's
+    // fraction below 2^13, gains and levels within 0 to 32767.
+    for (const int32_t g : {v.pcmGain.value, v.amplitude.value, v.leftGain.value, v.rightGain.value})
+        if (g < 0 || g > 32767)
+            return 0;
+    const int32_t step = v.loopReached ? v.loopIncrement : v.increment;
+    const int64_t room = int64_t(v.end) * 8192 - (int64_t(v.position) * 8192 + v.fraction);
+    if (step <= 0 || room <= 0 || v.position < 0)
+        return 0;
+    // Up to the sample before the control update and while the position stays below the end.
+    return int(std::min<int64_t>({int64_t(frames), int64_t(v.control) - 1, (room - 1) / step}));
+}
+
+void FornelTG::RunGroups(int frames, int* from) noexcept {
+    constexpr int kShortest = 16;
+    int lanes[8], length[kVoices] = {};
+    int count = 0;
+    auto flush = [&] {
+        VoiceGroup g{};
+        static const int16_t kSilence[2] = {};
+        int first = frames, last = 0, whole = 0, wholeEnd = frames;
+        for (int k = 0; k < 8; ++k) {
+            g.samples[k] = kSilence;
+            if (k >= count)
+                continue;
+            const Voice& v = voices_[size_t(lanes[k])];
+            g.samples[k] = v.samples;
+            g.at[k] = v.position, g.part[k] = v.fraction;
+            g.step[k] = v.loopReached ? v.loopIncrement : v.increment;
+            g.gain[k] = v.pcmGain.value, g.level[k] = v.amplitude.value;
+            g.toLeft[k] = v.leftGain.value, g.toRight[k] = v.rightGain.value;
+            g.begin[k] = from[lanes[k]];
+            g.end[k] = from[lanes[k]] + length[lanes[k]];
+            first = std::min(first, g.begin[k]);
+            last = std::max(last, g.end[k]);
+            whole = std::max(whole, g.begin[k]);
+            wholeEnd = std::min(wholeEnd, g.end[k]);
+        }
+        wholeEnd = std::max(wholeEnd, whole);
+        runGroup(g, first, whole, wholeEnd, last, groupSums_);
+        groupSummed_ = std::max(groupSummed_, last);
+        for (int k = 0; k < count; ++k) {
+            Voice& v = voices_[size_t(lanes[k])];
+            v.position = g.at[k], v.fraction = g.part[k];
+            const int32_t x = g.lastX[k];
+            v.s1 = x, v.s2 = 2 * x, v.s3 = v.s4 = sat(4 * int64_t(x));
+            v.control -= length[lanes[k]];
+            from[lanes[k]] += length[lanes[k]];
+        }
+        count = 0;
+    };
+    for (int i = 0; i < kVoices; ++i) {
+        if (voices_[size_t(i)].state != 1)
+            continue;
+        const int n = GroupSamples(voices_[size_t(i)], frames - from[i]);
+        if (n < kShortest)
+            continue;
+        length[i] = n;
+        lanes[count++] = i;
+        if (count == 8)
+            flush();
+    }
+    if (count > 0)
+        flush();
+}
+
+#endif
+
+void FornelTG::RenderRun(float* const* outputs, int start, int end) noexcept {
+    const int frames = end - start;
+    std::fill_n(runLeft_.begin(), frames, 0);
+    std::fill_n(runRight_.begin(), frames, 0);
+    deferFrees_ = true;
+    deferredCount_ = 0;
+    std::array<int, kVoices> from{};
+#if defined(__x86_64__)
+    // Groups of eight up to each voice's control update, the update's sample on its own,
+    // and again, twice; each voice then renders the rest on its own.
+    if (avx2_)
+        for (int round = 0; round < 3; ++round) {
+            RunGroups(frames, from.data());
+            if (round == 2)
+                break;
+            for (int i = 0; i < kVoices; ++i)
+                if (voices_[size_t(i)].state == 1 && from[size_t(i)] < frames) {
+                    RunVoice(voices_[size_t(i)], from[size_t(i)], from[size_t(i)] + 1);
+                    ++from[size_t(i)];
+                }
+        }
+#endif
+    for (int i = 0; i < kVoices; ++i)
+        if (voices_[size_t(i)].state == 1)
+            RunVoice(voices_[size_t(i)], from[size_t(i)], frames);
+    deferFrees_ = false;
+    // The freed voices join the free list in the order sample by sample rendering frees
+    // them: by sample, the control updates' before the renders', then by voice.
+    auto before = [](const DeferredFree& a, const DeferredFree& b) {
+        return a.sample != b.sample ? a.sample < b.sample
+               : a.phase != b.phase ? a.phase < b.phase
+                                    : a.voice < b.voice;
+    };
+    std::sort(deferred_.begin(), deferred_.begin() + deferredCount_, before);
+    for (int i = 0; i < deferredCount_; ++i) {
+        freeList_[size_t((freeHead_ + freeCount_) % kVoices)] = deferred_[size_t(i)].voice;
+        ++freeCount_;
+    }
+    // The groups' sums join the voices' own: each voice's sum fits 16 bits, so 64 of them
+    // add up exactly in 32.
+    for (int i = 0; i < groupSummed_; ++i) {
+        int32_t* s = groupSums_[i];
+        runLeft_[size_t(i)] += int64_t(s[0]) + s[1] + s[4] + s[5];
+        runRight_[size_t(i)] += int64_t(s[2]) + s[3] + s[6] + s[7];
+        std::fill_n(s, 8, 0);
+    }
+    groupSummed_ = 0;
+    for (int i = 0; i < frames; ++i) {
+        outputs[0][start + i] = float(sat(runLeft_[size_t(i)])) * (1.0f / 32768.0f);
+        outputs[1][start + i] = float(sat(runRight_[size_t(i)])) * (1.0f / 32768.0f);
+    }
+}
+
 void FornelTG::Process(float* const* outputs, int channels, int frames) noexcept {
     if (!outputs || channels < 2)
         return;
     for (int t = 0; t < frames; ++t) {
         DecodeEvents(t, false);
+        const int next =
+            eventCount_ > 0 ? std::clamp(int(events_[size_t(eventRead_)].time), t + 1, frames) : frames;
         // With every voice free the frames up to the next event are silence.
         if (std::none_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.state >= 0; })) {
-            const int next =
-                eventCount_ > 0 ? std::clamp(int(events_[size_t(eventRead_)].time), t + 1, frames) : frames;
             for (int c = 0; c < 2; ++c)
                 std::fill(outputs[c] + t, outputs[c] + next, 0.0f);
             t = next - 1;
+            continue;
+        }
+        // Up to the next event, voices that only sound (none starting, fading or drawing
+        // random numbers) render one after the other, each over the whole run.
+        if (RunsVoiceByVoice()) {
+            const int end = std::min(next, t + kRun);
+            RenderRun(outputs, t, end);
+            t = end - 1;
             continue;
         }
         for (Voice& v : voices_)

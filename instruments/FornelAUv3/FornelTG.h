@@ -236,6 +236,19 @@ private:
     void EnvSegment(Envelope& e, const uint8_t* rec, int kind, int segment) noexcept;
     void EnvRelease(Envelope& e, const uint8_t* rec, int kind) noexcept;
     void Render(int32_t& left, int32_t& right) noexcept;
+    // Whether every voice in use only sounds (or waits for its key's release), so that the
+    // voices can render one after another over a run of samples.
+    bool RunsVoiceByVoice() const noexcept;
+    // A sounding voice from sample `from` to `frames` into the run's sums, its control updates on
+    // their samples; stops at the sample that frees it.
+    void RunVoice(Voice& v, int from, int frames) noexcept;
+    // The samples from a run's start that a voice can render in a group of eight (settled,
+    // the filter open, no control update and no end reached), 0 when it cannot.
+    int GroupSamples(const Voice& v, int frames) const noexcept;
+    // Such voices eight at a time over their samples; from[i] is where voice i goes on.
+    void RunGroups(int frames, int* from) noexcept;
+    // Samples start to end, voice by voice, as sample by sample rendering gives them.
+    void RenderRun(float* const* outputs, int start, int end) noexcept;
     uint32_t Random() noexcept;
 
     std::array<Channel, kChannels> channels_{};
@@ -249,6 +262,22 @@ private:
     int eventRead_ = 0, eventWrite_ = 0, eventCount_ = 0;
     uint32_t random_ = 0x2545F491u;
     synth::SynthOutputStage output_;
+    // A run's sums, and the voices it frees, put on the free list at its end in the order
+    // sample by sample rendering frees them.
+    static constexpr int kRun = 256;
+    std::array<int64_t, kRun> runLeft_{}, runRight_{};
+    struct DeferredFree {
+        int sample, phase, voice;
+    };
+    std::array<DeferredFree, kVoices> deferred_{};
+    int deferredCount_ = 0;
+    bool deferFrees_ = false;
+    int runSample_ = 0, runPhase_ = 0;
+    // Whether settled voices render eight at a time (AVX2).
+    bool avx2_ = false;
+    // The groups' sums of each sample of a run, in the lanes' pairs (see RunGroups).
+    alignas(32) int32_t groupSums_[kRun][8] = {};
+    int groupSummed_ = 0;
     bool firstBlock_ = true;
 };
 

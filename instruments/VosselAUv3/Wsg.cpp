@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace rvq {
@@ -21,6 +22,13 @@ constexpr uint32_t kOscillators[3] = {1, 2, 3};
 template <class T> void store(T* out, T value) {
     if (out != nullptr)
         *out = value;
+}
+
+bool sameBits(float a, float b) {
+    uint32_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 
 uint32_t truncated(double value) {
@@ -106,11 +114,13 @@ RESULT Wsg::GetNumChannels(uint32_t* out) {
 
 RESULT Wsg::SetMasterVolume(float volume) {
     masterVolume_ = volume;
+    unsettle_();
     return RVQ_OK;
 }
 
 RESULT Wsg::SetOversamplingRatio(uint32_t ratio) {
     ratio_ = std::max(ratio, 1u);
+    unsettle_();
     coefficients_ = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     if (ratio_ >= 2) {
         const double w0 = kPi / double(ratio_);
@@ -126,6 +136,11 @@ RESULT Wsg::SetOversamplingRatio(uint32_t ratio) {
 RESULT Wsg::GetOversamplingRatio(uint32_t* out) {
     store(out, ratio_);
     return RVQ_OK;
+}
+
+void Wsg::unsettle_() noexcept {
+    for (uint32_t ch = 0; ch < channelCount_; ++ch)
+        channels_[ch].settled = false;
 }
 
 Wsg::Channel* Wsg::channel_(uint32_t channel) noexcept {
@@ -150,6 +165,7 @@ RESULT Wsg::NoteOn(uint32_t channel, uint32_t key, float velocity, float gateSec
         return RVQ_E_BAD_ARGUMENT;
     c->key = key;
     c->velocity = velocity;
+    c->settled = false;
     if (c->state == State::Sounding && c->repeat == 0) {
         // A legato note: glide from where the pitch is, the envelope runs on.
         c->glideStart = c->increment;
@@ -330,6 +346,7 @@ void Wsg::control_(Channel& c) noexcept {
     }
     c.pitchFactorTarget = c.factorValue;
 
+    const bool glided = c.glideCounter >= c.portamentoSamples;
     if (c.repeat == 0 && c.state == State::Sounding) {
         c.increment = c.glideTarget;
         if (c.glideCounter < c.portamentoSamples) {
@@ -339,8 +356,17 @@ void Wsg::control_(Channel& c) noexcept {
             ++c.glideCounter;
         }
     }
-    c.amplitude = 0.995f * c.amplitude + 0.005f * c.amplitudeTarget;
-    c.pitchFactor = 0.995f * c.pitchFactor + 0.005f * c.pitchFactorTarget;
+    const float amplitude = 0.995f * c.amplitude + 0.005f * c.amplitudeTarget;
+    const float pitchFactor = 0.995f * c.pitchFactor + 0.005f * c.pitchFactorTarget;
+    // A held note past its attack and decay, with nothing moving its level or pitch, whose
+    // smoothing has come to rest: every further step gives the same values, bit for bit.
+    c.settled = c.state == State::Sounding && c.repeat == 0 && c.gateSamples == 0 && r == 0 && !(tf < A) &&
+                !(tf < A + D) && !c.volumeLfoActive && c.pitchLfo.depth == 0.0f &&
+                (!c.pitchActive || (!(tf < float(c.pitchAttackSamples)) &&
+                                    !(tf < float(c.pitchAttackSamples) + float(c.pitchDecaySamples)))) &&
+                glided && sameBits(amplitude, c.amplitude) && sameBits(pitchFactor, c.pitchFactor);
+    c.amplitude = amplitude;
+    c.pitchFactor = pitchFactor;
 }
 
 uint16_t Wsg::AdvanceNoise(uint16_t reg) noexcept {
@@ -384,12 +410,14 @@ inline float Wsg::oscillate_(Channel& c) noexcept {
     return sample;
 }
 
-void Wsg::advanceState_(Channel& c) noexcept {
+inline void Wsg::advanceState_(Channel& c) noexcept {
     switch (c.state) {
     case State::Off:
         break;
     case State::Sounding:
-        ++c.sinceOn;
+        // A count that wraps takes the envelope back to its attack.
+        if (++c.sinceOn == 0)
+            c.settled = false;
         if (c.repeat > 0 && c.sinceOn >= c.heldLength)
             c.state = State::Released;
         break;
@@ -449,9 +477,7 @@ bool Wsg::idle_() const noexcept {
     return true;
 }
 
-RESULT Wsg::Render(uint32_t frames, float* out) {
-    if (out == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
+void Wsg::renderAny_(uint32_t frames, float* out) noexcept {
     const float b0 = coefficients_[0], b1 = coefficients_[1], b2 = coefficients_[2], a1 = coefficients_[3],
                 a2 = coefficients_[4];
     float x1 = filterState_[0], x2 = filterState_[1], y1 = filterState_[2], y2 = filterState_[3];
@@ -459,7 +485,7 @@ RESULT Wsg::Render(uint32_t frames, float* out) {
     for (uint32_t i = 0; i < frames; ++i) {
         // The pitch holds for the frame: its phase steps serve every oversampled step.
         for (uint32_t ch = 0; ch < channelCount_; ++ch)
-            if (channels_[ch].state != State::Off) {
+            if (channels_[ch].state != State::Off && !channels_[ch].settled) {
                 control_(channels_[ch]);
                 prepareSteps_(channels_[ch]);
             }
@@ -501,13 +527,201 @@ RESULT Wsg::Render(uint32_t frames, float* out) {
             advanceState_(channels_[ch]);
     }
     filterState_ = {x1, x2, y1, y2};
+}
+
+RESULT Wsg::Render(uint32_t frames, float* out) {
+    if (out == nullptr)
+        return RVQ_E_BAD_ARGUMENT;
+    if (ratio_ == kEight)
+        renderEight_(frames, out);
+    else
+        renderAny_(frames, out);
     return RVQ_OK;
+}
+
+namespace {
+
+using velmar::sorvik::plugin::synth::lane4::F4;
+using velmar::sorvik::plugin::synth::lane4::I4;
+
+// The wave's values at four phases a step apart from `phase`.
+inline F4 slots4(const float* wave, uint32_t phase, uint32_t step) noexcept {
+    const uint32_t p1 = phase + step, p2 = p1 + step, p3 = p2 + step;
+    return F4{wave[phase >> 27], wave[p1 >> 27], wave[p2 >> 27], wave[p3 >> 27]};
+}
+
+} // namespace
+
+// A channel's eight oversamples added to the frame's mixes (oversamples 0-3 in `low`, 4-7
+// in `high`): the same sums as eight calls of oscillate_, each oversample's value scaled
+// and added as in renderAny_.
+inline void Wsg::mixEight_(Channel& c, F4& low, F4& high) noexcept {
+    if (c.noise) {
+        const F4 amplitude = F4{c.amplitude, c.amplitude, c.amplitude, c.amplitude};
+        float s[kEight];
+        for (uint32_t o = 0; o < kEight; ++o)
+            s[o] = oscillate_(c);
+        low += amplitude * F4{s[0], s[1], s[2], s[3]};
+        high += amplitude * F4{s[4], s[5], s[6], s[7]};
+        return;
+    }
+    switch (c.oscillators) {
+    case 1:
+        mixStack_<1>(c, low, high);
+        break;
+    case 2:
+        mixStack_<2>(c, low, high);
+        break;
+    default:
+        mixStack_<3>(c, low, high);
+        break;
+    }
+}
+
+// mixEight_ for a channel of `kCount` stacked oscillators.
+template <uint32_t kCount> inline void Wsg::mixStack_(Channel& c, F4& low, F4& high) noexcept {
+    const float* wave = c.waveFloat.data();
+    uint32_t phase[kCount], step[kCount];
+    for (uint32_t j = 0; j < kCount; ++j)
+        phase[j] = c.phase[j], step[j] = c.phaseStep[j];
+    // No oscillator reaches the next wave step within the frame: every oversample reads the
+    // same values (the first oscillator's value stands for 0 plus it, which is exact).
+    bool held = true;
+    for (uint32_t j = 0; j < kCount; ++j)
+        held = held && uint64_t(phase[j] & 0x7FFFFFFu) + uint64_t(kEight - 1) * step[j] < 0x8000000u;
+    if (held) {
+        float sample = wave[phase[0] >> 27];
+        for (uint32_t j = 1; j < kCount; ++j)
+            sample += wave[phase[j] >> 27];
+        const float v = c.amplitude * sample;
+        const F4 value = F4{v, v, v, v};
+        low += value;
+        high += value;
+    } else {
+        const F4 amplitude = F4{c.amplitude, c.amplitude, c.amplitude, c.amplitude};
+        F4 sLow = slots4(wave, phase[0], step[0]);
+        F4 sHigh = slots4(wave, phase[0] + 4 * step[0], step[0]);
+        for (uint32_t j = 1; j < kCount; ++j) {
+            sLow += slots4(wave, phase[j], step[j]);
+            sHigh += slots4(wave, phase[j] + 4 * step[j], step[j]);
+        }
+        low += amplitude * sLow;
+        high += amplitude * sHigh;
+    }
+    for (uint32_t j = 0; j < kCount; ++j)
+        c.phase[j] = phase[j] + kEight * step[j];
+}
+
+// The frames from this one on in which every oscillator of a channel reads the wave step it
+// reads now, through all eight oversamples.
+uint32_t Wsg::heldFrames_(const Channel& c) noexcept {
+    uint64_t frames = std::numeric_limits<uint32_t>::max();
+    for (uint32_t j = 0; j < c.oscillators; ++j) {
+        const uint64_t step = c.phaseStep[j], reach = uint64_t(c.phase[j] & 0x7FFFFFFu) + (kEight - 1) * step;
+        if (reach >= 0x8000000u)
+            return 0;
+        if (step != 0)
+            frames = std::min(frames, (0x7FFFFFFu - reach) / (kEight * step) + 1);
+    }
+    return uint32_t(frames);
+}
+
+// renderAny_ at a ratio of eight: the frame's mixes in two vectors, the filter's
+// feed-forward terms formed across them, its feedback one oversample at a time.
+void Wsg::renderEight_(uint32_t frames, float* out) noexcept {
+    const float b0 = coefficients_[0], b1 = coefficients_[1], b2 = coefficients_[2], a1 = coefficients_[3],
+                a2 = coefficients_[4];
+    float x1 = filterState_[0], x2 = filterState_[1], y1 = filterState_[2], y2 = filterState_[3];
+    const float scale = 1.0f / (4.0f * float(kEight));
+    const F4 vb0 = F4{b0, b0, b0, b0}, vb1 = F4{b1, b1, b1, b1}, vb2 = F4{b2, b2, b2, b2};
+    // A settled channel whose oscillators all stay on their wave steps for several frames adds
+    // the same value to every mix of those frames: it adds the value held for them, and its
+    // phases and count of samples catch up at the span's end, within the call.
+    struct Span {
+        uint32_t left = 0, done = 0;
+        F4 value{};
+    };
+    Span spans[kSpanChannels];
+    auto catchUp = [](Channel& c, Span& span) {
+        for (uint32_t j = 0; j < c.oscillators; ++j)
+            c.phase[j] += kEight * c.phaseStep[j] * span.done;
+        c.sinceOn += span.done;
+        span.done = 0;
+    };
+    for (uint32_t i = 0; i < frames; ++i) {
+        // Channel by channel in one pass: a channel's control step, mix and state step touch
+        // only the channel, so the frame comes out as in renderAny_'s three passes.
+        F4 low = F4{0.0f, 0.0f, 0.0f, 0.0f}, high = low;
+        for (uint32_t ch = 0; ch < channelCount_; ++ch) {
+            Channel& c = channels_[ch];
+            if (c.state == State::Off)
+                continue;
+            if (ch < kSpanChannels) {
+                Span& span = spans[ch];
+                if (span.left > 0) {
+                    low += span.value;
+                    high += span.value;
+                    ++span.done;
+                    if (--span.left == 0)
+                        catchUp(c, span);
+                    continue;
+                }
+                // Within the call, and short of the count's wrap (which ends the settling).
+                const uint32_t n =
+                    c.settled && !c.noise ? std::min({heldFrames_(c), frames - i, ~c.sinceOn}) : 0;
+                if (n >= 2) {
+                    float sample = c.waveFloat[c.phase[0] >> 27];
+                    for (uint32_t j = 1; j < c.oscillators; ++j)
+                        sample += c.waveFloat[c.phase[j] >> 27];
+                    const float v = c.amplitude * sample;
+                    span.value = F4{v, v, v, v};
+                    low += span.value;
+                    high += span.value;
+                    span.left = n - 1;
+                    span.done = 1;
+                    continue;
+                }
+            }
+            if (!c.settled) {
+                control_(c);
+                prepareSteps_(c);
+            }
+            mixEight_(c, low, high);
+            advanceState_(c);
+        }
+        // Each oversample's input before it and the one before that.
+        const F4 before = F4{0.0f, 0.0f, x2, x1};
+        const F4 low1 = __builtin_shuffle(before, low, I4{3, 4, 5, 6});
+        const F4 low2 = __builtin_shuffle(before, low, I4{2, 3, 4, 5});
+        const F4 high1 = __builtin_shuffle(low, high, I4{3, 4, 5, 6});
+        const F4 high2 = __builtin_shuffle(low, high, I4{2, 3, 4, 5});
+        const F4 forwardLow = vb0 * low + vb1 * low1 + vb2 * low2;
+        const F4 forwardHigh = vb0 * high + vb1 * high1 + vb2 * high2;
+        float sum = 0.0f;
+        for (int o = 0; o < 4; ++o) {
+            const float y = forwardLow[o] - a1 * y1 - a2 * y2;
+            y2 = y1;
+            y1 = y;
+            sum += y;
+        }
+        for (int o = 0; o < 4; ++o) {
+            const float y = forwardHigh[o] - a1 * y1 - a2 * y2;
+            y2 = y1;
+            y1 = y;
+            sum += y;
+        }
+        x1 = high[3];
+        x2 = high[2];
+        out[i] += sum * scale;
+    }
+    filterState_ = {x1, x2, y1, y2};
 }
 
 template <class F> RESULT Wsg::onChannel_(uint32_t channel, F f) noexcept {
     Channel* c = channel_(channel);
     if (c == nullptr)
         return RVQ_E_BAD_ARGUMENT;
+    c->settled = false;
     f(*c);
     return RVQ_OK;
 }

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "IWsg.h"
+#include "synth/Lane4.h"
 
 namespace rvq {
 
@@ -69,6 +70,9 @@ public:
         float glideCents = 0;
         uint32_t repeat = 0, heldLength = 0, reverbCounter = 0;
         float amplitude = 0, pitchFactor = 1.0f, amplitudeTarget = 0, pitchFactorTarget = 1.0f;
+        // The control step would leave everything as it is: the render passes it by (and
+        // the phase steps, which the same values give). Any change to the channel clears it.
+        bool settled = false;
     };
 
     Wsg();
@@ -130,6 +134,8 @@ private:
     ~Wsg() override;
 
     Channel* channel_(uint32_t channel) noexcept;
+    // Every channel's control step runs again at the next frame.
+    void unsettle_() noexcept;
     // Runs `f` on the channel; RVQ_E_BAD_ARGUMENT for a channel outside the set.
     template <class F> RESULT onChannel_(uint32_t channel, F f) noexcept;
     RESULT setLfo_(Lfo& lfo, uint32_t waveform, float period, float depth, float delay,
@@ -143,6 +149,18 @@ private:
     // The frame's phase steps from its pitch, for oscillate_.
     void prepareSteps_(Channel& c) const noexcept;
     float oscillate_(Channel& c) noexcept;
+    // A frame's eight oversamples of a channel added to the mixes (see renderEight_).
+    void mixEight_(Channel& c, velmar::sorvik::plugin::synth::lane4::F4& low,
+                   velmar::sorvik::plugin::synth::lane4::F4& high) noexcept;
+    template <uint32_t kCount>
+    void mixStack_(Channel& c, velmar::sorvik::plugin::synth::lane4::F4& low,
+                   velmar::sorvik::plugin::synth::lane4::F4& high) noexcept;
+    // Render at the ratio of eight, and at any ratio.
+    void renderEight_(uint32_t frames, float* out) noexcept;
+    void renderAny_(uint32_t frames, float* out) noexcept;
+    static uint32_t heldFrames_(const Channel& c) noexcept;
+    // The channels whose held values renderEight_ carries over several frames.
+    static constexpr uint32_t kSpanChannels = 16;
     static void advanceState_(Channel& c) noexcept;
     // Whether no channel sounds and the output filter holds nothing.
     bool idle_() const noexcept;
@@ -153,6 +171,8 @@ private:
     uint32_t ratio_ = 1;
     // Oversampling ratios up to this mix a frame's steps channel by channel.
     static constexpr uint32_t kMixSteps = 64;
+    // The ratio the generator starts with, which has a render of its own.
+    static constexpr uint32_t kEight = 8;
     float masterVolume_ = 1.0f;
     std::array<uint32_t, 128> increments_{};
     std::array<float, 1025> sine_{};

@@ -345,3 +345,62 @@ TEST(FornelModulation, TheOpenLadderIsTheFourStagesAtCutoffZero) {
             ASSERT_EQ(s[n], expected[n]) << i << " " << n << " " << x;
     }
 }
+
+// Voices that only sound render one after another over the samples up to the next event; a
+// random LFO at zero depth (which nothing hears) keeps a generator sample by sample. Both
+// give the same output and the same voices in the same places (the free list's order
+// decides where the next note goes), through held, decaying, one-shot and stolen voices.
+TEST_F(FornelEngine, VoicesRenderedOneByOneMatchSampleBySample) {
+    const auto plans = velmar::sorvik::tools::fornel::planMultiSounds();
+    fornel_test::writeFile(folder_, 57, velmar::sorvik::tools::fornel::synthesize(plans[57]));
+    FornelTG sampled;
+    for (FornelTG* tg : {tg_.get(), &sampled}) {
+        for (int channel = 0; channel < 2; ++channel) {
+            uint8_t* p = tg->EditProgram(channel);
+            p[59] = 2;
+            for (int n = 0; n < 2; ++n) {
+                uint8_t* o = p + FornelTG::OscOffset(n);
+                o[8] = 3;                         // the second oscillator starts late
+                o[127 + 3] = 40, o[127 + 4] = 60; // decay to a break level,
+                o[127 + 5] = 50, o[127 + 6] = uint8_t(channel == 0 ? 50 : 0); // on to a sustain or to silence
+                o[127 + 7] = 30;
+                if (tg == &sampled)
+                    o[13] = 15;
+                if (channel == 1)
+                    o[0] = 0, o[1] = 57;
+            }
+            for (int n = 0; n < 2; ++n)
+                tg->SetMultiSound(channel, n, 0, channel == 0 ? 0 : 57);
+        }
+    }
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    std::vector<float> l[2], r[2];
+    for (auto* v : {&l[0], &l[1], &r[0], &r[1]})
+        v->resize(512);
+    for (int block = 0; block < 300; ++block) {
+        // Bursts of chords past the 64 voices, then quiet stretches where voices only sound.
+        const int events = block % 40 < 8 ? int(next(12)) : block % 7 == 0 ? 2 : 0;
+        for (int e = 0; e < events; ++e) {
+            const int channel = int(next(2)), key = 36 + int(next(48)), time = int(next(512));
+            const int status = (next(3) == 0 ? 0x80 : 0x90) | channel;
+            for (FornelTG* tg : {tg_.get(), &sampled})
+                tg->MidiEvents(status, key, 100, time);
+        }
+        float* a[] = {l[0].data(), r[0].data()};
+        float* b[] = {l[1].data(), r[1].data()};
+        tg_->Process(a, 2, 512);
+        sampled.Process(b, 2, 512);
+        ASSERT_EQ(l[0], l[1]) << "block " << block;
+        ASSERT_EQ(r[0], r[1]) << "block " << block;
+        for (int i = 0; i < FornelTG::kVoices; ++i) {
+            const FornelTG::Voice &x = tg_->GetVoice(i), &y = sampled.GetVoice(i);
+            ASSERT_EQ(std::tie(x.state, x.channel, x.key, x.oscillator, x.position),
+                      std::tie(y.state, y.channel, y.key, y.oscillator, y.position))
+                << "voice " << i << ", block " << block;
+        }
+    }
+}

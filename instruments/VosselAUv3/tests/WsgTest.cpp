@@ -364,3 +364,54 @@ TEST(Wsg, ABendOrDetuneOnASettledNoteIsHeard) {
     EXPECT_NEAR(crossings(b), 1760, 8) << "an octave up";
     EXPECT_NE(a, c) << "three oscillators where one played";
 }
+
+// A held note whose level and pitch have come to rest renders from what it holds; every
+// change that reaches it afterwards sounds exactly as on a channel that never rests (one
+// that is sent an unchanged setting before every frame), whatever the change.
+TEST(Wsg, ASettledNoteFollowsEveryLaterChangeExactly) {
+    using Change = void (*)(rvq::IWsg&);
+    const std::pair<const char*, Change> changes[] = {
+        {"master volume", [](rvq::IWsg& w) { w.SetMasterVolume(0.5f); }},
+        {"bend", [](rvq::IWsg& w) { w.SetPitchBend(0, 150.0f); }},
+        {"sustain", [](rvq::IWsg& w) { w.SetVolumeADSR(0, 0.0f, 0.1f, 0.4f, 0.25f); }},
+        {"pitch envelope",
+         [](rvq::IWsg& w) { w.SetPitchADSR(0, 300.0f, 0.05f, 0.0f, 0.0f, 0.0f, 0.25f, 0.0f); }},
+        {"detune", [](rvq::IWsg& w) { w.SetDetuneLevel(0, 2); }},
+        {"tremolo", [](rvq::IWsg& w) { w.SetVolumeLFO(0, 0, 0.1f, 0.5f, 0.0f, 1); }},
+        {"vibrato", [](rvq::IWsg& w) { w.SetPitchLFO(0, 3, 0.1f, 50.0f, 0.0f, 1); }},
+        {"ratio", [](rvq::IWsg& w) { w.SetOversamplingRatio(4); }},
+        {"glide",
+         [](rvq::IWsg& w) {
+             w.SetPortamento(0, 0.05f);
+             w.NoteOn(0, 72, 0.8f, 0);
+         }},
+        {"new velocity", [](rvq::IWsg& w) { w.NoteOn(0, 60, 0.3f, 0); }},
+        {"release", [](rvq::IWsg& w) { w.NoteOff(0, 60); }},
+        {"noise", [](rvq::IWsg& w) { w.SetNoiseMode(0, true); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        Generator resting, busy;
+        for (const Generator* g : {&resting, &busy}) {
+            g->wsg->NoteOn(0, 60, 0.8f, 0);
+            g->wsg->NoteOn(1, 67, 0.6f, 0);
+        }
+        std::vector<float> a, b;
+        auto play = [&](uint32_t frames) {
+            for (uint32_t done = 0; done < frames; done += 256) {
+                const std::vector<float> x = resting.render(std::min(256u, frames - done));
+                a.insert(a.end(), x.begin(), x.end());
+            }
+            for (uint32_t i = 0; i < frames; ++i) {
+                busy.wsg->SetReverb(0, 0.0f, 0.02f);
+                b.push_back(busy.render(1)[0]);
+            }
+        };
+        play(kRate / 4);
+        ASSERT_TRUE(resting.channel(0).settled);
+        change(*resting.wsg);
+        change(*busy.wsg);
+        play(kRate / 4);
+        EXPECT_EQ(a, b);
+    }
+}
