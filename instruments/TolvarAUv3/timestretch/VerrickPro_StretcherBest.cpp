@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "PhaseAngles.h"
 #include "PhaseWrap.h"
 
 namespace verrickProTSM {
@@ -77,7 +78,28 @@ void VerrickPro_StretcherBest::SetStretchFactor(double f) noexcept {
 void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
     Channel& left = channels_[0];
     Channel& right = channels_[1];
-    for (int k = from; k < to; ++k) {
+    // Four bins at a time, the angles in lanes; the bins that remain one by one.
+    int k = from;
+    for (; k + 4 <= to; k += 4) {
+        float re[4], im[4];
+        for (int j = 0; j < 4; ++j) {
+            const size_t b = size_t(k + j);
+            re[j] = left.spectrum[b].r + right.spectrum[b].r;
+            im[j] = left.spectrum[b].i + right.spectrum[b].i;
+            mixMagnitude_[b] = std::sqrt(re[j] * re[j] + im[j] * im[j]);
+        }
+        atan2Lanes(im, re, &mixPhase_[size_t(k)]);
+        for (Channel* channel : {&left, &right}) {
+            for (int j = 0; j < 4; ++j) {
+                const kiss_fft_cpx& c = channel->spectrum[size_t(k + j)];
+                re[j] = c.r;
+                im[j] = c.i;
+                channel->magnitude[size_t(k + j)] = std::sqrt(c.r * c.r + c.i * c.i);
+            }
+            atan2Lanes(im, re, &channel->phase[size_t(k)]);
+        }
+    }
+    for (; k < to; ++k) {
         const float re = left.spectrum[size_t(k)].r + right.spectrum[size_t(k)].r;
         const float im = left.spectrum[size_t(k)].i + right.spectrum[size_t(k)].i;
         mixMagnitude_[size_t(k)] = std::sqrt(re * re + im * im);
