@@ -150,20 +150,43 @@ void VerrickPro_StretcherBest::PhaseLocking(uint16_t count, uint16_t previousCou
         table[j].end = j + 1 < count ? table[j + 1].start : uint16_t(2048);
 }
 
-// The synthesis phase advanced by the bin's measured frequency, scaled by `factor`.
-void VerrickPro_StretcherBest::plainUpdate_(int k, float factor) noexcept {
+// The synthesis phases of bins `from` to before `to` advanced by each bin's measured
+// frequency, scaled by `factor`; four bins at a time, the rest one by one.
+void VerrickPro_StretcherBest::plainUpdate_(int from, int to, float factor) noexcept {
     const float ha = float(analysisHop_);
-    const float expected = omega_[size_t(k)] * ha;
-    const float advance =
-        wrapPhase(mixPhase_[size_t(k)] - previousMixPhase_[size_t(k)] - expected) + expected;
-    mixSynthesisPhase_[size_t(k)] = wrapPhase(mixSynthesisPhase_[size_t(k)] + factor * advance);
-    channelPhases_(k);
+    int k = from;
+    for (; k + 4 <= to; k += 4) {
+        const size_t b = size_t(k);
+        const lanes::F4 expected = lanes::Load(&omega_[b]) * ha;
+        const lanes::F4 advance =
+            wrapPhase(lanes::Load(&mixPhase_[b]) - lanes::Load(&previousMixPhase_[b]) - expected) + expected;
+        lanes::Store(&mixSynthesisPhase_[b],
+                     wrapPhase(lanes::Load(&mixSynthesisPhase_[b]) + factor * advance));
+    }
+    for (; k < to; ++k) {
+        const float expected = omega_[size_t(k)] * ha;
+        const float advance =
+            wrapPhase(mixPhase_[size_t(k)] - previousMixPhase_[size_t(k)] - expected) + expected;
+        mixSynthesisPhase_[size_t(k)] = wrapPhase(mixSynthesisPhase_[size_t(k)] + factor * advance);
+    }
+    channelPhases_(from, to);
 }
 
-void VerrickPro_StretcherBest::channelPhases_(int k) noexcept {
-    for (Channel& channel : channels_)
-        channel.synthesisPhase[size_t(k)] =
-            mixSynthesisPhase_[size_t(k)] + wrapPhase(channel.phase[size_t(k)] - mixPhase_[size_t(k)]);
+// Each channel's synthesis phase of bins `from` to before `to`: the mix's, with the channel's
+// offset from the mix.
+void VerrickPro_StretcherBest::channelPhases_(int from, int to) noexcept {
+    for (Channel& channel : channels_) {
+        int k = from;
+        for (; k + 4 <= to; k += 4) {
+            const size_t b = size_t(k);
+            lanes::Store(&channel.synthesisPhase[b],
+                         lanes::Load(&mixSynthesisPhase_[b]) +
+                             wrapPhase(lanes::Load(&channel.phase[b]) - lanes::Load(&mixPhase_[b])));
+        }
+        for (; k < to; ++k)
+            channel.synthesisPhase[size_t(k)] =
+                mixSynthesisPhase_[size_t(k)] + wrapPhase(channel.phase[size_t(k)] - mixPhase_[size_t(k)]);
+    }
 }
 
 void VerrickPro_StretcherBest::RigitLockPhase(float x, uint16_t peak, uint16_t previousPeak, uint16_t start,
@@ -177,16 +200,19 @@ void VerrickPro_StretcherBest::RigitLockPhase(float x, uint16_t peak, uint16_t p
     const float offset = mixSynthesisPhase_[p] - x * mixPhase_[peak] + advance;
     // Kept as principal values: the same angles, without the precision an ever-growing
     // phase would lose.
-    for (int k = start; k < start + length; ++k)
+    const int end = start + length;
+    int k = start;
+    for (; k + 4 <= end; k += 4)
+        lanes::Store(&mixSynthesisPhase_[size_t(k)],
+                     wrapPhase(x * lanes::Load(&mixPhase_[size_t(k)]) + offset));
+    for (; k < end; ++k)
         mixSynthesisPhase_[size_t(k)] = wrapPhase(x * mixPhase_[size_t(k)] + offset);
-    for (int k = start; k < start + length; ++k)
-        channelPhases_(k);
+    channelPhases_(start, end);
 }
 
 void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
     if (stretchFactor_ == 1.0) {
-        for (int k = 0; k < kBins; ++k)
-            plainUpdate_(k, 1.0f);
+        plainUpdate_(0, kBins, 1.0f);
     } else {
         for (int j = 0; j < previousPeakCount_; ++j) {
             PhaseLockData& entry = lock_[size_t(j)];
@@ -217,8 +243,7 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
                 RigitLockPhase(1.0f, entry.peak, entry.previousPeak, entry.start, length);
             }
         }
-        for (int k = 0; k < lowestBin_; ++k)
-            plainUpdate_(k, float(stretchFactor_));
+        plainUpdate_(0, lowestBin_, float(stretchFactor_));
     }
     for (Channel& channel : channels_)
         channel.previousPhase = channel.phase;
@@ -231,8 +256,10 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* output, float* cons
             Channel& channel = channels_[size_t(c)];
             for (int k = 0; k < kBins; ++k) {
                 const float m = channel.magnitude[size_t(k)] * scale;
-                channel.spectrum[size_t(k)].r = m * std::cos(channel.synthesisPhase[size_t(k)]);
-                channel.spectrum[size_t(k)].i = m * std::sin(channel.synthesisPhase[size_t(k)]);
+                float sine, cosine;
+                ::sincosf(channel.synthesisPhase[size_t(k)], &sine, &cosine);
+                channel.spectrum[size_t(k)].r = m * cosine;
+                channel.spectrum[size_t(k)].i = m * sine;
             }
             kiss_fftri(inverse_, channel.spectrum.data(), scratch_.data());
             std::memcpy(frames[c], scratch_.data() + kHalf, kHalf * sizeof(float));

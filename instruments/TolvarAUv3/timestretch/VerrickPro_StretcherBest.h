@@ -87,8 +87,8 @@ private:
     void RigitLockPhase(float x, uint16_t peak, uint16_t previousPeak, uint16_t start,
                         uint16_t length) noexcept;
     void SynthesizeChunk(float* const* output, float* const* frames) noexcept;
-    void plainUpdate_(int k, float factor) noexcept;
-    void channelPhases_(int k) noexcept;
+    void plainUpdate_(int from, int to, float factor) noexcept;
+    void channelPhases_(int from, int to) noexcept;
 
     uint16_t lowestBin_;
     int32_t analysisHop_ = 1024;

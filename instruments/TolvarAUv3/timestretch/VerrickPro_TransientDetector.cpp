@@ -56,8 +56,11 @@ float VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomainDetail(
     for (int k = 0; k < bins; ++k) {
         const float predicted = 2.0f * previousPhase[k] - phaseTwoBack[k];
         const float d = wrapPhase(phase[k] - predicted);
-        const float re = magnitude[k] * std::cos(d) - previousMagnitude[k];
-        const float im = magnitude[k] * std::sin(d);
+        // One reduction for both, bit for bit std::sin and std::cos.
+        float sine, cosine;
+        ::sincosf(d, &sine, &cosine);
+        const float re = magnitude[k] * cosine - previousMagnitude[k];
+        const float im = magnitude[k] * sine;
         score += weights[k] * std::sqrt(re * re + im * im);
     }
     return score;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "TolvarAUv3/timestretch/PhaseAngles.h"
 #include "TolvarAUv3/timestretch/PhaseWrap.h"
@@ -54,6 +55,7 @@ TEST(PhaseAngles, FourLaneAtan2IsTheLibrarys) {
     }
 }
 
+// The scalar and the four-lane round, each value in every lane position.
 TEST(PhaseAngles, RoundIsTheLibrarys) {
     const float cases[] = {0.0f,
                            -0.0f,
@@ -70,14 +72,20 @@ TEST(PhaseAngles, RoundIsTheLibrarys) {
                            -3e38f,
                            std::numeric_limits<float>::infinity(),
                            std::numeric_limits<float>::quiet_NaN()};
-    for (float x : cases)
-        EXPECT_EQ(bitsOf(roundHalfAway(x)), bitsOf(std::round(x))) << x;
+    std::vector<float> values(std::begin(cases), std::end(cases));
     std::mt19937 random(5);
     std::uniform_int_distribution<uint32_t> word;
     std::uniform_real_distribution<float> phase(-40.0f, 40.0f);
-    for (int i = 0; i < 400000; ++i) {
-        const float x = i % 2 ? phase(random) : std::bit_cast<float>(word(random));
+    for (int i = 0; i < 400000; ++i)
+        values.push_back(i % 2 ? phase(random) : std::bit_cast<float>(word(random)));
+    for (size_t i = 0; i < values.size(); ++i) {
+        const float x = values[i];
         ASSERT_EQ(bitsOf(roundHalfAway(x)), bitsOf(std::round(x))) << x;
+        const lanes::F4 four{values[i], values[(i + 1) % values.size()], values[(i + 2) % values.size()],
+                             values[(i + 3) % values.size()]};
+        const lanes::F4 rounded = roundHalfAway(four);
+        for (int j = 0; j < 4; ++j)
+            ASSERT_EQ(bitsOf(rounded[j]), bitsOf(std::round(four[j]))) << four[j];
     }
 }
 
