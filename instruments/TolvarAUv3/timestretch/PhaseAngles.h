@@ -45,13 +45,12 @@ inline lanes::F4 atanPositive(lanes::F4 x) noexcept {
     return Select(small, t - t * (odd + even), high - ((t * (odd + even) - low) - t));
 }
 
-// out[j] = std::atan2(y[j], x[j]) for j < 4.
-inline void atan2Lanes(const float* y, const float* x, float* out) noexcept {
+// std::atan2(y, x), lane by lane.
+inline lanes::F4 atan2Lanes(lanes::F4 y, lanes::F4 x) noexcept {
     using lanes::F4;
     using lanes::I4;
     using lanes::Splat;
-    const F4 vy = lanes::Load(y), vx = lanes::Load(x);
-    const I4 hy = reinterpret_cast<I4>(vy), hx = reinterpret_cast<I4>(vx);
+    const I4 hy = reinterpret_cast<I4>(y), hx = reinterpret_cast<I4>(x);
     const I4 iy = hy & 0x7fffffff, ix = hx & 0x7fffffff;
     const F4 ratio = reinterpret_cast<F4>(iy) / reinterpret_cast<F4>(ix);
     const I4 ir = reinterpret_cast<I4>(ratio);
@@ -62,15 +61,29 @@ inline void atan2Lanes(const float* y, const float* x, float* out) noexcept {
     const F4 z = atanPositive(ratio);
     const F4 pi = Splat(3.1415927410e+00f), piLow = Splat(-8.7422776573e-08f);
     const lanes::M4 negativeY = hy < 0, negativeX = hx < 0;
-    const F4 angle = lanes::Select(negativeX, lanes::Select(negativeY, (z - piLow) - pi, pi - (z - piLow)),
-                                   lanes::Select(negativeY, -z, z));
-    lanes::Store(out, angle);
+    F4 angle = lanes::Select(negativeX, lanes::Select(negativeY, (z - piLow) - pi, pi - (z - piLow)),
+                             lanes::Select(negativeY, -z, z));
     if (!lanes::All(ordinary)) {
         const uint32_t done = lanes::Bits(ordinary);
         for (int j = 0; j < 4; ++j)
             if (!(done >> j & 1))
-                out[j] = std::atan2(y[j], x[j]);
+                angle[j] = std::atan2(y[j], x[j]);
     }
+    return angle;
+}
+
+// out[j] = std::atan2(y[j], x[j]) for j < 4.
+inline void atan2Lanes(const float* y, const float* x, float* out) noexcept {
+    lanes::Store(out, atan2Lanes(lanes::Load(y), lanes::Load(x)));
+}
+
+// std::sqrt, lane by lane (both round the exact root).
+inline lanes::F4 sqrtLanes(lanes::F4 x) noexcept {
+#if defined(__SSE2__)
+    return reinterpret_cast<lanes::F4>(_mm_sqrt_ps(reinterpret_cast<__m128>(x)));
+#else
+    return lanes::F4{std::sqrt(x[0]), std::sqrt(x[1]), std::sqrt(x[2]), std::sqrt(x[3])};
+#endif
 }
 
 } // namespace verrickProTSM

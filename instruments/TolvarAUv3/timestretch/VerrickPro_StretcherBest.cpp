@@ -78,25 +78,34 @@ void VerrickPro_StretcherBest::SetStretchFactor(double f) noexcept {
 void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
     Channel& left = channels_[0];
     Channel& right = channels_[1];
-    // Four bins at a time, the angles in lanes; the bins that remain one by one.
+    // Four bins at a time in lanes; the bins that remain one by one.
+    const auto real = [](const kiss_fft_cpx* c) {
+        const lanes::F4 a = lanes::Load(&c[0].r), b = lanes::Load(&c[2].r);
+#if defined(__clang__)
+        return lanes::F4(__builtin_shufflevector(a, b, 0, 2, 4, 6));
+#else
+        return lanes::F4(__builtin_shuffle(a, b, lanes::I4{0, 2, 4, 6}));
+#endif
+    };
+    const auto imaginary = [](const kiss_fft_cpx* c) {
+        const lanes::F4 a = lanes::Load(&c[0].r), b = lanes::Load(&c[2].r);
+#if defined(__clang__)
+        return lanes::F4(__builtin_shufflevector(a, b, 1, 3, 5, 7));
+#else
+        return lanes::F4(__builtin_shuffle(a, b, lanes::I4{1, 3, 5, 7}));
+#endif
+    };
     int k = from;
     for (; k + 4 <= to; k += 4) {
-        float re[4], im[4];
-        for (int j = 0; j < 4; ++j) {
-            const size_t b = size_t(k + j);
-            re[j] = left.spectrum[b].r + right.spectrum[b].r;
-            im[j] = left.spectrum[b].i + right.spectrum[b].i;
-            mixMagnitude_[b] = std::sqrt(re[j] * re[j] + im[j] * im[j]);
-        }
-        atan2Lanes(im, re, &mixPhase_[size_t(k)]);
+        const size_t b = size_t(k);
+        const lanes::F4 re = real(&left.spectrum[b]) + real(&right.spectrum[b]);
+        const lanes::F4 im = imaginary(&left.spectrum[b]) + imaginary(&right.spectrum[b]);
+        lanes::Store(&mixMagnitude_[b], sqrtLanes(re * re + im * im));
+        lanes::Store(&mixPhase_[b], atan2Lanes(im, re));
         for (Channel* channel : {&left, &right}) {
-            for (int j = 0; j < 4; ++j) {
-                const kiss_fft_cpx& c = channel->spectrum[size_t(k + j)];
-                re[j] = c.r;
-                im[j] = c.i;
-                channel->magnitude[size_t(k + j)] = std::sqrt(c.r * c.r + c.i * c.i);
-            }
-            atan2Lanes(im, re, &channel->phase[size_t(k)]);
+            const lanes::F4 r = real(&channel->spectrum[b]), i = imaginary(&channel->spectrum[b]);
+            lanes::Store(&channel->magnitude[b], sqrtLanes(r * r + i * i));
+            lanes::Store(&channel->phase[b], atan2Lanes(i, r));
         }
     }
     for (; k < to; ++k) {
