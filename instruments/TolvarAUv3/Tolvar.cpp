@@ -195,9 +195,13 @@ void Tolvar::prepareAhead(uint32_t frames) noexcept {
     for (int i = 0; i < pad::kPads && budget > 0; ++i) {
         const int p = (nextPrepared_ + i) % pad::kPads;
         const Strike s = strike_(p);
-        while (budget > 0 && pads_[size_t(p)]->prepareStrike(s.start, s.length, s.loopStart, s.fade, s.loop,
-                                                             s.backward, s.snap))
-            --budget;
+        while (budget > 0) {
+            const uint32_t used = pads_[size_t(p)]->prepareStrike(s.start, s.length, s.loopStart, s.fade,
+                                                                  s.loop, s.backward, s.snap, budget);
+            if (used == 0)
+                break;
+            budget -= std::min(budget, used);
+        }
         if (budget == 0)
             nextPrepared_ = p;
     }

@@ -192,34 +192,37 @@ void TolvarPart::feed_(verrickProTSM::VerrickPro& stretcher, Reader& reader) noe
     stretcher.Process(chunk, n);
 }
 
-bool TolvarPart::prepareStrike(float start, float length, float loopStart, float fade, bool loop,
-                               bool backward, bool snap) noexcept {
+uint32_t TolvarPart::prepareStrike(float start, float length, float loopStart, float fade, bool loop,
+                                   bool backward, bool snap, uint32_t budget) noexcept {
     if (!sample_ || !sample_->loaded())
-        return false;
+        return 0;
     if (!prepared_)
         prepare_();
     if (frames_ == 0)
-        return false;
+        return 0;
     StrikeKey key;
     key.sample = sample_;
     key.points =
         framePoints(frames_, start, length, loopStart, fade, snap ? &sample_->zeroCrossings() : nullptr);
     if (!(key.points.start <= key.points.end && key.points.end <= frames_))
-        return false;
+        return 0;
     key.backward = backward;
     key.loop = loop;
     key.ratio = stretchRatio_;
     key.pitch = pitchFactor_;
-    // Only a stretcher at factor 1 carries nothing across a strike that this start misses.
-    if (key.ratio * key.pitch != 1.0)
-        return false;
+    const bool unity = key.ratio * key.pitch == 1.0;
     verrickProTSM::VerrickPro& stretcher = *spare_.stretcher;
     // Its frames' analyses run in steps too, as do those of the voice it last played.
     if (stretcher.AnalysisPending()) {
         stretcher.AdvanceAnalysis();
-        return true;
+        return 1;
     }
     if (!spare_.started || !(spare_.key == key)) {
+        // The carry is taken with the pad's own waiting analysis complete: one step at a time.
+        if (!unity && stretcher_->AnalysisPending()) {
+            stretcher_->AdvanceAnalysis();
+            return 1;
+        }
         spare_.key = key;
         spare_.started = true;
         spare_.ready = false;
@@ -229,25 +232,38 @@ bool TolvarPart::prepareStrike(float start, float length, float loopStart, float
         spare_.reader.loop = loop;
         spare_.reader.a.position = spare_.reader.b.position = double(key.points.start) / double(frames_);
         startStretcher_(stretcher, key.ratio, key.pitch);
-        return true;
+        // At factor 1 nothing carried shapes the frames this start misses (CarryFrom covers
+        // the fraction); elsewhere the spare starts from the carry a strike now would see.
+        if (!unity) {
+            stretcher_->SaveCarry(spare_.carry);
+            stretcher.LoadCarry(spare_.carry);
+        }
+        return 1;
     }
     if (spare_.ready)
-        return false;
+        return 0;
+    // Away from factor 1 every hop fed runs a whole frame at once.
+    if (!unity && budget < kFrameSteps)
+        return 0;
     feed_(stretcher, spare_.reader);
     spare_.ready = stretcher.Available() > 0;
-    return true;
+    return unity ? 1 : kFrameSteps;
 }
 
 void TolvarPart::startVoice_() noexcept {
     startPending_ = false;
     const StrikeKey key{sample_, voice_.points, voice_.backward, voice_.loop, strikeRatio_, strikePitch_};
-    if (spare_.ready && spare_.key == key && stretchRatio_ == strikeRatio_ && pitchFactor_ == strikePitch_ &&
-        spare_.stretcher->StretchFactor() == 1.0) {
-        spare_.stretcher->CarryFrom(*stretcher_);
-        stretcher_->Swap(*spare_.stretcher);
-        voice_ = spare_.reader;
-        spare_.started = spare_.ready = false;
-        return;
+    if (spare_.ready && spare_.key == key && stretchRatio_ == strikeRatio_ && pitchFactor_ == strikePitch_) {
+        const double factor = spare_.stretcher->StretchFactor();
+        const bool taken = factor == 1.0 || stretcher_->CarryMatches(spare_.carry, factor);
+        if (taken) {
+            if (factor == 1.0)
+                spare_.stretcher->CarryFrom(*stretcher_);
+            stretcher_->Swap(*spare_.stretcher);
+            voice_ = spare_.reader;
+            spare_.started = spare_.ready = false;
+            return;
+        }
     }
     startStretcher_(*stretcher_, strikeRatio_, strikePitch_);
 }

@@ -60,12 +60,15 @@ public:
     void stop() noexcept;
     // Adds nothing unless the voice plays: writes one stereo frame.
     void process(int voice, float* frame) noexcept;
+    // The steps prepareStrike counts for a whole stretcher frame (a factor other than 1).
+    static constexpr uint32_t kFrameSteps = 6;
     // Ahead of a strike with these settings (those of setRegion and setModes): readies a
     // spare stretcher as the strike would start its own, one analysis frame a call, so the
     // strike takes it over instead of running those frames in its block. The output is the
-    // same either way. True when it did some work.
-    bool prepareStrike(float start, float length, float loopStart, float fade, bool loop, bool backward,
-                       bool snap) noexcept;
+    // same either way. Returns the steps of work it did (an analysis step 1, a whole frame
+    // kFrameSteps, which it runs only within `budget`); 0 when it did nothing.
+    uint32_t prepareStrike(float start, float length, float loopStart, float fade, bool loop, bool backward,
+                           bool snap, uint32_t budget = kFrameSteps) noexcept;
     // Whether the voice runs a stretcher frame within the next `frames`.
     bool frameDue(uint32_t frames) const noexcept {
         return playing() && (startPending_ || stretcher_->Available() < frames);
@@ -146,11 +149,14 @@ private:
         double ratio = 1.0, pitch = 1.0;
         bool operator==(const StrikeKey&) const = default;
     };
-    // A stretcher started ahead for the strike of `key`; `ready` once it has output.
+    // A stretcher started ahead for the strike of `key`; `ready` once it has output. Away
+    // from factor 1 it starts from the carry the pad's own stretcher left then, and the
+    // strike takes it only while that carry still leads to the same frames.
     struct Spare {
         std::unique_ptr<verrickProTSM::VerrickPro> stretcher;
         Reader reader;
         StrikeKey key;
+        verrickProTSM::StretchCarry carry;
         bool started = false, ready = false;
     };
 

@@ -200,19 +200,23 @@ TEST(TolvarPad, AStrikeReadiedAheadSoundsAsOneStartedInItsBlock) {
         part.setRegion(0.1f, 0.8f, 0.25f, 0.3f);
         part.setModes(TolvarPart::EgMode::Gate, true, false, true);
         std::vector<float>& out = outputs[twin];
-        const double steps[][2] = {{1.0, 1.0}, {1.37, 1.0}, {0.8, 1.25}, {1.0, 1.0}, {1.0, 1.0}};
+        // Speed, pitch, and whether the strike takes the spare (-1: either): at factor 1, and
+        // where the note playing through the preparation keeps its hop fraction (a whole
+        // synthesis hop of 1023 at 1.5) and its peaks cannot reach the new note (below
+        // 1.6666). At 1.37 the fraction moves on and the strike starts its own; at 2 the
+        // peaks count.
+        const double steps[][3] = {{1.0, 1.0, 1}, {1.37, 1.0, 0}, {0.8, 1.25, 1}, {1.5, 1.0, 1},
+                                   {1.5, 1.0, 1}, {2.0, 1.0, -1}, {1.0, 1.0, 1},  {1.0, 1.0, 1}};
         for (const auto& step : steps) {
             part.setStretch(step[0], step[1]);
             renderStrikePad(part, out, 1280, prepare);
-            const bool unity = step[0] * step[1] == 1.0;
-            if (prepare && unity) {
-                EXPECT_TRUE(part.strikePrepared());
+            if (prepare) {
+                EXPECT_TRUE(part.strikePrepared()) << step[0] << " x " << step[1];
             }
             part.triggerOn(0, 100);
             renderStrikePad(part, out, 1, false);
-            // The strike took the spare.
-            if (unity) {
-                EXPECT_FALSE(part.strikePrepared());
+            if (prepare && step[2] >= 0) {
+                EXPECT_EQ(!part.strikePrepared(), step[2] != 0) << step[0] << " x " << step[1];
             }
             renderStrikePad(part, out, 5999, prepare);
         }

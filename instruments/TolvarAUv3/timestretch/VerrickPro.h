@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "StretchCarry.h"
+
 namespace verrickProTSM {
 
 class VerrickPro {
@@ -44,6 +46,12 @@ public:
     // own Reset. Exact when the factor is 1 and at least one frame ran, where no other state
     // outlives Reset.
     void CarryFrom(const VerrickPro& other) noexcept;
+    // What Reset leaves of the state before it (StretchCarry), with the waiting analysis
+    // completed; loaded after a Reset. CarryMatches: whether the frames after a Reset at
+    // stretch factor `factor` run the same from `saved` as from this one's own carry.
+    void SaveCarry(StretchCarry& carry) noexcept;
+    void LoadCarry(const StretchCarry& carry) noexcept;
+    bool CarryMatches(const StretchCarry& saved, double factor) noexcept;
 
     class Impl;
 

@@ -149,5 +149,14 @@ double VerrickPro::StretchFactor() const noexcept {
 void VerrickPro::CarryFrom(const VerrickPro& other) noexcept {
     impl_->CarryFrom(*other.impl_);
 }
+void VerrickPro::SaveCarry(StretchCarry& carry) noexcept {
+    impl_->SaveCarry(carry);
+}
+void VerrickPro::LoadCarry(const StretchCarry& carry) noexcept {
+    impl_->LoadCarry(carry);
+}
+bool VerrickPro::CarryMatches(const StretchCarry& saved, double factor) noexcept {
+    return impl_->CarryMatches(saved, factor);
+}
 
 } // namespace verrickProTSM

@@ -30,6 +30,11 @@ public:
 
     const VerrickPro_StretcherBest& Stretcher() const noexcept { return stretcher_; }
     void CarryFrom(const Impl& other) noexcept { stretcher_.CarryFrom(other.stretcher_); }
+    void SaveCarry(StretchCarry& carry) noexcept { stretcher_.SaveCarry(carry); }
+    void LoadCarry(const StretchCarry& carry) noexcept { stretcher_.LoadCarry(carry); }
+    bool CarryMatches(const StretchCarry& saved, double factor) noexcept {
+        return stretcher_.CarryMatches(saved, factor);
+    }
     bool AnalysisPending() const noexcept { return stretcher_.AnalysisPending(); }
     void AdvanceAnalysis() noexcept { stretcher_.AdvanceAnalysis(); }
     int32_t SkipCount() const noexcept { return skip_; }

@@ -64,6 +64,38 @@ void VerrickPro_StretcherBest::Reset() noexcept {
     normalisation_[0] = 1.0f;
 }
 
+void VerrickPro_StretcherBest::SaveCarry(Carry& carry) noexcept {
+    CompleteAnalysis();
+    carry.analysisRemainder = analysisRemainder_;
+    carry.synthesisRemainder = synthesisRemainder_;
+    carry.peakCount = previousPeakCount_;
+    for (int j = 0; j < previousPeakCount_; ++j)
+        carry.savedPeaks[size_t(j)] = lock_[size_t(j)].savedPeak;
+}
+
+void VerrickPro_StretcherBest::LoadCarry(const Carry& carry) noexcept {
+    CompleteAnalysis();
+    analysisRemainder_ = carry.analysisRemainder;
+    synthesisRemainder_ = carry.synthesisRemainder;
+    previousPeakCount_ = carry.peakCount;
+    for (int j = 0; j < carry.peakCount; ++j)
+        lock_[size_t(j)].savedPeak = carry.savedPeaks[size_t(j)];
+}
+
+bool VerrickPro_StretcherBest::CarryMatches(const Carry& saved, double factor) noexcept {
+    CompleteAnalysis();
+    if (saved.analysisRemainder != analysisRemainder_ || saved.synthesisRemainder != synthesisRemainder_)
+        return false;
+    if (float(factor) < VerrickPro_TransientDetector::kLongAttackFactor)
+        return true;
+    if (saved.peakCount != previousPeakCount_)
+        return false;
+    for (int j = 0; j < previousPeakCount_; ++j)
+        if (saved.savedPeaks[size_t(j)] != lock_[size_t(j)].savedPeak)
+            return false;
+    return true;
+}
+
 void VerrickPro_StretcherBest::SetStretchFactor(double f) noexcept {
     // A waiting analysis runs with the factor and hop of its own frame.
     CompleteAnalysis();

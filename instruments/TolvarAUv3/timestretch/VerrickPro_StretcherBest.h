@@ -14,6 +14,7 @@
 
 #include <kiss_fftr.h>
 
+#include "StretchCarry.h"
 #include "VerrickPro_TransientDetector.h"
 
 namespace verrickProTSM {
@@ -30,6 +31,8 @@ class VerrickPro_StretcherBest {
 public:
     static constexpr int N = 4096;
     static constexpr int kBins = N / 2 + 1;
+
+    using Carry = StretchCarry;
 
     explicit VerrickPro_StretcherBest(double sampleRate);
     ~VerrickPro_StretcherBest();
@@ -48,6 +51,15 @@ public:
 
     // The synthesis hop's fraction `other` carries, advanced as by the frames run here at a
     // whole synthesis hop (the fraction then stays after the first).
+    // The carry as Reset would find it (the waiting analysis completed first), and one put in
+    // its place after a Reset.
+    void SaveCarry(Carry& carry) noexcept;
+    void LoadCarry(const Carry& carry) noexcept;
+    // Whether the frames after a Reset at stretch factor `factor` run the same from `saved`
+    // as from this stretcher's own carry. The fractions always count; the peaks reach past
+    // the first frame only through a region whose attack countdown starts at 2 there, which
+    // takes a factor of at least the detector's kLongAttackFactor.
+    bool CarryMatches(const Carry& saved, double factor) noexcept;
     void CarryFrom(const VerrickPro_StretcherBest& other) noexcept {
         const double sum = exactSynthesisHop_ + other.synthesisRemainder_;
         synthesisRemainder_ = sum - std::trunc(sum);

@@ -98,7 +98,7 @@ void VerrickPro_TransientDetector::Process(int16_t* countdown, const float* magn
         band.previousChange = change;
         votes += band.rise && band.onset ? 1 : 0;
     }
-    const int16_t level = stretchFactor >= 1.66660f ? 2 : 1;
+    const int16_t level = stretchFactor >= kLongAttackFactor ? 2 : 1;
     const auto lower = [](int16_t& c) { c = int16_t(std::max(c - 1, 0)); };
     if (votes <= 4) {
         for (int k = 0; k < 2048; ++k)
