@@ -10,8 +10,10 @@ namespace velmar::tarnvex {
 
 Tolvar::Tolvar(float sampleRate, float maximumSeconds)
     : sampleRate_(sampleRate), loader_(pad::kPads, maximumSeconds) {
-    for (auto& part : pads_)
-        part = std::make_unique<TolvarPart>(sampleRate, maximumSeconds);
+    for (size_t p = 0; p < pads_.size(); ++p) {
+        pads_[p] = std::make_unique<TolvarPart>(sampleRate, maximumSeconds);
+        pads_[p]->setFeedSlot(uint32_t(p));
+    }
 }
 
 Tolvar::~Tolvar() {

@@ -235,3 +235,42 @@ TEST(TolvarPad, AStrikeReadiedAheadSoundsAsOneStartedInItsBlock) {
         peak = std::max(peak, std::fabs(x));
     EXPECT_GT(peak, 0.05f);
 }
+
+// Six pads struck together away from factor 1 feed their frames ahead at moments of their
+// own: after the strike no 64-frame block runs the frames of more than two of them.
+TEST(TolvarPad, PadsStruckTogetherRunTheirFramesInBlocksOfTheirOwn) {
+    std::vector<float> mono(44100);
+    for (size_t i = 0; i < mono.size(); ++i)
+        mono[i] = float(0.4 * std::sin(0.05 * double(i)));
+    const uint64_t id = tolvar_tests::writeSample("together.wav", mono);
+    tolvar_tests::Player player;
+    player.plugin().setIdParameter(0, id);
+    player.render(64, 64);
+    TolvarSample* sample = player.plugin().engine().pad(0).sample();
+    ASSERT_NE(sample, nullptr);
+    std::vector<std::unique_ptr<TolvarPart>> parts;
+    for (uint32_t p = 0; p < 6; ++p) {
+        parts.push_back(std::make_unique<TolvarPart>(44100.0f, 30.0f));
+        parts.back()->setFeedSlot(p);
+        parts.back()->setSample(sample);
+        parts.back()->setModes(TolvarPart::EgMode::Gate, true, false, false);
+        parts.back()->setStretch(1.5, 1.0);
+        parts.back()->triggerOn(0, 100);
+    }
+    int most = 0;
+    for (int block = 0; block < 400; ++block) {
+        int due = 0;
+        for (const auto& part : parts)
+            due += part->frameDue(64) ? 1 : 0;
+        if (block >= 8)
+            most = std::max(most, due);
+        for (int i = 0; i < 64; ++i)
+            for (const auto& part : parts) {
+                float frame[2] = {0.0f, 0.0f};
+                part->process(0, frame);
+            }
+    }
+    EXPECT_LE(most, 2);
+    for (const auto& part : parts)
+        part->setSample(nullptr);
+}

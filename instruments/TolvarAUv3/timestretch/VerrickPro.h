@@ -52,6 +52,10 @@ public:
     void SaveCarry(StretchCarry& carry) noexcept;
     void LoadCarry(const StretchCarry& carry) noexcept;
     bool CarryMatches(const StretchCarry& saved, double factor) noexcept;
+    // Whether the frames after a Reset at `factor` run the same from either carry.
+    static bool CarriesAlike(const StretchCarry& a, const StretchCarry& b, double factor) noexcept;
+    // CarryFrom with the fraction of a saved carry.
+    void CarryFrom(const StretchCarry& saved) noexcept;
 
     class Impl;
 

@@ -158,5 +158,11 @@ void VerrickPro::LoadCarry(const StretchCarry& carry) noexcept {
 bool VerrickPro::CarryMatches(const StretchCarry& saved, double factor) noexcept {
     return impl_->CarryMatches(saved, factor);
 }
+bool VerrickPro::CarriesAlike(const StretchCarry& a, const StretchCarry& b, double factor) noexcept {
+    return VerrickPro_StretcherBest::CarriesAlike(a, b, factor);
+}
+void VerrickPro::CarryFrom(const StretchCarry& saved) noexcept {
+    impl_->CarryFrom(saved);
+}
 
 } // namespace verrickProTSM

@@ -30,6 +30,7 @@ public:
 
     const VerrickPro_StretcherBest& Stretcher() const noexcept { return stretcher_; }
     void CarryFrom(const Impl& other) noexcept { stretcher_.CarryFrom(other.stretcher_); }
+    void CarryFrom(const StretchCarry& saved) noexcept { stretcher_.CarryFrom(saved); }
     void SaveCarry(StretchCarry& carry) noexcept { stretcher_.SaveCarry(carry); }
     void LoadCarry(const StretchCarry& carry) noexcept { stretcher_.LoadCarry(carry); }
     bool CarryMatches(const StretchCarry& saved, double factor) noexcept {

@@ -96,6 +96,15 @@ bool VerrickPro_StretcherBest::CarryMatches(const Carry& saved, double factor) n
     return true;
 }
 
+bool VerrickPro_StretcherBest::CarriesAlike(const Carry& a, const Carry& b, double factor) noexcept {
+    if (a.analysisRemainder != b.analysisRemainder || a.synthesisRemainder != b.synthesisRemainder)
+        return false;
+    if (float(factor) < VerrickPro_TransientDetector::kLongAttackFactor)
+        return true;
+    return a.peakCount == b.peakCount &&
+           std::equal(a.savedPeaks.begin(), a.savedPeaks.begin() + a.peakCount, b.savedPeaks.begin());
+}
+
 void VerrickPro_StretcherBest::SetStretchFactor(double f) noexcept {
     // A waiting analysis runs with the factor and hop of its own frame.
     CompleteAnalysis();

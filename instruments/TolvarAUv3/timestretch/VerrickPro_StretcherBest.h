@@ -60,6 +60,12 @@ public:
     // the first frame only through a region whose attack countdown starts at 2 there, which
     // takes a factor of at least the detector's kLongAttackFactor.
     bool CarryMatches(const Carry& saved, double factor) noexcept;
+    static bool CarriesAlike(const Carry& a, const Carry& b, double factor) noexcept;
+    // CarryFrom with the fraction of a saved carry.
+    void CarryFrom(const Carry& saved) noexcept {
+        const double sum = exactSynthesisHop_ + saved.synthesisRemainder;
+        synthesisRemainder_ = sum - std::trunc(sum);
+    }
     void CarryFrom(const VerrickPro_StretcherBest& other) noexcept {
         const double sum = exactSynthesisHop_ + other.synthesisRemainder_;
         synthesisRemainder_ = sum - std::trunc(sum);
