@@ -41,20 +41,16 @@ public:
     void Swap(VerrickPro& other) noexcept { impl_.swap(other.impl_); }
     // The stretcher's time-scale factor (speed x pitch).
     double StretchFactor() const noexcept;
-    // Takes the part of `other`'s state that Reset leaves (the synthesis hop's fraction), as
-    // it would stand here had `other` been reset and run the frames this one ran since its
-    // own Reset. Exact when the factor is 1 and at least one frame ran, where no other state
-    // outlives Reset.
-    void CarryFrom(const VerrickPro& other) noexcept;
     // What Reset leaves of the state before it (StretchCarry), with the waiting analysis
-    // completed; loaded after a Reset. CarryMatches: whether the frames after a Reset at
-    // stretch factor `factor` run the same from `saved` as from this one's own carry.
+    // completed; loaded after a Reset.
     void SaveCarry(StretchCarry& carry) noexcept;
     void LoadCarry(const StretchCarry& carry) noexcept;
-    bool CarryMatches(const StretchCarry& saved, double factor) noexcept;
     // Whether the frames after a Reset at `factor` run the same from either carry.
     static bool CarriesAlike(const StretchCarry& a, const StretchCarry& b, double factor) noexcept;
-    // CarryFrom with the fraction of a saved carry.
+    // Takes the synthesis hop's fraction of a carry saved from another stretcher, as it would
+    // stand here had that one been reset and run the frames this one ran since its own
+    // Reset. Exact when the factor is 1 and at least one frame ran, where no other state
+    // outlives Reset.
     void CarryFrom(const StretchCarry& saved) noexcept;
 
     class Impl;

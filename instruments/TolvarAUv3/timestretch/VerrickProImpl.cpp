@@ -146,17 +146,11 @@ void VerrickPro::AdvanceAnalysis() noexcept {
 double VerrickPro::StretchFactor() const noexcept {
     return impl_->Stretcher().StretchFactor();
 }
-void VerrickPro::CarryFrom(const VerrickPro& other) noexcept {
-    impl_->CarryFrom(*other.impl_);
-}
 void VerrickPro::SaveCarry(StretchCarry& carry) noexcept {
     impl_->SaveCarry(carry);
 }
 void VerrickPro::LoadCarry(const StretchCarry& carry) noexcept {
     impl_->LoadCarry(carry);
-}
-bool VerrickPro::CarryMatches(const StretchCarry& saved, double factor) noexcept {
-    return impl_->CarryMatches(saved, factor);
 }
 bool VerrickPro::CarriesAlike(const StretchCarry& a, const StretchCarry& b, double factor) noexcept {
     return VerrickPro_StretcherBest::CarriesAlike(a, b, factor);

@@ -82,20 +82,6 @@ void VerrickPro_StretcherBest::LoadCarry(const Carry& carry) noexcept {
         lock_[size_t(j)].savedPeak = carry.savedPeaks[size_t(j)];
 }
 
-bool VerrickPro_StretcherBest::CarryMatches(const Carry& saved, double factor) noexcept {
-    CompleteAnalysis();
-    if (saved.analysisRemainder != analysisRemainder_ || saved.synthesisRemainder != synthesisRemainder_)
-        return false;
-    if (float(factor) < VerrickPro_TransientDetector::kLongAttackFactor)
-        return true;
-    if (saved.peakCount != previousPeakCount_)
-        return false;
-    for (int j = 0; j < previousPeakCount_; ++j)
-        if (saved.savedPeaks[size_t(j)] != lock_[size_t(j)].savedPeak)
-            return false;
-    return true;
-}
-
 bool VerrickPro_StretcherBest::CarriesAlike(const Carry& a, const Carry& b, double factor) noexcept {
     if (a.analysisRemainder != b.analysisRemainder || a.synthesisRemainder != b.synthesisRemainder)
         return false;

@@ -49,25 +49,19 @@ public:
     void AdvanceAnalysis() noexcept;
     void CompleteAnalysis() noexcept;
 
-    // The synthesis hop's fraction `other` carries, advanced as by the frames run here at a
-    // whole synthesis hop (the fraction then stays after the first).
     // The carry as Reset would find it (the waiting analysis completed first), and one put in
     // its place after a Reset.
     void SaveCarry(Carry& carry) noexcept;
     void LoadCarry(const Carry& carry) noexcept;
-    // Whether the frames after a Reset at stretch factor `factor` run the same from `saved`
-    // as from this stretcher's own carry. The fractions always count; the peaks reach past
-    // the first frame only through a region whose attack countdown starts at 2 there, which
-    // takes a factor of at least the detector's kLongAttackFactor.
-    bool CarryMatches(const Carry& saved, double factor) noexcept;
+    // Whether the frames after a Reset at stretch factor `factor` run the same from either
+    // carry. The fractions always count; the peaks reach past the first frame only through a
+    // region whose attack countdown starts at 2 there, which takes a factor of at least the
+    // detector's kLongAttackFactor.
     static bool CarriesAlike(const Carry& a, const Carry& b, double factor) noexcept;
-    // CarryFrom with the fraction of a saved carry.
+    // The synthesis hop's fraction a saved carry holds, advanced as by the frames run here at
+    // a whole synthesis hop (the fraction then stays after the first).
     void CarryFrom(const Carry& saved) noexcept {
         const double sum = exactSynthesisHop_ + saved.synthesisRemainder;
-        synthesisRemainder_ = sum - std::trunc(sum);
-    }
-    void CarryFrom(const VerrickPro_StretcherBest& other) noexcept {
-        const double sum = exactSynthesisHop_ + other.synthesisRemainder_;
         synthesisRemainder_ = sum - std::trunc(sum);
     }
     int32_t AnalysisHop() const noexcept { return analysisHop_; }
