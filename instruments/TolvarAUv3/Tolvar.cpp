@@ -10,8 +10,10 @@ namespace velmar::tarnvex {
 
 Tolvar::Tolvar(float sampleRate, float maximumSeconds)
     : sampleRate_(sampleRate), loader_(pad::kPads, maximumSeconds) {
-    for (auto& part : pads_)
-        part = std::make_unique<TolvarPart>(sampleRate, maximumSeconds);
+    for (size_t p = 0; p < pads_.size(); ++p) {
+        pads_[p] = std::make_unique<TolvarPart>(sampleRate, maximumSeconds);
+        pads_[p]->setFeedSlot(uint32_t(p));
+    }
 }
 
 Tolvar::~Tolvar() {
@@ -195,9 +197,13 @@ void Tolvar::prepareAhead(uint32_t frames) noexcept {
     for (int i = 0; i < pad::kPads && budget > 0; ++i) {
         const int p = (nextPrepared_ + i) % pad::kPads;
         const Strike s = strike_(p);
-        while (budget > 0 && pads_[size_t(p)]->prepareStrike(s.start, s.length, s.loopStart, s.fade, s.loop,
-                                                             s.backward, s.snap))
-            --budget;
+        while (budget > 0) {
+            const uint32_t used = pads_[size_t(p)]->prepareStrike(s.start, s.length, s.loopStart, s.fade,
+                                                                  s.loop, s.backward, s.snap, budget);
+            if (used == 0)
+                break;
+            budget -= std::min(budget, used);
+        }
         if (budget == 0)
             nextPrepared_ = p;
     }

@@ -132,6 +132,7 @@ TolvarSample* TolvarPart::setSample(TolvarSample* sample) noexcept {
     prepared_ = false;
     frames_ = 0;
     stretcher_->Reset();
+    forgetAhead_();
     publishPosition_();
     return old;
 }
@@ -192,34 +193,37 @@ void TolvarPart::feed_(verrickProTSM::VerrickPro& stretcher, Reader& reader) noe
     stretcher.Process(chunk, n);
 }
 
-bool TolvarPart::prepareStrike(float start, float length, float loopStart, float fade, bool loop,
-                               bool backward, bool snap) noexcept {
+uint32_t TolvarPart::prepareStrike(float start, float length, float loopStart, float fade, bool loop,
+                                   bool backward, bool snap, uint32_t budget) noexcept {
     if (!sample_ || !sample_->loaded())
-        return false;
+        return 0;
     if (!prepared_)
         prepare_();
     if (frames_ == 0)
-        return false;
+        return 0;
     StrikeKey key;
     key.sample = sample_;
     key.points =
         framePoints(frames_, start, length, loopStart, fade, snap ? &sample_->zeroCrossings() : nullptr);
     if (!(key.points.start <= key.points.end && key.points.end <= frames_))
-        return false;
+        return 0;
     key.backward = backward;
     key.loop = loop;
     key.ratio = stretchRatio_;
     key.pitch = pitchFactor_;
-    // Only a stretcher at factor 1 carries nothing across a strike that this start misses.
-    if (key.ratio * key.pitch != 1.0)
-        return false;
+    const bool unity = key.ratio * key.pitch == 1.0;
     verrickProTSM::VerrickPro& stretcher = *spare_.stretcher;
     // Its frames' analyses run in steps too, as do those of the voice it last played.
     if (stretcher.AnalysisPending()) {
         stretcher.AdvanceAnalysis();
-        return true;
+        return 1;
     }
     if (!spare_.started || !(spare_.key == key)) {
+        // The carry is taken with the pad's own waiting analysis complete: one step at a time.
+        if (!unity && stretcher_->AnalysisPending()) {
+            stretcher_->AdvanceAnalysis();
+            return 1;
+        }
         spare_.key = key;
         spare_.started = true;
         spare_.ready = false;
@@ -229,27 +233,60 @@ bool TolvarPart::prepareStrike(float start, float length, float loopStart, float
         spare_.reader.loop = loop;
         spare_.reader.a.position = spare_.reader.b.position = double(key.points.start) / double(frames_);
         startStretcher_(stretcher, key.ratio, key.pitch);
-        return true;
+        // At factor 1 nothing carried shapes the frames this start misses (CarryFrom covers
+        // the fraction); elsewhere the spare starts from the carry a strike now would see.
+        if (!unity) {
+            takeDueCarry_();
+            spare_.carry = dueCarry_;
+            stretcher.LoadCarry(spare_.carry);
+        }
+        return 1;
     }
     if (spare_.ready)
-        return false;
+        return 0;
+    // Away from factor 1 every hop fed runs a whole frame at once.
+    if (!unity && budget < kFrameSteps)
+        return 0;
     feed_(stretcher, spare_.reader);
     spare_.ready = stretcher.Available() > 0;
-    return true;
+    return unity ? 1 : kFrameSteps;
 }
 
 void TolvarPart::startVoice_() noexcept {
     startPending_ = false;
+    takeDueCarry_();
+    forgetAhead_();
     const StrikeKey key{sample_, voice_.points, voice_.backward, voice_.loop, strikeRatio_, strikePitch_};
-    if (spare_.ready && spare_.key == key && stretchRatio_ == strikeRatio_ && pitchFactor_ == strikePitch_ &&
-        spare_.stretcher->StretchFactor() == 1.0) {
-        spare_.stretcher->CarryFrom(*stretcher_);
-        stretcher_->Swap(*spare_.stretcher);
-        voice_ = spare_.reader;
-        spare_.started = spare_.ready = false;
-        return;
+    if (spare_.ready && spare_.key == key && stretchRatio_ == strikeRatio_ && pitchFactor_ == strikePitch_) {
+        const double factor = spare_.stretcher->StretchFactor();
+        if (factor == 1.0 || verrickProTSM::VerrickPro::CarriesAlike(dueCarry_, spare_.carry, factor)) {
+            if (factor == 1.0)
+                spare_.stretcher->CarryFrom(dueCarry_);
+            stretcher_->Swap(*spare_.stretcher);
+            voice_ = spare_.reader;
+            spare_.started = spare_.ready = false;
+            return;
+        }
     }
     startStretcher_(*stretcher_, strikeRatio_, strikePitch_);
+    stretcher_->LoadCarry(dueCarry_);
+}
+
+void TolvarPart::takeDueCarry_() noexcept {
+    if (aheadCount_ > 0)
+        dueCarry_ = ahead_[size_t(aheadFirst_)].carry;
+    else
+        stretcher_->SaveCarry(dueCarry_);
+}
+
+bool TolvarPart::feedsAheadFreely_() const noexcept {
+    // A loop reads on for ever. A sample read to its end stops the voice once the read head
+    // has gone a tail past it: feeding ahead ends far enough before that the output drains
+    // first and the voice stops where it would have.
+    if (voice_.loop)
+        return true;
+    const double len = double(frames_);
+    return voice_.a.position + double(kFeedMargin) / len < double(voice_.points.end) / len + tail_;
 }
 
 void TolvarPart::triggerOn(int, int velocity) noexcept {
@@ -302,6 +339,7 @@ void TolvarPart::stop() noexcept {
     envelope_.state = Envelope::Idle;
     envelope_.level = 0.0;
     stretcher_->Reset();
+    forgetAhead_();
     publishPosition_();
 }
 
@@ -414,6 +452,7 @@ void TolvarPart::publishPosition_() noexcept {
 }
 
 void TolvarPart::process(int, float* frame) noexcept {
+    const uint32_t now = sampleClock_++;
     if (!playing()) {
         publishPosition_();
         return;
@@ -422,14 +461,28 @@ void TolvarPart::process(int, float* frame) noexcept {
     smoothedLevel_ += (levelGain_ - smoothedLevel_) * kSmoothing;
     smoothedLeft_ += (leftGain_ - smoothedLeft_) * kSmoothing;
     smoothedRight_ += (rightGain_ - smoothedRight_) * kSmoothing;
+    // The frames fed ahead whose output has begun have run as they would have.
+    while (aheadCount_ > 0 && ahead_[size_t(aheadFirst_)].start < consumed_) {
+        aheadFirst_ = (aheadFirst_ + 1) % kAheadFrames;
+        --aheadCount_;
+    }
     if (startPending_)
         startVoice_();
     stretcher_->SetPitch(pitchFactor_);
     stretcher_->SetSpeed(stretchRatio_);
     while (stretcher_->Available() == 0)
         feed_(*stretcher_, voice_);
+    if (now % kFeedPeriod == feedSlot_ * kFeedSpacing && stretcher_->StretchFactor() != 1.0 &&
+        stretcher_->Available() < kFeedAhead && aheadCount_ < kAheadFrames && feedsAheadFreely_()) {
+        AheadFrame& f = ahead_[size_t((aheadFirst_ + aheadCount_) % kAheadFrames)];
+        f.start = consumed_ + stretcher_->Available();
+        stretcher_->SaveCarry(f.carry);
+        ++aheadCount_;
+        feed_(*stretcher_, voice_);
+    }
     float* out[2] = {&frame[0], &frame[1]};
     stretcher_->Retrieve(out, 1);
+    ++consumed_;
     envelope_.process(frame);
     frame[0] = float(frame[0] * smoothedLevel_ * kOutputScale * smoothedLeft_);
     frame[1] = float(frame[1] * smoothedLevel_ * kOutputScale * smoothedRight_);

@@ -60,15 +60,35 @@ public:
     void stop() noexcept;
     // Adds nothing unless the voice plays: writes one stereo frame.
     void process(int voice, float* frame) noexcept;
+    // The steps prepareStrike counts for a whole stretcher frame (a factor other than 1).
+    static constexpr uint32_t kFrameSteps = 6;
     // Ahead of a strike with these settings (those of setRegion and setModes): readies a
     // spare stretcher as the strike would start its own, one analysis frame a call, so the
     // strike takes it over instead of running those frames in its block. The output is the
-    // same either way. True when it did some work.
-    bool prepareStrike(float start, float length, float loopStart, float fade, bool loop, bool backward,
-                       bool snap) noexcept;
+    // same either way. Returns the steps of work it did (an analysis step 1, a whole frame
+    // kFrameSteps, which it runs only within `budget`); 0 when it did nothing.
+    uint32_t prepareStrike(float start, float length, float loopStart, float fade, bool loop, bool backward,
+                           bool snap, uint32_t budget = kFrameSteps) noexcept;
+    // Away from factor 1 a stretcher frame runs whole, and pads struck together would run
+    // theirs in the same samples: each pad feeds its next frame ahead of need, while its
+    // output holds fewer than kFeedAhead samples, only at its own moment of every
+    // kFeedPeriod samples (slot x kFeedSpacing in), so at most one pad does so in any
+    // kFeedSpacing samples. Counted in samples, never in calls; a strike carries on from
+    // only the frames the output had reached, as without feeding ahead.
+    static constexpr uint32_t kFeedPeriod = 384, kFeedSpacing = 64, kFeedAhead = 2048;
+    // Input samples before a read-to-the-end sample's stopping point where feeding ahead
+    // ends: more than the frames the output can hold ahead read (a hop of at most 1024 each).
+    static constexpr uint32_t kFeedMargin = 9 * 1024;
+    void setFeedSlot(uint32_t slot) noexcept { feedSlot_ = slot % (kFeedPeriod / kFeedSpacing); }
     // Whether the voice runs a stretcher frame within the next `frames`.
     bool frameDue(uint32_t frames) const noexcept {
-        return playing() && (startPending_ || stretcher_->Available() < frames);
+        if (!playing())
+            return false;
+        if (startPending_ || stretcher_->Available() < frames)
+            return true;
+        const uint32_t wait =
+            (feedSlot_ * kFeedSpacing + kFeedPeriod - sampleClock_ % kFeedPeriod) % kFeedPeriod;
+        return stretcher_->StretchFactor() != 1.0 && wait < frames && stretcher_->Available() < kFeedAhead;
     }
     // One step of the analysis the stretcher left waiting; false when none waits.
     bool advanceAnalysis() noexcept {
@@ -146,11 +166,14 @@ private:
         double ratio = 1.0, pitch = 1.0;
         bool operator==(const StrikeKey&) const = default;
     };
-    // A stretcher started ahead for the strike of `key`; `ready` once it has output.
+    // A stretcher started ahead for the strike of `key`; `ready` once it has output. Away
+    // from factor 1 it starts from the carry the pad's own stretcher left then, and the
+    // strike takes it only while that carry still leads to the same frames.
     struct Spare {
         std::unique_ptr<verrickProTSM::VerrickPro> stretcher;
         Reader reader;
         StrikeKey key;
+        verrickProTSM::StretchCarry carry;
         bool started = false, ready = false;
     };
 
@@ -167,6 +190,15 @@ private:
     float sampleAt_(int64_t frame, int channel) const noexcept;
     void readHead_(const Reader& reader, double position, int64_t lo, int64_t hi, float* out) const noexcept;
     void publishPosition_() noexcept;
+    bool feedsAheadFreely_() const noexcept;
+    // Into dueCarry_: the carry the stretcher would hold had it run only the frames its
+    // output has needed.
+    void takeDueCarry_() noexcept;
+    // The stretcher starts again: no frame is fed ahead.
+    void forgetAhead_() noexcept {
+        aheadCount_ = 0;
+        consumed_ = 0;
+    }
 
     float sampleRate_;
     float maximumSeconds_;
@@ -191,6 +223,19 @@ private:
     std::array<float, kChunk> chunkLeft_{}, chunkRight_{};
     double smoothedLevel_ = 0, smoothedLeft_ = 0, smoothedRight_ = 0;
     std::unique_ptr<verrickProTSM::VerrickPro> stretcher_;
+    // A frame fed ahead whose output the voice has not reached: where its output starts and
+    // the carry before it. Output positions count from the stretcher's start.
+    struct AheadFrame {
+        uint64_t start = 0;
+        verrickProTSM::StretchCarry carry;
+    };
+    static constexpr int kAheadFrames = 8;
+    std::array<AheadFrame, kAheadFrames> ahead_{};
+    int aheadFirst_ = 0, aheadCount_ = 0;
+    uint64_t consumed_ = 0;
+    verrickProTSM::StretchCarry dueCarry_;
+    // Samples processed, for the moments of feeding ahead.
+    uint32_t sampleClock_ = 0, feedSlot_ = 0;
     bool gate_ = false;
     Envelope envelope_;
     std::atomic<float> position_{-1.0f};

@@ -311,14 +311,27 @@ bool BrenikFxDLYDsp::SignalAtRest() const noexcept {
 void BrenikFxDLYDsp::Rest(float** in, int count, int channel) noexcept {
     BrenikFxDLYRam& s = *m_pState;
     BrenikFxDspCommon& c = Common();
+    // The input is silence (+-0), which flushing leaves +0.
+    std::fill_n(in[channel], count, 0.0f);
+    std::fill_n(in[channel + 1], count, 0.0f);
     for (int i = 0; i < count; ++i) {
         DispatchEvents(i);
-        FlushTiny(in[channel][i]);
-        FlushTiny(in[channel + 1][i]);
         s.phase += uint32_t(s.increment);
         --s.n;
-        for (int k = 0; k < 4; ++k)
-            c.afLevel[k] = c.afLevelCoeff[k] * c.afLevel[k] + c.afLevelTarget[k] - kBias;
+        bool moved = false;
+        for (int k = 0; k < 4; ++k) {
+            const float next = c.afLevelCoeff[k] * c.afLevel[k] + c.afLevelTarget[k] - kBias;
+            moved |= std::bit_cast<uint32_t>(next) != std::bit_cast<uint32_t>(c.afLevel[k]);
+            c.afLevel[k] = next;
+        }
+        // Levels that no longer move and no event to come: the other samples only advance
+        // the line.
+        if (!moved && !EventsPending()) {
+            const auto rest = uint32_t(count - 1 - i);
+            s.phase += uint32_t(s.increment) * rest;
+            s.n -= rest;
+            return;
+        }
     }
 }
 

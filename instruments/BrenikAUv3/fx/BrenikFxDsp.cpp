@@ -219,12 +219,6 @@ void BrenikFxDsp::ApplyEvent(const FxEvent& e) noexcept {
         std::memcpy(e.destination, e.values, 16);
 }
 
-float BrenikFxDsp::FlushTiny(float& x) noexcept {
-    if (((std::bit_cast<uint32_t>(x) >> 23) & 0xFF) < 96)
-        x = 0.0f;
-    return x;
-}
-
 float BrenikFxDsp::DModFactor(int a) noexcept {
     const int s = a > 8 ? 1 : a < -8 ? -1 : 0;
     return float(a + s) / 16.0f;

@@ -5,6 +5,7 @@
 // sample-offset event list. BrenikFx000Dsp ("No Effect") is the base's own type.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -149,7 +150,13 @@ protected:
     float DryWetTarget() noexcept;
     static void ApplyEvent(const FxEvent& e) noexcept;
     // Samples under 2^-31 in magnitude (exponent field below 96) become 0 in place.
-    static float FlushTiny(float& x) noexcept;
+    static float FlushTiny(float& x) noexcept {
+        if (((std::bit_cast<uint32_t>(x) >> 23) & 0xFF) < 96)
+            x = 0.0f;
+        return x;
+    }
+    // Whether an event of this block still waits.
+    bool EventsPending() const noexcept { return m_iEventRead < m_iEventCount; }
     static float Clamp1(float x) noexcept { return x < -1.0f ? -1.0f : x > 1.0f ? 1.0f : x; }
     // The Dry/Wet mix curve interpolated at x (0..10).
     static float MixCurve(float x) noexcept {

@@ -3,6 +3,7 @@
 #include "effects/CShelvingEQ.h"
 #include "engine/BrenikParameter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -310,12 +311,19 @@ bool BrenikFxREVDsp::SignalAtRest() const noexcept {
 
 void BrenikFxREVDsp::Rest(float** in, int count, int channel) noexcept {
     BrenikFxREVRam& s = *m_pState;
+    // The input is silence (+-0), which flushing leaves +0.
+    std::fill_n(in[channel], count, 0.0f);
+    std::fill_n(in[channel + 1], count, 0.0f);
     for (int i = 0; i < count; ++i) {
         DispatchEvents(i);
-        FlushTiny(in[channel][i]);
-        FlushTiny(in[channel + 1][i]);
         --s.n;
-        AdvanceLevel();
+        const float level = Common().afLevel[0];
+        // A level that no longer moves and no event to come: the other samples only advance
+        // the line.
+        if (std::bit_cast<uint32_t>(AdvanceLevel()) == std::bit_cast<uint32_t>(level) && !EventsPending()) {
+            s.n -= uint32_t(count - 1 - i);
+            return;
+        }
     }
 }
 

@@ -200,19 +200,23 @@ TEST(TolvarPad, AStrikeReadiedAheadSoundsAsOneStartedInItsBlock) {
         part.setRegion(0.1f, 0.8f, 0.25f, 0.3f);
         part.setModes(TolvarPart::EgMode::Gate, true, false, true);
         std::vector<float>& out = outputs[twin];
-        const double steps[][2] = {{1.0, 1.0}, {1.37, 1.0}, {0.8, 1.25}, {1.0, 1.0}, {1.0, 1.0}};
+        // Speed, pitch, and whether the strike takes the spare (-1: either): at factor 1, and
+        // where the note playing through the preparation keeps its hop fraction (a whole
+        // synthesis hop of 1023 at 1.5) and its peaks cannot reach the new note (below
+        // 1.6666). At 1.37 the fraction moves on and the strike starts its own; at 2 the
+        // peaks count.
+        const double steps[][3] = {{1.0, 1.0, 1}, {1.37, 1.0, 0}, {0.8, 1.25, 1}, {1.5, 1.0, 1},
+                                   {1.5, 1.0, 1}, {2.0, 1.0, -1}, {1.0, 1.0, 1},  {1.0, 1.0, 1}};
         for (const auto& step : steps) {
             part.setStretch(step[0], step[1]);
             renderStrikePad(part, out, 1280, prepare);
-            const bool unity = step[0] * step[1] == 1.0;
-            if (prepare && unity) {
-                EXPECT_TRUE(part.strikePrepared());
+            if (prepare) {
+                EXPECT_TRUE(part.strikePrepared()) << step[0] << " x " << step[1];
             }
             part.triggerOn(0, 100);
             renderStrikePad(part, out, 1, false);
-            // The strike took the spare.
-            if (unity) {
-                EXPECT_FALSE(part.strikePrepared());
+            if (prepare && step[2] >= 0) {
+                EXPECT_EQ(!part.strikePrepared(), step[2] != 0) << step[0] << " x " << step[1];
             }
             renderStrikePad(part, out, 5999, prepare);
         }
@@ -230,4 +234,43 @@ TEST(TolvarPad, AStrikeReadiedAheadSoundsAsOneStartedInItsBlock) {
     for (float x : outputs[0])
         peak = std::max(peak, std::fabs(x));
     EXPECT_GT(peak, 0.05f);
+}
+
+// Six pads struck together away from factor 1 feed their frames ahead at moments of their
+// own: after the strike no 64-frame block runs the frames of more than two of them.
+TEST(TolvarPad, PadsStruckTogetherRunTheirFramesInBlocksOfTheirOwn) {
+    std::vector<float> mono(44100);
+    for (size_t i = 0; i < mono.size(); ++i)
+        mono[i] = float(0.4 * std::sin(0.05 * double(i)));
+    const uint64_t id = tolvar_tests::writeSample("together.wav", mono);
+    tolvar_tests::Player player;
+    player.plugin().setIdParameter(0, id);
+    player.render(64, 64);
+    TolvarSample* sample = player.plugin().engine().pad(0).sample();
+    ASSERT_NE(sample, nullptr);
+    std::vector<std::unique_ptr<TolvarPart>> parts;
+    for (uint32_t p = 0; p < 6; ++p) {
+        parts.push_back(std::make_unique<TolvarPart>(44100.0f, 30.0f));
+        parts.back()->setFeedSlot(p);
+        parts.back()->setSample(sample);
+        parts.back()->setModes(TolvarPart::EgMode::Gate, true, false, false);
+        parts.back()->setStretch(1.5, 1.0);
+        parts.back()->triggerOn(0, 100);
+    }
+    int most = 0;
+    for (int block = 0; block < 400; ++block) {
+        int due = 0;
+        for (const auto& part : parts)
+            due += part->frameDue(64) ? 1 : 0;
+        if (block >= 8)
+            most = std::max(most, due);
+        for (int i = 0; i < 64; ++i)
+            for (const auto& part : parts) {
+                float frame[2] = {0.0f, 0.0f};
+                part->process(0, frame);
+            }
+    }
+    EXPECT_LE(most, 2);
+    for (const auto& part : parts)
+        part->setSample(nullptr);
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "StretchCarry.h"
+
 namespace verrickProTSM {
 
 class VerrickPro {
@@ -39,11 +41,17 @@ public:
     void Swap(VerrickPro& other) noexcept { impl_.swap(other.impl_); }
     // The stretcher's time-scale factor (speed x pitch).
     double StretchFactor() const noexcept;
-    // Takes the part of `other`'s state that Reset leaves (the synthesis hop's fraction), as
-    // it would stand here had `other` been reset and run the frames this one ran since its
-    // own Reset. Exact when the factor is 1 and at least one frame ran, where no other state
+    // What Reset leaves of the state before it (StretchCarry), with the waiting analysis
+    // completed; loaded after a Reset.
+    void SaveCarry(StretchCarry& carry) noexcept;
+    void LoadCarry(const StretchCarry& carry) noexcept;
+    // Whether the frames after a Reset at `factor` run the same from either carry.
+    static bool CarriesAlike(const StretchCarry& a, const StretchCarry& b, double factor) noexcept;
+    // Takes the synthesis hop's fraction of a carry saved from another stretcher, as it would
+    // stand here had that one been reset and run the frames this one ran since its own
+    // Reset. Exact when the factor is 1 and at least one frame ran, where no other state
     // outlives Reset.
-    void CarryFrom(const VerrickPro& other) noexcept;
+    void CarryFrom(const StretchCarry& saved) noexcept;
 
     class Impl;
 

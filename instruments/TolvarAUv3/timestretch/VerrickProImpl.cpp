@@ -146,8 +146,17 @@ void VerrickPro::AdvanceAnalysis() noexcept {
 double VerrickPro::StretchFactor() const noexcept {
     return impl_->Stretcher().StretchFactor();
 }
-void VerrickPro::CarryFrom(const VerrickPro& other) noexcept {
-    impl_->CarryFrom(*other.impl_);
+void VerrickPro::SaveCarry(StretchCarry& carry) noexcept {
+    impl_->SaveCarry(carry);
+}
+void VerrickPro::LoadCarry(const StretchCarry& carry) noexcept {
+    impl_->LoadCarry(carry);
+}
+bool VerrickPro::CarriesAlike(const StretchCarry& a, const StretchCarry& b, double factor) noexcept {
+    return VerrickPro_StretcherBest::CarriesAlike(a, b, factor);
+}
+void VerrickPro::CarryFrom(const StretchCarry& saved) noexcept {
+    impl_->CarryFrom(saved);
 }
 
 } // namespace verrickProTSM

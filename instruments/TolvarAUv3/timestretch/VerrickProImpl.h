@@ -29,7 +29,9 @@ public:
     uint32_t Retrieve(float* const* output, uint32_t count) const noexcept;
 
     const VerrickPro_StretcherBest& Stretcher() const noexcept { return stretcher_; }
-    void CarryFrom(const Impl& other) noexcept { stretcher_.CarryFrom(other.stretcher_); }
+    void CarryFrom(const StretchCarry& saved) noexcept { stretcher_.CarryFrom(saved); }
+    void SaveCarry(StretchCarry& carry) noexcept { stretcher_.SaveCarry(carry); }
+    void LoadCarry(const StretchCarry& carry) noexcept { stretcher_.LoadCarry(carry); }
     bool AnalysisPending() const noexcept { return stretcher_.AnalysisPending(); }
     void AdvanceAnalysis() noexcept { stretcher_.AdvanceAnalysis(); }
     int32_t SkipCount() const noexcept { return skip_; }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "PhaseAngles.h"
 #include "PhaseWrap.h"
 
 namespace verrickProTSM {
@@ -63,6 +64,33 @@ void VerrickPro_StretcherBest::Reset() noexcept {
     normalisation_[0] = 1.0f;
 }
 
+void VerrickPro_StretcherBest::SaveCarry(Carry& carry) noexcept {
+    CompleteAnalysis();
+    carry.analysisRemainder = analysisRemainder_;
+    carry.synthesisRemainder = synthesisRemainder_;
+    carry.peakCount = previousPeakCount_;
+    for (int j = 0; j < previousPeakCount_; ++j)
+        carry.savedPeaks[size_t(j)] = lock_[size_t(j)].savedPeak;
+}
+
+void VerrickPro_StretcherBest::LoadCarry(const Carry& carry) noexcept {
+    CompleteAnalysis();
+    analysisRemainder_ = carry.analysisRemainder;
+    synthesisRemainder_ = carry.synthesisRemainder;
+    previousPeakCount_ = carry.peakCount;
+    for (int j = 0; j < carry.peakCount; ++j)
+        lock_[size_t(j)].savedPeak = carry.savedPeaks[size_t(j)];
+}
+
+bool VerrickPro_StretcherBest::CarriesAlike(const Carry& a, const Carry& b, double factor) noexcept {
+    if (a.analysisRemainder != b.analysisRemainder || a.synthesisRemainder != b.synthesisRemainder)
+        return false;
+    if (float(factor) < VerrickPro_TransientDetector::kLongAttackFactor)
+        return true;
+    return a.peakCount == b.peakCount &&
+           std::equal(a.savedPeaks.begin(), a.savedPeaks.begin() + a.peakCount, b.savedPeaks.begin());
+}
+
 void VerrickPro_StretcherBest::SetStretchFactor(double f) noexcept {
     // A waiting analysis runs with the factor and hop of its own frame.
     CompleteAnalysis();
@@ -77,7 +105,37 @@ void VerrickPro_StretcherBest::SetStretchFactor(double f) noexcept {
 void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
     Channel& left = channels_[0];
     Channel& right = channels_[1];
-    for (int k = from; k < to; ++k) {
+    // Four bins at a time in lanes; the bins that remain one by one.
+    const auto real = [](const kiss_fft_cpx* c) {
+        const lanes::F4 a = lanes::Load(&c[0].r), b = lanes::Load(&c[2].r);
+#if defined(__clang__)
+        return lanes::F4(__builtin_shufflevector(a, b, 0, 2, 4, 6));
+#else
+        return lanes::F4(__builtin_shuffle(a, b, lanes::I4{0, 2, 4, 6}));
+#endif
+    };
+    const auto imaginary = [](const kiss_fft_cpx* c) {
+        const lanes::F4 a = lanes::Load(&c[0].r), b = lanes::Load(&c[2].r);
+#if defined(__clang__)
+        return lanes::F4(__builtin_shufflevector(a, b, 1, 3, 5, 7));
+#else
+        return lanes::F4(__builtin_shuffle(a, b, lanes::I4{1, 3, 5, 7}));
+#endif
+    };
+    int k = from;
+    for (; k + 4 <= to; k += 4) {
+        const size_t b = size_t(k);
+        const lanes::F4 re = real(&left.spectrum[b]) + real(&right.spectrum[b]);
+        const lanes::F4 im = imaginary(&left.spectrum[b]) + imaginary(&right.spectrum[b]);
+        lanes::Store(&mixMagnitude_[b], sqrtLanes(re * re + im * im));
+        lanes::Store(&mixPhase_[b], atan2Lanes(im, re));
+        for (Channel* channel : {&left, &right}) {
+            const lanes::F4 r = real(&channel->spectrum[b]), i = imaginary(&channel->spectrum[b]);
+            lanes::Store(&channel->magnitude[b], sqrtLanes(r * r + i * i));
+            lanes::Store(&channel->phase[b], atan2Lanes(i, r));
+        }
+    }
+    for (; k < to; ++k) {
         const float re = left.spectrum[size_t(k)].r + right.spectrum[size_t(k)].r;
         const float im = left.spectrum[size_t(k)].i + right.spectrum[size_t(k)].i;
         mixMagnitude_[size_t(k)] = std::sqrt(re * re + im * im);
@@ -128,20 +186,43 @@ void VerrickPro_StretcherBest::PhaseLocking(uint16_t count, uint16_t previousCou
         table[j].end = j + 1 < count ? table[j + 1].start : uint16_t(2048);
 }
 
-// The synthesis phase advanced by the bin's measured frequency, scaled by `factor`.
-void VerrickPro_StretcherBest::plainUpdate_(int k, float factor) noexcept {
+// The synthesis phases of bins `from` to before `to` advanced by each bin's measured
+// frequency, scaled by `factor`; four bins at a time, the rest one by one.
+void VerrickPro_StretcherBest::plainUpdate_(int from, int to, float factor) noexcept {
     const float ha = float(analysisHop_);
-    const float expected = omega_[size_t(k)] * ha;
-    const float advance =
-        wrapPhase(mixPhase_[size_t(k)] - previousMixPhase_[size_t(k)] - expected) + expected;
-    mixSynthesisPhase_[size_t(k)] = wrapPhase(mixSynthesisPhase_[size_t(k)] + factor * advance);
-    channelPhases_(k);
+    int k = from;
+    for (; k + 4 <= to; k += 4) {
+        const size_t b = size_t(k);
+        const lanes::F4 expected = lanes::Load(&omega_[b]) * ha;
+        const lanes::F4 advance =
+            wrapPhase(lanes::Load(&mixPhase_[b]) - lanes::Load(&previousMixPhase_[b]) - expected) + expected;
+        lanes::Store(&mixSynthesisPhase_[b],
+                     wrapPhase(lanes::Load(&mixSynthesisPhase_[b]) + factor * advance));
+    }
+    for (; k < to; ++k) {
+        const float expected = omega_[size_t(k)] * ha;
+        const float advance =
+            wrapPhase(mixPhase_[size_t(k)] - previousMixPhase_[size_t(k)] - expected) + expected;
+        mixSynthesisPhase_[size_t(k)] = wrapPhase(mixSynthesisPhase_[size_t(k)] + factor * advance);
+    }
+    channelPhases_(from, to);
 }
 
-void VerrickPro_StretcherBest::channelPhases_(int k) noexcept {
-    for (Channel& channel : channels_)
-        channel.synthesisPhase[size_t(k)] =
-            mixSynthesisPhase_[size_t(k)] + wrapPhase(channel.phase[size_t(k)] - mixPhase_[size_t(k)]);
+// Each channel's synthesis phase of bins `from` to before `to`: the mix's, with the channel's
+// offset from the mix.
+void VerrickPro_StretcherBest::channelPhases_(int from, int to) noexcept {
+    for (Channel& channel : channels_) {
+        int k = from;
+        for (; k + 4 <= to; k += 4) {
+            const size_t b = size_t(k);
+            lanes::Store(&channel.synthesisPhase[b],
+                         lanes::Load(&mixSynthesisPhase_[b]) +
+                             wrapPhase(lanes::Load(&channel.phase[b]) - lanes::Load(&mixPhase_[b])));
+        }
+        for (; k < to; ++k)
+            channel.synthesisPhase[size_t(k)] =
+                mixSynthesisPhase_[size_t(k)] + wrapPhase(channel.phase[size_t(k)] - mixPhase_[size_t(k)]);
+    }
 }
 
 void VerrickPro_StretcherBest::RigitLockPhase(float x, uint16_t peak, uint16_t previousPeak, uint16_t start,
@@ -155,16 +236,19 @@ void VerrickPro_StretcherBest::RigitLockPhase(float x, uint16_t peak, uint16_t p
     const float offset = mixSynthesisPhase_[p] - x * mixPhase_[peak] + advance;
     // Kept as principal values: the same angles, without the precision an ever-growing
     // phase would lose.
-    for (int k = start; k < start + length; ++k)
+    const int end = start + length;
+    int k = start;
+    for (; k + 4 <= end; k += 4)
+        lanes::Store(&mixSynthesisPhase_[size_t(k)],
+                     wrapPhase(x * lanes::Load(&mixPhase_[size_t(k)]) + offset));
+    for (; k < end; ++k)
         mixSynthesisPhase_[size_t(k)] = wrapPhase(x * mixPhase_[size_t(k)] + offset);
-    for (int k = start; k < start + length; ++k)
-        channelPhases_(k);
+    channelPhases_(start, end);
 }
 
 void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
     if (stretchFactor_ == 1.0) {
-        for (int k = 0; k < kBins; ++k)
-            plainUpdate_(k, 1.0f);
+        plainUpdate_(0, kBins, 1.0f);
     } else {
         for (int j = 0; j < previousPeakCount_; ++j) {
             PhaseLockData& entry = lock_[size_t(j)];
@@ -195,8 +279,7 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
                 RigitLockPhase(1.0f, entry.peak, entry.previousPeak, entry.start, length);
             }
         }
-        for (int k = 0; k < lowestBin_; ++k)
-            plainUpdate_(k, float(stretchFactor_));
+        plainUpdate_(0, lowestBin_, float(stretchFactor_));
     }
     for (Channel& channel : channels_)
         channel.previousPhase = channel.phase;
@@ -209,8 +292,10 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* output, float* cons
             Channel& channel = channels_[size_t(c)];
             for (int k = 0; k < kBins; ++k) {
                 const float m = channel.magnitude[size_t(k)] * scale;
-                channel.spectrum[size_t(k)].r = m * std::cos(channel.synthesisPhase[size_t(k)]);
-                channel.spectrum[size_t(k)].i = m * std::sin(channel.synthesisPhase[size_t(k)]);
+                float sine, cosine;
+                ::sincosf(channel.synthesisPhase[size_t(k)], &sine, &cosine);
+                channel.spectrum[size_t(k)].r = m * cosine;
+                channel.spectrum[size_t(k)].i = m * sine;
             }
             kiss_fftri(inverse_, channel.spectrum.data(), scratch_.data());
             std::memcpy(frames[c], scratch_.data() + kHalf, kHalf * sizeof(float));

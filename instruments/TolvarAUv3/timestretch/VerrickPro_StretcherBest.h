@@ -14,6 +14,7 @@
 
 #include <kiss_fftr.h>
 
+#include "StretchCarry.h"
 #include "VerrickPro_TransientDetector.h"
 
 namespace verrickProTSM {
@@ -31,6 +32,8 @@ public:
     static constexpr int N = 4096;
     static constexpr int kBins = N / 2 + 1;
 
+    using Carry = StretchCarry;
+
     explicit VerrickPro_StretcherBest(double sampleRate);
     ~VerrickPro_StretcherBest();
     VerrickPro_StretcherBest(const VerrickPro_StretcherBest&) = delete;
@@ -46,10 +49,19 @@ public:
     void AdvanceAnalysis() noexcept;
     void CompleteAnalysis() noexcept;
 
-    // The synthesis hop's fraction `other` carries, advanced as by the frames run here at a
-    // whole synthesis hop (the fraction then stays after the first).
-    void CarryFrom(const VerrickPro_StretcherBest& other) noexcept {
-        const double sum = exactSynthesisHop_ + other.synthesisRemainder_;
+    // The carry as Reset would find it (the waiting analysis completed first), and one put in
+    // its place after a Reset.
+    void SaveCarry(Carry& carry) noexcept;
+    void LoadCarry(const Carry& carry) noexcept;
+    // Whether the frames after a Reset at stretch factor `factor` run the same from either
+    // carry. The fractions always count; the peaks reach past the first frame only through a
+    // region whose attack countdown starts at 2 there, which takes a factor of at least the
+    // detector's kLongAttackFactor.
+    static bool CarriesAlike(const Carry& a, const Carry& b, double factor) noexcept;
+    // The synthesis hop's fraction a saved carry holds, advanced as by the frames run here at
+    // a whole synthesis hop (the fraction then stays after the first).
+    void CarryFrom(const Carry& saved) noexcept {
+        const double sum = exactSynthesisHop_ + saved.synthesisRemainder;
         synthesisRemainder_ = sum - std::trunc(sum);
     }
     int32_t AnalysisHop() const noexcept { return analysisHop_; }
@@ -87,8 +99,8 @@ private:
     void RigitLockPhase(float x, uint16_t peak, uint16_t previousPeak, uint16_t start,
                         uint16_t length) noexcept;
     void SynthesizeChunk(float* const* output, float* const* frames) noexcept;
-    void plainUpdate_(int k, float factor) noexcept;
-    void channelPhases_(int k) noexcept;
+    void plainUpdate_(int from, int to, float factor) noexcept;
+    void channelPhases_(int from, int to) noexcept;
 
     uint16_t lowestBin_;
     int32_t analysisHop_ = 1024;

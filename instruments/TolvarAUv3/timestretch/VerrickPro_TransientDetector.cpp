@@ -56,8 +56,11 @@ float VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomainDetail(
     for (int k = 0; k < bins; ++k) {
         const float predicted = 2.0f * previousPhase[k] - phaseTwoBack[k];
         const float d = wrapPhase(phase[k] - predicted);
-        const float re = magnitude[k] * std::cos(d) - previousMagnitude[k];
-        const float im = magnitude[k] * std::sin(d);
+        // One reduction for both, bit for bit std::sin and std::cos.
+        float sine, cosine;
+        ::sincosf(d, &sine, &cosine);
+        const float re = magnitude[k] * cosine - previousMagnitude[k];
+        const float im = magnitude[k] * sine;
         score += weights[k] * std::sqrt(re * re + im * im);
     }
     return score;
@@ -95,7 +98,7 @@ void VerrickPro_TransientDetector::Process(int16_t* countdown, const float* magn
         band.previousChange = change;
         votes += band.rise && band.onset ? 1 : 0;
     }
-    const int16_t level = stretchFactor >= 1.66660f ? 2 : 1;
+    const int16_t level = stretchFactor >= kLongAttackFactor ? 2 : 1;
     const auto lower = [](int16_t& c) { c = int16_t(std::max(c - 1, 0)); };
     if (votes <= 4) {
         for (int k = 0; k < 2048; ++k)

@@ -15,6 +15,8 @@ class VerrickPro_TransientDetector {
 public:
     static constexpr int kBins = 2049;
     static constexpr int kBands = 11;
+    // From this stretch factor on an attack's countdown starts at 2 instead of 1.
+    static constexpr float kLongAttackFactor = 1.66660f;
 
     struct FrequencyBandProcess {
         uint8_t onset = 0;
