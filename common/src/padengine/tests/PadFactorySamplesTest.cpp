@@ -147,8 +147,9 @@ TEST(PadFactorySamples, ABundleFileUnlikeItsDigestIsNeverInstalled) {
         const std::string said = testing::internal::GetCapturedStderr();
         const fs::path copy = shared / "Brenik/Bank/Samples.img";
         EXPECT_EQ(fs::exists(copy), c.after != nullptr);
-        if (c.after)
+        if (c.after) {
             EXPECT_EQ(readText(copy), c.after);
+        }
         EXPECT_EQ(readText(shared / "Brenik/Bank/Meta.img"), "meta");
         EXPECT_FALSE(fs::exists(shared / "Brenik/Bank" / fnd::kDigestListName));
         const std::vector<std::string> problems = LoadProblems::all();

@@ -152,8 +152,9 @@ TEST(ProgramStateText, NamesMembersOfTheWrongKindApartFromNumbersOutOfRange) {
         ASSERT_TRUE(restored) << text;
         const std::string quotedField = std::string("\"") + c.field + "\"";
         EXPECT_EQ(restored->wrongKind.size(), c.wrongKind ? 1u : 0u) << text;
-        if (c.wrongKind && !restored->wrongKind.empty())
+        if (c.wrongKind && !restored->wrongKind.empty()) {
             EXPECT_NE(restored->wrongKind[0].find(quotedField), std::string::npos) << restored->wrongKind[0];
+        }
         ASSERT_EQ(restored->warnings.size(), 1u) << text;
         EXPECT_NE(restored->warnings[0].find(quotedField), std::string::npos) << restored->warnings[0];
     }
