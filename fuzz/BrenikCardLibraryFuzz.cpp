@@ -18,6 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static testing::BrenikLibraryFake host;
     static std::vector<uint8_t> image = cards::FactoryCardsImage();
     static const std::vector<uint8_t> original = image;
+    // What the host recorded for the previous input.
+    host.log.clear();
+    host.refused.clear();
+    host.globals.clear();
     if (size < 4) {
         LoadCardLibraryImage(data, size, host);
         return 0;
@@ -32,7 +36,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GetRamData(host, int(offset % 3), ram.data(), int(ram.size()));
     }
     std::memcpy(&image[offset], &original[offset], count);
-    host.log.clear();
-    host.refused.clear();
     return 0;
 }

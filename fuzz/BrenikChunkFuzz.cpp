@@ -16,11 +16,15 @@
 
 namespace {
 
-std::vector<uint8_t> snapshot(BrenikHost& host, bool all) {
+// The edit buffer or all data into `into`, whose room is kept from one input to the next.
+void snapshotInto(BrenikHost& host, bool all, std::vector<uint8_t>& into) {
     void* out = nullptr;
     const int n = all ? host.GetAllData(&out) : host.GetBrenikEditBufferData(&out);
     const auto* p = static_cast<const uint8_t*>(out);
-    return n > 0 ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>();
+    if (n > 0)
+        into.assign(p, p + n);
+    else
+        into.clear();
 }
 
 } // namespace
@@ -39,13 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Kept kept[2];
     const auto keptImage = [](bool all) -> const std::vector<uint8_t>& {
         Kept& k = kept[all];
-        if (!k.fresh) k.image = snapshot(host, all), k.fresh = true;
+        if (!k.fresh)
+            snapshotInto(host, all, k.image), k.fresh = true;
         return k.image;
     };
     const int kind = data[0] % 6;
-    std::vector<uint8_t> image;
-    if (kind == 0) image = keptImage(false);
-    else if (kind == 1 || kind == 5) image = keptImage(true);
+    static std::vector<uint8_t> image, after;
+    image.clear();
+    if (kind == 0)
+        image.assign(keptImage(false).begin(), keptImage(false).end());
+    else if (kind == 1 || kind == 5)
+        image.assign(keptImage(true).begin(), keptImage(true).end());
     if (image.empty()) {
         image.assign(size_t(kSizes[kind]), 0);
         std::memcpy(image.data(), "MVAL", 4);
@@ -57,7 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t>& before = keptImage(!editBuffer);
     const bool accepted = editBuffer ? host.SetBrenikEditBufferData(image.data(), int(image.size())) != 0
                                      : host.SetAllData(image.data(), int(image.size()));
-    if (!accepted && snapshot(host, !editBuffer) != before) __builtin_trap();
+    if (!accepted) {
+        snapshotInto(host, !editBuffer, after);
+        if (after != before)
+            __builtin_trap();
+    }
     if (accepted) kept[0].fresh = kept[1].fresh = false;
     return 0;
 }

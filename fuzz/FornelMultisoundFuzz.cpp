@@ -17,13 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
     const int number = data[0] % fornel::kFornelMultiSoundCount;
-    const std::filesystem::path folder = std::filesystem::path(fuzz::scratchFolder()) / "fornel";
+    // The folder holds the input's file alone: the previous input's is removed.
+    static const std::string folder = [] {
+        const std::string path = fuzz::scratchFolder() + "/fornel";
+        std::error_code ignored;
+        std::filesystem::create_directories(path, ignored);
+        return path;
+    }();
+    static std::string previous;
     std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    std::filesystem::create_directories(folder, ignored);
-    const std::string written = fuzz::writeScratchFile("fornel.bin", data + 1, size - 1);
-    std::filesystem::rename(written, folder / fornel::kFornelMultiSounds[number].fileName, ignored);
-    fornel::FornelMultiSoundStore::SetFolder(folder.string());
+    if (!previous.empty())
+        std::filesystem::remove(folder + "/" + previous, ignored);
+    previous = fornel::kFornelMultiSounds[number].fileName;
+    fuzz::writeScratchFile("fornel/" + previous, data + 1, size - 1);
+    fornel::FornelMultiSoundStore::SetFolder(folder);
     {
         fornel::FornelTG tg;
         uint8_t* program = tg.EditProgram(0);

@@ -6,6 +6,7 @@
 // in memory. The state is read back after each.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,8 +71,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         vst.LoadChunkFromMemory(body.data(), body.size(), kind == 11, false);
         break;
     }
+    // The state read back: the whole image each time, the deflated bank chunk made from it
+    // only after the image changed (deflating it is most of an input's cost otherwise).
+    static std::vector<uint8_t> kept;
     void* out = nullptr;
-    vst.getChunk(&out, false);
+    const auto same = [&] {
+        const int length = vst.GetAllData(&out);
+        const auto* image = static_cast<const uint8_t*>(out);
+        return out && kept.size() == size_t(length) && std::memcmp(kept.data(), image, kept.size()) == 0;
+    };
+    if (!same()) {
+        vst.getChunk(&out, false);
+        const int length = vst.GetAllData(&out);
+        const auto* image = static_cast<const uint8_t*>(out);
+        kept.assign(image, image + (out ? length : 0));
+    }
     vst.getChunk(&out, true);
     char name[64] = {};
     vst.getProgramName(name);

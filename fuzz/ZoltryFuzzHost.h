@@ -20,11 +20,22 @@ inline velmar::q9app::CQ9Host* zoltryHost() {
     return ready ? vst.GetHost() : nullptr;
 }
 
-inline std::vector<uint8_t> zoltrySnapshot(velmar::q9app::CQ9Host& host) {
+// The host's whole state into `into`, whose room is kept: a 3.5 MB buffer mapped afresh for
+// each input costs more than the input.
+inline void zoltrySnapshotInto(velmar::q9app::CQ9Host& host, std::vector<uint8_t>& into) {
     void* out = nullptr;
     const int n = host.GetAllData(&out, false);
     const auto* p = static_cast<const uint8_t*>(out);
-    return out ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>();
+    if (out)
+        into.assign(p, p + n);
+    else
+        into.clear();
+}
+
+inline std::vector<uint8_t> zoltrySnapshot(velmar::q9app::CQ9Host& host) {
+    std::vector<uint8_t> state;
+    zoltrySnapshotInto(host, state);
+    return state;
 }
 
 // The host's state as the previous input left it. Only what an input loads changes the
@@ -46,7 +57,8 @@ inline uint64_t& zoltryStateChanges() {
 // one; either way the state now is kept for the next input.
 inline void zoltryCheckKeptState(velmar::q9app::CQ9Host& host, bool refused) {
     std::vector<uint8_t>& kept = zoltryKeptState(host);
-    std::vector<uint8_t> now = zoltrySnapshot(host);
+    static std::vector<uint8_t> now;
+    zoltrySnapshotInto(host, now);
     if (now != kept) {
         if (refused)
             __builtin_trap();

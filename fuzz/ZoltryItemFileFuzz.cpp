@@ -16,7 +16,8 @@ using velmar::q9app::CQ9Host;
 
 namespace {
 
-std::vector<uint8_t> item(CQ9Host& host, int kind) {
+// The item image of `kind` into `into`, whose room is kept (the all-data image is 3.5 MB).
+void item(CQ9Host& host, int kind, std::vector<uint8_t>& into) {
     void* out = nullptr;
     int n = 0;
     switch (kind) {
@@ -34,7 +35,10 @@ std::vector<uint8_t> item(CQ9Host& host, int kind) {
         break;
     }
     const auto* p = static_cast<const uint8_t*>(out);
-    return out ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>();
+    if (out)
+        into.assign(p, p + n);
+    else
+        into.clear();
 }
 
 bool load(CQ9Host& host, int kind, CNqtFile* file) {
@@ -61,11 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The mode is part of the state a refused load must leave: the state is kept anew.
     fuzz::zoltryCheckKeptState(host, false);
     const int kind = data[0] % 4;
-    std::vector<uint8_t> file;
+    static std::vector<uint8_t> file;
     if (data[0] % 8 < 4) {
         file.assign(data + 1, data + size);
     } else {
-        file = item(host, kind);
+        item(host, kind, file);
         fuzz::applyPatches(file, data, size, 1);
     }
     fuzz::zoltryLoadKeepsStateWhenRefused(host, file, "input.item",

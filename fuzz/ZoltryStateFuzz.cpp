@@ -23,11 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The host's state as the last accepted blob (or the start) left it, kept across inputs:
     // only a restore changes it, so each input takes one snapshot instead of three.
     static std::vector<uint8_t> kept = fuzz::zoltrySnapshot(host);
-    std::vector<uint8_t> blob;
+    // Kept from one input to the next with their room, as the image is 3.5 MB.
+    static std::vector<uint8_t> image, blob, after;
     if (data[0] % 2 == 0) {
         blob.assign(data + 1, data + size);
     } else {
-        std::vector<uint8_t> image = kept;
+        image.assign(kept.begin(), kept.end());
         if (image.size() < 32)
             return 0;
         fuzz::applyPatches(image, data, size, 1);
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         blob.resize(32 + n);
     }
     const bool taken = host.SetQ9AllData(blob);
-    std::vector<uint8_t> after = fuzz::zoltrySnapshot(host);
+    fuzz::zoltrySnapshotInto(host, after);
     if (!taken && after != kept)
         __builtin_trap();
     if (taken)

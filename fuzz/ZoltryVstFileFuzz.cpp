@@ -35,7 +35,7 @@ std::vector<uint8_t> saveNow(CQ9Host& host, bool program) {
 
 // The host's program or bank file as it saves it now; saved again only after the state
 // changed, since a save deflates the whole bank.
-std::vector<uint8_t> saved(CQ9Host& host, bool program) {
+const std::vector<uint8_t>& saved(CQ9Host& host, bool program) {
     static std::vector<uint8_t> files[2];
     static uint64_t madeAt[2] = {UINT64_MAX, UINT64_MAX};
     if (madeAt[program] != fuzz::zoltryStateChanges()) {
@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CQ9Host& host = *instance;
     const int kind = data[0] % 5;
     const bool program = kind == 0 || kind == 2;
-    std::vector<uint8_t> file;
+    // Kept from one input to the next with its room, as a bank file is megabytes.
+    static std::vector<uint8_t> file;
     if (kind < 2) {
         file.assign(data + 1, data + size);
     } else if (kind == 3) {
@@ -67,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         file.insert(file.end(), image.begin(), image.end());
         fuzz::applyPatches(file, data, size, 1);
     } else {
-        file = saved(host, program);
+        const std::vector<uint8_t>& image = saved(host, program);
+        file.assign(image.begin(), image.end());
         fuzz::applyPatches(file, data, size, 1);
     }
     fuzz::zoltryLoadKeepsStateWhenRefused(host, file, "input.fx",

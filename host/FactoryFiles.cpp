@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <vector>
 
 #include <sys/stat.h>
@@ -42,40 +41,10 @@ bool sameBytes(const fs::path& a, const fs::path& b) {
     return x.eof() && y.eof();
 }
 
-// A list of digests names a handful of files in short lines.
-constexpr uint64_t kLargestDigestList = 64 << 10;
-
-// The digests of a list of lines "<32 hex digits>  <name>"; false with a reason naming the
-// list when it cannot be read or a line is not of that form.
-bool readDigests(const fs::path& list, std::map<std::string, std::string>& digests, std::string& error) {
-    std::string why;
-    const auto bytes = fnd::RegularFile::read(list.string(), &why, kLargestDigestList);
-    if (!bytes) {
-        error = "the factory digest list '" + list.string() + "' cannot be read: " + why;
-        return false;
-    }
-    std::istringstream lines(std::string(bytes->begin(), bytes->end()));
-    for (std::string line; std::getline(lines, line);) {
-        const bool hex = line.size() > 34 && line.compare(32, 2, "  ") == 0 &&
-                         line.find_first_not_of("0123456789abcdef") >= 32;
-        if (!hex) {
-            error = "the factory digest list '" + list.string() +
-                    "' holds a line that is not a digest and a name";
-            return false;
-        }
-        digests[line.substr(34)] = line.substr(0, 32);
-    }
-    return true;
-}
-
 // The MD5 of a regular file in hex, or empty when it is no regular file, is larger than a
 // factory file can be or cannot be read whole.
 std::string digestOf(const fs::path& path) {
-    const auto file = fnd::RegularFile::open(path.string());
-    fnd::MD5Digest digest{};
-    if (!file || file->size() > kLargestFactoryFile || !fnd::md5OfFile(*file, digest))
-        return {};
-    return fnd::toHex(digest.data(), digest.size());
+    return fnd::md5HexOfFile(path.string(), kLargestFactoryFile);
 }
 
 bool copyInto(const fs::path& source, const fs::path& target, std::string& error) {
@@ -119,7 +88,7 @@ bool installCheckedFactoryFiles(const fs::path& from, const fs::path& to,
                                 std::initializer_list<const char*> names, const fs::path& list,
                                 std::string& error) {
     std::map<std::string, std::string> digests;
-    if (!readDigests(list, digests, error))
+    if (!fnd::readDigestList(list.string(), digests, error))
         return false;
     for (const char* name : names) {
         const fs::path source = from / name, target = to / name;

@@ -219,9 +219,10 @@ TEST(HostileInput, ARenderListThatIsNoListIsRefusedByName) {
     }
 }
 
-// A state this version cannot have written is refused naming the file; members the kernel
-// clamps or passes over are each named on a line that names the file too, and the render
-// goes on with the rest.
+// A state this version cannot have written (another version, a member of another kind) is
+// refused naming the file and the member, and nothing is rendered; members the kernel clamps
+// or passes over are each named on a line that names the file too, and the render goes on
+// with the rest.
 TEST(HostileInput, StatesOfAnotherVersionAreRefusedAndOddMembersAreNamed) {
     TemporaryFolder folder;
     host::test::writeFile(folder.file("song.mid"), shortSong());
@@ -240,16 +241,37 @@ TEST(HostileInput, StatesOfAnotherVersionAreRefusedAndOddMembersAreNamed) {
     EXPECT_NE(run.output.find("version"), std::string::npos) << run.output;
 
     const auto kernelData = fnd::Data::fromBase64(saved["kernelData"]["$data"].get<std::string>());
+    const struct {
+        const char* field;
+        const char* at;
+        nlohmann::json value;
+    } wrongKinds[] = {
+        {"param.1", "/param/1", "loud"},
+        {"program_param.number", "/program_param/number", "x"},
+        {"cc_map.x", "/cc_map/x", 1},
+    };
+    for (const auto& c : wrongKinds) {
+        nlohmann::json kernel = nlohmann::json::parse(kernelData->toString());
+        kernel[nlohmann::json::json_pointer(c.at)] = c.value;
+        writeText(folder.file("wrong.json"), stateWithKernelText(kernel.dump()));
+        std::filesystem::remove(folder.file("out.wav"));
+        run = runHost(folder, render + " --state " + quoted(folder.file("wrong.json")));
+        EXPECT_EQ(run.status, 1) << c.field << ": " << run.output;
+        EXPECT_EQ(lines(run.output), 1u) << run.output;
+        EXPECT_NE(run.output.find(folder.file("wrong.json")), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(std::string("\"") + c.field + "\""), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(folder.file("out.wav"))) << c.field;
+    }
+
     nlohmann::json kernel = nlohmann::json::parse(kernelData->toString());
     kernel["param"]["0"] = 1e308;
-    kernel["param"]["1"] = "loud";
     kernel["program_param"]["number"] = -5;
-    kernel["cc_map"]["x"] = 1;
     kernel["cc_map"]["999"] = 1;
+    kernel["cc_map"]["7"] = 99999;
     writeText(folder.file("odd.json"), stateWithKernelText(kernel.dump()));
     run = runHost(folder, render + " --state " + quoted(folder.file("odd.json")));
     EXPECT_EQ(run.status, 0) << run.output;
-    for (const char* field : {"param.0", "param.1", "program_param.number", "cc_map.x", "cc_map.999"}) {
+    for (const char* field : {"param.0", "program_param.number", "cc_map.999", "cc_map.7"}) {
         const size_t at = run.output.find(std::string("\"") + field + "\"");
         ASSERT_NE(at, std::string::npos) << field << ": " << run.output;
         const size_t lineStart = run.output.rfind('\n', at) + 1;

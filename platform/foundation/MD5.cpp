@@ -1,7 +1,9 @@
 #include "foundation/MD5.h"
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include <openssl/evp.h>
@@ -55,6 +57,52 @@ bool md5OfFile(const RegularFile& file, MD5Digest& digest) {
     }
     unsigned int size = 0;
     return EVP_DigestFinal_ex(context.get(), digest.data(), &size) == 1 && size == digest.size();
+}
+
+std::string md5HexOfFile(const std::string& path, uint64_t largest) {
+    const auto file = RegularFile::open(path);
+    MD5Digest digest{};
+    if (!file || file->size() > largest || !md5OfFile(*file, digest))
+        return {};
+    return toHex(digest.data(), digest.size());
+}
+
+bool writeDigestList(const std::string& folder, const std::vector<std::string>& names,
+                     const std::string& list) {
+    std::string text;
+    for (const std::string& name : names) {
+        const std::string digest = md5HexOfFile(folder + "/" + name, ~uint64_t(0));
+        if (digest.empty())
+            return false;
+        text += digest + "  " + name + "\n";
+    }
+    std::ofstream out(folder + "/" + list, std::ios::binary | std::ios::trunc);
+    out << text;
+    return bool(out.flush());
+}
+
+// A list of digests names a few hundred files in short lines.
+constexpr uint64_t kLargestDigestList = 256 << 10;
+
+bool readDigestList(const std::string& path, std::map<std::string, std::string>& digests,
+                    std::string& error) {
+    std::string why;
+    const auto bytes = RegularFile::read(path, &why, kLargestDigestList);
+    if (!bytes) {
+        error = "the factory digest list '" + path + "' cannot be read: " + why;
+        return false;
+    }
+    std::istringstream lines(std::string(bytes->begin(), bytes->end()));
+    for (std::string line; std::getline(lines, line);) {
+        const bool hex = line.size() > 34 && line.compare(32, 2, "  ") == 0 &&
+                         line.find_first_not_of("0123456789abcdef") >= 32;
+        if (!hex) {
+            error = "the factory digest list '" + path + "' holds a line that is not a digest and a name";
+            return false;
+        }
+        digests[line.substr(34)] = line.substr(0, 32);
+    }
+    return true;
 }
 
 } // namespace fnd

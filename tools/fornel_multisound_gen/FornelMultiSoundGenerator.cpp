@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "FornelKeystream.h"
+#include "foundation/MD5.h"
 
 namespace velmar::sorvik::tools::fornel {
 
@@ -482,6 +483,7 @@ bool writeMultiSoundFiles(const std::filesystem::path& folder) {
         return false;
     }
     const std::vector<MultiSoundPlan> plans = planMultiSounds();
+    std::vector<std::string> names;
     for (size_t m = 0; m < plans.size(); ++m) {
         const std::vector<int16_t> samples = synthesize(plans[m]);
         std::vector<uint8_t> bytes(samples.size() * 2);
@@ -497,6 +499,14 @@ bool writeMultiSoundFiles(const std::filesystem::path& folder) {
             std::fprintf(stderr, "fornel_multisound_gen: cannot write %s\n", path.string().c_str());
             return false;
         }
+        names.push_back(fileNameFor(int(m)));
+    }
+    // The list of the files' digests comes last, so a reader can tell a whole file from a
+    // damaged one.
+    if (!fnd::writeDigestList(folder.string(), names, fnd::kDigestListName)) {
+        std::fprintf(stderr, "fornel_multisound_gen: cannot write the digests into %s\n",
+                     folder.string().c_str());
+        return false;
     }
     return true;
 }

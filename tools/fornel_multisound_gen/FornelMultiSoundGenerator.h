@@ -45,7 +45,8 @@ std::vector<MultiSoundPlan> planMultiSounds();
 std::vector<int16_t> synthesize(const MultiSoundPlan& plan);
 // The descriptor and zone tables as a C++ source file.
 std::string tablesSource(const std::vector<MultiSoundPlan>& plans);
-// Writes every file, scrambled, into `folder` (created); false after reporting a failure.
+// Writes every file, scrambled, into `folder` (created), then the list of their digests;
+// false after reporting a failure.
 bool writeMultiSoundFiles(const std::filesystem::path& folder);
 // "FornelPCM007.bin" for 7.
 std::string fileNameFor(int number);

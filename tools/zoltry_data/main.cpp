@@ -3,34 +3,22 @@
 // source of its directories.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "ZoltryFactoryData.h"
 #include "ZoltryPresets.h"
 #include "app/PathResolver.h"
 #include "foundation/MD5.h"
-#include "foundation/RegularFile.h"
 
 namespace {
 
 // The digest of each factory file the generator wrote, so a reader can tell a whole copy from a
 // damaged one; the list is written last, after every file it names.
 bool writeDigestList(const std::filesystem::path& folder) {
-    static constexpr const char* kFiles[] = {"q9ex.dat", "preset_prog.bin", "preset_combi.bin",
-                                             "preset_drumkit.bin", "preset_best.cards"};
-    std::string list;
-    for (const char* name : kFiles) {
-        const auto file = fnd::RegularFile::open((folder / name).string());
-        fnd::MD5Digest digest{};
-        if (!file || !fnd::md5OfFile(*file, digest))
-            return false;
-        list += fnd::toHex(digest.data(), digest.size()) + "  " + name + "\n";
-    }
-    std::ofstream out(folder / velmar::q9app::PathResolver::kFactoryDigests,
-                      std::ios::binary | std::ios::trunc);
-    out << list;
-    return bool(out.flush());
+    return fnd::writeDigestList(
+        folder.string(),
+        {"q9ex.dat", "preset_prog.bin", "preset_combi.bin", "preset_drumkit.bin", "preset_best.cards"},
+        velmar::q9app::PathResolver::kFactoryDigests);
 }
 
 } // namespace

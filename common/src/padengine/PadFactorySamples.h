@@ -11,7 +11,11 @@ namespace velmar::sorvik::plugin::corvo {
 inline constexpr const char* kFactorySampleFolder = "factory samples";
 
 // Copies every bundled factory sample that "<factoryFolder>/<instrument>" lacks (or holds
-// with another size, or older) into it; failures are reported on standard error.
+// with other bytes) into it; failures are reported on standard error. Where a folder of the
+// bundle holds a digest list (fnd::kDigestListName, written by the files' generator), its files
+// are checked against their digests instead: a bundle file that does not match is not
+// installed, and unless an intact copy is already in place the instrument's load problems
+// name it.
 void installPadFactorySamples(const std::string& instrument, const std::string& resources,
                               const std::string& factoryFolder);
 

@@ -158,23 +158,28 @@ std::optional<KernelProgramState::Restored> KernelProgramState::read(const std::
         restored.warnings.push_back("kernel : program state member \"" + field + "\" is not " + kind +
                                     ", passed over");
     };
+    // A member of a kind this version never writes: passed over here, refused by the audio unit.
+    auto wrongKind = [&](const std::string& field, const char* kind) {
+        passedOver(field, kind);
+        restored.wrongKind.push_back("member \"" + field + "\" is not " + kind);
+    };
     auto clamped = [&](const std::string& field, const json& from, const std::string& to) {
         restored.warnings.push_back("kernel : program state member \"" + field + "\" (" + from.dump() +
                                     ") is out of range, taken as " + to);
     };
     if (const json* program = member(root, "program_param"); program && !program->is_object()) {
-        passedOver("program_param", "an object");
+        wrongKind("program_param", "an object");
     } else if (program) {
         if (const json* name = member(*program, "name"); name && name->is_string())
             restored.programName = name->get<std::string>();
         else if (name)
-            passedOver("program_param.name", "a string");
+            wrongKind("program_param.name", "a string");
         const json* number = member(*program, "number");
         const json* bank = member(*program, "bank");
         if (number && !number->is_number())
-            passedOver("program_param.number", "a number");
+            wrongKind("program_param.number", "a number");
         if (bank && !bank->is_number())
-            passedOver("program_param.bank", "a number");
+            wrongKind("program_param.bank", "a number");
         if (number && bank) {
             const auto n = truncatedUnsigned(*number);
             const auto b = truncatedUnsigned(*bank);
@@ -191,15 +196,19 @@ std::optional<KernelProgramState::Restored> KernelProgramState::read(const std::
     restored.parameters.resize(parameterCount);
     const json* params = member(root, "param");
     const json* ids = member(root, "id_param");
+    if (params && !params->is_object())
+        wrongKind("param", "an object");
+    if (ids && !ids->is_object())
+        wrongKind("id_param", "an object");
     if (params && ids && params->is_object() && ids->is_object()) {
         for (size_t i = 0; i < parameterCount; ++i) {
             const std::string key = std::to_string(i);
             const json* value = member(*params, key.c_str());
             const json* id = member(*ids, key.c_str());
             if (value && !value->is_number())
-                passedOver("param." + key, "a number");
+                wrongKind("param." + key, "a number");
             if (id && !id->is_string())
-                passedOver("id_param." + key, "a string");
+                wrongKind("id_param." + key, "a string");
             if (!value || !id || !value->is_number() || !id->is_string())
                 continue;
             const double v = value->get<double>();
@@ -210,7 +219,7 @@ std::optional<KernelProgramState::Restored> KernelProgramState::read(const std::
                 clamped("param." + key, *value, kept == 0.0 ? "0" : "1");
             restored.parameters[i] = Parameter{float(kept), parseUnsigned(id->get<std::string>())};
         }
-    } else if (parameterCount > 0) {
+    } else if (parameterCount > 0 && (!params || params->is_object()) && (!ids || ids->is_object())) {
         restored.warnings.push_back("kernel : program state without parameter values, parameters kept");
     }
 
@@ -218,22 +227,44 @@ std::optional<KernelProgramState::Restored> KernelProgramState::read(const std::
         restored.hasScale = true;
         if (const json* type = member(*scale, "type")) {
             restored.scaleType = tableIndex(*type, scale::kScaleTypeCount);
-            if (!restored.scaleType)
+            if (!type->is_number())
+                wrongKind("scale_param.type", "a number");
+            else if (!restored.scaleType)
                 passedOver("scale_param.type", "a scale type");
         }
         if (const json* key = member(*scale, "key")) {
             restored.scaleKey = tableIndex(*key, scale::kKeyTypeCount);
-            if (!restored.scaleKey)
+            if (!key->is_number())
+                wrongKind("scale_param.key", "a number");
+            else if (!restored.scaleKey)
                 passedOver("scale_param.key", "a key");
         }
     } else if (scale) {
-        passedOver("scale_param", "an object");
+        wrongKind("scale_param", "an object");
     }
 
     if (const json* controller = member(root, "controller_param"); controller && controller->is_object())
         restored.controller = *controller;
     else if (controller)
-        passedOver("controller_param", "an object");
+        wrongKind("controller_param", "an object");
+
+    // An entry of the map drives one of this instrument's parameters; one naming a parameter it
+    // lacks is passed over. True when the entry stays.
+    auto namesParameter = [&](const std::string& field, const json& value) {
+        if (value.is_null() && field == "pitch_bend")
+            return true;
+        if (!value.is_number()) {
+            wrongKind(field, "a parameter number");
+            return false;
+        }
+        const double index = std::round(value.get<double>());
+        if (index >= 0.0 && index < double(parameterCount))
+            return true;
+        restored.warnings.push_back("kernel : program state member \"" + field + "\" (" + value.dump() +
+                                    ") names no parameter of this instrument (it has " +
+                                    std::to_string(parameterCount) + "), passed over");
+        return false;
+    };
 
     // The map's sections are restored only when present, so a state without them keeps the map.
     const json* map = member(root, "cc_map");
@@ -241,21 +272,29 @@ std::optional<KernelProgramState::Restored> KernelProgramState::read(const std::
     if (!map || map->is_object()) {
         json state = json::object();
         if (map) {
-            state["cc_map"] = *map;
+            json kept = json::object();
             // Keys name controllers 0 to 126; the map passes over any other.
             for (const auto& [key, value] : map->items()) {
-                const bool controller = !key.empty() && key.size() <= 3 &&
-                                        key.find_first_not_of("0123456789") == std::string::npos &&
-                                        std::stoi(key) <= 126;
-                if (!controller)
+                const bool digits = !key.empty() && key.find_first_not_of("0123456789") == std::string::npos;
+                if (!digits) {
+                    wrongKind("cc_map." + key, "a controller number (0 to 126)");
+                    continue;
+                }
+                // Key 127 is kept (with its warning), as the map reads it back.
+                const int controller = key.size() > 3 ? 1000 : std::stoi(key);
+                if (controller > 126)
                     passedOver("cc_map." + key, "a controller number (0 to 126)");
+                if (controller <= 127 && namesParameter("cc_map." + key, value))
+                    kept[key] = value;
             }
+            state["cc_map"] = std::move(kept);
         }
-        if (pitchBend)
+        if (pitchBend && namesParameter("pitch_bend", *pitchBend))
             state["pitch_bend"] = *pitchBend;
         if (!state.empty())
             restored.controlChangeMap = std::move(state);
     } else {
+        restored.wrongKind.push_back("member \"cc_map\" is not an object");
         restored.warnings.push_back("kernel : \"cc_map\" of the program state is not an object, map kept");
     }
     return restored;

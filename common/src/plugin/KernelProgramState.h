@@ -61,12 +61,17 @@ public:
         std::optional<nlohmann::json> controlChangeMap;
         // One line per member that was clamped or passed over, naming it.
         std::vector<std::string> warnings;
+        // One line per member of a kind this version never writes (a value that is no number,
+        // a key that is none), naming it; these are passed over too, and among `warnings`.
+        // The audio unit refuses a state that has any.
+        std::vector<std::string> wrongKind;
     };
 
     // Null when the text is not JSON, nests too deeply or its root is not an object (a
     // message goes to standard error). Parameters outside 0..1 are clamped; non-finite ones, scale
-    // types and keys outside their tables are dropped; members of the wrong kind are passed
-    // over. Each such member gets a line in `warnings`.
+    // types and keys outside their tables and control-change entries naming no parameter are
+    // dropped; members of the wrong kind are passed over. Each such member gets a line in
+    // `warnings`.
     static std::optional<Restored> read(const std::vector<uint8_t>& bytes, size_t parameterCount);
 
     // Formatted input of an unsigned 64-bit integer: leading white space skipped, digits

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/JsonReader.h"
+#include "plugin/KernelProgramState.h"
 #include "plugin/LoadProblems.h"
 
 namespace {
@@ -285,6 +286,12 @@ bool SorvikAUv3::checkKernelData_(const fnd::Value& data, std::optional<size_t> 
         error = std::string("\"") + kKernelDataKey + "\" holds " + std::to_string(values->size()) +
                 " parameter values (\"param\"), not the " + std::to_string(*parameters) +
                 " of this instrument: it is another instrument's data";
+        return false;
+    }
+    // A member of a kind this version never writes: the state is not one it wrote.
+    if (const auto restored = KernelProgramState::read(bytes, parameters.value_or(0));
+        restored && !restored->wrongKind.empty()) {
+        error = std::string("\"") + kKernelDataKey + "\" " + restored->wrongKind.front();
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // Runs the built sorvik-host on built extensions whose files were spoiled: a multisound
 // file of the bundle missing, empty, cut short or replaced by a FIFO; a pad's user sample
-// that is a FIFO, damaged or missing; a container folder replaced by a file; a state saved
+// that is a FIFO, damaged or missing; a factory sample of the bundle unlike its digest; a
+// container folder replaced by a file; a state saved
 // by another instrument, a bank of another instrument as the user bank. Each render fails with the line that
 // names what is wrong, instead of hanging or rendering silence with exit status 0.
 
@@ -76,6 +77,22 @@ public:
         for (const auto& entry : fs::directory_iterator(from / "Resources"))
             fs::create_symlink(entry.path(), to / "Resources" / entry.path().filename());
         return (to / "Resources").string();
+    }
+
+    // linkBundle, with the folders along `path` (below Resources) made of links one by one,
+    // so the file there can be replaced; returns its path.
+    std::string linkBundleDownTo(const std::string& name, const fs::path& path) const {
+        const fs::path resources = linkBundle(name);
+        fs::path at = resources;
+        for (const fs::path& part : path.parent_path()) {
+            at /= part;
+            const fs::path target = fs::read_symlink(at);
+            fs::remove(at);
+            fs::create_directory(at);
+            for (const auto& entry : fs::directory_iterator(target))
+                fs::create_symlink(entry.path(), at / entry.path().filename());
+        }
+        return (at / path.filename()).string();
     }
 
     // The host, stopped if it takes more than a minute: a hang fails the test instead of
@@ -165,6 +182,35 @@ TEST_P(SpoiledMultisoundFile, FailsTheRenderWithALineNamingTheFile) {
 INSTANTIATE_TEST_SUITE_P(Instruments, SpoiledMultisoundFile,
                          ::testing::Values("Dallow", "Yorvin", "Glenth", "Palvio"),
                          [](const auto& info) { return std::string(info.param); });
+
+// A factory sample file of the bundle replaced by other bytes of its size (noise): it does not
+// match the digest its generator wrote, so it is never installed and the render fails naming
+// it instead of playing the noise.
+TEST(SpoiledFactorySamples, ABundleFileUnlikeItsDigestFailsTheRenderWithItsLine) {
+    const struct {
+        const char* instrument;
+        const char* file;
+    } cases[] = {{"Fornel", "factory samples/Fornel/MultiSound/FornelPCM000.bin"},
+                 {"Brenik", "factory samples/Brenik/GuitarPCM/Samples00.img"}};
+    for (const auto& c : cases) {
+        Sandbox sandbox;
+        const std::string path = sandbox.linkBundleDownTo(c.instrument, c.file);
+        std::string noise = readText(fs::read_symlink(path).string());
+        uint32_t seed = 7;
+        for (char& byte : noise) {
+            seed = seed * 1664525u + 1013904223u;
+            byte = char(seed >> 24);
+        }
+        fs::remove(path);
+        std::ofstream(path, std::ios::binary) << noise;
+        const HostRun run = sandbox.render(c.instrument);
+        EXPECT_EQ(run.status, 1) << c.file << ": " << run.output;
+        const std::string line = hostLine(run.output);
+        EXPECT_NE(line.find("cannot sound as asked"), std::string::npos) << line;
+        EXPECT_NE(line.find(path + " is damaged"), std::string::npos) << line;
+        EXPECT_FALSE(fs::exists(sandbox.file("out.wav"))) << c.file;
+    }
+}
 
 // Fiskel's full state with its first pad's sample replaced by the user sample `name`.
 std::string padStateNaming(const Sandbox& sandbox, const std::string& name) {

@@ -15,7 +15,9 @@
 #include <sys/stat.h>
 
 #include "TempDir.h"
+#include "foundation/MD5.h"
 #include "padengine/PadFactorySamples.h"
+#include "plugin/LoadProblems.h"
 
 namespace {
 
@@ -103,6 +105,62 @@ TEST(PadFactorySamples, AReaderDuringAReinstallFindsTheWholeFile) {
     for (const auto& entry : fs::directory_iterator(installed.parent_path()))
         files += entry.is_regular_file();
     EXPECT_EQ(files, 1);
+}
+
+// A bundle folder whose generator wrote its files' digests: a bundle file that does not match
+// is never installed, and unless an intact copy is in place the load problems name it (the
+// instrument cannot sound as it should); an intact copy in place is kept, and a damaged one
+// restored from an intact bundle file.
+TEST(PadFactorySamples, ABundleFileUnlikeItsDigestIsNeverInstalled) {
+    namespace LoadProblems = velmar::sorvik::plugin::LoadProblems;
+    struct Case {
+        const char* what;
+        const char* bundled;   // the bundle's Bank/Samples.img
+        const char* installed; // the copy in place before, or null
+        const char* after;     // the copy in place after, or null
+        bool problem;
+    };
+    const Case cases[] = {
+        {"damaged bundle file, no copy", "SAMPLES", nullptr, nullptr, true},
+        {"damaged bundle file, damaged copy", "SAMPLES", "garbage", "garbage", true},
+        {"damaged bundle file, intact copy", "SAMPLES", "samples", "samples", false},
+        {"intact bundle file, damaged copy", "samples", "SAMPLES", "samples", false},
+        {"intact bundle file, no copy", "samples", nullptr, "samples", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadProblems::clear();
+        TempDir folder;
+        const fs::path resources = fs::path(folder / "Resources");
+        const fs::path bundled = resources / "factory samples" / "Brenik" / "Bank";
+        const fs::path shared = fs::path(folder / "factory");
+        writeText(bundled / "Samples.img", "samples");
+        writeText(bundled / "Meta.img", "meta");
+        ASSERT_TRUE(
+            fnd::writeDigestList(bundled.string(), {"Samples.img", "Meta.img"}, fnd::kDigestListName));
+        writeText(bundled / "Samples.img", c.bundled);
+        if (c.installed)
+            writeText(shared / "Brenik/Bank/Samples.img", c.installed);
+
+        testing::internal::CaptureStderr();
+        installPadFactorySamples("Brenik", resources.string(), shared.string());
+        const std::string said = testing::internal::GetCapturedStderr();
+        const fs::path copy = shared / "Brenik/Bank/Samples.img";
+        EXPECT_EQ(fs::exists(copy), c.after != nullptr);
+        if (c.after) {
+            EXPECT_EQ(readText(copy), c.after);
+        }
+        EXPECT_EQ(readText(shared / "Brenik/Bank/Meta.img"), "meta");
+        EXPECT_FALSE(fs::exists(shared / "Brenik/Bank" / fnd::kDigestListName));
+        const std::vector<std::string> problems = LoadProblems::all();
+        ASSERT_EQ(problems.size(), c.problem ? 1u : 0u) << said;
+        if (c.problem) {
+            EXPECT_NE(problems[0].find((bundled / "Samples.img").string() + " is damaged"), std::string::npos)
+                << problems[0];
+            EXPECT_NE(said.find(problems[0]), std::string::npos) << said;
+        }
+    }
+    LoadProblems::clear();
 }
 
 TEST(PadFactorySamples, MissingArgumentsOrBundleFolderChangeNothing) {

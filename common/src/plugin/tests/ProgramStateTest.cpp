@@ -116,6 +116,55 @@ TEST(ProgramStateText, BringsRestoredNumbersIntoRange) {
     EXPECT_FALSE(restored->controlChangeMap) << "a malformed map keeps the current one";
 }
 
+// A member of a kind this version never writes is named among the wrong kinds (the audio
+// unit refuses such a state); a number out of range is only clamped or passed over, with a
+// warning naming it.
+TEST(ProgramStateText, NamesMembersOfTheWrongKindApartFromNumbersOutOfRange) {
+    const std::string valid = R"("param":{"0":0.5,"1":0.5},"id_param":{"0":"0","1":"0"})";
+    const struct {
+        const char* members;
+        const char* field;
+        bool wrongKind;
+    } cases[] = {
+        {R"("param":{"0":"loud","1":0.5},"id_param":{"0":"0","1":"0"})", "param.0", true},
+        {R"("param":[0.5,0.5],"id_param":{"0":"0","1":"0"})", "param", true},
+        {R"("param":{"0":0.5,"1":0.5},"id_param":{"0":"0","1":7})", "id_param.1", true},
+        {R"("program_param":{"name":"A","number":"x","bank":0},)", "program_param.number", true},
+        {R"("program_param":{"name":3,"number":0,"bank":0},)", "program_param.name", true},
+        {R"("program_param":"x",)", "program_param", true},
+        {R"("cc_map":{"x":1},)", "cc_map.x", true},
+        {R"("cc_map":{"7":"x"},)", "cc_map.7", true},
+        {R"("cc_map":[1],)", "cc_map", true},
+        {R"("pitch_bend":"x",)", "pitch_bend", true},
+        {R"("scale_param":{"type":"x"},)", "scale_param.type", true},
+        {R"("controller_param":[],)", "controller_param", true},
+        {R"("param":{"0":1e308,"1":0.5},"id_param":{"0":"0","1":"0"})", "param.0", false},
+        {R"("program_param":{"name":"A","number":-5,"bank":0},)", "program_param.number", false},
+        {R"("cc_map":{"999":1},)", "cc_map.999", false},
+        {R"("cc_map":{"7":99999},)", "cc_map.7", false},
+        {R"("pitch_bend":2,)", "pitch_bend", false},
+        {R"("scale_param":{"type":99},)", "scale_param.type", false},
+    };
+    for (const auto& c : cases) {
+        const std::string members = c.members;
+        const std::string text = "{" + members + (members.back() == ',' ? valid : "") + "}";
+        const auto restored = KernelProgramState::read(bytesOf(text), 2);
+        ASSERT_TRUE(restored) << text;
+        const std::string quotedField = std::string("\"") + c.field + "\"";
+        EXPECT_EQ(restored->wrongKind.size(), c.wrongKind ? 1u : 0u) << text;
+        if (c.wrongKind && !restored->wrongKind.empty()) {
+            EXPECT_NE(restored->wrongKind[0].find(quotedField), std::string::npos) << restored->wrongKind[0];
+        }
+        ASSERT_EQ(restored->warnings.size(), 1u) << text;
+        EXPECT_NE(restored->warnings[0].find(quotedField), std::string::npos) << restored->warnings[0];
+    }
+    // An entry naming a parameter the instrument lacks is left out of the map restored.
+    const auto restored =
+        KernelProgramState::read(bytesOf("{\"cc_map\":{\"7\":99999,\"8\":1}," + valid + "}"), 2);
+    ASSERT_TRUE(restored && restored->controlChangeMap);
+    EXPECT_EQ((*restored->controlChangeMap)["cc_map"], json({{"8", 1}}));
+}
+
 TEST(ProgramStateText, RefusesTextThatIsNoJsonObject) {
     for (const char* text : {"", "{", "[1,2]", "\"text\"", "{\"param\":}"})
         EXPECT_FALSE(KernelProgramState::read(bytesOf(text), 2)) << text;

@@ -414,8 +414,8 @@ TEST(SorvikAUv3, RefusesTheStateOfAnotherComponentAndKeepsItsOwn) {
 namespace {
 
 // Program state of another instrument inside this one's own wrapper (its own base entries)
-// holds another number of parameter values: it is refused naming the member, and nothing
-// changes.
+// holds another number of parameter values, or a member of another kind: it is refused naming
+// the member, and nothing changes.
 TEST(SorvikAUv3, RefusesAnotherInstrumentsProgramState) {
     const au::ComponentDescription own{au::kAudioUnitType_MusicDevice, au::fourCharCode("Dall"),
                                        au::fourCharCode("Srvk")};
@@ -448,6 +448,27 @@ TEST(SorvikAUv3, RefusesAnotherInstrumentsProgramState) {
         EXPECT_NE(error.find("another instrument's data"), std::string::npos) << error;
         renderOnce();
         EXPECT_EQ(kernelJson(unit->fullState()), kernelJson(before)) << count;
+    }
+
+    // A member of a kind this version never writes is refused naming it, and nothing changes.
+    const struct {
+        const char* field;
+        nlohmann::json::json_pointer at;
+        nlohmann::json value;
+    } wrongKinds[] = {
+        {"param.1", nlohmann::json::json_pointer("/param/1"), "loud"},
+        {"program_param.number", nlohmann::json::json_pointer("/program_param/number"), "x"},
+        {"cc_map.x", nlohmann::json::json_pointer("/cc_map/x"), 1},
+    };
+    for (const auto& c : wrongKinds) {
+        nlohmann::json odd = kernelJson(before);
+        odd["param"]["0"] = 0.75;
+        odd[c.at] = c.value;
+        std::string error;
+        EXPECT_FALSE(unit->restoreFullState(withKernel(odd), error)) << c.field;
+        EXPECT_NE(error.find(std::string("\"") + c.field + "\""), std::string::npos) << error;
+        renderOnce();
+        EXPECT_EQ(kernelJson(unit->fullState()), kernelJson(before)) << c.field;
     }
 }
 

@@ -357,12 +357,18 @@ TEST_F(BrenikInProcess, AStateRestoredIntoAFreshInstanceRendersAsItWasSaved) {
 
 namespace {
 
-// A bundle whose sample bank's metadata is all 0xFF or all zeros (the samples linked from
-// the built one): the copy in the home is made from it and cannot be read, so the render
-// fails naming the bank instead of playing silence, and writes nothing.
-TEST(BrenikHostRender, AnUnreadableSampleBankFailsTheRenderByName) {
+// A bundle whose sample bank holds a damaged file (metadata all 0xFF or all zeros, samples of
+// noise; the rest linked from the built one): the file does not match the digest its
+// generator wrote, so it is not installed, and the render fails naming it instead of playing
+// silence or noise, and writes nothing.
+TEST(BrenikHostRender, ADamagedSampleBankFailsTheRenderByName) {
     namespace fs = std::filesystem;
-    for (const char fill : {'\xff', '\0'}) {
+    const struct {
+        const char* file;
+        char fill; // 'r': random bytes
+    } cases[] = {{"BankMetaData.img", '\xff'}, {"BankMetaData.img", '\0'}, {"Samples00.img", 'r'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
         TempDir folder;
         const fs::path built = fs::path(BRENIK_EXTENSIONS_DIR) / "BrenikAUv3";
         const fs::path bundle = folder / "extensions/BrenikAUv3";
@@ -375,11 +381,19 @@ TEST(BrenikHostRender, AnUnreadableSampleBankFailsTheRenderByName) {
                     fs::create_symlink(entry.path(), to / entry.path().filename());
         };
         fs::path at;
-        for (const fs::path& part : bank / "BankMetaData.img") {
+        for (const fs::path& part : bank / c.file) {
             linkAll(built / at, bundle / at, part);
             at /= part;
         }
-        std::ofstream(bundle / at, std::ios::binary) << std::string(fs::file_size(built / at), fill);
+        std::string bytes(fs::file_size(built / at), c.fill);
+        if (c.fill == 'r') {
+            uint32_t seed = 12345;
+            for (char& b : bytes) {
+                seed = seed * 1664525u + 1013904223u;
+                b = char(seed >> 24);
+            }
+        }
+        std::ofstream(bundle / at, std::ios::binary) << bytes;
         host::test::MidiTrack phrase;
         phrase.tempo(0, 500000).event(0, {0x90, 69, 100}).event(480, {0x80, 69, 0}).end(0);
         const auto midi = host::test::midiFile(0, 480, {phrase});
@@ -393,9 +407,10 @@ TEST(BrenikHostRender, AnUnreadableSampleBankFailsTheRenderByName) {
         std::ifstream in(folder / "log.txt");
         const std::string output{std::istreambuf_iterator<char>(in), {}};
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output;
-        EXPECT_NE(output.find("cannot sound as asked: Brenik: the sample bank "), std::string::npos)
+        EXPECT_NE(output.find("cannot sound as asked: Brenik: the factory sample " + (bundle / at).string() +
+                              " is damaged"),
+                  std::string::npos)
             << output;
-        EXPECT_NE(output.find("BankMetaData.img cannot be read"), std::string::npos) << output;
         EXPECT_FALSE(fs::exists(folder / "out.wav"));
     }
 }

@@ -54,6 +54,14 @@ public:
         std::vector<std::tuple<int, int, tagPATCH_BRENIK>> patches;
         std::vector<std::tuple<int, int, tagmvblockbrenik>> waveSeqs;
         std::vector<BrenikLibraryGlobals> globals;
+
+        // Emptied, keeping what the lists hold room for (a fuzz target stores a library an input).
+        void clear() {
+            performances.clear();
+            patches.clear();
+            waveSeqs.clear();
+            globals.clear();
+        }
     };
 
     bool StorePerformance(int bank, int index, const progbrenik& performance) override {
@@ -93,11 +101,11 @@ public:
             waveSeqs_[size_t(bank * 32 + index)] = b;
         for (auto& g : pending.globals)
             globals.push_back(g);
-        pending = {};
+        pending.clear();
     }
     void Discard() override {
         log.push_back("discard");
-        pending = {};
+        pending.clear();
     }
     void ReportRefused(const std::string& why) override { refused.push_back(why); }
 
