@@ -177,6 +177,21 @@ Phrase padPhrase(bool coarse, int lowest, int highest) {
     return phrase;
 }
 
+Phrase patternPhrase(bool coarse, int lowest, int highest) {
+    Phrase phrase;
+    PhraseBuilder builder;
+    constexpr double kBar = 2.0; // seconds at 120 bpm
+    const double hold = coarse ? kBar / 2 : kBar;
+    phrase.denseFrom = kLeadIn;
+    double at = kLeadIn;
+    for (int key = lowest; key <= highest; ++key, at += hold)
+        builder.note(at, at + hold, key, 127);
+    phrase.playTo = at;
+    phrase.end = phrase.playTo + (coarse ? 1.0 : 2.0);
+    phrase.midi = builder.file(phrase.end);
+    return phrase;
+}
+
 Phrase pedalPhrase(bool coarse) {
     const double scale = coarse ? 0.5 : 1.0;
     Phrase phrase;
@@ -216,12 +231,12 @@ constexpr double kComparedHold = 0.25, kComparedWindow = 0.3, kComparedGap = 1.5
 
 } // namespace
 
-Phrase firstNotePhrase(bool coarse, int key) {
+Phrase firstNotePhrase(bool coarse, int key, double at) {
     Phrase phrase;
     PhraseBuilder builder;
-    builder.note(0.0, kComparedHold, key, 100);
-    phrase.first = {0.0, kComparedWindow};
-    phrase.playTo = kComparedHold;
+    builder.note(at, at + kComparedHold, key, 100);
+    phrase.first = {at, at + kComparedWindow};
+    phrase.playTo = at + kComparedHold;
     phrase.end = phrase.playTo + (coarse ? 0.2 : 0.5);
     phrase.midi = builder.file(phrase.end);
     return phrase;
@@ -476,15 +491,20 @@ Measures measure(const Renders& renders, bool coarse, const Phrase* given) {
     }
     m.tailAtCap = reference.seconds() >= phrase.end + kHostTailCap - 0.01;
     m.stop = hardStop(reference);
-    // The note struck at the first frame against the same note struck at kLeadIn (a kit's
-    // plain note, a synthesizer's controller phrase with the wheel at 0), and the controller
-    // at 40 from the first frame against that plain note.
+    // The note struck at the first frame (after --program, and after --state) against the same
+    // note struck kSoonAfterFirst later and held as long; the controller at 40 from the first
+    // frame against the note struck at kLeadIn (a kit's plain note, else the controller
+    // phrase's note with the wheel at 0).
     const Window first = firstNotePhrase(coarse, renders.key).first;
     const Window later = firstControllerPhrase(coarse, -1, renders.key).first;
     const Render* plain = renders.later != nullptr ? renders.later : renders.plain;
     if (renders.first != nullptr && plain != nullptr) {
         m.firstNoteDb = rmsDb(*renders.first, {first});
         m.laterNoteDb = rmsDb(*plain, {later});
+        m.stateNoteDb = renders.stateFirst != nullptr ? rmsDb(*renders.stateFirst, {first}) : m.firstNoteDb;
+        m.soonNoteDb = renders.soon != nullptr
+                           ? rmsDb(*renders.soon, {firstNotePhrase(coarse, renders.key, kSoonAfterFirst).first})
+                           : m.laterNoteDb;
     }
     if (plain != nullptr && m.laterNoteDb > -60.0) {
         if (renders.volume != nullptr)
@@ -557,9 +577,15 @@ std::vector<std::string> failures(const Measures& m, const Limits& limits) {
         std::snprintf(line, sizeof line, "mean %.4f during play", m.playMean);
         out.push_back(line);
     }
-    if (m.laterNoteDb > -60.0 && m.firstNoteDb < m.laterNoteDb - 6.0) {
-        std::snprintf(line, sizeof line, "first-frame note plays at %.1f dB, the same note later at %.1f dB",
-                      m.firstNoteDb, m.laterNoteDb);
+    if (m.soonNoteDb > -60.0 && m.firstNoteDb < m.soonNoteDb - 6.0) {
+        std::snprintf(line, sizeof line, "first-frame note plays at %.1f dB, the same note 10 ms later at %.1f dB",
+                      m.firstNoteDb, m.soonNoteDb);
+        out.push_back(line);
+    }
+    if (m.soonNoteDb > -60.0 && m.stateNoteDb < m.soonNoteDb - 6.0) {
+        std::snprintf(line, sizeof line,
+                      "first-frame note after --state plays at %.1f dB, the same note 10 ms later at %.1f dB",
+                      m.stateNoteDb, m.soonNoteDb);
         out.push_back(line);
     }
     // CC 7 or 11 at 40 is a drop of 8 to 20 dB, whatever the instrument's curve.

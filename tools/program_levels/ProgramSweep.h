@@ -66,9 +66,15 @@ Phrase pedalPhrase(bool coarse);
 // wheel at 127 and CC 74 at 20 and 110 are compared with).
 Phrase controllerPhrase(bool coarse, int controller, int value);
 
-// The note `key` struck at the very first frame (velocity 100): a program or state the host
-// loads before the render lands before it, so it plays as the same note struck at kLeadIn.
-Phrase firstNotePhrase(bool coarse, int key);
+// The note `key` struck at the very first frame (velocity 100), or `at` seconds in: a program
+// or state the host loads before the render lands before it, so the note at the first frame
+// plays as the same note struck kSoonAfterFirst later (a synced MG or an arpeggiator's clock
+// has moved on little by then, as it has by kLeadIn).
+constexpr double kSoonAfterFirst = 0.01;
+Phrase firstNotePhrase(bool coarse, int key, double at = 0.0);
+// Each pattern key lowest..highest held in turn for a bar at 120 bpm (half a bar coarse) (a loop player's
+// keys that start a slot's loop), at velocity 127; the played part is its dense part.
+Phrase patternPhrase(bool coarse, int lowest, int highest);
 // `controller` set to 40 at the first frame and `key` struck at kLeadIn; with `controller`
 // negative, the plain note at kLeadIn the first note and the controllers are set against.
 Phrase firstControllerPhrase(bool coarse, int controller, int key);
@@ -139,6 +145,8 @@ struct Measures {
     // in dB and in how far it moves the spectral centroid.
     double firstNoteDb = 0.0;
     double laterNoteDb = 0.0;
+    double stateNoteDb = 0.0; // the first-frame note after --state
+    double soonNoteDb = 0.0;  // the same note kSoonAfterFirst later, both compared with it
     double volumeDrop = 100.0;
     double expressionDrop = 100.0;
     double velocityDb = 100.0;
@@ -157,11 +165,13 @@ struct Renders {
     const Render* dark = nullptr;
     const Render* bright = nullptr;
     const Render* first = nullptr;      // firstNotePhrase
+    const Render* stateFirst = nullptr; // firstNotePhrase from the state the `first` render saved
+    const Render* soon = nullptr;       // firstNotePhrase at kSoonAfterFirst (else `later`)
     const Render* later = nullptr;      // firstControllerPhrase without a controller (else `plain`)
     const Render* volume = nullptr;     // firstControllerPhrase of CC 7
     const Render* expression = nullptr; // firstControllerPhrase of CC 11
     const Render* velocity = nullptr;   // velocityPhrase
-    const Render* song = nullptr;       // songPhrase
+    const Render* song = nullptr;       // songPhrase (a kit's patternPhrase)
     int key = 69;                       // the key of the first-note, controller and velocity phrases
 };
 // `phrase` is the reference render's phrase: referencePhrase(coarse) when null.

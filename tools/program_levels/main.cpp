@@ -6,7 +6,8 @@
 //       renders every program of each extension (`sorvik-host programs <Name>`) and checks
 //       loudness, headroom on the dense chord and, unless --levels-only, the pedal pressed
 //       at the first frame, onset bursts, DC, that the mod wheel and CC 74 change the
-//       sound, the note struck at the first frame, velocity (unless `sorvik-host about`
+//       sound, the note struck at the first frame after --program and after --state (the
+//       state the first render saved), velocity (unless `sorvik-host about`
 //       says the engine hears none), song-dense playing below full scale and a tail that
 //       ends before the host's cap; --faults prints only the programs that fail; exit
 //       status 1 when one fails.
@@ -25,8 +26,11 @@
 //       --keys LOW-HIGH sweeps pad kits played on those keys (padPhrase: each key in turn,
 //       then the drum groove): loudness, the groove's headroom, DC during play, the silent
 //       tail, its end before the host's cap and no hard stop at a hit's end from that
-//       render; the first key struck at the first frame, CC 7 and CC 11 set at the first
-//       frame, and velocity, each from a render of its own.
+//       render; the first key struck at the first frame (after --program and after --state),
+//       CC 7 and CC 11 set at the first frame, and velocity, each from a render of its own.
+//       --pattern-keys LOW-HIGH: a kit whose keys LOW..HIGH start its own patterns (a loop
+//       player's loop keys) plays each of them held in turn, which must stay below full
+//       scale as song-dense playing does.
 //       An engine framework (ZoltryPlugin) is swept through `programs-framework` and
 //       `render-framework` (its combinations too, as c<BANK:N>), in a home of the sweep's
 //       own that the host installs the framework's factory data into; its renders must
@@ -103,6 +107,9 @@ struct Options {
     bool onlyFaults = false;
     int lowestKey = 0, highestKey = -1; // --keys: pad kits played on these keys
     bool kit() const { return highestKey >= lowestKey; }
+    // --pattern-keys: a kit's keys that start its own patterns, its song-dense playing
+    int lowestPattern = 0, highestPattern = -1;
+    bool patterns() const { return highestPattern >= lowestPattern; }
     std::string known, writeKnown;
     std::string digests, writeDigests;
     std::vector<std::string> names;
@@ -118,7 +125,8 @@ std::string hostCommand(const Options& options, const std::string& name) {
 // The kind of a fault line of failures(): what a known-faults file names.
 std::string faultKind(const std::string& fault) {
     for (const char* kind :
-         {"loudness", "dense chord", "pedal", "the mod wheel", "CC 74", "onset burst", "first-frame note",
+         {"loudness", "dense chord", "pedal", "the mod wheel", "CC 74", "onset burst",
+          "first-frame note after --state", "first-frame note",
           "CC 7 ", "CC 11 ", "velocity", "song-dense", "tail still sounds", "hard stop"}) {
         const std::string_view stem = kind;
         if (fault.starts_with(stem))
@@ -209,9 +217,12 @@ bool writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 
 // One render of a program: its phrase, the rate and the file it goes to.
 struct RenderJob {
+    RenderJob(fs::path midi, int rate, fs::path out) : midi(std::move(midi)), rate(rate), out(std::move(out)) {}
     fs::path midi;
     int rate = kSampleRate;
     fs::path out;
+    fs::path state;     // restored in place of the program when set
+    fs::path saveState; // where the render saves its state, when set
 };
 
 // The jobs' renders once every render went well (`all`), the first that cannot be read
@@ -226,6 +237,8 @@ std::optional<std::vector<Render>> readRenders(const std::vector<RenderJob>& job
                 renders.push_back(std::move(*render));
         }
         fs::remove(job.out);
+        if (!job.saveState.empty())
+            fs::remove(job.saveState);
     }
     if (!all)
         return std::nullopt;
@@ -257,9 +270,17 @@ std::optional<std::vector<Render>> renderProgram(const Options& options, const s
     }
     {
         std::ofstream file(list, std::ios::binary);
-        for (const RenderJob& job : jobs)
-            file << name << "\t--program\t" << id << "\t--rate\t" << job.rate << "\t--midi\t"
-                 << job.midi.string() << "\t--out\t" << job.out.string() << "\n";
+        for (const RenderJob& job : jobs) {
+            file << name;
+            if (job.state.empty())
+                file << "\t--program\t" << id;
+            else
+                file << "\t--state\t" << job.state.string();
+            if (!job.saveState.empty())
+                file << "\t--save-state\t" << job.saveState.string();
+            file << "\t--rate\t" << job.rate << "\t--midi\t" << job.midi.string() << "\t--out\t"
+                 << job.out.string() << "\n";
+        }
         if (!file) {
             error = "cannot write " + list.string();
             return std::nullopt;
@@ -306,11 +327,15 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
         // A kit is played by hand: it has no pedal or wheel, and its groove is its dense part.
         phrases.insert(phrases.end(), {
                                           {"first", firstNotePhrase(options.coarse, key)},
+                                          {"soon", firstNotePhrase(options.coarse, key, kSoonAfterFirst)},
                                           {"later", firstControllerPhrase(options.coarse, -1, key)},
                                           {"volume", firstControllerPhrase(options.coarse, 7, key)},
                                           {"expression", firstControllerPhrase(options.coarse, 11, key)},
                                           {"velocity", velocityPhrase(options.coarse, key)},
                                       });
+        if (options.patterns())
+            phrases.push_back(
+                {"song", patternPhrase(options.coarse, options.lowestPattern, options.highestPattern)});
     } else {
         phrases.insert(phrases.end(), {
                                           {"pedal", pedalPhrase(options.coarse)},
@@ -319,9 +344,18 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
                                           {"dark", controllerPhrase(options.coarse, 74, 20)},
                                           {"bright", controllerPhrase(options.coarse, 74, 110)},
                                           {"first", firstNotePhrase(options.coarse, key)},
+                                          {"soon", firstNotePhrase(options.coarse, key, kSoonAfterFirst)},
                                           {"velocity", velocityPhrase(options.coarse, key)},
                                           {"song", songPhrase(options.coarse)},
                                       });
+    }
+    // The first note again, from the state the first note's render saved in place of the
+    // program (a framework's renders take no state).
+    if (!frameworkNamed(name)) {
+        const auto first =
+            std::find_if(phrases.begin(), phrases.end(), [](const auto& p) { return p.first == "first"; });
+        Phrase again = first->second;
+        phrases.insert(first + 1, {"state", std::move(again)});
     }
     for (const auto& [stem, phrase] : phrases)
         writeBytes(folder / (stem + ".mid"), phrase.midi);
@@ -336,9 +370,15 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
         for (size_t i = next++; i < programs.size(); i = next++) {
             Result& result = results[i];
             std::vector<RenderJob> jobs;
-            for (size_t p = 0; p < count; ++p)
+            const fs::path state = folder / (stem + "-state.json");
+            for (size_t p = 0; p < count; ++p) {
                 jobs.push_back({folder / (phrases[p].first + ".mid"), kSampleRate,
                                 folder / (stem + "-" + phrases[p].first + ".wav")});
+                if (phrases[p].first == "state")
+                    jobs.back().state = state;
+                if (p + 1 < count && phrases[p + 1].first == "state")
+                    jobs.back().saveState = state;
+            }
             // The full phrase at 48 kHz is the reference render already made; the other
             // rate plays the coarse phrase, which keeps the dense chord at half the cost.
             const size_t other = jobs.size();
@@ -370,6 +410,8 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
                                           {"dark", &set.dark},
                                           {"bright", &set.bright},
                                           {"first", &set.first},
+                                          {"state", &set.stateFirst},
+                                          {"soon", &set.soon},
                                           {"later", &set.later},
                                           {"volume", &set.volume},
                                           {"expression", &set.expression},
@@ -590,8 +632,8 @@ int sweep(const Options& given) {
                 r.measures.playMean, r.measures.tailMean, r.measures.wheel, r.measures.brightness);
             if (options.playing)
                 std::printf(
-                    ", first note %.1f/%.1f dB, CC 7/11 %.1f/%.1f dB, velocity %.1f dB %.2f, song %.3f",
-                    r.measures.firstNoteDb, r.measures.laterNoteDb, r.measures.volumeDrop,
+                    ", first note %.1f/%.1f/%.1f dB, CC 7/11 %.1f/%.1f dB, velocity %.1f dB %.2f, song %.3f",
+                    r.measures.firstNoteDb, r.measures.stateNoteDb, r.measures.soonNoteDb, r.measures.volumeDrop,
                     r.measures.expressionDrop, r.measures.velocityDb, r.measures.velocityTone,
                     double(r.measures.songPeak));
             if (!faults.empty()) {
@@ -862,11 +904,12 @@ int main(int argc, char** argv) {
             options.writeDigests = value();
         else if (arg == "--playing-only")
             options.levels = false;
-        else if (arg == "--keys") {
+        else if (arg == "--keys" || arg == "--pattern-keys") {
             const std::string keys = value();
-            if (std::sscanf(keys.c_str(), "%d-%d", &options.lowestKey, &options.highestKey) != 2 ||
-                options.lowestKey < 0 || options.highestKey > 127 || options.highestKey < options.lowestKey) {
-                std::fprintf(stderr, "program-levels: --keys wants LOW-HIGH within 0-127\n");
+            int& low = arg == "--keys" ? options.lowestKey : options.lowestPattern;
+            int& high = arg == "--keys" ? options.highestKey : options.highestPattern;
+            if (std::sscanf(keys.c_str(), "%d-%d", &low, &high) != 2 || low < 0 || high > 127 || high < low) {
+                std::fprintf(stderr, "program-levels: %s wants LOW-HIGH within 0-127\n", arg.c_str());
                 return 2;
             }
         } else

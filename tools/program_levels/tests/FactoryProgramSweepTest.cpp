@@ -1,6 +1,7 @@
 // Every factory program of every synthesizer through program-levels' sweep, on the
 // extensions of this build: loudness within its band and headroom on the dense chord; and,
-// apart, the playing checks (pedal at the first frame, onset bursts, DC, mod wheel, CC 74).
+// apart, the playing checks (pedal at the first frame, onset bursts, DC, mod wheel, CC 74, the
+// note at the first frame after --program and after --state, velocity, song-dense playing).
 // The levels case also compares every program's renders at 48 and 44.1 kHz with the
 // committed digest list.
 // The pad instruments' and drum machines' programs on their keys: loudness, the headroom of a
@@ -65,11 +66,13 @@ INSTANTIATE_TEST_SUITE_P(Synthesizers, FactoryProgramSweep, ::testing::ValuesIn(
                              return std::string(info.param);
                          });
 
-// An instrument of pads or lanes, and the keys they answer; whether its renders are listed.
+// An instrument of pads or lanes, and the keys they answer; whether its renders are listed;
+// the keys that start its own patterns, when it has them.
 struct DrumMachine {
     const char* name;
     const char* keys;
     bool listed = false;
+    const char* patterns = nullptr;
 };
 
 // The pad instruments answer notes 36 to 51, as the validation suite plays them; Xandel's
@@ -95,18 +98,20 @@ INSTANTIATE_TEST_SUITE_P(PadInstruments, FactoryKitSweep, ::testing::ValuesIn(kP
 
 // The drum machines answer one note per voice or lane from 36: Ismer 36 to 39, Cadrix 36 to 43,
 // Eltrum 36 to 39; their renders are listed as well. The loop player's notes 36 to 51 play the
-// first sixteen slices of its note slot's loop, listed too.
+// first sixteen slices of its note slot's loop, listed too; its loop keys 28 to 35 play its
+// slots' loops, each held in turn below full scale.
 const DrumMachine kDrumMachines[] = {
-    {"Ismer", "36-39"}, {"Cadrix", "36-43"}, {"Eltrum", "36-39"}, {"Medrin", "36-51"}};
+    {"Ismer", "36-39"}, {"Cadrix", "36-43"}, {"Eltrum", "36-39"}, {"Medrin", "36-51", false, "28-35"}};
 
 class FactoryDrumKitSweep : public ::testing::TestWithParam<DrumMachine> {};
 
 TEST_P(FactoryDrumKitSweep, EveryKitAtTheReferenceLoudnessWithTheGroovesHeadroomNoDcAndAsListed) {
     std::string output;
+    std::string checks = std::string("--keys ") + GetParam().keys;
+    if (GetParam().patterns != nullptr)
+        checks += std::string(" --pattern-keys ") + GetParam().patterns;
     EXPECT_EQ(sweep(GetParam().name,
-                    std::string("--keys ") + GetParam().keys + " --digests '" + SOURCE_DIR +
-                        "/tools/program_levels/render_digests.txt'",
-                    output),
+                    checks + " --digests '" + SOURCE_DIR + "/tools/program_levels/render_digests.txt'", output),
               0)
         << output;
 }

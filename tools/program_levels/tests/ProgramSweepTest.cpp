@@ -315,8 +315,13 @@ TEST(ProgramSweepMeasures, FirstFrameVelocitySongAndTailFaultsAreNamed) {
         bool velocityHeard = true;
     };
     const Case cases[] = {
-        {"a silent first note", [](Measures& m) { m.firstNoteDb = -200.0, m.laterNoteDb = -24.0; },
-         "first-frame note"},
+        {"a silent first note", [](Measures& m) { m.firstNoteDb = -200.0, m.soonNoteDb = -24.0; },
+         "first-frame note plays"},
+        {"a silent first note after --state",
+         [](Measures& m) { m.stateNoteDb = -200.0, m.soonNoteDb = -24.0; }, "first-frame note after --state"},
+        {"a first note as quiet as the note 10 ms later",
+         [](Measures& m) { m.firstNoteDb = m.stateNoteDb = -40.0, m.soonNoteDb = -38.0, m.laterNoteDb = -24.0; },
+         nullptr},
         {"CC 7 ignored", [](Measures& m) { m.volumeDrop = 0.0; }, "CC 7 at 40"},
         {"CC 11 ignored", [](Measures& m) { m.expressionDrop = 0.5; }, "CC 11 at 40"},
         {"velocity unheard", [](Measures& m) { m.velocityDb = 0.5, m.velocityTone = 0.01; }, "velocity"},
@@ -361,6 +366,21 @@ TEST(ProgramSweepPhrases, TheFirstFrameNoteAndControllerStartAtFrameZero) {
     const std::vector<uint8_t> start(cc.begin() + 29, cc.begin() + 37);
     EXPECT_EQ(start, (std::vector<uint8_t>{0x00, 0xB0, 11, 40, 96, 0x90, 38, 100}));
     EXPECT_DOUBLE_EQ(firstControllerPhrase(true, -1, 38).first.from, 0.1);
+    // The same note 10 ms (ten ticks at 960 a second) later, measured from there.
+    const std::vector<uint8_t> soon = firstNotePhrase(true, 36, kSoonAfterFirst).midi;
+    EXPECT_EQ(std::vector<uint8_t>(soon.begin() + 29, soon.begin() + 33), (std::vector<uint8_t>{10, 0x90, 36, 100}));
+    EXPECT_DOUBLE_EQ(firstNotePhrase(true, 36, kSoonAfterFirst).first.from, kSoonAfterFirst);
+}
+
+// A loop player's pattern keys are each held in turn for a bar (half a bar in the coarse
+// phrase), the whole of it the dense part.
+TEST(ProgramSweepPhrases, ThePatternKeysAreHeldInTurn) {
+    const Phrase phrase = patternPhrase(false, 28, 35);
+    EXPECT_DOUBLE_EQ(phrase.denseFrom, 0.1);
+    EXPECT_DOUBLE_EQ(phrase.playTo, 0.1 + 8 * 2.0);
+    const std::vector<uint8_t> start(phrase.midi.begin() + 29, phrase.midi.begin() + 33);
+    EXPECT_EQ(start, (std::vector<uint8_t>{96, 0x90, 28, 127}));
+    EXPECT_DOUBLE_EQ(patternPhrase(true, 28, 29).playTo, 0.1 + 2 * 1.0);
 }
 
 TEST(ProgramSweepPhrases, ThePedalIsDownAtTheFirstFrameAndTheNoteComesWithTheReference) {

@@ -347,6 +347,8 @@ std::vector<FactoryProgram> build() {
                                      {kXModInt, 5},
                                      {kVco2Semi, 24}},
                                     fx(kChorus, kBpmDelay)})},
+        // MG 2 steps the arpeggiator; synced to the key, the first key of a phrase plays at
+        // once instead of waiting up to a step of the free-running MG.
         {"Arp: Up/Down Sync", join({voice(kSaw, 9, kSaw, 0, kLpf12, 6.5f, 2),
                                     amp(0, 3, 2, 2),
                                     filterEg(2, 0, 3, 1, 2),
@@ -361,7 +363,8 @@ std::vector<FactoryProgram> build() {
                                      {kPatch4Src, kMg2},
                                      {kPatch4Dest, kToVco2Pitch},
                                      {kPatch4Int, 3},
-                                     {kMg2Freq, 3}},
+                                     {kMg2Freq, 3},
+                                     {kMg2KeySync, 1}},
                                     fx(kDrive, kBpmDelay)})},
         // The envelope's sweep kept short of the cutoff's own reach, so CC 74 moves the tone.
         {"Arp: Down SR4",

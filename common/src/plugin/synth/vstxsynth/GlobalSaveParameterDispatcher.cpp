@@ -66,9 +66,20 @@ int32_t GlobalSaveParameterDispatcher::Shape(int32_t g, int32_t sample) noexcept
     return b + MulShift(b, 7808, 15);
 }
 
+int32_t GlobalSaveParameterDispatcher::settledFromSilence(int32_t target) noexcept {
+    // The glide keeps g where 103 g <= 102 target < 103 g + 32,768; from below it stops at the
+    // least such g.
+    const int64_t lead = int64_t(target) * 102 - 32768;
+    return lead < 0 ? 0 : int32_t(lead / 103 + 1);
+}
+
 void GlobalSaveParameterDispatcher::process(int32_t** channels, int frames) noexcept {
     int32_t* left = channels[0];
     int32_t* right = channels[1];
+    if (fresh_ && frames > 0) {
+        fresh_ = false;
+        current_ = settledFromSilence(target_);
+    }
     for (int f = 0; f < frames; ++f) {
         current_ = (target_ * 102 + current_ * 32665) >> 15;
         const ptrdiff_t at = ptrdiff_t(f) * stride_;

@@ -31,7 +31,12 @@ public:
     const ParameterDescription* getParameterDescription(int32_t id) override;
     int32_t getIdFromName(const std::string& name) override;
 
+    // A stage's first frames start at the gain its glide from silence settles at for the
+    // target then set, so a hit at the first frame plays at the kit's level; from there on
+    // the gain glides.
     void process(int32_t** channels, int frames) noexcept override;
+    // Where the glide from 0 towards `target` stops: the least gain the glide leaves as it is.
+    static int32_t settledFromSilence(int32_t target) noexcept;
 
     int32_t target() const noexcept { return target_; }
     int32_t current() const noexcept { return current_; }
@@ -44,6 +49,7 @@ private:
     int stride_;
     int32_t target_ = 0;
     int32_t current_ = 0;
+    bool fresh_ = true; // no frame processed yet
 };
 
 } // namespace velmar::sorvik::plugin::cadrix

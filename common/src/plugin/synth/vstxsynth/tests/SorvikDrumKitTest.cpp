@@ -72,6 +72,30 @@ TEST(SorvikDrumKit, MasterTableAndGlide) {
     EXPECT_EQ(Master::Shape(15907, 0), 0);
 }
 
+// A fresh stage starts where its glide from silence would stop, so a hit at the very first
+// frame after a program sets "Master OUT" plays at the kit's level, not faded in; later
+// changes glide.
+TEST(SorvikDrumKit, AFreshMasterStageStartsAtItsSettledGain) {
+    using Master = velmar::sorvik::plugin::cadrix::GlobalSaveParameterDispatcher;
+    for (int index = 0; index < 128; ++index) {
+        int32_t target = Master::masterTable()[size_t(index)], glided = 0;
+        for (int i = 0; i < 20000; ++i)
+            glided = (target * 102 + glided * 32665) >> 15;
+        EXPECT_EQ(Master::settledFromSilence(target), glided) << index;
+    }
+    Master master(4);
+    int32_t value = 101;
+    master.setParameter(0, value);
+    std::vector<int32_t> frames(4 * 64, 0);
+    int32_t* channels[2] = {frames.data() + 2, frames.data() + 3};
+    master.process(channels, 1);
+    EXPECT_EQ(master.current(), 15907);
+    value = 127;
+    master.setParameter(0, value);
+    master.process(channels, 1);
+    EXPECT_EQ(master.current(), (32690 * 102 + 15907 * 32665) >> 15) << "a later change glides";
+}
+
 TEST(SorvikDrumKit, SilentWithoutNotesAndUntilMasterOutIsSet) {
     DrumBundle bundle(EightDrums());
     SorvikDrumKit kit(44100.0f, bundle.rom(), 8, 264600);
