@@ -336,7 +336,11 @@ std::vector<KitPlan> factoryKits(const LaneDrumSettings& settings, const std::ve
                 lane.gate = hat || category == kTonal || category == kBass;
                 lane.envelopeTime = lane.gate ? 40 + 15 * v : 127 - 6 * ((v + l) % 4);
                 lane.reverse = (s == 6 && l == 2) || (s == 4 && v == 2 && l == 3);
-                lane.send = l == 1 || l == 2 || l == 3 || (v % 2 == 0 && l == 4) || s >= 4;
+                // A slicer cuts the whole kit, so every lane goes through it: a voice taking over
+                // from a dry lane glides its routing over its first frames, and its attack would
+                // pass the closed gate.
+                lane.send = l == 1 || l == 2 || l == 3 || (v % 2 == 0 && l == 4) || s >= 4 ||
+                            kit.effectSlot == pad::kSlicer;
                 lane.accent = v % 4 != 3;
                 kit.lanes.push_back(lane);
             }

@@ -21,12 +21,13 @@ struct KitSpec {
     bool crushed;
 };
 
-// Sample-and-hold at a third of the rate and 6-bit steps.
+// Sample-and-hold at a third of the rate and 6-bit steps. Below the first step the held value
+// stays as it is, so a decaying hit fades out rather than stepping from one step to silence.
 void crush(Mono& sound) {
     float held = 0;
     for (size_t i = 0; i < sound.size(); ++i) {
         if (i % 3 == 0)
-            held = std::round(sound[i] * 32.0f) / 32.0f;
+            held = std::fabs(sound[i]) < 1.0f / 32.0f ? sound[i] : std::round(sound[i] * 32.0f) / 32.0f;
         sound[i] = held;
     }
 }

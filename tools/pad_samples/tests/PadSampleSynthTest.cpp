@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FactorySampleSet.h"
 #include "PadSampleSynth.h"
 
 namespace {
@@ -37,6 +38,22 @@ TEST(PadSampleSynth, NormalizeTakesAwayAnOffset) {
     for (size_t i = kRate / 2; i < sound.size(); ++i)
         late += sound[i];
     EXPECT_LT(std::fabs(late / double(kRate / 2)), 1e-3);
+}
+
+// A crushed loop keeps its 6-bit steps on the loud part of each hit, but a hit's tail fades
+// out below the first step (1/32) instead of falling from it to silence in one sample.
+TEST(PadSampleSynth, ACrushedLoopsHitsFadeOutWithoutAStepToSilence) {
+    const FactorySample sample =
+        loop({"Loops/Test.wav", 120, 3, {{Hit::Kick, "x...............", 0, 1}}, 0, true});
+    float peak = 0.0f, step = 0.0f;
+    for (size_t i = 1; i < sample.frames; ++i) {
+        const float now = sample.pcm[2 * i], before = sample.pcm[2 * (i - 1)];
+        peak = std::max(peak, std::fabs(now));
+        if (now == 0.0f && before != 0.0f)
+            step = std::max(step, std::fabs(before));
+    }
+    ASSERT_GT(peak, 0.5f);
+    EXPECT_LT(step, 0.5f / 32.0f);
 }
 
 } // namespace

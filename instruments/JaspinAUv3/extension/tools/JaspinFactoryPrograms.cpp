@@ -317,10 +317,12 @@ std::vector<FactoryProgram> build() {
                {kPwmIntensity, 8},    {kMg1Freq, 4},     {kArpSwitch, 1}, {kArpMode, kUpDown},
                {kArpRange, kTwoOctaves}, {kCutoff, 6},   {kAmpD, 3},
                {kAmpS, 3},            {kAmpR, 1}})},
+        // Latched by the damper: the arpeggio plays on while the pedal is down and stops when
+        // it lifts (the latch switch would play it on after the song, where no host can stop it).
         {"Arp: Latch Gate",
          with(with(with(synced(4), fx1(kDecimator, 70, 50)), arpSpeed("1/32")),
               {{kFilterType, kVq40}, {kVco2Semi, 5},  {kVco3Level, 0}, {kVco4Level, 0},
-               {kArpSwitch, 1},      {kArpLatch, 1},  {kArpMode, kDown}, {kArpRange, kOneOctave},
+               {kArpSwitch, 1},      {kArpMode, kDown}, {kArpRange, kOneOctave},
                {kAmpEgMode, 1},      {kCutoff, 5.5f}, {kResonance, 5}, {kVolume, 10}})},
         // Effects and motion.
         {"FX: Noise Sweep",

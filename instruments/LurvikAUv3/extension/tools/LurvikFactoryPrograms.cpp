@@ -156,10 +156,11 @@ std::vector<FactoryProgram> build() {
          with(with(with(carriers(kSaw, 0, 8, 8), with(pitches(0, 12, 25), modulator(kPulse, 23, 8))),
                    with(filter(kSr4, 7.5f, 3), with(amp(0, 6, 0, 6), effects(kModDelay, kReverb)))),
               {{kVcoGain, 6}})},
+        // The gong rings on some 15 s after its key, well inside the host's tail.
         {"Bell: Dark Gong", with(with(with(carriers(kTriangle, 10, 6, 0),
                                            with(pitches(-24, -17, 0), modulator(kTriangle, -7, 8.5f))),
                                       with(with(filter(kVq40, 5, 4), {{kVcoGain, 8}, {kVolume, 10}}),
-                                           with(amp(0, 9, 0, 8), effects(kGrain, kHall)))),
+                                           with(amp(0, 9, 0, 7), effects(kGrain, kHall)))),
                                  {{kVcoGain, 10}, {kVco3Level, 10}, {kResonance, 7}})},
         // Pads.
         {"Pad: Slow Cross",

@@ -256,8 +256,9 @@ std::vector<FactoryProgram> build() {
         {"Ring Mod Bells", 1,
          level(9.6f) + osc1(kTriangle) + osc2(kTriangle, 7, 5) + filter(kLpf24, 9) + amp(0, 6, 0, 5) +
              fx(1, kRingMod, 70, 80) + fx(2, kHallReverb, 90, 60)},
+        // The release fades the drone out over some 20 s, well inside the host's tail.
         {"Grain Drone", 1,
-         level(10, 1.1f) + osc1(kSaw) + osc2(kSaw, 7, 7) + filter(kLpf24, 5, 3) + amp(3.5f, 5, 10, 9) +
+         level(10, 1.1f) + osc1(kSaw) + osc2(kSaw, 7, 7) + filter(kLpf24, 5, 3) + amp(3.5f, 5, 10, 7) +
              fx(1, kGrainShift, 70, 80) + fx(2, kHallReverb, 120, 80)},
         {"Talking Saw", 1,
          level(3.6f) + osc1(kSaw) + osc2(kSaw, 0, 7, 10) + filter(kLpf24, 8, 1) + amp(0, 5, 10, 2) +

@@ -629,10 +629,13 @@ std::vector<FactoryProgram> build() {
                {kCutoff, 4},     {kResonance, 3},      {kEgInt, 3},         {kFilterD, 2},
                {kFilterS, 1},    {kAmpS, 8},           {kAmpR, 1},          {kFx1Type, kCompressor}},
               kArp1_8)},
+        // Latched by the damper: the spread plays on while the pedal is down and stops when it
+        // lifts (the latch switch would play it on after the song, where no host can stop it).
+        // The first key starts the step clock, so a short first note is heard at once.
         {"Arp: Latched Spread",
          with({{kVolume, 10},       {kVcoGain, 10},       {kLevelCurve, 1},    {kFilterType, kHpf},
                {kVco1Wave, kSaw},   {kVco2Wave, kSaw},    {kVco2Semi, 7},      {kVco3Level, 0},
-               {kVco4Level, 0},     {kArpSwitch, 1},      {kArpLatch, 1},      {kArpMode, kArpUpDown},
+               {kVco4Level, 0},     {kArpSwitch, 1},      {kMg2KeySync, 1},    {kArpMode, kArpUpDown},
                {kArpRange, 0},      {kUnisonVoices, 2},   {kUnisonSpread, 10}, {kCutoff, 2.5f},
                {kResonance, 3},     {kAmpD, 3},           {kAmpS, 2},          {kAmpR, 2},
                {kFx1Type, kChorus}, {kFx2Type, kModDelay}},

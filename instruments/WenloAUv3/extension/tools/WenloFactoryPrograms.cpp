@@ -344,7 +344,9 @@ std::vector<FactoryProgram> build() {
                                     arp(kArpRandom, 2, 5, 1),
                                     // The wheel deepens the bells' modulation.
                                     patch(4, kWheel, kToVco2Level, 5),
-                                    {{kVolume, 10}, {kArpLatch, 1}},
+                                    // Latched by the damper, not the latch switch: the
+                                    // bells stop when the pedal lifts.
+                                    {{kVolume, 10}},
                                     fx(kChorus, kHall)})},
         {"Arp: Up/Down Sync", join({mode(kSync, kDouble, 0),
                                     pair(1, kSaw, 9, 0, kSaw, 11, 0),
