@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "synth/Lane4.h"
 
@@ -332,41 +333,103 @@ void BrenikTG::StepRamp(float* present, const float* target, const float* step) 
     stepRamp(present, target, step);
 }
 
+// std::trunc lane by lane: values of 2^23 and above are whole already; below, the
+// truncating conversion keeps the sign of x (so -0.5 gives -0).
+[[gnu::always_inline]] static inline l4::F4 truncLanes(l4::F4 x) noexcept {
+    const l4::F4 whole = l4::ToFloat(__builtin_convertvector(x, l4::I4));
+    const l4::I4 sign = reinterpret_cast<l4::I4>(x) & l4::Splat(int32_t(0x80000000u));
+    const l4::F4 signedWhole = reinterpret_cast<l4::F4>(reinterpret_cast<l4::I4>(whole) | sign);
+    return l4::Select(l4::Abs(x) < 8388608.0f, signedWhole, x);
+}
+
 void BrenikTG::renderBlock_(VOICE_PARAM& b) noexcept {
     const Clarent::FeldaneSampleBankReader& reader = BankReader();
+    const l4::M4 liveMask = l4::LaneMask(b.laneMask) & (l4::Load(b.sounding) != 0);
+    const uint32_t live = l4::Bits(liveMask);
+    if (!live)
+        return;
     float sa[4] = {}, sb[4] = {};
-    uint32_t live = 0;
-    for (int l = 0; l < 4; ++l) {
-        if (!(b.laneMask >> l & 1) || !b.sounding[l]) continue;
-        live |= 1u << l;
+
+    // Both layers step four lanes at once while no lane reaches its zone's end; a lane that
+    // does (a loop's wrap, which may restart its siblings, or a one-shot's end) takes the
+    // lane-by-lane form below for the whole group.
+    l4::M4 fetch[2];
+    l4::F4 nextFrac[2];
+    l4::I4 nextPos[2];
+    bool ends = false;
+    for (int k = 0; k < 2; ++k) {
+        const Layer& ly = b.layer[k];
+        fetch[k] = liveMask & (l4::Load(ly.on) != 0);
+        const l4::F4 frac = l4::Load(ly.frac) + l4::Load(ly.inc);
+        const l4::I4 step = __builtin_convertvector(frac, l4::I4);
+        nextFrac[k] = frac - l4::ToFloat(step);
+        nextPos[k] = l4::Load(ly.pos) + step;
+        ends = ends || l4::Any(fetch[k] & (nextPos[k] >= l4::Load(ly.end)));
+    }
+    if (!ends) {
         for (int k = 0; k < 2; ++k) {
             Layer& ly = b.layer[k];
-            if (!ly.on[l]) continue;
-            const float value = Clarent::FeldaneSampleBankReader::InterpolateSample(reader.PinnedBlock(ly.block[l]), ly.pos[l], ly.frac[l]) / 65536.0f;
-            (k ? sb : sa)[l] = value;
-            float frac = ly.frac[l] + ly.inc[l];
-            const int step = int(frac);
-            ly.frac[l] = frac - float(step);
-            ly.pos[l] += step;
-            if (ly.pos[l] >= ly.end[l]) {
-                const int length = ly.end[l] - ly.loopStart[l];
-                if (ly.loops[l] && length > 0) {
-                    ly.pos[l] = ly.loopStart[l] + (ly.pos[l] - ly.end[l]) % length;
-                    if (b.hardSync[l] && b.slot[l] == 0)
-                        for (int s = 1; s < 4; ++s) {
-                            const int sib = b.sibling[s][l];
-                            if (sib < 0 || sib >= currentVoices_) continue;
-                            Layer& other = blockOf(sib).layer[k];
-                            if (other.loops[sib & 3] && other.on[sib & 3]) other.pos[sib & 3] = other.loopStart[sib & 3], other.frac[sib & 3] = 0.0f;
-                        }
-                } else {
-                    ly.on[l] = 0, ly.block[l] = -1;
-                    ly.pos[l] = ly.loopStart[l] = ly.end[l] = int32_t(kSilentLoop);
+            const uint32_t lanes = l4::Bits(fetch[k]);
+            if (!lanes)
+                continue;
+            // Samples outside the block (or of a block not loaded) count as 0. The pairs stay
+            // in registers: four scalar stores read back as one vector would stall.
+            int32_t first[4], second[4];
+            for (int l = 0; l < 4; ++l) {
+                first[l] = second[l] = 0;
+                if (!(lanes >> l & 1) || ly.pos[l] < 0)
+                    continue;
+                const std::span<const int32_t> samples = reader.PinnedBlock(ly.block[l]);
+                const size_t i = size_t(ly.pos[l]);
+                if (i < samples.size())
+                    first[l] = samples[i];
+                if (i + 1 < samples.size())
+                    second[l] = samples[i + 1];
+            }
+            const l4::F4 a = l4::ToFloat(l4::I4{first[0], first[1], first[2], first[3]});
+            const l4::F4 c = l4::ToFloat(l4::I4{second[0], second[1], second[2], second[3]});
+            const l4::F4 value = truncLanes(a + (c - a) * l4::Load(ly.frac)) / 65536.0f;
+            l4::Store(k ? sb : sa, l4::Select(fetch[k], value, l4::Splat(0.0f)));
+            l4::Store(ly.frac, l4::Select(fetch[k], nextFrac[k], l4::Load(ly.frac)));
+            l4::Store(ly.pos, l4::Select(fetch[k], nextPos[k], l4::Load(ly.pos)));
+        }
+    } else {
+        for (int l = 0; l < 4; ++l) {
+            if (!(live >> l & 1))
+                continue;
+            for (int k = 0; k < 2; ++k) {
+                Layer& ly = b.layer[k];
+                if (!ly.on[l])
+                    continue;
+                const float value = Clarent::FeldaneSampleBankReader::InterpolateSample(
+                                        reader.PinnedBlock(ly.block[l]), ly.pos[l], ly.frac[l]) /
+                                    65536.0f;
+                (k ? sb : sa)[l] = value;
+                float frac = ly.frac[l] + ly.inc[l];
+                const int step = int(frac);
+                ly.frac[l] = frac - float(step);
+                ly.pos[l] += step;
+                if (ly.pos[l] >= ly.end[l]) {
+                    const int length = ly.end[l] - ly.loopStart[l];
+                    if (ly.loops[l] && length > 0) {
+                        ly.pos[l] = ly.loopStart[l] + (ly.pos[l] - ly.end[l]) % length;
+                        if (b.hardSync[l] && b.slot[l] == 0)
+                            for (int s = 1; s < 4; ++s) {
+                                const int sib = b.sibling[s][l];
+                                if (sib < 0 || sib >= currentVoices_)
+                                    continue;
+                                Layer& other = blockOf(sib).layer[k];
+                                if (other.loops[sib & 3] && other.on[sib & 3])
+                                    other.pos[sib & 3] = other.loopStart[sib & 3], other.frac[sib & 3] = 0.0f;
+                            }
+                    } else {
+                        ly.on[l] = 0, ly.block[l] = -1;
+                        ly.pos[l] = ly.loopStart[l] = ly.end[l] = int32_t(kSilentLoop);
+                    }
                 }
             }
         }
     }
-    if (!live) return;
 
     stepRamp(b.cutP, b.cutT, b.cutS);
     stepRamp(b.resP, b.resT, b.resS);
