@@ -320,10 +320,14 @@ void BrenikTG::TG() noexcept {
     for (float& o : out_) o = std::clamp(o * masterGain_, -1.0f, 1.0f);
 }
 
-// StepRamp's body, kept inline in the per-sample renderer.
+// StepRamp's body, kept inline in the per-sample renderer. A ramp at its target in every
+// lane stays there, so it is passed by.
 [[gnu::always_inline]] static inline void stepRamp(float* present, const float* target,
                                                    const float* step) noexcept {
-    const l4::F4 p = l4::Load(present), t = l4::Load(target), s = l4::Load(step);
+    const l4::F4 p = l4::Load(present), t = l4::Load(target);
+    if (l4::All(p == t))
+        return;
+    const l4::F4 s = l4::Load(step);
     const l4::F4 next = p + s;
     const l4::F4 limited = l4::Select(s > 0.0f, l4::Min(next, t), l4::Max(next, t));
     l4::Store(present, l4::Select(p == t, p, limited));
