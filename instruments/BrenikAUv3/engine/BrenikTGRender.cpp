@@ -313,9 +313,10 @@ void BrenikTG::UpdateFxDModSrcEnvelope(int offset) noexcept {
 
 void BrenikTG::TG() noexcept {
     out_[0] = out_[1] = out_[2] = out_[3] = 0.0f;
+    const Clarent::FeldaneSampleBankReader& reader = BankReader();
     for (int blk = 0; blk < blockCount_; ++blk) {
         VOICE_PARAM& b = *blocks_[size_t(blk)];
-        if (b.laneMask) renderBlock_(b);
+        if (b.laneMask) renderBlock_(b, reader);
     }
     for (float& o : out_) o = std::clamp(o * masterGain_, -1.0f, 1.0f);
 }
@@ -346,8 +347,7 @@ void BrenikTG::StepRamp(float* present, const float* target, const float* step) 
     return l4::Select(l4::Abs(x) < 8388608.0f, signedWhole, x);
 }
 
-void BrenikTG::renderBlock_(VOICE_PARAM& b) noexcept {
-    const Clarent::FeldaneSampleBankReader& reader = BankReader();
+void BrenikTG::renderBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader) noexcept {
     const l4::M4 liveMask = l4::LaneMask(b.laneMask) & (l4::Load(b.sounding) != 0);
     const uint32_t live = l4::Bits(liveMask);
     if (!live)
@@ -470,5 +470,5 @@ void BrenikTG::renderBlock_(VOICE_PARAM& b) noexcept {
     const l4::F4 sums = l4::Sums(l4::Load(b.gainL) * out, l4::Load(b.gainR) * out, route1, route2);
     *b.out[0] += sums[0], *b.out[1] += sums[1], *b.out[2] += sums[2], *b.out[3] += sums[3];
     for (int l = 0; l < 4; ++l)
-        if (live >> l & 1) *scopePtr_[b.display[l] & 31] += out[l];
+        if (live >> l & 1) scope_[b.display[l] & 31][scopeSample_] += out[l];
 }
