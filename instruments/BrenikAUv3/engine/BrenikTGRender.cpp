@@ -352,6 +352,18 @@ void BrenikTG::renderBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRead
     const uint32_t live = l4::Bits(liveMask);
     if (!live)
         return;
+    // The ramps first: a layer whose gain or cross-fade is 0 after its step adds nothing
+    // (a signed zero at most, which no later step turns into a value), so its samples are
+    // not read.
+    stepRamp(b.cutP, b.cutT, b.cutS);
+    stepRamp(b.resP, b.resT, b.resS);
+    stepRamp(b.ampP, b.ampT, b.ampS);
+    stepRamp(b.gainP[0], b.gainT[0], b.gainS[0]);
+    stepRamp(b.gainP[1], b.gainT[1], b.gainS[1]);
+    stepRamp(b.envP, b.envT, b.envS);
+    stepRamp(b.fadeP[0], b.fadeT[0], b.fadeS[0]);
+    stepRamp(b.fadeP[1], b.fadeT[1], b.fadeS[1]);
+    stepRamp(b.mixP, b.mixT, b.mixS);
     float sa[4] = {}, sb[4] = {};
 
     // Both layers step four lanes at once while no lane reaches its zone's end; a lane that
@@ -373,9 +385,9 @@ void BrenikTG::renderBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRead
     if (!ends) {
         for (int k = 0; k < 2; ++k) {
             Layer& ly = b.layer[k];
-            const uint32_t lanes = l4::Bits(fetch[k]);
-            if (!lanes)
+            if (!l4::Any(fetch[k]))
                 continue;
+            const uint32_t lanes = l4::Bits(fetch[k] & (l4::Load(b.gainP[k]) != 0.0f) & (l4::Load(b.fadeP[k]) != 0.0f));
             // Samples outside the block (or of a block not loaded) count as 0. The pairs stay
             // in registers: four scalar stores read back as one vector would stall.
             int32_t first[4], second[4];
@@ -434,16 +446,6 @@ void BrenikTG::renderBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRead
             }
         }
     }
-
-    stepRamp(b.cutP, b.cutT, b.cutS);
-    stepRamp(b.resP, b.resT, b.resS);
-    stepRamp(b.ampP, b.ampT, b.ampS);
-    stepRamp(b.gainP[0], b.gainT[0], b.gainS[0]);
-    stepRamp(b.gainP[1], b.gainT[1], b.gainS[1]);
-    stepRamp(b.envP, b.envT, b.envS);
-    stepRamp(b.fadeP[0], b.fadeT[0], b.fadeS[0]);
-    stepRamp(b.fadeP[1], b.fadeT[1], b.fadeS[1]);
-    stepRamp(b.mixP, b.mixT, b.mixS);
 
     const l4::M4 on = l4::LaneMask(live);
     const l4::F4 a = l4::Load(sa) * l4::Load(b.gainP[0]) * l4::Load(b.fadeP[0]);
