@@ -316,7 +316,8 @@ void BrenikTG::TG() noexcept {
     const Clarent::FeldaneSampleBankReader& reader = BankReader();
     for (int blk = 0; blk < blockCount_; ++blk) {
         VOICE_PARAM& b = *blocks_[size_t(blk)];
-        if (b.laneMask) renderBlock_(b, reader);
+        if (b.laneMask)
+            renderBlock_(b, reader);
     }
     for (float& o : out_) o = std::clamp(o * masterGain_, -1.0f, 1.0f);
 }
@@ -387,7 +388,8 @@ void BrenikTG::renderBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRead
             Layer& ly = b.layer[k];
             if (!l4::Any(fetch[k]))
                 continue;
-            const uint32_t lanes = l4::Bits(fetch[k] & (l4::Load(b.gainP[k]) != 0.0f) & (l4::Load(b.fadeP[k]) != 0.0f));
+            const uint32_t lanes =
+                l4::Bits(fetch[k] & (l4::Load(b.gainP[k]) != 0.0f) & (l4::Load(b.fadeP[k]) != 0.0f));
             // Samples outside the block (or of a block not loaded) count as 0. The pairs stay
             // in registers: four scalar stores read back as one vector would stall.
             int32_t first[4], second[4];
@@ -472,5 +474,6 @@ void BrenikTG::renderBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRead
     const l4::F4 sums = l4::Sums(l4::Load(b.gainL) * out, l4::Load(b.gainR) * out, route1, route2);
     *b.out[0] += sums[0], *b.out[1] += sums[1], *b.out[2] += sums[2], *b.out[3] += sums[3];
     for (int l = 0; l < 4; ++l)
-        if (live >> l & 1) scope_[b.display[l] & 31][scopeSample_] += out[l];
+        if (live >> l & 1)
+            scope_[b.display[l] & 31][scopeSample_] += out[l];
 }
