@@ -42,7 +42,6 @@ BrenikTG::BrenikTG(BrenikTGHost* host) : host_(host ? host : &nullHost_) {
     semitoneTable_[176] = 8.0;
     for (int k = 0; k < 128; ++k) fineTable_[size_t(k)] = std::pow(2.0, k / 1536.0);
     for (auto& slot : modSlots_) slot.store(64);
-    for (int i = 0; i < kScopeBuses; ++i) scopePtr_[i] = scope_[i];
 
     BrenikMacro::Entry e;
     e.destination[0] = 7, e.type = 3, e.a = 1.0f, e.b = 0.0f;
@@ -512,7 +511,7 @@ void BrenikTG::ProcessReplacing(float**, float** outputs, int n) noexcept {
         if (subCounter_[2] >= ms42) UpdateMixEnvelope(), subCounter_[2] -= ms42;
         UpdateVoice();
         VoiceDelayOut();
-        for (int k = 0; k < kScopeBuses; ++k) scopePtr_[k] = &scope_[k][i];
+        scopeSample_ = i;
         TG();
         for (int k = 0; k < 4; ++k)
             if (outputs && outputs[k]) outputs[k][i] = out_[k];

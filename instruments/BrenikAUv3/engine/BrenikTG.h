@@ -419,7 +419,7 @@ private:
     bool silent_() const noexcept;
     // No running wave sequence and both layers on the silent loop.
     static bool playsNothing_(const VOICE_PARAM& b, int l) noexcept;
-    void renderBlock_(VOICE_PARAM& b) noexcept;
+    void renderBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader) noexcept;
 
     BrenikTGHost nullHost_;
     BrenikTGHost* host_ = &nullHost_;
@@ -441,7 +441,7 @@ private:
 
     float out_[4] = {};
     float scope_[kScopeBuses][kSubBlock] = {};
-    float* scopePtr_[kScopeBuses] = {};
+    int scopeSample_ = 0; // the sample of the sub-block the voices add to scope_
     std::unique_ptr<BrenikBufferManager> bufferManager_;
 
     std::array<double, 177> semitoneTable_{};

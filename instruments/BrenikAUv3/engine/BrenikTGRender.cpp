@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "synth/Lane4.h"
 
@@ -312,17 +313,23 @@ void BrenikTG::UpdateFxDModSrcEnvelope(int offset) noexcept {
 
 void BrenikTG::TG() noexcept {
     out_[0] = out_[1] = out_[2] = out_[3] = 0.0f;
+    const Clarent::FeldaneSampleBankReader& reader = BankReader();
     for (int blk = 0; blk < blockCount_; ++blk) {
         VOICE_PARAM& b = *blocks_[size_t(blk)];
-        if (b.laneMask) renderBlock_(b);
+        if (b.laneMask)
+            renderBlock_(b, reader);
     }
     for (float& o : out_) o = std::clamp(o * masterGain_, -1.0f, 1.0f);
 }
 
-// StepRamp's body, kept inline in the per-sample renderer.
+// StepRamp's body, kept inline in the per-sample renderer. A ramp at its target in every
+// lane stays there, so it is passed by.
 [[gnu::always_inline]] static inline void stepRamp(float* present, const float* target,
                                                    const float* step) noexcept {
-    const l4::F4 p = l4::Load(present), t = l4::Load(target), s = l4::Load(step);
+    const l4::F4 p = l4::Load(present), t = l4::Load(target);
+    if (l4::All(p == t))
+        return;
+    const l4::F4 s = l4::Load(step);
     const l4::F4 next = p + s;
     const l4::F4 limited = l4::Select(s > 0.0f, l4::Min(next, t), l4::Max(next, t));
     l4::Store(present, l4::Select(p == t, p, limited));
@@ -332,42 +339,23 @@ void BrenikTG::StepRamp(float* present, const float* target, const float* step) 
     stepRamp(present, target, step);
 }
 
-void BrenikTG::renderBlock_(VOICE_PARAM& b) noexcept {
-    const Clarent::FeldaneSampleBankReader& reader = BankReader();
-    float sa[4] = {}, sb[4] = {};
-    uint32_t live = 0;
-    for (int l = 0; l < 4; ++l) {
-        if (!(b.laneMask >> l & 1) || !b.sounding[l]) continue;
-        live |= 1u << l;
-        for (int k = 0; k < 2; ++k) {
-            Layer& ly = b.layer[k];
-            if (!ly.on[l]) continue;
-            const float value = Clarent::FeldaneSampleBankReader::InterpolateSample(reader.PinnedBlock(ly.block[l]), ly.pos[l], ly.frac[l]) / 65536.0f;
-            (k ? sb : sa)[l] = value;
-            float frac = ly.frac[l] + ly.inc[l];
-            const int step = int(frac);
-            ly.frac[l] = frac - float(step);
-            ly.pos[l] += step;
-            if (ly.pos[l] >= ly.end[l]) {
-                const int length = ly.end[l] - ly.loopStart[l];
-                if (ly.loops[l] && length > 0) {
-                    ly.pos[l] = ly.loopStart[l] + (ly.pos[l] - ly.end[l]) % length;
-                    if (b.hardSync[l] && b.slot[l] == 0)
-                        for (int s = 1; s < 4; ++s) {
-                            const int sib = b.sibling[s][l];
-                            if (sib < 0 || sib >= currentVoices_) continue;
-                            Layer& other = blockOf(sib).layer[k];
-                            if (other.loops[sib & 3] && other.on[sib & 3]) other.pos[sib & 3] = other.loopStart[sib & 3], other.frac[sib & 3] = 0.0f;
-                        }
-                } else {
-                    ly.on[l] = 0, ly.block[l] = -1;
-                    ly.pos[l] = ly.loopStart[l] = ly.end[l] = int32_t(kSilentLoop);
-                }
-            }
-        }
-    }
-    if (!live) return;
+// std::trunc lane by lane: values of 2^23 and above are whole already; below, the
+// truncating conversion keeps the sign of x (so -0.5 gives -0).
+[[gnu::always_inline]] static inline l4::F4 truncLanes(l4::F4 x) noexcept {
+    const l4::F4 whole = l4::ToFloat(__builtin_convertvector(x, l4::I4));
+    const l4::I4 sign = reinterpret_cast<l4::I4>(x) & l4::Splat(int32_t(0x80000000u));
+    const l4::F4 signedWhole = reinterpret_cast<l4::F4>(reinterpret_cast<l4::I4>(whole) | sign);
+    return l4::Select(l4::Abs(x) < 8388608.0f, signedWhole, x);
+}
 
+void BrenikTG::renderBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader) noexcept {
+    const l4::M4 liveMask = l4::LaneMask(b.laneMask) & (l4::Load(b.sounding) != 0);
+    const uint32_t live = l4::Bits(liveMask);
+    if (!live)
+        return;
+    // The ramps first: a layer whose gain or cross-fade is 0 after its step adds nothing
+    // (a signed zero at most, which no later step turns into a value), so its samples are
+    // not read.
     stepRamp(b.cutP, b.cutT, b.cutS);
     stepRamp(b.resP, b.resT, b.resS);
     stepRamp(b.ampP, b.ampT, b.ampS);
@@ -377,6 +365,89 @@ void BrenikTG::renderBlock_(VOICE_PARAM& b) noexcept {
     stepRamp(b.fadeP[0], b.fadeT[0], b.fadeS[0]);
     stepRamp(b.fadeP[1], b.fadeT[1], b.fadeS[1]);
     stepRamp(b.mixP, b.mixT, b.mixS);
+    float sa[4] = {}, sb[4] = {};
+
+    // Both layers step four lanes at once while no lane reaches its zone's end; a lane that
+    // does (a loop's wrap, which may restart its siblings, or a one-shot's end) takes the
+    // lane-by-lane form below for the whole group.
+    l4::M4 fetch[2];
+    l4::F4 nextFrac[2];
+    l4::I4 nextPos[2];
+    bool ends = false;
+    for (int k = 0; k < 2; ++k) {
+        const Layer& ly = b.layer[k];
+        fetch[k] = liveMask & (l4::Load(ly.on) != 0);
+        const l4::F4 frac = l4::Load(ly.frac) + l4::Load(ly.inc);
+        const l4::I4 step = __builtin_convertvector(frac, l4::I4);
+        nextFrac[k] = frac - l4::ToFloat(step);
+        nextPos[k] = l4::Load(ly.pos) + step;
+        ends = ends || l4::Any(fetch[k] & (nextPos[k] >= l4::Load(ly.end)));
+    }
+    if (!ends) {
+        for (int k = 0; k < 2; ++k) {
+            Layer& ly = b.layer[k];
+            if (!l4::Any(fetch[k]))
+                continue;
+            const uint32_t lanes =
+                l4::Bits(fetch[k] & (l4::Load(b.gainP[k]) != 0.0f) & (l4::Load(b.fadeP[k]) != 0.0f));
+            // Samples outside the block (or of a block not loaded) count as 0. The pairs stay
+            // in registers: four scalar stores read back as one vector would stall.
+            int32_t first[4], second[4];
+            for (int l = 0; l < 4; ++l) {
+                first[l] = second[l] = 0;
+                if (!(lanes >> l & 1) || ly.pos[l] < 0)
+                    continue;
+                const std::span<const int32_t> samples = reader.PinnedBlock(ly.block[l]);
+                const size_t i = size_t(ly.pos[l]);
+                if (i < samples.size())
+                    first[l] = samples[i];
+                if (i + 1 < samples.size())
+                    second[l] = samples[i + 1];
+            }
+            const l4::F4 a = l4::ToFloat(l4::I4{first[0], first[1], first[2], first[3]});
+            const l4::F4 c = l4::ToFloat(l4::I4{second[0], second[1], second[2], second[3]});
+            const l4::F4 value = truncLanes(a + (c - a) * l4::Load(ly.frac)) / 65536.0f;
+            l4::Store(k ? sb : sa, l4::Select(fetch[k], value, l4::Splat(0.0f)));
+            l4::Store(ly.frac, l4::Select(fetch[k], nextFrac[k], l4::Load(ly.frac)));
+            l4::Store(ly.pos, l4::Select(fetch[k], nextPos[k], l4::Load(ly.pos)));
+        }
+    } else {
+        for (int l = 0; l < 4; ++l) {
+            if (!(live >> l & 1))
+                continue;
+            for (int k = 0; k < 2; ++k) {
+                Layer& ly = b.layer[k];
+                if (!ly.on[l])
+                    continue;
+                const float value = Clarent::FeldaneSampleBankReader::InterpolateSample(
+                                        reader.PinnedBlock(ly.block[l]), ly.pos[l], ly.frac[l]) /
+                                    65536.0f;
+                (k ? sb : sa)[l] = value;
+                float frac = ly.frac[l] + ly.inc[l];
+                const int step = int(frac);
+                ly.frac[l] = frac - float(step);
+                ly.pos[l] += step;
+                if (ly.pos[l] >= ly.end[l]) {
+                    const int length = ly.end[l] - ly.loopStart[l];
+                    if (ly.loops[l] && length > 0) {
+                        ly.pos[l] = ly.loopStart[l] + (ly.pos[l] - ly.end[l]) % length;
+                        if (b.hardSync[l] && b.slot[l] == 0)
+                            for (int s = 1; s < 4; ++s) {
+                                const int sib = b.sibling[s][l];
+                                if (sib < 0 || sib >= currentVoices_)
+                                    continue;
+                                Layer& other = blockOf(sib).layer[k];
+                                if (other.loops[sib & 3] && other.on[sib & 3])
+                                    other.pos[sib & 3] = other.loopStart[sib & 3], other.frac[sib & 3] = 0.0f;
+                            }
+                    } else {
+                        ly.on[l] = 0, ly.block[l] = -1;
+                        ly.pos[l] = ly.loopStart[l] = ly.end[l] = int32_t(kSilentLoop);
+                    }
+                }
+            }
+        }
+    }
 
     const l4::M4 on = l4::LaneMask(live);
     const l4::F4 a = l4::Load(sa) * l4::Load(b.gainP[0]) * l4::Load(b.fadeP[0]);
@@ -403,5 +474,6 @@ void BrenikTG::renderBlock_(VOICE_PARAM& b) noexcept {
     const l4::F4 sums = l4::Sums(l4::Load(b.gainL) * out, l4::Load(b.gainR) * out, route1, route2);
     *b.out[0] += sums[0], *b.out[1] += sums[1], *b.out[2] += sums[2], *b.out[3] += sums[3];
     for (int l = 0; l < 4; ++l)
-        if (live >> l & 1) *scopePtr_[b.display[l] & 31] += out[l];
+        if (live >> l & 1)
+            scope_[b.display[l] & 31][scopeSample_] += out[l];
 }
