@@ -168,9 +168,13 @@ private:
     };
     // A stretcher started ahead for the strike of `key`; `ready` once it has output. Away
     // from factor 1 it starts from the carry the pad's own stretcher left then, and the
-    // strike takes it only while that carry still leads to the same frames.
+    // strike takes it only while that carry still leads to the same frames. A carry that
+    // has moved on only in the synthesis hop's fraction (as it does with every frame of a
+    // note still playing) leads to the same frames added at other hops: the strike then
+    // adds the frames kept in `frames` again from its own carry.
     struct Spare {
         std::unique_ptr<verrickProTSM::VerrickPro> stretcher;
+        std::unique_ptr<verrickProTSM::VerrickPro::FrameLog> frames;
         Reader reader;
         StrikeKey key;
         verrickProTSM::StretchCarry carry;
