@@ -477,14 +477,17 @@ void TolvarPart::process(int, float* frame) noexcept {
         aheadFirst_ = (aheadFirst_ + 1) % kAheadFrames;
         --aheadCount_;
     }
-    if (startPending_)
+    if (startPending_) {
+        startedAt_ = now;
         startVoice_();
+    }
     stretcher_->SetPitch(pitchFactor_);
     stretcher_->SetSpeed(stretchRatio_);
     while (stretcher_->Available() == 0)
         feed_(*stretcher_, voice_);
-    if (now % kFeedPeriod == feedSlot_ * kFeedSpacing && stretcher_->StretchFactor() != 1.0 &&
-        stretcher_->Available() < kFeedAhead && aheadCount_ < kAheadFrames && feedsAheadFreely_()) {
+    if (now % kFeedPeriod == feedSlot_ * kFeedSpacing && now - startedAt_ >= kFeedSpacing &&
+        stretcher_->StretchFactor() != 1.0 && stretcher_->Available() < kFeedAhead &&
+        aheadCount_ < kAheadFrames && feedsAheadFreely_()) {
         AheadFrame& f = ahead_[size_t((aheadFirst_ + aheadCount_) % kAheadFrames)];
         f.start = consumed_ + stretcher_->Available();
         stretcher_->SaveCarry(f.carry);

@@ -88,7 +88,8 @@ public:
             return true;
         const uint32_t wait =
             (feedSlot_ * kFeedSpacing + kFeedPeriod - sampleClock_ % kFeedPeriod) % kFeedPeriod;
-        return stretcher_->StretchFactor() != 1.0 && wait < frames && stretcher_->Available() < kFeedAhead;
+        return stretcher_->StretchFactor() != 1.0 && wait < frames &&
+               sampleClock_ + wait - startedAt_ >= kFeedSpacing && stretcher_->Available() < kFeedAhead;
     }
     // One step of the analysis the stretcher left waiting; false when none waits.
     bool advanceAnalysis() noexcept {
@@ -240,6 +241,9 @@ private:
     verrickProTSM::StretchCarry dueCarry_;
     // Samples processed, for the moments of feeding ahead.
     uint32_t sampleClock_ = 0, feedSlot_ = 0;
+    // The sample its stretcher last started at: pads struck together feed nothing ahead in
+    // the kFeedSpacing samples after, where their starts run.
+    uint32_t startedAt_ = 0;
     bool gate_ = false;
     Envelope envelope_;
     std::atomic<float> position_{-1.0f};
