@@ -113,6 +113,8 @@ TolvarPart::TolvarPart(float sampleRate, float maximumSeconds)
     envelope_.rate[Envelope::Release] = 1000.0 / (100.0 * sampleRate);
     stretcher_->Reset();
     spare_.stretcher = std::make_unique<verrickProTSM::VerrickPro>(double(sampleRate));
+    spare_.frames = std::make_unique<verrickProTSM::VerrickPro::FrameLog>();
+    spare_.stretcher->KeepFrames(spare_.frames.get());
 }
 
 void TolvarPart::setSampleRate(float sampleRate) noexcept {
@@ -258,11 +260,20 @@ void TolvarPart::startVoice_() noexcept {
     forgetAhead_();
     const StrikeKey key{sample_, voice_.points, voice_.backward, voice_.loop, strikeRatio_, strikePitch_};
     if (spare_.ready && spare_.key == key && stretchRatio_ == strikeRatio_ && pitchFactor_ == strikePitch_) {
+        using verrickProTSM::VerrickPro;
         const double factor = spare_.stretcher->StretchFactor();
-        if (factor == 1.0 || verrickProTSM::VerrickPro::CarriesAlike(dueCarry_, spare_.carry, factor)) {
+        bool fits = factor == 1.0 || VerrickPro::CarriesAlike(dueCarry_, spare_.carry, factor);
+        if (!fits && VerrickPro::CarriesAlikeButSynthesis(dueCarry_, spare_.carry, factor)) {
+            fits = spare_.stretcher->ReplayWith(dueCarry_);
+            // A replay that does not fit has spoilt the spare.
+            spare_.started = spare_.ready = fits;
+        }
+        if (fits) {
             if (factor == 1.0)
                 spare_.stretcher->CarryFrom(dueCarry_);
             stretcher_->Swap(*spare_.stretcher);
+            stretcher_->KeepFrames(nullptr);
+            spare_.stretcher->KeepFrames(spare_.frames.get());
             voice_ = spare_.reader;
             spare_.started = spare_.ready = false;
             return;
@@ -466,14 +477,17 @@ void TolvarPart::process(int, float* frame) noexcept {
         aheadFirst_ = (aheadFirst_ + 1) % kAheadFrames;
         --aheadCount_;
     }
-    if (startPending_)
+    if (startPending_) {
+        startedAt_ = now;
         startVoice_();
+    }
     stretcher_->SetPitch(pitchFactor_);
     stretcher_->SetSpeed(stretchRatio_);
     while (stretcher_->Available() == 0)
         feed_(*stretcher_, voice_);
-    if (now % kFeedPeriod == feedSlot_ * kFeedSpacing && stretcher_->StretchFactor() != 1.0 &&
-        stretcher_->Available() < kFeedAhead && aheadCount_ < kAheadFrames && feedsAheadFreely_()) {
+    if (now % kFeedPeriod == feedSlot_ * kFeedSpacing && now - startedAt_ >= kFeedSpacing &&
+        stretcher_->StretchFactor() != 1.0 && stretcher_->Available() < kFeedAhead &&
+        aheadCount_ < kAheadFrames && feedsAheadFreely_()) {
         AheadFrame& f = ahead_[size_t((aheadFirst_ + aheadCount_) % kAheadFrames)];
         f.start = consumed_ + stretcher_->Available();
         stretcher_->SaveCarry(f.carry);

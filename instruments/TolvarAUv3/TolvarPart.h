@@ -88,7 +88,8 @@ public:
             return true;
         const uint32_t wait =
             (feedSlot_ * kFeedSpacing + kFeedPeriod - sampleClock_ % kFeedPeriod) % kFeedPeriod;
-        return stretcher_->StretchFactor() != 1.0 && wait < frames && stretcher_->Available() < kFeedAhead;
+        return stretcher_->StretchFactor() != 1.0 && wait < frames &&
+               sampleClock_ + wait - startedAt_ >= kFeedSpacing && stretcher_->Available() < kFeedAhead;
     }
     // One step of the analysis the stretcher left waiting; false when none waits.
     bool advanceAnalysis() noexcept {
@@ -168,9 +169,13 @@ private:
     };
     // A stretcher started ahead for the strike of `key`; `ready` once it has output. Away
     // from factor 1 it starts from the carry the pad's own stretcher left then, and the
-    // strike takes it only while that carry still leads to the same frames.
+    // strike takes it only while that carry still leads to the same frames. A carry that
+    // has moved on only in the synthesis hop's fraction (as it does with every frame of a
+    // note still playing) leads to the same frames added at other hops: the strike then
+    // adds the frames kept in `frames` again from its own carry.
     struct Spare {
         std::unique_ptr<verrickProTSM::VerrickPro> stretcher;
+        std::unique_ptr<verrickProTSM::VerrickPro::FrameLog> frames;
         Reader reader;
         StrikeKey key;
         verrickProTSM::StretchCarry carry;
@@ -236,6 +241,9 @@ private:
     verrickProTSM::StretchCarry dueCarry_;
     // Samples processed, for the moments of feeding ahead.
     uint32_t sampleClock_ = 0, feedSlot_ = 0;
+    // The sample its stretcher last started at: pads struck together feed nothing ahead in
+    // the kFeedSpacing samples after, where their starts run.
+    uint32_t startedAt_ = 0;
     bool gate_ = false;
     Envelope envelope_;
     std::atomic<float> position_{-1.0f};

@@ -201,12 +201,15 @@ TEST(TolvarPad, AStrikeReadiedAheadSoundsAsOneStartedInItsBlock) {
         part.setModes(TolvarPart::EgMode::Gate, true, false, true);
         std::vector<float>& out = outputs[twin];
         // Speed, pitch, and whether the strike takes the spare (-1: either): at factor 1, and
-        // where the note playing through the preparation keeps its hop fraction (a whole
-        // synthesis hop of 1023 at 1.5) and its peaks cannot reach the new note (below
-        // 1.6666). At 1.37 the fraction moves on and the strike starts its own; at 2 the
-        // peaks count.
-        const double steps[][3] = {{1.0, 1.0, 1}, {1.37, 1.0, 0}, {0.8, 1.25, 1}, {1.5, 1.0, 1},
-                                   {1.5, 1.0, 1}, {2.0, 1.0, -1}, {1.0, 1.0, 1},  {1.0, 1.0, 1}};
+        // wherever the peaks of the note playing through the preparation cannot reach the
+        // new note (below 1.6666), whether that note keeps its hop fraction (a whole
+        // synthesis hop of 1023 at 1.5) or moves it on with every frame (1.37, a fifth up,
+        // 0.7, where the strike adds the spare's frames again from its own fraction); at 2
+        // the peaks count.
+        const double fifth = std::pow(2.0, 7.0 / 12.0);
+        const double steps[][3] = {{1.0, 1.0, 1},  {1.37, 1.0, 1},  {0.8, 1.25, 1},  {1.5, 1.0, 1},
+                                   {1.5, 1.0, 1},  {1.0, fifth, 1}, {1.0, fifth, 1}, {0.7, 1.0, 1},
+                                   {2.0, 1.0, -1}, {1.0, 1.0, 1},   {1.0, 1.0, 1}};
         for (const auto& step : steps) {
             part.setStretch(step[0], step[1]);
             renderStrikePad(part, out, 1280, prepare);

@@ -5,6 +5,7 @@
 // state. Not thread-safe: one thread renders it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -14,6 +15,16 @@ namespace verrickProTSM {
 
 class VerrickPro {
 public:
+    // The frames a stretcher analysed since its Reset, kept so that they can be overlap-added
+    // again from another synthesis hop fraction (ReplayWith). Holds the first kFrames.
+    struct FrameLog {
+        static constexpr int kFrames = 8;
+        std::array<std::array<std::array<float, 4096>, 2>, kFrames> frames{};
+        int count = 0;
+        bool overflowed = false;
+        int32_t skip = 0;
+    };
+
     explicit VerrickPro(double sampleRate);
     ~VerrickPro();
     VerrickPro(const VerrickPro&) = delete;
@@ -52,6 +63,19 @@ public:
     // Reset. Exact when the factor is 1 and at least one frame ran, where no other state
     // outlives Reset.
     void CarryFrom(const StretchCarry& saved) noexcept;
+    // Keeps the frames analysed from the next Reset on in `log` (none when null); the log
+    // stays with this stretcher's state through Swap.
+    void KeepFrames(FrameLog* log) noexcept;
+    // Whether two carries differ in nothing that the frames' analysis reads: only the
+    // synthesis hop's fraction may differ.
+    static bool CarriesAlikeButSynthesis(const StretchCarry& a, const StretchCarry& b,
+                                         double factor) noexcept;
+    // Overlap-adds the logged frames again as they would have been added after a Reset with
+    // `carry` loaded, leaving the state and output that start would have (when the two carries
+    // pass CarriesAlikeButSynthesis). False, with the state spoilt, when the log does not
+    // hold every frame since the Reset, or when from `carry` the output would have begun
+    // before the last of them (that start would not have run it yet).
+    bool ReplayWith(const StretchCarry& carry) noexcept;
 
     class Impl;
 

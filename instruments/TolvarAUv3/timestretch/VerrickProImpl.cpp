@@ -23,6 +23,10 @@ void VerrickPro::Impl::Reset() noexcept {
     resampler_.Reset();
     stretcher_.Reset();
     stretcher_.SetStretchFactor(speed_ * pitch_);
+    if (log_) {
+        log_->count = 0;
+        log_->overflowed = false;
+    }
 }
 
 void VerrickPro::Impl::ZeroPadInputBuffer() noexcept {
@@ -77,6 +81,19 @@ void VerrickPro::Impl::output_stage_(uint32_t offset, uint32_t n) noexcept {
     output_.Write(result, m);
 }
 
+void VerrickPro::Impl::overlapAdd_(const float* const* frame) noexcept {
+    float* accumulator[2] = {accumulator_[0].data(), accumulator_[1].data()};
+    const auto h = int32_t(stretcher_.OverlapAdd(frame, accumulator));
+    const int32_t d = std::min(h, skip_);
+    skip_ = std::max(skip_ - h, 0);
+    VERRICK_FATAL_CHECK(d >= 0, "size >= 0", "Process", "VerrickProImpl");
+    output_stage_(uint32_t(d), uint32_t(std::max(h - d, 0)));
+    for (auto& channel : accumulator_) {
+        std::memmove(channel.data(), channel.data() + h, size_t(kFrame - uint32_t(h)) * sizeof(float));
+        std::fill(channel.begin() + (kFrame - uint32_t(h)), channel.begin() + kFrame, 0.0f);
+    }
+}
+
 void VerrickPro::Impl::Process(const float* const* input, uint32_t count) noexcept {
     uint32_t done = 0;
     while (done < count) {
@@ -86,20 +103,43 @@ void VerrickPro::Impl::Process(const float* const* input, uint32_t count) noexce
             float* frame[2] = {frame_[0].data(), frame_[1].data()};
             input_.Peek(frame, kFrame);
             const uint32_t ha = uint32_t(stretcher_.AnalysisHop());
-            float* accumulator[2] = {accumulator_[0].data(), accumulator_[1].data()};
-            const auto h = int32_t(stretcher_.Process(frame, accumulator));
-            const int32_t d = std::min(h, skip_);
-            skip_ = std::max(skip_ - h, 0);
-            VERRICK_FATAL_CHECK(d >= 0, "size >= 0", "Process", "VerrickProImpl");
+            stretcher_.Analyse(frame);
             input_.Advance(std::min(ha, input_.Readable()));
-            output_stage_(uint32_t(d), uint32_t(std::max(h - d, 0)));
-            for (auto& channel : accumulator_) {
-                std::memmove(channel.data(), channel.data() + h,
-                             size_t(kFrame - uint32_t(h)) * sizeof(float));
-                std::fill(channel.begin() + (kFrame - uint32_t(h)), channel.begin() + kFrame, 0.0f);
+            if (log_) {
+                if (log_->count == 0)
+                    log_->skip = skip_;
+                if (log_->count < FrameLog::kFrames) {
+                    auto& kept = log_->frames[size_t(log_->count++)];
+                    for (int c = 0; c < 2; ++c)
+                        std::memcpy(kept[size_t(c)].data(), frame[c], kFrame * sizeof(float));
+                } else {
+                    log_->overflowed = true;
+                }
             }
+            overlapAdd_(frame);
         }
     }
+}
+
+bool VerrickPro::Impl::ReplayWith(const StretchCarry& carry) noexcept {
+    if (!log_ || log_->overflowed || log_->count == 0)
+        return false;
+    for (auto& channel : accumulator_)
+        channel.fill(0.0f);
+    for (auto& channel : resampled_)
+        channel.fill(0.0f);
+    output_.Reset();
+    resampler_.Reset();
+    stretcher_.RestartOverlap(carry.synthesisRemainder);
+    skip_ = log_->skip;
+    for (int i = 0; i < log_->count; ++i) {
+        if (output_.Readable() > 0)
+            return false;
+        const auto& kept = log_->frames[size_t(i)];
+        const float* frame[2] = {kept[0].data(), kept[1].data()};
+        overlapAdd_(frame);
+    }
+    return true;
 }
 
 uint32_t VerrickPro::Impl::Retrieve(float* const* output, uint32_t count) const noexcept {
@@ -157,6 +197,16 @@ bool VerrickPro::CarriesAlike(const StretchCarry& a, const StretchCarry& b, doub
 }
 void VerrickPro::CarryFrom(const StretchCarry& saved) noexcept {
     impl_->CarryFrom(saved);
+}
+void VerrickPro::KeepFrames(FrameLog* log) noexcept {
+    impl_->KeepFrames(log);
+}
+bool VerrickPro::CarriesAlikeButSynthesis(const StretchCarry& a, const StretchCarry& b,
+                                          double factor) noexcept {
+    return VerrickPro_StretcherBest::CarriesAlikeButSynthesis(a, b, factor);
+}
+bool VerrickPro::ReplayWith(const StretchCarry& carry) noexcept {
+    return impl_->ReplayWith(carry);
 }
 
 } // namespace verrickProTSM

@@ -34,11 +34,15 @@ public:
     void LoadCarry(const StretchCarry& carry) noexcept { stretcher_.LoadCarry(carry); }
     bool AnalysisPending() const noexcept { return stretcher_.AnalysisPending(); }
     void AdvanceAnalysis() noexcept { stretcher_.AdvanceAnalysis(); }
+    void KeepFrames(FrameLog* log) noexcept { log_ = log; }
+    bool ReplayWith(const StretchCarry& carry) noexcept;
     int32_t SkipCount() const noexcept { return skip_; }
     uint32_t ZeroPadCount() const noexcept { return zeroPad_; }
 
 private:
     void output_stage_(uint32_t offset, uint32_t n) noexcept;
+    // Adds one analysed frame in and passes the finished samples on.
+    void overlapAdd_(const float* const* frame) noexcept;
 
     int32_t skip_ = 0;
     double speed_ = 1.0;
@@ -53,6 +57,7 @@ private:
     std::array<std::array<float, kFrame>, 2> frame_{};
     std::array<std::array<float, 2 * kFrame>, 2> resampled_{};
     uint32_t zeroPad_ = 0;
+    FrameLog* log_ = nullptr;
 };
 
 } // namespace verrickProTSM

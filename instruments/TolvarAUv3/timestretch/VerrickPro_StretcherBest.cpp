@@ -83,7 +83,12 @@ void VerrickPro_StretcherBest::LoadCarry(const Carry& carry) noexcept {
 }
 
 bool VerrickPro_StretcherBest::CarriesAlike(const Carry& a, const Carry& b, double factor) noexcept {
-    if (a.analysisRemainder != b.analysisRemainder || a.synthesisRemainder != b.synthesisRemainder)
+    return a.synthesisRemainder == b.synthesisRemainder && CarriesAlikeButSynthesis(a, b, factor);
+}
+
+bool VerrickPro_StretcherBest::CarriesAlikeButSynthesis(const Carry& a, const Carry& b,
+                                                        double factor) noexcept {
+    if (a.analysisRemainder != b.analysisRemainder)
         return false;
     if (float(factor) < VerrickPro_TransientDetector::kLongAttackFactor)
         return true;
@@ -285,29 +290,23 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
         channel.previousPhase = channel.phase;
 }
 
-void VerrickPro_StretcherBest::SynthesizeChunk(float* const* output, float* const* frames) noexcept {
-    if (stretchFactor_ != 1.0) {
-        constexpr float scale = 1.0f / N;
-        for (int c = 0; c < 2; ++c) {
-            Channel& channel = channels_[size_t(c)];
-            for (int k = 0; k < kBins; ++k) {
-                const float m = channel.magnitude[size_t(k)] * scale;
-                float sine, cosine;
-                ::sincosf(channel.synthesisPhase[size_t(k)], &sine, &cosine);
-                channel.spectrum[size_t(k)].r = m * cosine;
-                channel.spectrum[size_t(k)].i = m * sine;
-            }
-            kiss_fftri(inverse_, channel.spectrum.data(), scratch_.data());
-            std::memcpy(frames[c], scratch_.data() + kHalf, kHalf * sizeof(float));
-            std::memcpy(frames[c] + kHalf, scratch_.data(), kHalf * sizeof(float));
+void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
+    if (stretchFactor_ == 1.0)
+        return;
+    constexpr float scale = 1.0f / N;
+    for (int c = 0; c < 2; ++c) {
+        Channel& channel = channels_[size_t(c)];
+        for (int k = 0; k < kBins; ++k) {
+            const float m = channel.magnitude[size_t(k)] * scale;
+            float sine, cosine;
+            ::sincosf(channel.synthesisPhase[size_t(k)], &sine, &cosine);
+            channel.spectrum[size_t(k)].r = m * cosine;
+            channel.spectrum[size_t(k)].i = m * sine;
         }
+        kiss_fftri(inverse_, channel.spectrum.data(), scratch_.data());
+        std::memcpy(frames[c], scratch_.data() + kHalf, kHalf * sizeof(float));
+        std::memcpy(frames[c] + kHalf, scratch_.data(), kHalf * sizeof(float));
     }
-    for (int c = 0; c < 2; ++c)
-        for (int k = 0; k < N; ++k)
-            output[c][k] += frames[c][k] * synthesisWindow_[size_t(k)];
-    const float weight = 1.5f * analysisWindowMean_;
-    for (int k = 0; k < N - 1; ++k)
-        normalisation_[size_t(k)] += weight * synthesisWindow_[size_t(k)];
 }
 
 void VerrickPro_StretcherBest::Transform(int c, const float* frame) noexcept {
@@ -363,25 +362,37 @@ void VerrickPro_StretcherBest::CompleteAnalysis() noexcept {
         AdvanceAnalysis();
 }
 
-uint32_t VerrickPro_StretcherBest::Process(float* const* input, float* const* output) noexcept {
+void VerrickPro_StretcherBest::Analyse(float* const* frames) noexcept {
     CompleteAnalysis();
     for (int c = 0; c < 2; ++c) {
-        float* frame = input[c];
+        float* frame = frames[c];
         for (int k = 0; k < N; ++k)
             frame[k] *= analysisWindow_[size_t(k)];
     }
     if (stretchFactor_ == 1.0) {
         for (int c = 0; c < 2; ++c)
-            std::memcpy(pendingFrame_[size_t(c)].data(), input[c], N * sizeof(float));
+            std::memcpy(pendingFrame_[size_t(c)].data(), frames[c], N * sizeof(float));
         pendingStep_ = 0;
     } else {
         for (int c = 0; c < 2; ++c)
-            Transform(c, input[c]);
+            Transform(c, frames[c]);
         MakeChannelMix(0, kBins - 1);
         TrackPeaks();
         TrackPhases();
     }
-    SynthesizeChunk(output, input);
+    SynthesizeChunk(frames);
+    const double sum = exactAnalysisHop_ + analysisRemainder_;
+    analysisHop_ = int32_t(sum);
+    analysisRemainder_ = sum - std::trunc(sum);
+}
+
+uint32_t VerrickPro_StretcherBest::OverlapAdd(const float* const* frames, float* const* output) noexcept {
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < N; ++k)
+            output[c][k] += frames[c][k] * synthesisWindow_[size_t(k)];
+    const float weight = 1.5f * analysisWindowMean_;
+    for (int k = 0; k < N - 1; ++k)
+        normalisation_[size_t(k)] += weight * synthesisWindow_[size_t(k)];
 
     const int32_t h = synthesisHop_;
     for (int c = 0; c < 2; ++c)
@@ -390,13 +401,22 @@ uint32_t VerrickPro_StretcherBest::Process(float* const* input, float* const* ou
     std::memmove(normalisation_.data(), normalisation_.data() + h, size_t(N - h) * sizeof(float));
     std::fill(normalisation_.begin() + (N - h), normalisation_.begin() + N, 0.0f);
 
-    double sum = exactAnalysisHop_ + analysisRemainder_;
-    analysisHop_ = int32_t(sum);
-    analysisRemainder_ = sum - std::trunc(sum);
-    sum = exactSynthesisHop_ + synthesisRemainder_;
+    const double sum = exactSynthesisHop_ + synthesisRemainder_;
     synthesisHop_ = int32_t(sum);
     synthesisRemainder_ = sum - std::trunc(sum);
     return uint32_t(h);
+}
+
+void VerrickPro_StretcherBest::RestartOverlap(double synthesisRemainder) noexcept {
+    normalisation_.fill(0);
+    normalisation_[0] = 1.0f;
+    synthesisHop_ = int32_t(exactSynthesisHop_);
+    synthesisRemainder_ = synthesisRemainder;
+}
+
+uint32_t VerrickPro_StretcherBest::Process(float* const* input, float* const* output) noexcept {
+    Analyse(input);
+    return OverlapAdd(input, output);
 }
 
 } // namespace verrickProTSM

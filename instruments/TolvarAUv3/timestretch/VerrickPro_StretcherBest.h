@@ -44,6 +44,17 @@ public:
     // Windows the two input channels in place, overlap-adds into the two accumulators and
     // returns the count of finished samples at their front.
     uint32_t Process(float* const* input, float* const* output) noexcept;
+    // The two halves of Process. Analyse windows the frames and turns them into the frames
+    // to overlap-add, in place; nothing it does depends on the synthesis hops. OverlapAdd adds
+    // them in and moves on by one synthesis hop, whose fraction alone it carries.
+    void Analyse(float* const* frames) noexcept;
+    uint32_t OverlapAdd(const float* const* frames, float* const* output) noexcept;
+    // The overlap-add as a Reset leaves it, with the synthesis hop's fraction `remainder`:
+    // the frames analysed since the Reset can be added in again from here.
+    void RestartOverlap(double synthesisRemainder) noexcept;
+    // Whether two carries differ in nothing but the synthesis hop's fraction, which the
+    // analysis never reads (see CarriesAlike).
+    static bool CarriesAlikeButSynthesis(const Carry& a, const Carry& b, double factor) noexcept;
     // Whether a frame's analysis waits; one step of it (a small share of a frame's work).
     bool AnalysisPending() const noexcept { return pendingStep_ < kAnalysisSteps; }
     void AdvanceAnalysis() noexcept;
@@ -98,7 +109,8 @@ private:
     void CalculateSynthesisPhase() noexcept;
     void RigitLockPhase(float x, uint16_t peak, uint16_t previousPeak, uint16_t start,
                         uint16_t length) noexcept;
-    void SynthesizeChunk(float* const* output, float* const* frames) noexcept;
+    // The frames to overlap-add, in place of the windowed input (a factor other than 1).
+    void SynthesizeChunk(float* const* frames) noexcept;
     void plainUpdate_(int from, int to, float factor) noexcept;
     void channelPhases_(int from, int to) noexcept;
 

@@ -280,3 +280,75 @@ TEST(TimeStretch, EveryPeakContinuesThePreviousRegionHoldingIt) {
             ASSERT_EQ(table[size_t(j)].previousPeak, expected[size_t(j)]) << round << " " << j;
     }
 }
+
+namespace {
+
+// Feeds `engine` from `input` at `done` one analysis hop at a time until it has output;
+// `done` moves on by what it fed.
+void feedUntilOutput(VerrickPro& engine, const std::vector<float>& input, size_t& done) {
+    while (engine.Available() == 0) {
+        const uint32_t n = engine.AnalysisHop();
+        const float* in[2] = {input.data() + done, input.data() + done};
+        engine.Process(in, uint16_t(n));
+        done += n;
+    }
+}
+
+} // namespace
+
+// Frames analysed after a start from one synthesis hop fraction and added again from another
+// leave the stretcher as a start from that other fraction would: fed on alike, both give the
+// same output.
+TEST(TimeStretch, FramesAddedAgainFromAnotherHopFractionRunAsThatStart) {
+    const auto input = tones(30000);
+    // Speed and pitch (a fifth up, and slower at pitch 1), the fraction the frames were run
+    // from and the one they are added again from.
+    const double fifth = std::pow(2.0, 7.0 / 12.0);
+    const double cases[][4] = {{1.0, fifth, 0.1, 0.5},
+                               {1.0, fifth, 0.95, 0.1},
+                               {1.0, fifth, 0.4, 0.4},
+                               {0.7, 1.0, 0.0, 0.99},
+                               {0.7, 1.0, 0.6, 0.2}};
+    auto log = std::make_unique<VerrickPro::FrameLog>();
+    for (const auto& c : cases) {
+        auto kept = primed(c[0], c[1]);
+        auto fresh = primed(c[0], c[1]);
+        StretchCarry from, to;
+        from.synthesisRemainder = c[2];
+        to.synthesisRemainder = c[3];
+        kept->KeepFrames(log.get());
+        kept->Reset();
+        kept->ZeroPadInputBuffer();
+        kept->LoadCarry(from);
+        fresh->LoadCarry(to);
+        size_t keptDone = 0, freshDone = 0;
+        feedUntilOutput(*kept, input, keptDone);
+        feedUntilOutput(*fresh, input, freshDone);
+        ASSERT_EQ(keptDone, freshDone);
+        ASSERT_TRUE(kept->ReplayWith(to)) << c[0] << " " << c[2] << " " << c[3];
+        // Both on through the same input, all of their output taken.
+        std::vector<float> outputs[2];
+        VerrickPro* engines[2] = {kept.get(), fresh.get()};
+        std::vector<float> left(8192), right(8192);
+        for (int e = 0; e < 2; ++e)
+            for (size_t done = keptDone;;) {
+                const uint32_t n = engines[e]->Available();
+                float* target[2] = {left.data(), right.data()};
+                engines[e]->Retrieve(target, uint16_t(n));
+                outputs[e].insert(outputs[e].end(), left.begin(), left.begin() + n);
+                outputs[e].insert(outputs[e].end(), right.begin(), right.begin() + n);
+                const uint32_t hop = engines[e]->AnalysisHop();
+                if (done + hop > input.size())
+                    break;
+                const float* in[2] = {input.data() + done, input.data() + done};
+                engines[e]->Process(in, uint16_t(hop));
+                done += hop;
+            }
+        EXPECT_GT(outputs[0].size(), 20000u);
+        EXPECT_TRUE(outputs[0] == outputs[1]) << c[0] << " " << c[2] << " " << c[3];
+    }
+    // Without every frame since the Reset kept, nothing is added again.
+    auto unkept = primed(1.0, fifth);
+    StretchCarry carry;
+    EXPECT_FALSE(unkept->ReplayWith(carry));
+}
