@@ -14,6 +14,10 @@
 #include "Q9TGTables.h"
 #include "synth/Lane4.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmar::q9app {
 
 namespace lane4 = velmar::sorvik::plugin::synth::lane4;
@@ -23,6 +27,18 @@ namespace {
 using lane4::F4;
 using lane4::I4;
 using lane4::M4;
+
+// Eight 16-bit taps as two vectors of four floats (exact), from one load.
+inline void LoadTaps(const int16_t* p, F4& low, F4& high) noexcept {
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    low = reinterpret_cast<F4>(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16)));
+    high = reinterpret_cast<F4>(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16)));
+#else
+    low = lane4::LoadInt16(p);
+    high = lane4::LoadInt16(p + 4);
+#endif
+}
 
 // The run of one ramp: value + step each sample, never past the target.
 void rampRun(float* value, const float* target, const float* step, float (*out)[4], int frames) noexcept {
@@ -250,12 +266,14 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
                 frac = lane4::Load(f);
             }
             F4 s0 = lane4::Splat(0.0f), s1 = lane4::Splat(0.0f);
-            for (int half = 0; half < 8; half += 4) {
+            F4 x[4][2];
+            for (int l = 0; l < 4; ++l)
+                LoadTaps(taps[l], x[l][0], x[l][1]);
+            for (int half = 0; half < 2; ++half) {
                 F4 p0[4], p1[4];
                 for (int l = 0; l < 4; ++l) {
-                    const F4 x = lane4::LoadInt16(taps[l] + half);
-                    p0[l] = lane4::Load(rows[l] + half) * x;
-                    p1[l] = lane4::Load(rows[l] + 8 + half) * x;
+                    p0[l] = lane4::Load(rows[l] + 4 * half) * x[l][half];
+                    p1[l] = lane4::Load(rows[l] + 8 + 4 * half) * x[l][half];
                 }
                 lane4::Transpose(p0[0], p0[1], p0[2], p0[3]);
                 lane4::Transpose(p1[0], p1[1], p1[2], p1[3]);
