@@ -126,7 +126,7 @@ void CQ9fxEventList::Add(int sampleOffset, void* target, const tagQ9fxDspVector&
     }
 }
 
-void CQ9fxEventList::Decode(long sample) noexcept {
+void CQ9fxEventList::DecodeDue_(long sample) noexcept {
     while (m_lReadIndex < m_lCount && m_pEvents[m_lReadIndex].offset <= sample)
         ApplyFxEvent(m_pEvents[m_lReadIndex++]);
 }
@@ -350,53 +350,8 @@ void CQ9fxDsp::AddEventFloat(int sampleOffset, float* target, float value) noexc
     AddEvent(sampleOffset, target, s);
 }
 
-void CQ9fxDsp::DecodeEvent(long sample) noexcept {
-    m_Events.Decode(sample);
-}
-
 void CQ9fxDsp::OffsetAllEvents(int delta) noexcept {
     m_Events.Offset(delta);
-}
-
-float CQ9fxDsp::FlushInput(float& x) noexcept {
-    if (std::fabs(x) < 1.0f / 2147483648.0f)
-        x = 0.0f;
-    return x;
-}
-
-float CQ9fxDsp::NextWetGain() noexcept {
-    tagQ9fxDspCommon& c = m_pRam->common;
-    if (m_bChanging) {
-        const float g = c.dryOutLevel - m_fDryOutStep;
-        c.dryOutLevel = g > 0.0f ? g : 0.0f;
-        return c.dryOutLevel;
-    }
-    const float target = c.switchMask != 0 ? c.level : 0.0f;
-    float g = target + (c.dryOutLevel - target) * c.glide[0];
-    // Near the target the float steps would stall short of it.
-    if (std::fabs(g - target) < 2e-5f)
-        g = target;
-    c.dryOutLevel = g;
-    return g;
-}
-
-float CQ9fxDsp::DryOutFade() const noexcept {
-    if (!m_bChanging)
-        return 1.0f;
-    return m_fDryOutFrom > 0.0f && m_pRam ? m_pRam->common.dryOutLevel / m_fDryOutFrom : 0.0f;
-}
-
-float CQ9fxDsp::NextLineGain() noexcept {
-    float& g = m_pRam->common.lineGain;
-    g = 1.0f + (g - 1.0f) * m_pRam->common.glide[0];
-    if (g > 1.0f - 2e-5f)
-        g = 1.0f;
-    return g;
-}
-
-float CQ9fxDsp::MixOutput(float dry, float wet, float gain) const noexcept {
-    const float v = dry + (wet - dry) * gain;
-    return v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : v);
 }
 
 void CQ9fx000Dsp::processReplacing(float** in, float** out, long count, int channelIndex) {

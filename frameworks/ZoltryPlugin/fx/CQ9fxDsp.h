@@ -5,6 +5,7 @@
 // (3 level, 4 level, 5 switch), timed parameter events, and the type-change handshake
 // with the section. The empty effect (type 0) is here too.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -45,7 +46,10 @@ public:
     void Add(int sampleOffset, void* target, tagQ9fxDspScalar value) noexcept;
     void Add(int sampleOffset, void* target, const tagQ9fxDspVector& value) noexcept;
     // Applies the pending events whose offset is <= sample.
-    void Decode(long sample) noexcept;
+    void Decode(long sample) noexcept {
+        if (m_lReadIndex < m_lCount)
+            DecodeDue_(sample);
+    }
     // Applies every pending event, whatever its offset, and empties the list.
     void ApplyAll() noexcept;
     void Clear() noexcept {
@@ -59,6 +63,7 @@ public:
 
 private:
     tagQ9fxDspEvent* Append_(int sampleOffset, void* target, int kind) noexcept;
+    void DecodeDue_(long sample) noexcept;
 
     tagQ9fxDspEvent* m_pEvents = nullptr;
     int64_t m_lReadIndex = 0;
@@ -190,6 +195,52 @@ protected:
     float m_fDryOutFrom = 0.0f; // the wet gain when the change began
     CQ9fxEventList m_Events;
 };
+
+// The per-sample steps every type takes, inline in its loop.
+inline void CQ9fxDsp::DecodeEvent(long sample) noexcept {
+    m_Events.Decode(sample);
+}
+
+inline float CQ9fxDsp::FlushInput(float& x) noexcept {
+    if (std::fabs(x) < 1.0f / 2147483648.0f)
+        x = 0.0f;
+    return x;
+}
+
+inline float CQ9fxDsp::NextWetGain() noexcept {
+    tagQ9fxDspCommon& c = m_pRam->common;
+    if (m_bChanging) {
+        const float g = c.dryOutLevel - m_fDryOutStep;
+        c.dryOutLevel = g > 0.0f ? g : 0.0f;
+        return c.dryOutLevel;
+    }
+    const float target = c.switchMask != 0 ? c.level : 0.0f;
+    float g = target + (c.dryOutLevel - target) * c.glide[0];
+    // Near the target the float steps would stall short of it.
+    if (std::fabs(g - target) < 2e-5f)
+        g = target;
+    c.dryOutLevel = g;
+    return g;
+}
+
+inline float CQ9fxDsp::DryOutFade() const noexcept {
+    if (!m_bChanging)
+        return 1.0f;
+    return m_fDryOutFrom > 0.0f && m_pRam ? m_pRam->common.dryOutLevel / m_fDryOutFrom : 0.0f;
+}
+
+inline float CQ9fxDsp::NextLineGain() noexcept {
+    float& g = m_pRam->common.lineGain;
+    g = 1.0f + (g - 1.0f) * m_pRam->common.glide[0];
+    if (g > 1.0f - 2e-5f)
+        g = 1.0f;
+    return g;
+}
+
+inline float CQ9fxDsp::MixOutput(float dry, float wet, float gain) const noexcept {
+    const float v = dry + (wet - dry) * gain;
+    return v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : v);
+}
 
 // Type 0: no effect, the input passes unchanged.
 class CQ9fx000Dsp : public CQ9fxDsp {

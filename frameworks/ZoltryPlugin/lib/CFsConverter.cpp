@@ -207,8 +207,27 @@ float CFsConverter::DotScalar(const float* row, const float* samples) noexcept {
     return sum;
 }
 
+namespace {
+
+namespace l4 = velmar::sorvik::plugin::synth::lane4;
+
+// The taps against two rows, four at a time, each as DotLane4 sums them; the samples are
+// loaded once for both.
+inline void DotPair(const float* rowA, const float* rowB, const float* samples, float& a, float& b) noexcept {
+    l4::F4 x = l4::Load(samples);
+    l4::F4 accA = l4::Load(rowA) * x, accB = l4::Load(rowB) * x;
+    for (int t = 4; t < CFsConverter::kTaps; t += 4) {
+        x = l4::Load(samples + t);
+        accA += l4::Load(rowA + t) * x;
+        accB += l4::Load(rowB + t) * x;
+    }
+    a = (accA[0] + accA[1]) + (accA[2] + accA[3]);
+    b = (accB[0] + accB[1]) + (accB[2] + accB[3]);
+}
+
+} // namespace
+
 float CFsConverter::DotLane4(const float* row, const float* samples) noexcept {
-    namespace l4 = velmar::sorvik::plugin::synth::lane4;
     l4::F4 acc = l4::Load(row) * l4::Load(samples);
     for (int t = 4; t < kTaps; t += 4)
         acc += l4::Load(row + t) * l4::Load(samples + t);
@@ -266,8 +285,8 @@ void CFsConverter::Convert_(float** outputs, int frames, bool add) {
             const float phase = float(kPhases) * (position - float(i));
             const int phi = int(phase);
             const float u = phase - float(phi);
-            const float a = DotLane4(s.phaseTable[phi], history + i);
-            const float b = DotLane4(s.phaseTable[phi + 1], history + i);
+            float a, b;
+            DotPair(s.phaseTable[phi], s.phaseTable[phi + 1], history + i, a, b);
             float y = a + u * (b - a);
             y = y < -1.0f ? -1.0f : (y > 1.0f ? 1.0f : y);
             out[f] = add ? out[f] + y : y;

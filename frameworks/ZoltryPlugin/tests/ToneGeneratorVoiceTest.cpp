@@ -286,6 +286,63 @@ TEST(ZoltryToneGenerator, LoopsWrapOneShotsHoldAndTheAlternatePairStaysSilent) {
     EXPECT_EQ(lb.endFlag[0], 0);
 }
 
+// Every output of the tone generator over `frames` samples, rendered in calls that take
+// the lengths of `calls` in turn.
+std::vector<float> renderInCalls(CQ9TG& tg, int frames, const std::vector<int>& calls) {
+    std::vector<float> bus(size_t(CQ9TG::kOutputs) * size_t(frames));
+    float* outs[CQ9TG::kOutputs];
+    for (int done = 0, k = 0; done < frames; done += calls[size_t(k)], k = (k + 1) % int(calls.size())) {
+        for (int c = 0; c < CQ9TG::kOutputs; ++c)
+            outs[c] = bus.data() + size_t(c) * size_t(frames) + size_t(done);
+        tg.ProcessReplacing(nullptr, outs, std::min(calls[size_t(k)], frames - done));
+    }
+    return bus;
+}
+
+// Samples are rendered in runs between control updates and voice starts; calls of a single
+// sample make every run one sample long, so the render of any call length must equal theirs
+// bit for bit: voices starting, control updates of every voice, loops wrapping, one-shots
+// ending, releases and filter and gain ramps.
+TEST(ZoltryToneGenerator, RendersInAnyCallLengthsBitForBit) {
+    Fixture fixture;
+    const std::vector<std::vector<int>> callLengths = {{32}, {1}, {5, 13, 1, 13}};
+    for (const int mode : {1, 2}) {
+        std::vector<std::vector<float>> renders;
+        for (const auto& calls : callLengths) {
+            Playing p(mode);
+            if (mode == 2) {
+                DRUMKIT& kit = p.prog().drumKit;
+                for (DRUMKIT_KEY& k : kit.keys)
+                    k = DRUMKIT_KEY{};
+                kit.keys[40] = DRUMKIT_KEY{0, 0, 2, 40, 3, 0, 30, 0, 0, 0, 0, 0, 0}; // one-shot
+                kit.keys[45] = DRUMKIT_KEY{0, 0, 1, 45, 3, 1, 70, 0, 0, 0, 0, 0, 0}; // loop, alternate pair
+            }
+            for (PROG_OSC_EG& osc : p.prog().osc)
+                osc.vdf.resonance = 40, osc.vdf.cutoff = 50, osc.vdf.egIntensity = 60;
+            std::vector<float> out;
+            auto phrase = [&](int frames) {
+                const auto part = renderInCalls(*p.tg, frames, calls);
+                out.insert(out.end(), part.begin(), part.end());
+            };
+            for (const int key : {40, 45, 52, 57, 69, 81, 93})
+                p.note(key, 40 + key);
+            phrase(32 * 70);
+            p.off(52), p.off(69), p.note(64, 127);
+            phrase(32 * 90);
+            p.cc(10, 20), p.cc(7, 60);
+            phrase(32 * 120);
+            for (const int key : {40, 45, 57, 64, 81, 93})
+                p.off(key);
+            phrase(32 * 200);
+            renders.push_back(std::move(out));
+        }
+        EXPECT_GT(peak(renders[0]), 0.01f) << mode;
+        for (size_t k = 1; k < renders.size(); ++k)
+            EXPECT_EQ(std::memcmp(renders[k].data(), renders[0].data(), sizeof(float) * renders[0].size()), 0)
+                << "mode " << mode << ", call lengths " << k;
+    }
+}
+
 TEST(ZoltryToneGenerator, EventsAndControllers) {
     Fixture fixture;
     Playing p;

@@ -54,6 +54,16 @@ public:
         float* busR[4];
     };
 
+    // Samples a run may hold: the voices' state stays in registers across a run, and the
+    // buses are summed for the run before they are written out.
+    static constexpr int kRun = 32;
+    static constexpr int kBuses = 2 * kParts * 2;
+    // One run of each lane group's filter input and ramped coefficients, and its outputs.
+    struct RunLanes {
+        float x[kRun][4], pole[kRun][4], ap[kRun][4], gain[kRun][4], panL[kRun][4], panR[kRun][4];
+        float outL[kRun][4], outR[kRun][4];
+    };
+
     struct VOICE_LIST {
         int voice = 0, timbre = -1, channel = 0, partner = -1, note = 0, velocity = 0, damperHeld = 0, layer = 0,
             group = -1;
@@ -235,7 +245,13 @@ private:
 
     // rendering
     void render_(float** outputs, int frames, bool add) noexcept;
-    void TG_IP92(int blocks) noexcept;
+    // Samples after the current one whose control and start calls would only count down
+    // (at most `limit`), and those calls' count-downs for that many samples.
+    int quietSamples_(int limit) const noexcept;
+    void countDown_(int samples) noexcept;
+    // Renders `frames` (1..kRun) samples of every active lane into the run's buses; the
+    // bits of the buses written are returned, the others hold nothing.
+    uint64_t TG_IP92(int blocks, int frames) noexcept;
 
     struct BlockDeleter {
         void operator()(VOICE_PARAM* p) const noexcept;
@@ -259,7 +275,11 @@ private:
     int m_iEventRead = 0, m_iEventWrite = 0, m_iEventCount = 0, m_iQueueTime = 0;
     ChannelState m_aChannel[kChannels];
     int m_aiPitchMgCoef[kParts], m_aiCutoffMgCoef[kParts], m_aiVdaMgCoef[kParts];
+    // The bus a lane adds to is named by its place here (set, part, side).
     float m_afBus[2][kParts][2] = {};
+    // One run of the buses, in the order of m_afBus.
+    float m_afRunBus[kBuses][kRun] = {};
+    RunLanes m_aRun[kMaxVoices / 4];
 
     static std::vector<uint8_t> sPcmData;
     static std::recursive_mutex sMutex;
