@@ -282,6 +282,24 @@ void PelluxPCMStorage::loadMultisample(int32_t bank, int32_t multisample, int32_
         loadResident_(bank, multisample, slot, list, asynchronous);
 }
 
+void PelluxPCMStorage::forgetBankData() {
+    {
+        std::lock_guard guard(loadMutex_);
+        for (size_t slot = 0; slot < slots_.size(); ++slot) {
+            releaseSlot_(slots_[slot]);
+            emptySlot(int32_t(slot));
+        }
+        closeUnusedFiles();
+    }
+    std::lock_guard lock(catalogueMutex_);
+    for (auto& list : bankLists_)
+        list.clear();
+    zoneCache_.clear();
+    modeCache_.clear();
+    sampleParameterPaths_.clear();
+    sampleDataPaths_.clear();
+}
+
 std::vector<ZoneRecord> PelluxPCMStorage::slotZones(int32_t slot) {
     std::lock_guard guard(loadMutex_);
     if (slot < 0 || size_t(slot) >= slots_.size() || !slots_[size_t(slot)].object)
