@@ -49,11 +49,13 @@ struct ReadJob {
 void readSampleJob(const ReadJob& job) {
     if (job.buffer->cancelled.load())
         return;
+    // Whole words up to and with the end word: a zone of an odd number of bytes leaves out
+    // its last byte.
     const size_t words = (size_t(job.length) + 2) / 2;
     std::vector<uint8_t> bytes(words * 2, 0);
     if (std::ifstream file{job.path, std::ios::binary}) {
         file.seekg(std::streamoff(job.fileOffset));
-        file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(job.length + 2));
+        file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     descrambleWords(bytes.data(), words, job.fileOffset);
     SampleBuffer& buffer = *job.buffer;

@@ -196,6 +196,15 @@ TEST_F(HostileBanks, DamagedFilesAreRefusedOrPlaySilence) {
     }
 }
 
+TEST_F(HostileBanks, AZoneOfAnOddNumberOfBytesIsReadInsideItsBuffer) {
+    ASSERT_TRUE(fixtures::writeDamagedBank(resources(), bankBaseName(3), fixtures::oddLengthZoneBank()));
+    auto storage = makeStorage();
+    storage->loadMultisample(3, 0, 0, false);
+    ASSERT_EQ(storage->slotZones(0).size(), 3u);
+    auto lane = startVoice(*storage, 0, 2, 84);
+    EXPECT_FLOAT_EQ(render(*storage, lane, 20)[9], tinySample(2, 9) / 32767.0f);
+}
+
 TEST_F(HostileBanks, AZoneOutsideItsDataFilePlaysSilence) {
     ASSERT_TRUE(fixtures::writeDamagedBank(resources(), bankBaseName(3), fixtures::damagedBanks()[2]));
     testing::internal::CaptureStderr();
