@@ -446,6 +446,11 @@ void krevisBankSeeds() {
     write("corpus", "KrevisBankFiles", "tiny.bank", whole);
     write("corpus", "KrevisBankParameters", "tiny.bank",
           concat({lengthPrefixed(tiny.multisampleParameters()), tiny.sampleParameters()}));
+    // A zone of an odd number of bytes was read one byte past its buffer.
+    const auto odd = fixtures::oddLengthZoneBank();
+    write("crashes", "KrevisBankFiles", "odd-zone.bank",
+          concat({lengthPrefixed(odd.multisampleParameters), lengthPrefixed(odd.sampleParameters),
+                  odd.sampleData}));
     int number = 0;
     for (const auto& bank : fixtures::damagedBanks()) {
         const std::string name = "damaged" + std::to_string(number++) + ".bank";

@@ -23,11 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fnd::Bundle::setMain(folder);
         return folder;
     }();
-    const std::string base = "bundle/" + bankBaseName(3);
-    fuzz::writeScratchPart(data, size, multisampleParameterFileName(base));
-    fuzz::writeScratchPart(data, size, sampleParameterFileName(base));
-    fuzz::writeScratchFile(sampleDataFileName(base), data, size);
-
     // Only the bank the input fills: the storage looks for every bank it is given when it
     // is made, and the other twenty-five searches cost more than the input itself.
     static const std::vector<BankDescriptor> banks = [] {
@@ -35,9 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         only[3] = keyboardBankDescriptors()[3];
         return only;
     }();
+    // One storage for the process (a new one maps its 48 MB page pool and starts its
+    // worker); it forgets the previous input's files before this one's are written.
+    static PelluxPCMStorage storage(banks, 4, 64, 8);
+    storage.forgetBankData();
+    const std::string base = "bundle/" + bankBaseName(3);
+    fuzz::writeScratchPart(data, size, multisampleParameterFileName(base));
+    fuzz::writeScratchPart(data, size, sampleParameterFileName(base));
+    fuzz::writeScratchFile(sampleDataFileName(base), data, size);
+
     // Problems are kept once each, for the host; inputs name ever new ones.
     velmar::sorvik::plugin::LoadProblems::clear();
-    PelluxPCMStorage storage(banks, 4, 64, 8);
     const int32_t count = std::min(storage.multisampleCount(3), 4);
     for (int32_t m = 0; m < count; ++m) {
         storage.loadMultisample(3, m, m, false);

@@ -92,6 +92,17 @@ std::vector<DamagedBank> damagedBanks() {
     return banks;
 }
 
+DamagedBank oddLengthZoneBank() {
+    const KrevisBankWriter tiny = tinyResidentBank();
+    DamagedBank odd{"a zone of an odd number of bytes", tiny.multisampleParameters(), tiny.sampleParameters(),
+                    tiny.sampleData()};
+    ZoneRecord record;
+    std::memcpy(&record, odd.sampleParameters.data() + 2 * ZoneRecord::kSize, sizeof record);
+    record.end -= 1;
+    std::memcpy(odd.sampleParameters.data() + 2 * ZoneRecord::kSize, &record, sizeof record);
+    return odd;
+}
+
 bool writeDamagedBank(const std::string& folder, const std::string& baseName, const DamagedBank& bank) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

@@ -27,6 +27,8 @@ struct DamagedBank {
     std::vector<uint8_t> multisampleParameters, sampleParameters, sampleData;
 };
 std::vector<DamagedBank> damagedBanks();
+// The tiny bank with its third zone ending an odd number of bytes past its start.
+DamagedBank oddLengthZoneBank();
 bool writeDamagedBank(const std::string& folder, const std::string& baseName, const DamagedBank& bank);
 
 } // namespace velmar::pellux::PCM::fixtures

@@ -631,6 +631,8 @@ private:
     int32_t m_iLastMainParamId = 0;
     int32_t m_aiMainMargin[8] = {};
     std::unique_ptr<tagQ9AllData> m_pAllData;
+    std::unique_ptr<tagQ9AllData> m_pRestoreImage; // what SetQ9AllData inflates into
+    std::mutex m_RestoreMutex;
     Q9AllDataCodec m_Codec;
 
     // Names, category words, bank queries and the control-change assignment.

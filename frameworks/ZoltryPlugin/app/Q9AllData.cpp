@@ -139,17 +139,15 @@ bool Q9AllDataCodec::Decompress(const uint8_t* block, size_t size, tagQ9AllData&
     std::unique_lock<std::mutex> lock(m_Mutex, std::try_to_lock);
     if (!lock.owns_lock() || !block || size < sizeof(tagQ9ChunkHeader))
         return false;
-    std::unique_ptr<uint8_t[]> body(new (std::nothrow) uint8_t[kAllDataBody + 1]);
-    if (!body)
-        return false;
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
         return false;
+    auto* out = reinterpret_cast<uint8_t*>(&dest);
     z.next_in = const_cast<Bytef*>(block + sizeof(tagQ9ChunkHeader));
     z.avail_in = uInt(std::min<size_t>(size - sizeof(tagQ9ChunkHeader), UINT32_MAX));
-    // One byte of room past the image shows a body that is too long.
-    z.next_out = body.get();
-    z.avail_out = kAllDataBody + 1;
+    // Straight into the image's body: a stream that is longer fills it without ending.
+    z.next_out = out + sizeof(tagQ9ChunkHeader);
+    z.avail_out = kAllDataBody;
     const int result = inflate(&z, Z_FINISH);
     const uLong length = z.total_out;
     const size_t left = size - sizeof(tagQ9ChunkHeader) - size_t(z.total_in);
@@ -158,9 +156,7 @@ bool Q9AllDataCodec::Decompress(const uint8_t* block, size_t size, tagQ9AllData&
         return false;
     if (trailing)
         *trailing = left;
-    auto* out = reinterpret_cast<uint8_t*>(&dest);
     std::memcpy(out, block, sizeof(tagQ9ChunkHeader));
-    std::memcpy(out + sizeof(tagQ9ChunkHeader), body.get(), kAllDataBody);
     PutBE32(dest.header.size, uint32_t(length + 24));
     PutBE32(dest.header.flags, GetBE32(dest.header.flags) & ~1u);
     return true;
@@ -293,8 +289,9 @@ bool CQ9Host::GetQ9AllData(std::vector<uint8_t>& blob) {
     return m_Codec.Compress(*static_cast<const tagQ9AllData*>(image), kAllDataSize, blob);
 }
 
-// A blob from outside is inflated into a zeroed image of its own and applied only when
-// it is whole and ours; a refused blob changes nothing and sends no notice.
+// A blob from outside is inflated into an image of its own, every byte of which it then
+// fills, and applied only when it is whole and ours; a refused blob changes nothing and
+// sends no notice.
 bool CQ9Host::SetQ9AllData(const std::vector<uint8_t>& blob) {
     if (blob.size() < sizeof(tagQ9ChunkHeader))
         return false; // "Failed to decompress data."
@@ -307,7 +304,14 @@ bool CQ9Host::SetQ9AllData(const std::vector<uint8_t>& blob) {
     const uint32_t sizeField = GetBE32(stored.size);
     if (sizeField != blob.size() - 8 && sizeField != kAllDataSizeField)
         return false; // "Bad chunk size."
-    std::unique_ptr<tagQ9AllData> image(new (std::nothrow) tagQ9AllData());
+    // The image is inflated into is kept for the next restore (3.5 MB); a restore that runs
+    // while another one does fails at once.
+    std::unique_lock<std::mutex> busy(m_RestoreMutex, std::try_to_lock);
+    if (!busy.owns_lock())
+        return false;
+    if (!m_pRestoreImage)
+        m_pRestoreImage.reset(new (std::nothrow) tagQ9AllData());
+    tagQ9AllData* const image = m_pRestoreImage.get();
     size_t trailing = 0;
     if (!image || !m_Codec.Decompress(blob.data(), blob.size(), *image, &trailing) || trailing != 0)
         return false; // "Failed to decompress data."
@@ -321,7 +325,7 @@ bool CQ9Host::SetQ9AllData(const std::vector<uint8_t>& blob) {
         return false; // "Bad FX ID."
     if (!PlausibleImage(*image, version))
         return false;
-    SetAllData(image.get(), int(kAllDataSize), true);
+    SetAllData(image, int(kAllDataSize), true);
     PostLoadQ9All();
     return true;
 }

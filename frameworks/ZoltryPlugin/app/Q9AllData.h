@@ -158,10 +158,10 @@ public:
     // output left empty) on a zlib error, a busy codec or an allocation that fails.
     bool Compress(const tagQ9AllData& image, size_t size, std::vector<uint8_t>& out);
     // Inflates a block whose body is exactly the image body into `dest`, header copied,
-    // its size field made body + 24 and the compressed flag cleared; false, `dest`
-    // untouched, for anything shorter than a header, a zlib error, a body of any other
-    // length or a busy codec. With `trailing`, the bytes of the block past the end of the
-    // compressed stream.
+    // its size field made body + 24 and the compressed flag cleared; false for anything
+    // shorter than a header, a zlib error, a body of any other length or a busy codec (the
+    // body of `dest` may then hold part of the stream). With `trailing`, the bytes of the
+    // block past the end of the compressed stream.
     bool Decompress(const uint8_t* block, size_t size, tagQ9AllData& dest, size_t* trailing = nullptr);
 
 private:

@@ -1,6 +1,8 @@
 #include "pcm/PCMStorage.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace velmar::pellux::PCM {
 
@@ -94,6 +96,29 @@ void PCMStorage::clearStreamed(int32_t slot) {
     for (const int32_t id : slotWaves_[size_t(slot)])
         engine_->releaseWave(id);
     slotWaves_[size_t(slot)].clear();
+}
+
+void PCMStorage::emptySlot(int32_t slot) {
+    if (slot < 0 || slot >= slotCount())
+        return;
+    std::lock_guard guard(lock_);
+    clearStreamed(slot);
+    slotState_[size_t(slot)] = kEmpty;
+    slotTopKey_[size_t(slot)] = 0;
+    residentBuffers_[size_t(slot)].reset();
+    residentReady_[size_t(slot)] = 0;
+}
+
+void PCMStorage::closeUnusedFiles() {
+    for (;;) {
+        {
+            std::lock_guard guard(lock_);
+            if (engine_->closeUnusedFiles())
+                return;
+        }
+        // The lock is left between tries: the render thread never waits for the worker.
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
 }
 
 std::shared_ptr<SampleBuffer> PCMStorage::residentBuffer(int32_t slot) {

@@ -70,6 +70,11 @@ public:
     bool streamedPinned(int32_t slot);
     void publishStreamed(int32_t slot);
     void clearStreamed(int32_t slot);
+    // Empties a slot: its waves are released and its voices read silence.
+    void emptySlot(int32_t slot);
+    // Closes the sample data files no wave reads any more, once the worker has run what
+    // was asked of it (VirtualPCMEngine::closeUnusedFiles). Loading thread.
+    void closeUnusedFiles();
     std::shared_ptr<SampleBuffer> residentBuffer(int32_t slot);
 
     // Render thread, inside a block.

@@ -49,11 +49,13 @@ struct ReadJob {
 void readSampleJob(const ReadJob& job) {
     if (job.buffer->cancelled.load())
         return;
+    // Whole words up to and with the end word: a zone of an odd number of bytes leaves out
+    // its last byte.
     const size_t words = (size_t(job.length) + 2) / 2;
     std::vector<uint8_t> bytes(words * 2, 0);
     if (std::ifstream file{job.path, std::ios::binary}) {
         file.seekg(std::streamoff(job.fileOffset));
-        file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(job.length + 2));
+        file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     descrambleWords(bytes.data(), words, job.fileOffset);
     SampleBuffer& buffer = *job.buffer;
@@ -280,6 +282,24 @@ void PelluxPCMStorage::loadMultisample(int32_t bank, int32_t multisample, int32_
         loadStreamed_(bank, multisample, slot, list);
     else if (mode == kLoadResident)
         loadResident_(bank, multisample, slot, list, asynchronous);
+}
+
+void PelluxPCMStorage::forgetBankData() {
+    {
+        std::lock_guard guard(loadMutex_);
+        for (size_t slot = 0; slot < slots_.size(); ++slot) {
+            releaseSlot_(slots_[slot]);
+            emptySlot(int32_t(slot));
+        }
+        closeUnusedFiles();
+    }
+    std::lock_guard lock(catalogueMutex_);
+    for (auto& list : bankLists_)
+        list.clear();
+    zoneCache_.clear();
+    modeCache_.clear();
+    sampleParameterPaths_.clear();
+    sampleDataPaths_.clear();
 }
 
 std::vector<ZoneRecord> PelluxPCMStorage::slotZones(int32_t slot) {

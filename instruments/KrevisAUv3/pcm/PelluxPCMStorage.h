@@ -54,6 +54,10 @@ public:
     std::vector<MultisampleRecord> multisamples(int32_t bank);
     std::vector<ZoneRecord> zoneList(int32_t bank, int32_t multisample);
     void loadMultisample(int32_t bank, int32_t multisample, int32_t slot, bool asynchronous);
+    // Forgets what was read from the bank files: every slot is emptied, and the next call
+    // reads the multisample lists, zone lists and sample data afresh (after the files were
+    // replaced). Loading thread.
+    void forgetBankData();
     // The zones of the multisample loaded in a slot as the voices read them.
     std::vector<ZoneRecord> slotZones(int32_t slot);
     int32_t chooseLoadMode(int32_t bank, int32_t multisample, const std::vector<ZoneRecord>& zones);

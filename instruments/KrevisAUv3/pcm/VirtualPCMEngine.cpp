@@ -480,6 +480,37 @@ void VirtualPCMEngine::releaseWave(int32_t waveId) {
         dropWave_(*found);
 }
 
+bool VirtualPCMEngine::closeUnusedFiles() {
+    while (deferredCount_ > 0) {
+        const int32_t oldest = deferred_[deferredHead_];
+        deferredHead_ = (deferredHead_ + 1) % deferred_.size();
+        --deferredCount_;
+        if (streams_[size_t(oldest)] && streams_[size_t(oldest)]->deferred)
+            releaseStream(oldest);
+    }
+    publish();
+    // A queued read may still use a file whose waves are gone.
+    if (worker_.joinable() && !workerIdle())
+        return false;
+    finishCompletions_();
+    std::lock_guard lock(fileMutex_);
+    for (PCMFileSlot& slot : fileSlots_) {
+        if (slot.path.empty())
+            continue;
+        const bool used = std::any_of(waves_.begin(), waves_.end(), [&slot](const PCMWave& wave) {
+            return wave.alive && wave.fileSlot == slot.index;
+        });
+        if (used)
+            continue;
+        slot.stream.close();
+        slot.stream.clear();
+        slot.path.clear();
+        slot.size = 0;
+        slot.refcount = 0;
+    }
+    return true;
+}
+
 bool VirtualPCMEngine::wavePinned(int32_t waveId) {
     PCMWave* found = wave(waveId);
     if (!found)

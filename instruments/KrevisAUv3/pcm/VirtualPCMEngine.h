@@ -89,7 +89,7 @@ public:
 };
 
 struct PCMFileSlot {
-    int32_t refcount = 0; // only grows: a slot stays open until the engine goes
+    int32_t refcount = 0; // opens; a slot stays open until closeUnusedFiles or the engine goes
     int32_t index = 0;
     std::string path;
     uint64_t size = 0;
@@ -186,6 +186,11 @@ public:
                     float rootFrequency);
     int32_t addWave(int32_t fileSlot, int32_t start, int32_t loopStart, int32_t end, float rootFrequency);
     void releaseWave(int32_t waveId);
+    // Releases the streams of ended voices and, when the worker has run every request,
+    // closes the files no wave reads any more: the next wave on such a path opens it
+    // afresh (its file may have been replaced). False, nothing closed, while the worker
+    // still has requests to run.
+    bool closeUnusedFiles();
     // Whether the wave's pinned pages are read (pages that could not be had count as read);
     // missing reads whose request was dropped are asked for again.
     bool wavePinned(int32_t waveId);

@@ -95,6 +95,40 @@ TEST_F(ResidentStorage, SharedStartsAreReadOnceAndEndsHoldTheLoopSample) {
     storage->endRenderBlock();
 }
 
+TEST_F(ResidentStorage, ForgottenBankDataIsReadAgainFromReplacedFiles) {
+    auto storage = makeStorage();
+    storage->loadMultisample(3, 0, 0, false);
+    ASSERT_EQ(storage->slotState(0), PCMStorage::kResident);
+    auto lane = startVoice(*storage, 0, 2, 84);
+    // The bank replaced by one whose long multisample streams: what was read stays until
+    // it is forgotten.
+    writeBank(3, fixtures::streamingBank());
+    EXPECT_EQ(storage->multisampleCount(3), 2);
+    storage->forgetBankData();
+    EXPECT_EQ(storage->slotState(0), PCMStorage::kEmpty);
+    EXPECT_EQ(render(*storage, lane, 8)[4], 0.0f); // the voice of the emptied slot
+    ASSERT_EQ(storage->multisampleCount(3), 1);
+    storage->loadMultisample(3, 0, 1, true);
+    ASSERT_EQ(storage->slotState(1), PCMStorage::kStreamed);
+    auto streamed = startVoice(*storage, 1, 0, 60);
+    EXPECT_FLOAT_EQ(render(*storage, streamed, 200)[100], float(fixtures::longSample(100)) / 32767.0f);
+    storage->beginRenderBlock();
+    storage->endVoice(streamed.handle, 1);
+    storage->endVoice(lane.handle, 0);
+    storage->endRenderBlock();
+
+    // And back to the small bank, read afresh.
+    writeBank(3, fixtures::tinyResidentBank());
+    storage->forgetBankData();
+    EXPECT_EQ(storage->slotState(1), PCMStorage::kEmpty);
+    ASSERT_EQ(storage->multisampleCount(3), 2);
+    storage->loadMultisample(3, 0, 0, false);
+    ASSERT_EQ(storage->slotState(0), PCMStorage::kResident);
+    const auto zones = storage->slotZones(0);
+    ASSERT_EQ(zones.size(), 3u);
+    EXPECT_EQ(storage->residentBuffer(0)->data[zones[2].start + 7], tinySample(2, 7));
+}
+
 TEST_F(ResidentStorage, VoicesOfEmptySlotsAndNotesAboveTheTopAreSilent) {
     auto storage = makeStorage();
     storage->loadMultisample(3, 1, 4, false); // top key 100, no loop
@@ -160,6 +194,15 @@ TEST_F(HostileBanks, DamagedFilesAreRefusedOrPlaySilence) {
             EXPECT_FALSE(errors.empty());
         }
     }
+}
+
+TEST_F(HostileBanks, AZoneOfAnOddNumberOfBytesIsReadInsideItsBuffer) {
+    ASSERT_TRUE(fixtures::writeDamagedBank(resources(), bankBaseName(3), fixtures::oddLengthZoneBank()));
+    auto storage = makeStorage();
+    storage->loadMultisample(3, 0, 0, false);
+    ASSERT_EQ(storage->slotZones(0).size(), 3u);
+    auto lane = startVoice(*storage, 0, 2, 84);
+    EXPECT_FLOAT_EQ(render(*storage, lane, 20)[9], tinySample(2, 9) / 32767.0f);
 }
 
 TEST_F(HostileBanks, AZoneOutsideItsDataFilePlaysSilence) {

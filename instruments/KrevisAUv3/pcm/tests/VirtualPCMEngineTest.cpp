@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -137,6 +138,39 @@ TEST(VirtualPCMEngine, WavesAreSharedByPositionAndFilesStayOpen) {
     // Sixteen files stay open until the engine goes: a 17th is refused.
     EXPECT_EQ(engine.addWave(paths[16], 0, 0, 100, 200.0f), -1);
     EXPECT_GE(engine.addWave(paths[3], 0, 0, 100, 200.0f), 0);
+}
+
+TEST(VirtualPCMEngine, FilesNoWaveReadsAreClosedAndOpenedAfreshWhenReplaced) {
+    TempDir dir;
+    VirtualPCMEngine engine(8, 4);
+    engine.start();
+    const auto path = pcmtest::writeDataFile(dir / "data", 2048, word);
+    const int32_t kept =
+        engine.addWave(pcmtest::writeDataFile(dir / "kept", 2048, word), 0, 0, 100, kMiddleC);
+    const int32_t first = engine.addWave(path, 0, 0, 100, kMiddleC);
+    ASSERT_TRUE(pcmtest::pumpUntil(engine, [&] { return engine.wavePinned(first); }));
+    const int32_t stream = engine.startStream(first, 60);
+    ASSERT_GE(stream, 0);
+    // The file replaced by a longer one with other words; an ended voice still holds its
+    // wave until the engine releases its stream.
+    const auto other = [](uint32_t i) { return int16_t(uint16_t(i * 11u + 5u)); };
+    std::filesystem::rename(pcmtest::writeDataFile(dir / "new", 8192, other), path);
+    engine.deferStreamRelease(stream);
+    engine.releaseWave(first);
+    EXPECT_EQ(engine.addWave(path, 0, 0, 4000, kMiddleC), -1); // the open file is the old one
+    ASSERT_TRUE(pcmtest::pumpUntil(engine, [&] { return engine.closeUnusedFiles(); }));
+
+    const int32_t second = engine.addWave(path, 0, 0, 4000, kMiddleC);
+    ASSERT_GE(second, 0);
+    ASSERT_TRUE(pcmtest::pumpUntil(engine, [&] { return engine.wavePinned(second); }));
+    const int32_t replay = engine.startStream(second, 60);
+    const auto window = engine.readStreamPage(replay, 7);
+    ASSERT_TRUE(window.data);
+    EXPECT_EQ(window.data[0], other(7));
+    // A file a wave still reads stays open: a new wave on it needs no file on the disk.
+    ASSERT_NE(engine.wave(kept), nullptr);
+    std::filesystem::remove(dir / "kept");
+    EXPECT_GE(engine.addWave(dir / "kept", 0, 0, 99, kMiddleC), 0);
 }
 
 TEST(VirtualPCMEngine, StartStreamReusesADeferredIndex) {
