@@ -23,6 +23,8 @@ private:
         float input = 0.0f;
         float output = 0.0f;
     };
+    // One channel's recursion over its block.
+    void Run_(float* x, Channel& s, int frames) const noexcept;
     float pole_ = 0.0f;
     Channel channels_[2];
 };

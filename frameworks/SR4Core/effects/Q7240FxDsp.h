@@ -185,41 +185,69 @@ protected:
 
 template <typename Wet, bool Accumulate>
 void CQ7240FxDsp::RunFrame(float** in, float** out, int frames, Wet&& wet) {
-    float* state = &Word(kRamState);
-    for (int i = 0; i < frames; ++i) {
-        ApplyDueEvents(i);
-        float x[2];
-        for (int c = 0; c < 2; ++c) {
-            float v = in[c][i];
-            uint32_t bits;
-            __builtin_memcpy(&bits, &v, 4);
-            if (((bits >> 28) & 7u) <= 2u) {
-                v = 0.0f;
-                in[c][i] = 0.0f;
+    // The frame over `state`, `input` and `coeff` (the four smoothers) and the two pairs of
+    // peak meters; `events` applies the due events at each sample.
+    auto run = [&](float* state, const float* input, const float* coeff, float* inPeak, float* outPeak,
+                   bool events) {
+        for (int i = 0; i < frames; ++i) {
+            if (events)
+                ApplyDueEvents(i);
+            float x[2];
+            for (int c = 0; c < 2; ++c) {
+                float v = in[c][i];
+                uint32_t bits;
+                __builtin_memcpy(&bits, &v, 4);
+                if (((bits >> 28) & 7u) <= 2u) {
+                    v = 0.0f;
+                    in[c][i] = 0.0f;
+                }
+                x[c] = v;
             }
-            x[c] = v;
+            for (int k = 0; k < 4; ++k)
+                state[k] = input[k] + state[k] * coeff[k] - 0.01f;
+            const float s0 = state[0], s1 = state[1], s2 = state[2], s3 = state[3];
+            float h[2] = {x[0] * s2, x[1] * s2};
+            for (int c = 0; c < 2; ++c) {
+                const float reading = h[c] < 1.0f ? -h[c] : h[c];
+                inPeak[c] = reading > inPeak[c] ? reading : inPeak[c];
+            }
+            float w[2] = {h[0], h[1]};
+            wet(w);
+            for (int c = 0; c < 2; ++c) {
+                const float o = (w[c] * s1 + h[c] * (1.0f - s1)) * s3;
+                const float reading = o < 1.0f ? -o : o;
+                outPeak[c] = reading > outPeak[c] ? reading : outPeak[c];
+                float y = (o > 1.0f ? 1.0f : (o < -1.0f ? -1.0f : o)) * (1.0f - s0) + x[c] * s0;
+                y = y < 0.0f ? 0.01f + (y - 0.01f) : (y + 0.01f) - 0.01f;
+                if constexpr (Accumulate)
+                    out[c][i] += y;
+                else
+                    out[c][i] = y;
+            }
         }
-        for (int k = 0; k < 4; ++k)
-            state[k] = Word(kRamInput + k) + state[k] * Word(kRamCoeff + k) - 0.01f;
-        const float s0 = state[0], s1 = state[1], s2 = state[2], s3 = state[3];
-        float h[2] = {x[0] * s2, x[1] * s2};
-        for (int c = 0; c < 2; ++c) {
-            const float reading = h[c] < 1.0f ? -h[c] : h[c];
-            Word(kRamInPeak + c) = reading > Word(kRamInPeak + c) ? reading : Word(kRamInPeak + c);
-        }
-        float w[2] = {h[0], h[1]};
-        wet(w);
-        for (int c = 0; c < 2; ++c) {
-            const float o = (w[c] * s1 + h[c] * (1.0f - s1)) * s3;
-            const float reading = o < 1.0f ? -o : o;
-            Word(kRamOutPeak + c) = reading > Word(kRamOutPeak + c) ? reading : Word(kRamOutPeak + c);
-            float y = (o > 1.0f ? 1.0f : (o < -1.0f ? -1.0f : o)) * (1.0f - s0) + x[c] * s0;
-            y = y < 0.0f ? 0.01f + (y - 0.01f) : (y + 0.01f) - 0.01f;
-            if constexpr (Accumulate)
-                out[c][i] += y;
-            else
-                out[c][i] = y;
-        }
+    };
+    if (m_iEventRead < m_iEventCount) {
+        // An event may write any of these words: they are read where they are kept.
+        run(&Word(kRamState), &Word(kRamInput), &Word(kRamCoeff), &Word(kRamInPeak), &Word(kRamOutPeak), true);
+        return;
+    }
+    // Without events the words stay in locals through the block, apart from the buffers.
+    float state[4], input[4], coeff[4], inPeak[2], outPeak[2];
+    for (int k = 0; k < 4; ++k) {
+        state[k] = Word(kRamState + k);
+        input[k] = Word(kRamInput + k);
+        coeff[k] = Word(kRamCoeff + k);
+    }
+    for (int c = 0; c < 2; ++c) {
+        inPeak[c] = Word(kRamInPeak + c);
+        outPeak[c] = Word(kRamOutPeak + c);
+    }
+    run(state, input, coeff, inPeak, outPeak, false);
+    for (int k = 0; k < 4; ++k)
+        Word(kRamState + k) = state[k];
+    for (int c = 0; c < 2; ++c) {
+        Word(kRamInPeak + c) = inPeak[c];
+        Word(kRamOutPeak + c) = outPeak[c];
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 
 namespace velmar::pellux::effect {
 
@@ -221,6 +222,119 @@ bool BassAmpEffectDsp::idle_(float* const* stereo, unsigned frames) const noexce
     return bits == 0;
 }
 
+template <bool AmpOn, int Sides, int Length>
+void BassAmpEffectDsp::runPath_(float** stereo, unsigned frames, float h) noexcept {
+    // The stages in series: the tone stack and the voicing (with the amp on), then the
+    // cabinet's sections. Each stage still runs its samples in order, but a pass takes stage
+    // k at sample i - k, so the stages of one pass do not wait for each other; the output
+    // stage takes each sample as the last stage gives it.
+    constexpr int kTone = AmpOn ? 5 : 0;
+    constexpr int kStages = kTone + Length;
+    const dsp::Biquad* chain = chains_[cabinet_];
+    dsp::Biquad cab[Length];
+    for (int s = 0; s < Length; ++s) cab[s] = chain[s];
+    const dsp::Biquad toneCoefficients[5] = {bassShelf_, middlePeak_, trebleShelf_, voice1_, voice2_};
+    const float amounts[3] = {bassAmount_, middleAmount_, trebleAmount_};
+    const float preGain = preGain_, cabinetGain = cabinetGain_, presence = presence_, makeup = kMakeup[makeup_];
+    const float volumeTarget = volumeTarget_, mixTarget = mixTarget_;
+    float volume = volume_, wet = wet_, dry = dry_, mix = mix_;
+    dsp::BiquadState tone[Sides][5], cabinet[Sides][Length];
+    float previous[Sides];
+    for (int c = 0; c < Sides; ++c) {
+        for (int i = 0; i < 5; ++i) tone[c][i] = toneState_[c][i];
+        for (int s = 0; s < Length; ++s) cabinet[c][s] = cabinetState_[c][s];
+        previous[c] = previous_[c];
+    }
+    // What each stage gave at its last step, and the signal after the voicing by sample (the
+    // cabinet mix's dry part), kept until the output stage takes it.
+    float given[Sides][kStages] = {};
+    float voiced[Sides][16] = {};
+    const int count = int(frames);
+    auto pass = [&](int i, auto checked) noexcept {
+#pragma GCC unroll 2
+        for (int c = 0; c < Sides; ++c) {
+#pragma GCC unroll 16
+            for (int k = kStages - 1; k >= 0; --k) {
+                const int m = i - k;
+                if (checked && (m < 0 || m >= count))
+                    continue;
+                const float in = k == 0 ? stereo[c][m] : given[c][k - 1];
+                float out;
+                if (k < 3 && k < kTone) {
+                    out = in + (tone[c][k].run(in, toneCoefficients[k]) - in) * amounts[k];
+                } else if (k == 3 && k < kTone) {
+                    out = tone[c][3].run(preGain * in, toneCoefficients[3]);
+                } else if (k == 4 && k < kTone) {
+                    out = tone[c][4].run(in, toneCoefficients[4]);
+                    voiced[c][m & 15] = out;
+                } else {
+                    const int s = k - kTone;
+                    out = cabinet[c][s].run(s == 0 ? cabinetGain * in : in, cab[s]);
+                }
+                given[c][k] = out;
+            }
+        }
+        const int n = i - (kStages - 1);
+        if (checked && (n < 0 || n >= count))
+            return;
+        if (AmpOn) Approach(volume, volumeTarget);
+#pragma GCC unroll 2
+        for (int c = 0; c < Sides; ++c) {
+            const float x = stereo[c][n];
+            float e = AmpOn ? voiced[c][n & 15] : x;
+            e = given[c][kStages - 1] * h * mix + e * (1.0f - mix);
+            if (AmpOn) {
+                const float before = e;
+                e += presence * (e - previous[c]);
+                previous[c] = before;
+                e = std::clamp(e * volume, -1.0f, 1.0f);
+                e = (2.0f * e - e * std::abs(e)) * makeup;
+            }
+            stereo[c][n] = wet * e + dry * x;
+        }
+        Approach(wet, 1.0f);
+        Approach(dry, 0.0f);
+        Approach(mix, mixTarget);
+    };
+    for (int i = 0; i < count + kStages - 1; ++i) {
+        if (i >= kStages - 1 && i < count)
+            pass(i, std::false_type{});
+        else
+            pass(i, std::true_type{});
+    }
+    for (int c = 0; c < Sides; ++c) {
+        for (int i = 0; i < 5; ++i) toneState_[c][i] = tone[c][i];
+        for (int s = 0; s < Length; ++s) cabinetState_[c][s] = cabinet[c][s];
+        previous_[c] = previous[c];
+    }
+    if (AmpOn) volume_ = volume;
+    wet_ = wet;
+    dry_ = dry;
+    mix_ = mix;
+}
+
+bool BassAmpEffectDsp::run_(float** stereo, unsigned frames, bool twin, int length, float h) noexcept {
+    auto byLength = [&](auto amp, auto sides) noexcept {
+        constexpr bool kAmp = decltype(amp)::value;
+        constexpr int kSides = decltype(sides)::value;
+        switch (length) {
+        case 1: runPath_<kAmp, kSides, 1>(stereo, frames, h); return true;
+        case 2: runPath_<kAmp, kSides, 2>(stereo, frames, h); return true;
+        case 3: runPath_<kAmp, kSides, 3>(stereo, frames, h); return true;
+        case 4: runPath_<kAmp, kSides, 4>(stereo, frames, h); return true;
+        case 5: runPath_<kAmp, kSides, 5>(stereo, frames, h); return true;
+        case 6: runPath_<kAmp, kSides, 6>(stereo, frames, h); return true;
+        case 7: runPath_<kAmp, kSides, 7>(stereo, frames, h); return true;
+        default: return false;
+        }
+    };
+    using One = std::integral_constant<int, 1>;
+    using Two = std::integral_constant<int, 2>;
+    if (ampOn_)
+        return twin ? byLength(std::true_type{}, One{}) : byLength(std::true_type{}, Two{});
+    return twin ? byLength(std::false_type{}, One{}) : byLength(std::false_type{}, Two{});
+}
+
 void BassAmpEffectDsp::Process(float** stereo, unsigned frames) noexcept {
     if (cabinetChanged_) {
         for (auto& channel : cabinetState_)
@@ -242,6 +356,19 @@ void BassAmpEffectDsp::Process(float** stereo, unsigned frames) noexcept {
                       std::memcmp(cabinetState_[0], cabinetState_[1], sizeof cabinetState_[0]) == 0 &&
                       std::bit_cast<uint32_t>(previous_[0]) == std::bit_cast<uint32_t>(previous_[1]);
     const int sides = twin ? 1 : 2;
+    // With no event to come in the block, the common paths run with their states in locals
+    // and the cabinet's chain length fixed, the same arithmetic in the same order.
+    if (!events.pending() && !di) {
+        if (run_(stereo, frames, twin, length, h)) {
+            if (twin) {
+                std::memcpy(stereo[1], stereo[0], frames * sizeof(float));
+                std::memcpy(toneState_[1], toneState_[0], sizeof toneState_[0]);
+                std::memcpy(cabinetState_[1], cabinetState_[0], sizeof cabinetState_[0]);
+                previous_[1] = previous_[0];
+            }
+            return;
+        }
+    }
     for (unsigned n = 0; n < frames; ++n) {
         scanEvents(n);
         if (ampOn_) Approach(volume_, volumeTarget_);

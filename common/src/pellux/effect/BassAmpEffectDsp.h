@@ -43,6 +43,11 @@ private:
     void updateTone_() noexcept;
     // Whether the block is silence into filters that hold nothing, every glide at its target.
     bool idle_(float* const* stereo, unsigned frames) const noexcept;
+    // The sample loop of a block without events and not the DI model: false when the chain
+    // length is out of range (the general loop then runs).
+    bool run_(float** stereo, unsigned frames, bool twin, int length, float h) noexcept;
+    template <bool AmpOn, int Sides, int Length>
+    void runPath_(float** stereo, unsigned frames, float h) noexcept;
 
     int set_;
     bool ampOn_ = true;

@@ -221,14 +221,33 @@ void MultiEffector::processPart_(float** channels, unsigned n) noexcept {
         current_->Process(work_, n);
     }
 
-    for (unsigned i = 0; i < n; ++i) {
-        if (wetGain_ != wetTarget_) wetGain_ = wetGain_ - wetGain_ * kWetGlide + wetTarget_ * kWetGlide;
-        const float dryGain = 1.0f - wetGain_;
-        for (int c = 0; c < 2; ++c) {
+    if (wetGain_ == wetTarget_) {
+        // No glide in this part: the gains hold for every frame.
+        const float wetGain = wetGain_, dryGain = 1.0f - wetGain;
+        float* const out0 = channels[0];
+        float* const out1 = channels[1];
+        const float* const wet0 = work_[0];
+        const float* const wet1 = work_[1];
+        for (unsigned i = 0; i < n; ++i) {
             float out = 0.0f;
-            if (wetGain_ != 0.0f) out += work_[c][i] * wetGain_;
-            if (dryGain != 0.0f) out += channels[c][i] * dryGain;
-            channels[c][i] = out;
+            if (wetGain != 0.0f) out += wet0[i] * wetGain;
+            if (dryGain != 0.0f) out += out0[i] * dryGain;
+            out0[i] = out;
+            out = 0.0f;
+            if (wetGain != 0.0f) out += wet1[i] * wetGain;
+            if (dryGain != 0.0f) out += out1[i] * dryGain;
+            out1[i] = out;
+        }
+    } else {
+        for (unsigned i = 0; i < n; ++i) {
+            if (wetGain_ != wetTarget_) wetGain_ = wetGain_ - wetGain_ * kWetGlide + wetTarget_ * kWetGlide;
+            const float dryGain = 1.0f - wetGain_;
+            for (int c = 0; c < 2; ++c) {
+                float out = 0.0f;
+                if (wetGain_ != 0.0f) out += work_[c][i] * wetGain_;
+                if (dryGain != 0.0f) out += channels[c][i] * dryGain;
+                channels[c][i] = out;
+            }
         }
     }
 

@@ -96,3 +96,31 @@ TEST(DcBlocker, SettledStretchesGiveWhatTheRecursionGives) {
     EXPECT_EQ(filtered(x, 512), recursion(x));
     EXPECT_EQ(filtered(x, 7), recursion(x));
 }
+
+// Two channels run side by side: each follows the recursion of its own input, through its
+// own settled stretches; one buffer given for both is filtered by the first channel and then
+// by the second.
+TEST(DcBlocker, EachChannelFollowsItsOwnRecursionAndOneBufferForBothIsFilteredTwice) {
+    std::vector<float> left(6000), right(6000);
+    uint32_t state = 7;
+    for (size_t i = 0; i < left.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        left[i] = i < 2000 ? 0.2f + float(state >> 8) / float(1u << 24) - 0.5f : 0.3f;
+        right[i] = i < 4000 ? -0.1f : float(state >> 9) / float(1u << 23) - 0.5f;
+    }
+    for (int block : {1, 64, 4096}) {
+        DcBlocker blocker(kRate);
+        std::vector<float> l = left, r = right, shared = left;
+        DcBlocker twice(kRate);
+        for (size_t at = 0; at < l.size(); at += size_t(block)) {
+            const int n = int(std::min(l.size() - at, size_t(block)));
+            float* apart[2] = {l.data() + at, r.data() + at};
+            blocker.Process(apart, n);
+            float* same[2] = {shared.data() + at, shared.data() + at};
+            twice.Process(same, n);
+        }
+        EXPECT_EQ(l, recursion(left)) << block;
+        EXPECT_EQ(r, recursion(right)) << block;
+        EXPECT_EQ(shared, recursion(recursion(left))) << block;
+    }
+}
