@@ -341,6 +341,10 @@ std::vector<KitPlan> factoryKits(const LaneDrumSettings& settings, const std::ve
                 // pass the closed gate.
                 lane.send = l == 1 || l == 2 || l == 3 || (v % 2 == 0 && l == 4) || s >= 4 ||
                             kit.effectSlot == pad::kSlicer;
+                // A closed hat, short and soft, passes a bit crusher by: the crusher's coarse
+                // steps swallow it (some 40 dB under the kit's loudest lane on its own hit).
+                if (category == kClosedHat && kit.effectSlot == pad::kDecimator)
+                    lane.send = false;
                 lane.accent = v % 4 != 3;
                 kit.lanes.push_back(lane);
             }
@@ -473,7 +477,28 @@ int drumResourcesMain(int argc, char** argv, const LaneDrumSettings& settings,
     auto balance = [&](KitPlan kit) {
         if (!apply(kit))
             return kit;
-        const pad::Balance fitted = pad::balanceLevels(processor, engine, levelRows, size_t(table.master));
+        pad::Balance fitted = pad::balanceLevels(processor, engine, levelRows, size_t(table.master));
+        // A lane far under the kit's loudest on its own hit (a short, soft hat) is raised to
+        // within kLaneSpreadDb of it, as far as full level, and the kit fitted again.
+        constexpr float kLaneSpreadDb = 24.0f;
+        const pad::KitLevels own = pad::measureKit(engine);
+        const float loudest = *std::max_element(own.padDb.begin(), own.padDb.end());
+        bool raised = false;
+        for (int l = 0; l < settings.lanes; ++l) {
+            const float missing = loudest - kLaneSpreadDb - own.padDb[size_t(l)];
+            auto* control = controller->getControl(levelRows[size_t(l)]);
+            const float value = control->getParameter(true);
+            if (missing <= 0.0f || value >= 1.0f)
+                continue;
+            // The output goes about as the square of the level value.
+            const float next =
+                std::min(1.0f, std::round(value * std::pow(10.0f, missing / 40.0f) * 127.0f) / 127.0f);
+            control->setParameter(next);
+            control->setFutureParameter(next);
+            raised = true;
+        }
+        if (raised)
+            fitted = pad::balanceLevels(processor, engine, levelRows, size_t(table.master));
         pad::reportBalance(program, kit.name, fitted);
         for (int l = 0; l < settings.lanes; ++l)
             kit.lanes[size_t(l)].level = rowValue(levelRows[size_t(l)]);

@@ -170,6 +170,14 @@ KitLevels measureKit(KitEngine& engine) {
     for (size_t i = from; i < to; ++i)
         sum += double(out.left[i]) * out.left[i] + double(out.right[i]) * out.right[i];
     levels.loudnessDb = decibels(sum / (2.0 * double(to - from)));
+    for (int pad = 0; pad < pads; ++pad) {
+        const size_t a = hostFrame(kLeadIn + kPadSeconds * pad),
+                     b = hostFrame(kLeadIn + kPadSeconds * (pad + 1));
+        double own = 0.0;
+        for (size_t i = a; i < b; ++i)
+            own += double(out.left[i]) * out.left[i] + double(out.right[i]) * out.right[i];
+        levels.padDb.push_back(decibels(own / (2.0 * double(b - a))));
+    }
     for (size_t i = hostFrame(grooveFrom); i < out.left.size(); ++i) {
         const float sample = std::max(std::fabs(out.left[i]), std::fabs(out.right[i]));
         if (sample > levels.densePeak) {

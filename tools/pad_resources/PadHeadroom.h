@@ -35,6 +35,7 @@ struct KitLevels {
     float loudnessDb = -200.0f; // RMS over the pads in turn
     float densePeak = 0.0f;     // of the groove
     double peakAt = 0.0;        // seconds into the groove
+    std::vector<float> padDb;   // RMS of each pad over its own quarter second
 };
 
 // The tempo of the sweep's phrases (their MIDI files' 120 BPM), which the host passes on.

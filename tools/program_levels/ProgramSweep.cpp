@@ -466,6 +466,12 @@ Measures measure(const Renders& renders, bool coarse, const Phrase* given) {
     Measures m;
     m.loudnessDb = rmsDb(reference, phrase.sounding);
     m.densePeak = peak(reference, phrase.denseFrom);
+    m.quietestKeyDb = 0.0;
+    for (size_t k = 0; k < phrase.sounding.size(); ++k) {
+        const double db = rmsDb(reference, {phrase.sounding[k]});
+        if (k == 0 || db < m.quietestKeyDb)
+            m.quietestKeyDb = db, m.quietestKey = renders.key + int(k);
+    }
     m.onset = onsetRatio(reference, phrase.singleNote);
     m.playMean = dcMean(reference, {0.0, phrase.playTo});
     const Window tail = {reference.seconds() - kSilentTailSeconds, reference.seconds()};
@@ -548,6 +554,11 @@ std::vector<std::string> failures(const Measures& m, const Limits& limits) {
     if (m.densePeak >= (limits.kit ? kKitCeiling : 1.0f)) {
         std::snprintf(line, sizeof line, "dense chord peaks at %.3f (%s)", double(m.densePeak),
                       limits.kit ? "the kit's ceiling 0.89" : "full scale 1");
+        out.push_back(line);
+    }
+    if (limits.kit && limits.everyKey && m.quietestKeyDb < kMappedKeyFloorDb) {
+        std::snprintf(line, sizeof line, "mapped key %d plays at %.1f dB RMS, under %g dB", m.quietestKey,
+                      m.quietestKeyDb, kMappedKeyFloorDb);
         out.push_back(line);
     }
     if (!limits.playing)

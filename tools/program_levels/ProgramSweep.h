@@ -152,6 +152,10 @@ struct Measures {
     double velocityDb = 100.0;
     double velocityTone = 1.0;
     float songPeak = 0.0f;
+    // The RMS (dB) of the quietest of the pad phrase's keys in turn, over its quarter second,
+    // and its key: every key a kit maps sounds.
+    double quietestKeyDb = 0.0;
+    int quietestKey = 0;
     bool tailAtCap = false; // the reference render ran on to the host's cap, still sounding
     HardStop stop;
 };
@@ -173,6 +177,7 @@ struct Renders {
     const Render* velocity = nullptr;   // velocityPhrase
     const Render* song = nullptr;       // songPhrase (a kit's patternPhrase)
     int key = 69;                       // the key of the first-note, controller and velocity phrases
+                                        // (a kit's lowest: its pad phrase's first key)
 };
 // `phrase` is the reference render's phrase: referencePhrase(coarse) when null.
 Measures measure(const Renders& renders, bool coarse, const Phrase* phrase = nullptr);
@@ -181,12 +186,16 @@ Measures measure(const Renders& renders, bool coarse, const Phrase* phrase = nul
 // over its window): a kit whose sounds lie on the drum keys, swept on the kit phrase there.
 bool silentOnTheLoneNote(const Render& reference, const Phrase& phrase);
 constexpr int kKitLowestKey = 36, kKitHighestKey = 51;
+// A key a kit maps plays above this on its own (dB RMS over its quarter second of the pad
+// phrase): a lane turned down further is lost in the kit.
+constexpr double kMappedKeyFloorDb = -50.0;
 
 // The checks a sweep makes; an empty list is a pass.
 struct Limits {
     int band = kBand;
     bool playing = true; // pedal, onset, DC and controller checks beside loudness and headroom
     bool kit = false;    // a pad kit: loudness, the kit's headroom, DC and the tail only
+    bool everyKey = false; // every key of the kit's phrase is one it maps, so each sounds
     // Whether the extension's control-change map sends the mod wheel (CC 1) and CC 74 to a
     // parameter: without one the instrument has no path for the controller to answer.
     bool wheelPath = true;

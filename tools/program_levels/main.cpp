@@ -31,6 +31,8 @@
 //       --pattern-keys LOW-HIGH: a kit whose keys LOW..HIGH start its own patterns (a loop
 //       player's loop keys) plays each of them held in turn, which must stay below full
 //       scale as song-dense playing does.
+//       --every-key: every one of the --keys plays a lane of the kit (a drum machine's),
+//       each of which must sound on its own in the kit phrase (above -50 dB RMS).
 //       An engine framework (ZoltryPlugin) is swept through `programs-framework` and
 //       `render-framework` (its combinations too, as c<BANK:N>), in a home of the sweep's
 //       own that the host installs the framework's factory data into; its renders must
@@ -110,6 +112,7 @@ struct Options {
     // --pattern-keys: a kit's keys that start its own patterns, its song-dense playing
     int lowestPattern = 0, highestPattern = -1;
     bool patterns() const { return highestPattern >= lowestPattern; }
+    bool everyKey = false; // --every-key: each of the --keys is one the kit maps
     std::string known, writeKnown;
     std::string digests, writeDigests;
     std::vector<std::string> names;
@@ -125,7 +128,7 @@ std::string hostCommand(const Options& options, const std::string& name) {
 // The kind of a fault line of failures(): what a known-faults file names.
 std::string faultKind(const std::string& fault) {
     for (const char* kind :
-         {"loudness", "dense chord", "pedal", "the mod wheel", "CC 74", "onset burst",
+         {"loudness", "dense chord", "mapped key", "pedal", "the mod wheel", "CC 74", "onset burst",
           "first-frame note after --state", "first-frame note",
           "CC 7 ", "CC 11 ", "velocity", "song-dense", "tail still sounds", "hard stop"}) {
         const std::string_view stem = kind;
@@ -588,6 +591,7 @@ int sweep(const Options& given) {
                     limits.band = entry->band;
             limits.playing = options.playing;
             limits.kit = options.kit() || r.kit;
+            limits.everyKey = options.kit() && options.everyKey;
             limits.wheelPath = !controllers || controllers->contains(1);
             limits.brightnessPath = !controllers || controllers->contains(74);
             limits.velocity = velocity;
@@ -636,6 +640,8 @@ int sweep(const Options& given) {
                     r.measures.firstNoteDb, r.measures.stateNoteDb, r.measures.soonNoteDb, r.measures.volumeDrop,
                     r.measures.expressionDrop, r.measures.velocityDb, r.measures.velocityTone,
                     double(r.measures.songPeak));
+            if (limits.everyKey)
+                std::printf(", quietest key %d %.1f dB", r.measures.quietestKey, r.measures.quietestKeyDb);
             if (!faults.empty()) {
                 ++failed;
                 std::printf(": FAIL");
@@ -904,6 +910,8 @@ int main(int argc, char** argv) {
             options.writeDigests = value();
         else if (arg == "--playing-only")
             options.levels = false;
+        else if (arg == "--every-key")
+            options.everyKey = true;
         else if (arg == "--keys" || arg == "--pattern-keys") {
             const std::string keys = value();
             int& low = arg == "--keys" ? options.lowestKey : options.lowestPattern;

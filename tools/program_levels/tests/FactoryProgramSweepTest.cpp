@@ -73,6 +73,7 @@ struct DrumMachine {
     const char* keys;
     bool listed = false;
     const char* patterns = nullptr;
+    bool everyKey = false; // every key plays a lane of its own
 };
 
 // The pad instruments answer notes 36 to 51, as the validation suite plays them; Xandel's
@@ -97,11 +98,13 @@ INSTANTIATE_TEST_SUITE_P(PadInstruments, FactoryKitSweep, ::testing::ValuesIn(kP
                          });
 
 // The drum machines answer one note per voice or lane from 36: Ismer 36 to 39, Cadrix 36 to 43,
-// Eltrum 36 to 39; their renders are listed as well. The loop player's notes 36 to 51 play the
-// first sixteen slices of its note slot's loop, listed too; its loop keys 28 to 35 play its
-// slots' loops, each held in turn below full scale.
-const DrumMachine kDrumMachines[] = {
-    {"Ismer", "36-39"}, {"Cadrix", "36-43"}, {"Eltrum", "36-39"}, {"Medrin", "36-51", false, "28-35"}};
+// Eltrum 36 to 39, each of which sounds on its own; their renders are listed as well. The loop
+// player's notes 36 to 51 play the first sixteen slices of its note slot's loop, listed too; its
+// loop keys 28 to 35 play its slots' loops, each held in turn below full scale.
+const DrumMachine kDrumMachines[] = {{"Ismer", "36-39", false, nullptr, true},
+                                     {"Cadrix", "36-43", false, nullptr, true},
+                                     {"Eltrum", "36-39", false, nullptr, true},
+                                     {"Medrin", "36-51", false, "28-35"}};
 
 class FactoryDrumKitSweep : public ::testing::TestWithParam<DrumMachine> {};
 
@@ -110,6 +113,8 @@ TEST_P(FactoryDrumKitSweep, EveryKitAtTheReferenceLoudnessWithTheGroovesHeadroom
     std::string checks = std::string("--keys ") + GetParam().keys;
     if (GetParam().patterns != nullptr)
         checks += std::string(" --pattern-keys ") + GetParam().patterns;
+    if (GetParam().everyKey)
+        checks += " --every-key";
     EXPECT_EQ(sweep(GetParam().name,
                     checks + " --digests '" + SOURCE_DIR + "/tools/program_levels/render_digests.txt'", output),
               0)

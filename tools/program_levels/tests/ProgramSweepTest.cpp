@@ -218,7 +218,8 @@ TEST(ProgramSweepMeasures, DenseChordPastFullScaleFails) {
 }
 
 // A kit on the pads' phrase: every hit a struck decaying tone at `level` dB RMS over its
-// quarter second, the groove peaking at `dense`, plus an offset during play.
+// quarter second (key 38's `lowered` dB under the rest), the groove peaking at `dense`, plus
+// an offset during play.
 TEST(ProgramSweepMeasures, AKitIsHeldToItsBandUnlessItsHeadroomHoldsIt) {
     const Phrase kit = padPhrase(false, 36, 51);
     ASSERT_EQ(kit.sounding.size(), 16u);
@@ -228,6 +229,7 @@ TEST(ProgramSweepMeasures, AKitIsHeldToItsBandUnlessItsHeadroomHoldsIt) {
         double dense;  // peak of the groove
         double offset; // during play
         std::vector<std::string> faults;
+        double lowered = 0.0;
     };
     const Case cases[] = {
         {"at the reference", -24.0, 0.85, 0.0, {}},
@@ -236,6 +238,8 @@ TEST(ProgramSweepMeasures, AKitIsHeldToItsBandUnlessItsHeadroomHoldsIt) {
         {"quiet with headroom to spare", -29.0, 0.50, 0.0, {"loudness"}},
         {"past the kit's ceiling", -24.0, 0.92, 0.0, {"dense chord"}},
         {"offset during play", -24.0, 0.80, 0.01, {"mean"}},
+        {"one key turned down to a trace", -24.0, 0.85, 0.0, {"mapped key 38"}, 40.0},
+        {"one key well under the rest, still heard", -24.0, 0.85, 0.0, {}, 18.0},
     };
     // A tone decaying by e every 0.1 s has a quarter-second RMS of about 0.42 of its start.
     const double decay = 0.1;
@@ -246,16 +250,19 @@ TEST(ProgramSweepMeasures, AKitIsHeldToItsBandUnlessItsHeadroomHoldsIt) {
         auto fade = [](double t, double end) { return std::min(1.0, (end - t) / 0.005); };
         const Render render = made(kit.playTo + 2.5, [&](double t) {
             double x = 0.0;
-            for (const Window& hit : kit.sounding)
+            for (size_t k = 0; k < kit.sounding.size(); ++k) {
+                const Window& hit = kit.sounding[k];
+                const double level = amplitude * std::pow(10.0, (k == 2 ? -c.lowered : 0.0) / 20.0);
                 if (t >= hit.from && t < hit.to)
-                    x = sine(t - hit.from, amplitude * std::exp(-(t - hit.from) / decay) * fade(t, hit.to));
+                    x = sine(t - hit.from, level * std::exp(-(t - hit.from) / decay) * fade(t, hit.to));
+            }
             if (t >= kit.denseFrom && t < kit.playTo)
                 x = sine(t - kit.denseFrom, c.dense);
             return t < kit.playTo ? (x + c.offset) * fade(t, kit.playTo) : 0.0;
         });
-        const Measures m = measure({.reference = &render}, false, &kit);
+        const Measures m = measure({.reference = &render, .key = 36}, false, &kit);
         EXPECT_NEAR(m.loudnessDb, c.level, 0.5) << c.name;
-        const std::vector<std::string> faults = failures(m, {.kit = true});
+        const std::vector<std::string> faults = failures(m, {.kit = true, .everyKey = true});
         ASSERT_EQ(faults.size(), c.faults.size()) << c.name << ": " << (faults.empty() ? "" : faults[0]);
         for (size_t i = 0; i < faults.size(); ++i)
             EXPECT_TRUE(faults[i].starts_with(c.faults[i])) << c.name << ": " << faults[i];

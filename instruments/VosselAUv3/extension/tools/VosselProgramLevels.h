@@ -47,8 +47,9 @@ inline const velmar::sorvik::tools::ProgramLevels& vosselProgramLevels() {
         {"Arp: Triplet Pulse", -64.83f, 6},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
         {"Arp: Ramp Repeats", -42.84f, 6},
-        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
-        {"Arp: Chip Cascade", -31.58f, 6},
+        // Quiet for headroom: at the reference loudness its dense chord would pass full scale,
+        // and its five echoes pile up to full scale under song-dense playing 3 steps louder.
+        {"Arp: Chip Cascade", -34.58f, 6},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
         {"Perc: Noise Snare", -48.41f, 6},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
