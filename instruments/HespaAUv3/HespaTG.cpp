@@ -199,8 +199,19 @@ void HespaTG::Setup() noexcept {
     groupsInPlay_ = 0;
     commonControlCounter_ = 0;
     commonMg1Phase_ = commonMg2Phase_ = -1.0f;
+    commonMgsReset_ = true;
     mg1ShUpdate_ = mg2ShUpdate_ = true;
     lfsr1_ = lfsr2_ = 28016;
+}
+
+void HespaTG::PlaceSyncedMgsOnClocks_() noexcept {
+    const auto place = [](const synth::SynthTempoClock& clock) {
+        return clock.restart ? -1.0f : float(2.0 * std::fmod(clock.phase, clock.period) / clock.period - 1.0);
+    };
+    if (ProgSwitch_(46))
+        commonMg1Phase_ = place(clock1_);
+    if (ProgSwitch_(52))
+        commonMg2Phase_ = place(clock2_);
 }
 
 // MIDI.
@@ -258,8 +269,15 @@ void HespaTG::ProcessReplacing(const float* const* /*inputs*/, float* const* out
     PrepareKernelContext_();
     const DenormalGuard denormals;
 
+    const double periods[2] = {clock1_.period, clock2_.period};
     clock1_.SetPeriod(sampleRateFloat_, progParams_[47].value, progParams_[48].value);
     clock2_.SetPeriod(sampleRateFloat_, progParams_[53].value, progParams_[54].value);
+    // After a reset or a new note value (a program or state landing) the synced common MGs
+    // take their clocks' position before the first event, so a note at the first frame
+    // starts its wobble where one struck a control tick later would.
+    if (commonMgsReset_ || clock1_.period != periods[0] || clock2_.period != periods[1])
+        PlaceSyncedMgsOnClocks_();
+    commonMgsReset_ = false;
 
     RenderSamples_(outputs[0], outputs[1], frames);
     // Events stamped beyond the block are due now rather than never.

@@ -228,6 +228,9 @@ protected:
     // The counting of `passes` control passes that ticked no clock.
     void CountQuietPasses_(int passes) noexcept;
     void BuildRateTables_() noexcept;
+    // The synced common MGs at their tempo clock's position (the start of the cycle while a
+    // restart is pending).
+    void PlaceSyncedMgsOnClocks_() noexcept;
     void ReleaseLane_(int voice) noexcept override;
     void CutLane_(int voice) noexcept override;
     bool LaneSounding_(int voice) const noexcept override {
@@ -274,6 +277,9 @@ protected:
     synth::SynthOutputStage output_;
 
     int commonControlCounter_ = 0;
+    // Set by Setup, which puts the common MGs back at the start of their cycle while the
+    // tempo clocks run on; the next block places the synced ones on their clocks first.
+    bool commonMgsReset_ = true;
     KERNEL_CONTEXT kernelContext_;
     VOICE_PARAM* groupPointers_[kVoiceGroups] = {};
     // Bit g is set while group g may have an active lane: set before a lane of it starts,

@@ -150,6 +150,29 @@ TEST(RilletTGWobble, QuarterNoteAt120BpmLastsHalfASecond) {
     }
 }
 
+// A reset (a program or a state landing) puts the common MGs back at the start of their
+// cycle while the tempo clock runs on: a note at the first frame after it takes the synced
+// wobble where the clock stands, as the same note struck 10 ms later does.
+TEST(RilletTGWobble, FirstFrameNoteAfterAResetStartsWhereTheClockStands) {
+    auto phaseAt200ms = [](int noteFrame) {
+        RilletTG tg;
+        initProgram(tg, HespaTG::kVQ40);
+        tg.SetTempo(120.0f);
+        setRow(tg, kMg1TempoSync, 1);
+        tg.SetProgParameter(kMg1BaseNote, 1.0f / 9.0f, false); // "1/2"
+        tg.SetProgParameter(kMg1Times, 1.0f, false);
+        std::vector<float> l(4608), r(4608);
+        renderInto(tg, l, r, 256); // the clock runs through a tenth of a second
+        tg.Setup();
+        tg.MidiEvents(0x90, 69, 100, noteFrame);
+        l.assign(size_t(0.2 * kRate), 0.0f);
+        r.assign(l.size(), 0.0f);
+        renderInto(tg, l, r);
+        return tg.VoiceGroup(0).mg1Phase[0];
+    };
+    EXPECT_NEAR(phaseAt200ms(0), phaseAt200ms(441), 0.01f);
+}
+
 // Every filter type sounds; "VQ40" stays within the limiter's ceiling however hard the
 // oscillators drive it, and rings at full resonance without running away.
 class RilletTGFilterTypeTest : public testing::TestWithParam<int> {};
