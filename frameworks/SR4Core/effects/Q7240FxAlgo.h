@@ -113,17 +113,7 @@ void CQ7240FxAlgo::RunMixFrame(float** in, float** out, int frames, Mix&& mix) {
     float* state = &Word(kRamState);
     for (int i = 0; i < frames; ++i) {
         ApplyDueEvents(i);
-        float x[2];
-        for (int c = 0; c < 2; ++c) {
-            float v = in[c][i];
-            uint32_t bits;
-            __builtin_memcpy(&bits, &v, 4);
-            if (((bits >> 28) & 7u) <= 2u) {
-                v = 0.0f;
-                in[c][i] = 0.0f;
-            }
-            x[c] = v;
-        }
+        const float x[2] = {Q7240FlushedInput(in, 0, i), Q7240FlushedInput(in, 1, i)};
         for (int k = 0; k < 4; ++k)
             state[k] = Word(kRamInput + k) + state[k] * Word(kRamCoeff + k) - 0.01f;
         const float s0 = state[0], s1 = state[1], s2 = state[2], s3 = state[3];

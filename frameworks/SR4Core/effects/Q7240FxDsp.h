@@ -49,6 +49,19 @@ enum Q7240RamWord : int {
     kRamOwnInput = 76,
 };
 
+// Channel c's input at sample i; a value too small to matter (its exponent's top bits at 2
+// or under) is written back as zero and read as zero.
+inline float Q7240FlushedInput(float** in, int c, int i) {
+    float v = in[c][i];
+    uint32_t bits;
+    __builtin_memcpy(&bits, &v, 4);
+    if (((bits >> 28) & 7u) <= 2u) {
+        v = 0.0f;
+        in[c][i] = 0.0f;
+    }
+    return v;
+}
+
 class CQ7240FxDsp {
 public:
     struct Event {
@@ -192,17 +205,7 @@ void CQ7240FxDsp::RunFrame(float** in, float** out, int frames, Wet&& wet) {
         for (int i = 0; i < frames; ++i) {
             if (events)
                 ApplyDueEvents(i);
-            float x[2];
-            for (int c = 0; c < 2; ++c) {
-                float v = in[c][i];
-                uint32_t bits;
-                __builtin_memcpy(&bits, &v, 4);
-                if (((bits >> 28) & 7u) <= 2u) {
-                    v = 0.0f;
-                    in[c][i] = 0.0f;
-                }
-                x[c] = v;
-            }
+            const float x[2] = {Q7240FlushedInput(in, 0, i), Q7240FlushedInput(in, 1, i)};
             for (int k = 0; k < 4; ++k)
                 state[k] = input[k] + state[k] * coeff[k] - 0.01f;
             const float s0 = state[0], s1 = state[1], s2 = state[2], s3 = state[3];
