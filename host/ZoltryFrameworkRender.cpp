@@ -15,6 +15,7 @@
 
 #include "bastel/BastelAppGroupContainer.h"
 #include "foundation/Containers.h"
+#include "foundation/MD5.h"
 #include "foundation/RegularFile.h"
 #include "frameworks/ZoltryPlugin/app/PathResolver.h"
 #include "frameworks/ZoltryPlugin/app/Q9Preset.h"
@@ -142,7 +143,7 @@ std::filesystem::path sharedFolder() {
 bool installFactoryData(const std::string& libraryPath, std::string& error) {
     const auto data = std::filesystem::path(libraryPath).parent_path() / "data";
     if (installFactoryFiles(data, sharedFolder(), kFactoryFiles, error,
-                            velmar::q9app::PathResolver::kFactoryDigests))
+                            fnd::kDigestListName))
         return true;
     error = "ZoltryPlugin has no factory data: " + error;
     return false;

@@ -1095,6 +1095,29 @@ struct VoiceSample {
         v.position = position, v.fraction = fraction, v.loopReached = loopReached;
         v.s1 = s1, v.s2 = s2, v.s3 = s3, v.s4 = s4;
     }
+    // The sample at `at` and `part` (13 fraction bits) at `gain`, the read stepped on: a loop
+    // wraps into its loop (from then on at the loop's increment), a one-shot stops on its last
+    // sample and sets `finished`.
+    int32_t Read(int64_t gain, int32_t& at, int32_t& part, bool& looped, bool& finished) const noexcept {
+        const int32_t a = samples[at], b = samples[at + 1];
+        int32_t x = a + ((b - a) * part >> 13);
+        x = int32_t(gain * x >> 17);
+        const int64_t f = int64_t(part) + (looped ? loopIncrement : increment);
+        int64_t pos = at + (f >> 13);
+        part = int32_t(f & 8191);
+        if (pos >= end) {
+            if (loop) {
+                looped = true;
+                const int64_t length = end - loopStart;
+                pos = length > 0 ? loopStart + (pos - end) % length : loopStart;
+            } else {
+                finished = true;
+                pos = end - 1 < at ? at : end - 1;
+            }
+        }
+        at = int32_t(pos);
+        return x;
+    }
     // One sample: the ramps step, the sample is read and the position moves, the filter and
     // the gains apply; true when a one-shot zone has ended (the voice is then freed).
     bool Next(int64_t& left, int64_t& right) noexcept {
@@ -1104,24 +1127,8 @@ struct VoiceSample {
         amplitude.Advance();
         leftGain.Advance();
         rightGain.Advance();
-        const int32_t a = samples[position], b = samples[position + 1];
-        int32_t x = a + ((b - a) * fraction >> 13);
-        x = int32_t(int64_t(pcmGain.value) * x >> 17);
-        int64_t f = int64_t(fraction) + (loopReached ? loopIncrement : increment);
-        int64_t pos = position + (f >> 13);
-        fraction = int32_t(f & 8191);
         bool finished = false;
-        if (pos >= end) {
-            if (loop) {
-                loopReached = true;
-                const int64_t length = end - loopStart;
-                pos = length > 0 ? loopStart + (pos - end) % length : loopStart;
-            } else {
-                finished = true;
-                pos = end - 1 < position ? position : end - 1;
-            }
-        }
-        position = int32_t(pos);
+        const int32_t x = Read(pcmGain.value, position, fraction, loopReached, finished);
         FornelTG::Ladder(x, cutoff.value, resonance.value, s1, s2, s3, s4);
         const int64_t y = int64_t(amplitude.value) * s4 >> 15;
         left += y * leftGain.value >> 16;
@@ -1140,31 +1147,14 @@ struct VoiceSample {
         const int64_t gain = pcmGain.value, level = amplitude.value, toLeft = leftGain.value,
                       toRight = rightGain.value;
         const int32_t k = kOpen ? 0 : cutoff.value, r = kOpen ? 0 : resonance.value;
-        const int32_t step = loopReached ? loopIncrement : increment;
         int32_t at = position, part = fraction, t1 = s1, t2 = s2, t3 = s3, t4 = s4;
         bool looped = loopReached;
         // 16-bit samples at a gain of at most 32767 give inputs of -8192 to 8191.
         const bool quiet = gain >= 0 && gain <= 32767;
         int i = 0;
         for (; i < frames; ++i) {
-            const int32_t a = samples[at], b = samples[at + 1];
-            int32_t x = a + ((b - a) * part >> 13);
-            x = int32_t(gain * x >> 17);
-            const int64_t f = int64_t(part) + (looped ? loopIncrement : step);
-            int64_t pos = at + (f >> 13);
-            part = int32_t(f & 8191);
             bool finished = false;
-            if (pos >= end) {
-                if (loop) {
-                    looped = true;
-                    const int64_t length = end - loopStart;
-                    pos = length > 0 ? loopStart + (pos - end) % length : loopStart;
-                } else {
-                    finished = true;
-                    pos = end - 1 < at ? at : end - 1;
-                }
-            }
-            at = int32_t(pos);
+            const int32_t x = Read(gain, at, part, looped, finished);
             if (kOpen && quiet) {
                 // The open stages of Ladder on an input within +-8192: only the last can clip.
                 t1 = x;

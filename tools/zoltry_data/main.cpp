@@ -18,7 +18,7 @@ bool writeDigestList(const std::filesystem::path& folder) {
     return fnd::writeDigestList(
         folder.string(),
         {"q9ex.dat", "preset_prog.bin", "preset_combi.bin", "preset_drumkit.bin", "preset_best.cards"},
-        velmar::q9app::PathResolver::kFactoryDigests);
+        fnd::kDigestListName);
 }
 
 } // namespace

@@ -10,9 +10,6 @@ namespace velmar::q9app {
 class PathResolver {
 public:
     static constexpr const char* kSharedFolder = "iQ9";
-    // Beside the built factory files: a line "<MD5 in hex>  <name>" for each, so an installer
-    // can tell a whole copy from a damaged one.
-    static constexpr const char* kFactoryDigests = "factory.md5";
     // The main bundle's resource path joined with the name.
     static std::string ResolveResourcePath(const char* name);
     // The file inside the engine's folder of the shared container; empty when there is
