@@ -65,6 +65,16 @@ struct Lane {
     int8_t octave; // the oscillator's transposition in semitones
 };
 
+// Velocity (source 4) on amplitude source 1 shapes every step's level before the amp, beside
+// the voice level's own velocity term (about 4 dB): at the usual amount velocity 30 reaches
+// the amp about 12 dB under velocity 127, velocity 100 about 2 dB under. A high-gain amp
+// flattens that much, so the patterns the driven programs play take the full amount:
+// velocity 30 then reaches the amp about 30 dB under (velocity 100 about 5 dB), where the
+// amp cleans up and the soft note sounds darker. The filter stays the mod wheel's.
+constexpr int8_t kVelocitySource = 4;
+constexpr int kVelocityDepth = 64;
+constexpr int kDrivenVelocityDepth = 127;
+
 enum class Mix : uint8_t {
     Still,  // the mix rests on variation 0; the joystick moves it to the others
     Sweep,  // two oscillators: variation 1 glides in to half the mix and out again
@@ -91,6 +101,7 @@ struct Pattern {
     FxValue fx[3];    // packed values that differ from the types' defaults (k -1: none)
     Lane lane[4];     // variations 0 to lanes - 1
     int partLevel = 96;
+    int velocityDepth = kVelocityDepth; // velocity's amount on every step's level (see above)
 };
 
 constexpr FxValue kNoFx = {0, -1, 0};
@@ -102,7 +113,7 @@ const Pattern kPatterns[] = {
     {"Pop Strum 16", "PopStr", 2, 6, 1, 2, 0, false, Mix::Still, 0, 1, 22, {kNoFx, kNoFx, kNoFx},
      {{K::StrumChord, "X-x-U-xuX-x-U-xu", "", 0}, {K::StrumChord, "X--xX-uxX--xU-ux", "", 0}}},
     {"Campfire Waltz", "Waltz", 1, 12, 1, 2, 0, false, Mix::Still, 5, 6, 0, {kNoFx, kNoFx, kNoFx},
-     {{K::StrumChord, "P-S-s-P-S-s-", "-12 0 0 -5 0 0", 0}}},
+     {{K::StrumChord, "P-S-s-P-S-s-", "-12 0 0 -5 0 0", 0}}, 96, kDrivenVelocityDepth},
     {"Funk Chop 16", "FunkCh", 2, 6, 1, 1, 0, false, Mix::Still, 10, 49, 31, {kNoFx, kNoFx, kNoFx},
      {{K::StrumChord, "XcX.c.Xc.cX.ccX.", "", 0}, {K::StrumChord, "XccxCcxcXccxCcxc", "", 0}}},
     {"Talkbox Scratch", "TalkSc", 4, 6, 1, 1, 0, false, Mix::Still, 15, 51, 32, {kNoFx, kNoFx, kNoFx},
@@ -119,18 +130,21 @@ const Pattern kPatterns[] = {
      {{K::PluckedNote, "XxXxXxXx", "-12 12 -5 16", 0}, {K::PluckedNote, "XxXxXxXx", "-12 7 -8 12", 0},
       {K::PluckedNote, "XxxxXxxx", "-12 4 7 12", 0}, {K::PluckedNote, "XoxoXoxo", "-12 19 -5 16 -12 14 -5 12", 0}}},
     {"Metal Chug 16", "Chug", 2, 6, 1, 1, 0, false, Mix::Still, 0, 29, 13, {kNoFx, kNoFx, kNoFx},
-     {{K::PowerChord, "XcccXcccXcXcXccc", "", -12}, {K::PowerChord, "X.ccX.ccX.cX.ccc", "0 0 0 0 0 0 0 1 1 1 1", -12}}},
+     {{K::PowerChord, "XcccXcccXcXcXccc", "", -12}, {K::PowerChord, "X.ccX.ccX.cX.ccc", "0 0 0 0 0 0 0 1 1 1 1", -12}},
+     96, kDrivenVelocityDepth},
     {"Gallop Chug", "Gallop", 1, 6, 1, 1, 0, false, Mix::Still, 0, 43, 14, {{0, 1, 375}, kNoFx, kNoFx},
-     {{K::PowerChord, "X-ccX-ccX-ccX-cc", "", -12}}},
+     {{K::PowerChord, "X-ccX-ccX-ccX-cc", "", -12}}, 96, kDrivenVelocityDepth},
     {"Palm Mute Drive", "PalmMt", 4, 6, 1, 1, 0, false, Mix::Still, 10, 44, 12, {kNoFx, kNoFx, kNoFx},
      {{K::PowerChord, "cccccccccccccccc", "", 0}, {K::PowerChord, "cc.ccc.ccc.cc.cc", "", 0},
-      {K::PowerChord, "WcccWcccWccWcWcc", "", 0}, {K::PowerChord, "W.c.c.c.W.c.cccc", "0 0 0 0 5 5 5 5 5", 0}}},
+      {K::PowerChord, "WcccWcccWccWcWcc", "", 0}, {K::PowerChord, "W.c.c.c.W.c.cccc", "0 0 0 0 5 5 5 5 5", 0}},
+     96, kDrivenVelocityDepth},
     {"Power Rock 8", "PwrRck", 2, 12, 1, 2, 0, false, Mix::Still, 0, 30, 5, {kNoFx, kNoFx, kNoFx},
      {{K::PowerChord, "WwWwWwWw", "0 0 0 0 5 5 3 3", 0}, {K::PowerChord, "W.wwW.ww", "0 0 0 5 5 5", 0}}},
     {"Harmonic Bells", "Harmon", 1, 12, 2, 6, 1, false, Mix::Still, 0, 47, 39, {kNoFx, kNoFx, kNoFx},
      {{K::Harmonic, "X---x-X-xx", "12 19 24 19 12", 0}}},
     {"Slide Blues", "Slide", 2, 8, 1, 3, 0, false, Mix::Still, 10, 33, 10, {kNoFx, kNoFx, kNoFx},
-     {{K::Slide, "X-xX-xX-xX-x", "0 0 5 5 7 7 5 5", 0}, {K::Slide, "L-pp-pL-pp-p", "0 12 10 12 5 17 15 17", 0}}},
+     {{K::Slide, "X-xX-xX-xX-x", "0 0 5 5 7 7 5 5", 0}, {K::Slide, "L-pp-pL-pp-p", "0 12 10 12 5 17 15 17", 0}},
+     96, kDrivenVelocityDepth},
     {"Body Knock Perc", "Knock", 1, 6, 1, 0, 0, false, Mix::Still, 0, 11, 36, {kNoFx, kNoFx, kNoFx},
      {{K::Knock, "X..kX.k.X..kX.kk", "", 0}}},
     {"Vocoder Groove", "VocGrv", 4, 6, 1, 1, 0, false, Mix::Still, 25, 53, 40, {kNoFx, kNoFx, kNoFx},
@@ -333,13 +347,6 @@ void setMix(BrenikHost& host, const Pattern& p) {
 constexpr int8_t kModWheelSource = 9;
 constexpr float kModWheelClosing = 0.75f; // the part of the coefficient full wheel takes away
 
-// Velocity (source 4) on amplitude source 1 shapes every step's level before the amp, beside
-// the voice level's own velocity term (about 4 dB): at this amount velocity 30 reaches the
-// amp about 12 dB under velocity 127, velocity 100 about 2 dB under. An amp driven into
-// clipping flattens that; the filter stays the mod wheel's.
-constexpr int8_t kVelocitySource = 4;
-constexpr int8_t kVelocityLevel = 64;
-
 int8_t ModWheelFilterAmount(int cutoff) {
     const float amount = -kModWheelClosing * BrenikTG::LevelCurve(cutoff) * 16384.0f / 127.0f;
     return int8_t(std::clamp(std::lround(amount), -128L, 0L));
@@ -375,7 +382,7 @@ bool storePattern(BrenikHost& host, int i, int& next) {
         osc.FilterSrc2Type = kModWheelSource;
         osc.FilterSrc2Amt = ModWheelFilterAmount(osc.FilterCutoff);
         osc.AmpSrc1Type = kVelocitySource;
-        osc.AmpSrc1Amt = kVelocityLevel;
+        osc.AmpSrc1Amt = int8_t(p.velocityDepth);
         patch.OscFlags = uint8_t(patch.OscFlags | 1 << o | 1 << (o + 4));
     }
     auto perf = std::make_unique<progbrenik>();

@@ -78,8 +78,10 @@ std::vector<Setting> brenikProgramBase() {
 
 std::vector<FactoryProgram> brenikFactoryPrograms() {
     const Recipe recipes[] = {
-        // Clean: the clean amps, chorus and room.
-        {"Clean Glass", 22, 1, 14, 0.3f, kChorus | kReverb, {}},
+        // Clean: the clean amps, chorus and room. Clean Glass's harmonics sound an octave and
+        // more above the key, where the Lumira's treble at its centre lifts the melody's
+        // register 14 dB over the middle of the keyboard; at 0.25, 8 dB.
+        {"Clean Glass", 22, 1, 14, 0.3f, kChorus | kReverb, {{kAmpTreble, 0.25f}}},
         {"Clean Keys", 26, 2, 1, 0.25f, kReverb, {{kAmpTreble, 0.6f}, {kAmpVolume, 0.8f}}},
         {"Clean Silver", 23, 0, 12, 0.3f, kChorus | kDelay, {{kDelayTime, 0.25f}, {kAmpVolume, 0.8f}}},
         // Part of the amp passes beside the cabinet, so CC 74 (the treble) is heard.
@@ -98,7 +100,8 @@ std::vector<FactoryProgram> brenikFactoryPrograms() {
         {"Lead Deep", 9, 0, 10, 0.8f, kDelay | kReverb, {{kDelayTime, 0.35f}}},
         {"Lead Silver", 14, 1, 17, 0.85f, kDelay, {{kDelayFeedback, 0.5f}}},
         // Not the Skarn: its +13 dB low peak rings out the gallop's first chug twice as loud as the rest.
-        {"Lead Metal", 10, 0, 16, 0.7f, kDelay, {{kAmpMiddle, 0.3f}, {kAmpBass, 0.7f}}},
+        // The Rundel's gain at 0.6: higher, a soft note drives it as hard as a full one.
+        {"Lead Metal", 10, 0, 16, 0.6f, kDelay, {{kAmpMiddle, 0.3f}, {kAmpBass, 0.7f}}},
         {"Lead Modern", 11, 2, 18, 0.8f, kDelay, {{kAmpPresence, 0.7f}}},
         {"Lead Drive", 24, 0, 20, 0.75f, kChorus | kDelay, {}},
         {"Lead Dorvath", 19, 1, 8, 0.8f, kReverb, {{kReverbTime, 0.7f}}},

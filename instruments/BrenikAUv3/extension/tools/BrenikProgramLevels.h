@@ -13,7 +13,9 @@ namespace brenik_resources {
 inline const velmar::sorvik::tools::ProgramLevels& brenikProgramLevels() {
     static const velmar::sorvik::tools::ProgramLevels levels = {
         {"Init Program", 77.69f},
-        {"Clean Glass", 18.81f},
+        // Quiet for headroom: a clean amp that does not compress, so its song-dense playing,
+        // about 10 dB over the phrase, would reach full scale at the reference loudness.
+        {"Clean Glass", 37.4f},
         {"Clean Keys", 46.22f},
         {"Clean Silver", 69.11f},
         {"Clean Velvet", -18.42f},
@@ -21,7 +23,7 @@ inline const velmar::sorvik::tools::ProgramLevels& brenikProgramLevels() {
         {"Clean Warm", 77.83f},
         {"Crunch Grand", -4.83f},
         {"Crunch Pulse", -3.53f},
-        {"Crunch Golden", -37.36f},
+        {"Crunch Golden", -37.07f},
         {"Crunch Bright", -28.54f},
         {"Crunch Keys", -16.84f},
         {"Crunch Vector", -29.82f},
@@ -36,7 +38,10 @@ inline const velmar::sorvik::tools::ProgramLevels& brenikProgramLevels() {
         {"Funk Quack", -37.69f},
         {"Funk Pallex", -18.0f},
         {"Wash Dream", 6.59f},
-        {"Wash Space", 56.15f},
+        // Quiet for headroom: the vocoder's four resonant bands lift the notes whose partials
+        // meet them by as much as 25 dB, so its song-dense playing would pass full scale at
+        // the reference loudness.
+        {"Wash Space", 10.0f, 6},
         {"Wash Ocean", -16.74f},
         {"Wash Nebula", 37.52f},
         {"Wash Aurora", 31.45f},
