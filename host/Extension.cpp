@@ -50,4 +50,10 @@ bool Extension::hearsVelocity() const {
     return interface_->hearsVelocity();
 }
 
+bool Extension::programHears(uint64_t bank, uint64_t index, uint32_t controller) const {
+    if (!interface_ || interface_->version < 7 || !interface_->programHears || !audioUnit_)
+        return true;
+    return interface_->programHears(audioUnit_.get(), bank, index, controller);
+}
+
 } // namespace host

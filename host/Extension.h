@@ -48,6 +48,10 @@ public:
     // true for an entry that predates saying so.
     bool hearsVelocity() const;
 
+    // False when the extension says program `index` of `bank` gives `controller` (1 the mod
+    // wheel, 74 brightness) nothing to reach; true for an entry that predates saying so.
+    bool programHears(uint64_t bank, uint64_t index, uint32_t controller) const;
+
     // The entry table the extension returned; fields beyond its version are absent.
     const SorvikExtensionInterface* interface() const { return interface_; }
 

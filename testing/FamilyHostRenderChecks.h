@@ -13,7 +13,10 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <numbers>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +66,28 @@ inline std::vector<float> renderLeft(const FamilyExtension& e, const TempDir& fo
     std::vector<float> left = readLeft(path, &rate);
     EXPECT_EQ(rate, e.rate);
     return left;
+}
+
+// The names of the programs that `sorvik-host about` says give `controller` nothing to reach.
+inline std::set<std::string> programsNotHearing(const FamilyExtension& e, int controller) {
+    TempDir folder;
+    std::string list, about;
+    EXPECT_EQ(e.run(folder, "programs " + e.name, list, "programs.log"), 0) << list;
+    EXPECT_EQ(e.run(folder, "about " + e.name, about, "about.log"), 0) << about;
+    std::map<std::string, std::string> names; // by BANK:INDEX
+    std::istringstream programs(list);
+    for (std::string line; std::getline(programs, line);)
+        if (const size_t tab = line.find('\t'); tab != std::string::npos)
+            names[line.substr(0, tab)] = line.substr(tab + 1);
+    const std::string mark = "CC " + std::to_string(controller) + "\tnot heard\t";
+    std::set<std::string> found;
+    std::istringstream lines(about);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with(mark)) {
+            const auto it = names.find(line.substr(mark.size()));
+            found.insert(it != names.end() ? it->second : line);
+        }
+    return found;
 }
 
 // Every factory program plays the note and chord: it sounds, stays finite and within full

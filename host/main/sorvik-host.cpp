@@ -282,7 +282,9 @@ int programs(const host::CommandLine& line) {
 
 // about <Name> [--extensions DIR]: what the extension says of how it plays, a line each:
 // "velocity<TAB>heard", or "velocity<TAB>not heard" for an engine that plays every note
-// alike whatever its velocity.
+// alike whatever its velocity; then "CC 1<TAB>not heard<TAB>BANK:INDEX" (the mod wheel) or
+// "CC 74<TAB>not heard<TAB>BANK:INDEX" (brightness) for each program that gives the
+// controller nothing to reach.
 int about(const std::vector<std::string>& arguments) {
     std::vector<std::string> words = {"programs"};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -295,6 +297,11 @@ int about(const std::vector<std::string>& arguments) {
     if (!extension)
         return fail(error);
     std::cout << "velocity\t" << (extension->hearsVelocity() ? "heard" : "not heard") << "\n";
+    for (const host::Extension::Program& program : extension->programs())
+        for (const uint32_t controller : {1u, 74u})
+            if (!extension->programHears(program.bank, program.index, controller))
+                std::cout << "CC " << controller << "\tnot heard\t" << program.bank << ":" << program.index
+                          << "\n";
     return 0;
 }
 

@@ -71,8 +71,9 @@ TEST(ProgramsCommand, ListsEveryProgramOfTheExtensionOneLineEach) {
 }
 
 // `sorvik-host about <Name>`: what the extension says of its playing; an entry that says
-// nothing of velocity hears it.
-TEST(ProgramsCommand, AboutSaysWhetherTheExtensionHearsVelocity) {
+// nothing of velocity hears it, and a program that gives a controller nothing to reach is
+// named with it (TestSynth's "Sub Octave", at the lowest octave, says so of CC 74).
+TEST(ProgramsCommand, AboutSaysWhetherTheExtensionHearsVelocityAndWhichProgramsHearNoController) {
     const host::test::TemporaryFolder folder;
     const std::string log = folder.file("about.txt");
     const std::string command = quoted(SORVIK_HOST_PROGRAM) + " about TestSynth --extensions " +
@@ -82,7 +83,7 @@ TEST(ProgramsCommand, AboutSaysWhetherTheExtensionHearsVelocity) {
     std::ifstream in(log);
     const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(WEXITSTATUS(raw), 0);
-    EXPECT_EQ(output, "velocity\theard\n");
+    EXPECT_EQ(output, "velocity\theard\nCC 74\tnot heard\t1:3\n");
     const std::string missing = quoted(SORVIK_HOST_PROGRAM) + " about --extensions " +
                                 quoted(TESTSYNTH_EXTENSIONS_DIR) + " >" + quoted(log) + " 2>&1";
     const int failed = std::system(missing.c_str());

@@ -20,9 +20,9 @@ class ViewController;
 extern "C" {
 
 // Version 2 adds drawEditor, version 3 drawPage and setDocumentPath, version 4 listPrograms, version 5
-// checkPage, version 6 hearsVelocity. A host reads
+// checkPage, version 6 hearsVelocity, version 7 programHears. A host reads
 // only the fields of the version a table declares, so older tables keep working.
-constexpr uint32_t kSorvikExtensionInterfaceVersion = 6;
+constexpr uint32_t kSorvikExtensionInterfaceVersion = 7;
 constexpr uint32_t kSorvikExtensionInterfaceMinimumVersion = 1;
 
 // The pages drawPage shows.
@@ -90,6 +90,12 @@ struct SorvikExtensionInterface {
     // Version 6. False when the instrument's engine plays every note alike whatever its
     // velocity (it has no velocity path); null counts as true.
     bool (*hearsVelocity)() = nullptr;
+    // Version 7. False when program `program` of `bank` gives controller `controller` (1 the
+    // mod wheel, 74 brightness) nothing to reach: what the control-change map sends it to plays
+    // no part in that program's sound. Only audio units made by this extension are passed; null
+    // counts as true.
+    bool (*programHears)(au::AudioUnit* audioUnit, uint64_t bank, uint64_t program,
+                         uint32_t controller) = nullptr;
 };
 
 using SorvikExtensionEntryFunction = const SorvikExtensionInterface* (*)();

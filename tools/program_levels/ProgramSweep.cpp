@@ -636,6 +636,25 @@ std::vector<std::string> failures(const Measures& m, const Limits& limits) {
     return out;
 }
 
+About parseAbout(const std::string& text) {
+    About about;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "velocity\tnot heard") {
+            about.velocity = false;
+            continue;
+        }
+        int controller = 0;
+        char program[32] = {};
+        int consumed = 0;
+        const int read =
+            std::sscanf(line.c_str(), "CC %d\tnot heard\t%31[0-9:]%n", &controller, program, &consumed);
+        if (read == 2 && size_t(consumed) == line.size())
+            about.unheard.insert({controller, program});
+    }
+    return about;
+}
+
 std::optional<std::set<int>> mappedControllers(const std::string& text) {
     const nlohmann::json map = nlohmann::json::parse(text, nullptr, false);
     if (!map.is_object() || !map.contains("cc_map") || !map["cc_map"].is_object())

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace program_levels {
@@ -197,12 +198,25 @@ struct Limits {
     bool kit = false;    // a pad kit: loudness, the kit's headroom, DC and the tail only
     bool everyKey = false; // every key of the kit's phrase is one it maps, so each sounds
     // Whether the extension's control-change map sends the mod wheel (CC 1) and CC 74 to a
-    // parameter: without one the instrument has no path for the controller to answer.
+    // parameter, and the program gives it something to reach there (`sorvik-host about`):
+    // without both the program has no path for the controller to answer.
     bool wheelPath = true;
     bool brightnessPath = true;
     bool velocity = true; // the instrument hears velocity
 };
 std::vector<std::string> failures(const Measures& measures, const Limits& limits);
+
+// What `sorvik-host about <Name>` prints: "velocity<TAB>not heard" for an engine that hears no
+// velocity, and "CC <n><TAB>not heard<TAB>BANK:INDEX" for each program that gives controller n
+// nothing to reach. Lines of another form are left out, so their checks stay on.
+struct About {
+    bool velocity = true;
+    std::set<std::pair<int, std::string>> unheard; // (controller, BANK:INDEX)
+    bool hears(int controller, const std::string& program) const {
+        return !unheard.contains({controller, program});
+    }
+};
+About parseAbout(const std::string& text);
 
 // The controllers the text of an extension's control-change map (its bundle's
 // "<Name>.ccmap": {"cc_map": {"<CC>": <parameter>, ...}, ...}) sends to a parameter; nullopt

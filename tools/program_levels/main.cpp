@@ -6,11 +6,11 @@
 //       renders every program of each extension (`sorvik-host programs <Name>`) and checks
 //       loudness, headroom on the dense chord and, unless --levels-only, the pedal pressed
 //       at the first frame, onset bursts, DC, that the mod wheel and CC 74 change the
-//       sound, the note struck at the first frame after --program and after --state (the
-//       state the first render saved), velocity (unless `sorvik-host about`
-//       says the engine hears none), song-dense playing below full scale and a tail that
-//       ends before the host's cap; --faults prints only the programs that fail; exit
-//       status 1 when one fails.
+//       sound (where the control-change map sends them and `sorvik-host about` names no
+//       program that gives them nothing to reach), the note struck at the first frame after --program and
+//       after --state (the state the first render saved), velocity (unless `sorvik-host about` says the
+//       engine hears none), song-dense playing below full scale and a tail that ends before the host's cap;
+//       --faults prints only the programs that fail; exit status 1 when one fails.
 //       --known FILE names faults already known (lines "<Name><TAB><program><TAB><kind>",
 //       optionally <TAB> and why the fault is kept,
 //       kinds as faultKind() gives them): they are printed but fail nothing, so the sweep
@@ -196,20 +196,20 @@ std::vector<Program> listOf(const std::string& command, const std::string& mark)
     return programs;
 }
 
-// Whether the extension's engine hears velocity (`sorvik-host about`); an answer that
-// cannot be read counts as heard, so the check stays on.
-bool hearsVelocity(const Options& options, const std::string& name) {
+// What the extension says of how it plays (`sorvik-host about`): whether its engine hears
+// velocity, and the programs that give the wheel or CC 74 nothing to reach; an answer that
+// cannot be read says nothing, so every check stays on.
+About aboutOf(const Options& options, const std::string& name) {
     const std::string command = quoted(options.host) + " about " + quoted(name) + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
-        return true;
-    bool heard = true;
-    char line[256];
-    while (std::fgets(line, sizeof line, pipe) != nullptr)
-        if (std::string(line).starts_with("velocity\tnot heard"))
-            heard = false;
+        return {};
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        text += buffer;
     pclose(pipe);
-    return heard;
+    return parseAbout(text);
 }
 
 bool writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
@@ -547,7 +547,7 @@ int sweep(const Options& given) {
         }
         const std::vector<Result> results = measureAll(options, name, programs, folder, options.playing);
         const std::optional<std::set<int>> controllers = controllersOf(options, name);
-        const bool velocity = hearsVelocity(options, name);
+        const About about = aboutOf(options, name);
         if (!options.digests.empty()) {
             // Every program's renders against the list, and no program of the list missing.
             std::set<std::tuple<std::string, std::string, int>> rendered;
@@ -592,9 +592,10 @@ int sweep(const Options& given) {
             limits.playing = options.playing;
             limits.kit = options.kit() || r.kit;
             limits.everyKey = options.kit() && options.everyKey;
-            limits.wheelPath = !controllers || controllers->contains(1);
-            limits.brightnessPath = !controllers || controllers->contains(74);
-            limits.velocity = velocity;
+            limits.wheelPath = (!controllers || controllers->contains(1)) && about.hears(1, programs[i].id);
+            limits.brightnessPath =
+                (!controllers || controllers->contains(74)) && about.hears(74, programs[i].id);
+            limits.velocity = about.velocity;
             std::vector<std::string> faults = failures(r.measures, limits);
             // A framework's reference render also shows its offset during play and in the
             // tail (the playing checks of its authored sounds are the framework's own tests).

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "plugin/Generator.h"
+#include "plugin/MacroProgramIndex.h"
 #include "plugin/SorvikTooltipProvider.h"
 
 namespace au {
@@ -46,6 +47,10 @@ struct ExtensionDescriptor {
     bool retriggerHostNoteOn = false;
     // False when the engine plays every note alike whatever its velocity (no velocity path).
     bool hearsVelocity = true;
+    // False when a program gives a controller (1 the mod wheel, 74 brightness) nothing to
+    // reach, read from the program's stored values on the main thread; empty: every program
+    // hears every controller its control-change map sends.
+    std::function<bool(Processor& processor, MacroProgramIndex program, int controller)> programHears;
 
     // The program file extension in use: the explicit one, or the one derived from the name.
     std::string resolvedProgramFileExtension() const;

@@ -475,6 +475,32 @@ float MacroControllerBase::getDefaultParameter(unsigned long index) const {
     return index < controls_.size() ? controls_[index]->getDefaultValue() : 0.0f;
 }
 
+std::optional<float> MacroControllerBase::getProgramParameter(MacroProgramIndex index,
+                                                              unsigned long control) const {
+    if (index.bank >= banks_.size() || index.program >= banks_[index.bank]->numPrograms() ||
+        control >= controls_.size())
+        return std::nullopt;
+    unsigned long size = 0;
+    const uint8_t* entries = banks_[index.bank]->getParamChunk(index.program, size);
+    ByteReader reader(entries, size);
+    float value = 0.0f;
+    if (!reader.skip(size_t(control) * MacroProgram::kEntrySize) || !reader.readF32(value))
+        return getDefaultParameter(control);
+    return value;
+}
+
+std::optional<float> MacroControllerBase::getProgramEngineValue(MacroProgramIndex index,
+                                                                int engineIndex) const {
+    for (unsigned long c = 0; c < controls_.size(); ++c)
+        for (size_t k = 0; k < controls_[c]->numberOfConnections(); ++k)
+            if (const MacroSetBase* curve = controls_[c]->getConnection(k);
+                curve->getIndex() == engineIndex) {
+                const std::optional<float> value = getProgramParameter(index, c);
+                return value ? std::optional<float>(curve->getValue(*value)) : std::nullopt;
+            }
+    return std::nullopt;
+}
+
 bool MacroControllerBase::isExcludedParameter(uint64_t index) const {
     return std::find(excludedParameters_.begin(), excludedParameters_.end(), index) !=
            excludedParameters_.end();

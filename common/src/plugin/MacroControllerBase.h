@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,12 @@ public:
         excludedParameters_ = std::move(parameters);
     }
     bool isExcludedParameter(uint64_t index) const;
+    // Main thread. The value program `index` stores for macro parameter `control` (its default
+    // where the program holds fewer parameters), and the value that gives engine parameter
+    // `engineIndex` through the first control driving it; nullopt for a program, control or
+    // engine parameter that does not exist.
+    std::optional<float> getProgramParameter(MacroProgramIndex index, unsigned long control) const;
+    std::optional<float> getProgramEngineValue(MacroProgramIndex index, int engineIndex) const;
 
     // Main thread, before a program change or a value is handed to the render thread: the
     // engine makes ready what applying the values will need (Generator::prepareParameter).

@@ -65,11 +65,15 @@ public:
             .listPrograms = &Pages::listPrograms,
             .checkPage = draws() ? &checkPage : nullptr,
             .hearsVelocity = &hearsVelocity,
+            .programHears = &programHears,
         };
         return &entry;
     }
 
     static bool hearsVelocity() { return Description::makeDescriptor().hearsVelocity; }
+    static bool programHears(au::AudioUnit* audioUnit, uint64_t bank, uint64_t program, uint32_t controller) {
+        return Pages::programHears(audioUnit, bank, program, controller, Description::makeDescriptor());
+    }
 
     static au::ViewController* createViewController(const char* bundlePath) {
         return Pages::createViewController(bundlePath, &makeDescriptor);

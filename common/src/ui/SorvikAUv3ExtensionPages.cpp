@@ -70,6 +70,19 @@ uint64_t SorvikAUv3ExtensionPages::listPrograms(au::AudioUnit* audioUnit,
     return visited;
 }
 
+bool SorvikAUv3ExtensionPages::programHears(au::AudioUnit* audioUnit, uint64_t bank, uint64_t program,
+                                            uint32_t controller,
+                                            const velmar::pelk::ExtensionDescriptor& descriptor) {
+    auto* unit = static_cast<SorvikAUv3*>(audioUnit);
+    SorvikAUv3DSPKernel::Processor* processor = unit ? unit->getKernel()->getProcessor() : nullptr;
+    if (!processor || bank >= processor->getController()->numBanks() ||
+        program >= processor->getController()->numPrograms(bank))
+        return false;
+    if (!descriptor.programHears)
+        return true;
+    return descriptor.programHears(*processor, {program, bank}, int(controller));
+}
+
 void SorvikAUv3ExtensionPages::setDocumentPath(const char* path) {
     if (!path || !*path) {
         ui::DocumentPicker::setPathProvider(nullptr);

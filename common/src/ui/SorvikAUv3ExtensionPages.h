@@ -31,6 +31,10 @@ public:
                                  void (*visit)(void* context, uint64_t bank, uint64_t program, const char* name),
                                  void* context);
     static void setDocumentPath(const char* path);
+    // The descriptor's answer of whether a program hears `controller`; true where it gives
+    // none. False for a program the audio unit does not have.
+    static bool programHears(au::AudioUnit* audioUnit, uint64_t bank, uint64_t program, uint32_t controller,
+                             const velmar::pelk::ExtensionDescriptor& descriptor);
 
     // Only view controllers made by the calling library may be passed; null when
     // there is nothing to draw into.

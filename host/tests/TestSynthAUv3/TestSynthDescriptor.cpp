@@ -3,6 +3,7 @@
 #include "TestSynthEditor.h"
 #include "TestSynthGenerator.h"
 #include "TestSynthTooltipProvider.h"
+#include "plugin/PluginMacroControllable.h"
 
 namespace testsynth {
 
@@ -14,6 +15,14 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     // The editor container takes the editor as a ui::ViewController.
     descriptor.createEditor = [](const std::shared_ptr<au::AudioUnit>& audioUnit) -> std::shared_ptr<void> {
         return std::shared_ptr<ui::ViewController>(std::make_shared<TestSynthEditor>(audioUnit));
+    };
+    // For the host's tests, one program without a path: the one at the lowest octave says
+    // CC 74 has nothing to reach.
+    descriptor.programHears = [](velmar::pelk::ExtensionDescriptor::Processor& processor,
+                                 velmar::pelk::MacroProgramIndex program, int controller) {
+        const auto octave =
+            processor.getController()->getProgramEngineValue(program, TestSynthGenerator::kOctave);
+        return controller != 74 || !octave || *octave > 0.0f;
     };
     return descriptor;
 }

@@ -1,6 +1,7 @@
 // The library's only exported symbol: the entry through which a host creates the
 // TestSynth view controller and its audio unit, draws its editor and its program
-// browser, and tells its document pickers where to export and import.
+// browser, tells its document pickers where to export and import, and says which programs
+// give a controller nothing to reach.
 
 #include <cstdint>
 
@@ -50,12 +51,22 @@ bool checkPage(au::ViewController* viewController, uint32_t page, uint32_t width
     return Pages::checkPage(&drawPage, viewController, page, width, height, visit, context);
 }
 
+bool programHears(au::AudioUnit* audioUnit, uint64_t bank, uint64_t program, uint32_t controller) {
+    return Pages::programHears(audioUnit, bank, program, controller, testsynth::makeDescriptor());
+}
+
 } // namespace
 
 SORVIK_EXTENSION_EXPORT const SorvikExtensionInterface* SorvikExtensionEntry() {
-    static const SorvikExtensionInterface entry{kSorvikExtensionInterfaceVersion, &createViewController,
-                                                &Pages::selectProgram, &drawEditor, &drawPage,
-                                                &Pages::setDocumentPath, &Pages::listPrograms,
-                                                &checkPage};
+    static const SorvikExtensionInterface entry{kSorvikExtensionInterfaceVersion,
+                                                &createViewController,
+                                                &Pages::selectProgram,
+                                                &drawEditor,
+                                                &drawPage,
+                                                &Pages::setDocumentPath,
+                                                &Pages::listPrograms,
+                                                &checkPage,
+                                                nullptr,
+                                                &programHears};
     return &entry;
 }

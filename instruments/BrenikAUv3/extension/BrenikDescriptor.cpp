@@ -1,15 +1,30 @@
 #include "BrenikDescriptor.h"
 
 #include <memory>
+#include <optional>
 
 #include "SorvikBrenikWrapper.h"
 #include "foundation/DispatchQueue.h"
+#include "models/BrenikEffectBoard.h"
 #include "padengine/PadFactorySamples.h"
+#include "plugin/CParameter.h"
 #include "plugin/PluginMacroControllable.h"
 
 namespace brenik_extension {
 
 using velmar::brenik::SorvikBrenikWrapper;
+
+namespace {
+
+// The board's amp model (its parameter 1, 0 the bypass) as a row of the processor.
+int ampModelRow() {
+    for (int flat = 0; flat < SorvikBrenikWrapper::kParameters; ++flat)
+        if (SorvikBrenikWrapper::ParamIndexConversionToEffects(flat) == 1)
+            return flat;
+    return -1;
+}
+
+} // namespace
 
 velmar::pelk::ExtensionDescriptor makeDescriptor() {
     velmar::pelk::ExtensionDescriptor descriptor;
@@ -31,6 +46,15 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
             wrapper->resume();
             wrapper->waitForWaves();
         }
+    };
+    // CC 74 turns the amp's treble: a program with the amp bypassed gives it nothing to reach.
+    descriptor.programHears = [](velmar::pelk::ExtensionDescriptor::Processor& processor,
+                                 velmar::pelk::MacroProgramIndex program, int controller) {
+        if (controller != 74)
+            return true;
+        const std::optional<float> amp =
+            processor.getController()->getProgramEngineValue(program, ampModelRow());
+        return !amp || CParameter::Quantize(*amp, BrenikEffectBoard::kAmps, 0) != 0;
     };
     return descriptor;
 }

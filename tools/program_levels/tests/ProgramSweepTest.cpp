@@ -135,6 +135,26 @@ TEST(ProgramSweepMeasures, ControllersAreCheckedWhereMappedAndTheNoteSounds) {
         EXPECT_EQ(controllerFaults(*c.note, c.limits), c.faults) << c.what;
 }
 
+// `sorvik-host about` names the programs that give a controller nothing to reach: the sweep
+// checks that controller on every other program, and a line it cannot read leaves it on.
+TEST(ProgramSweepAbout, NamesTheProgramsWithoutAControllersPathAndWhetherVelocityIsHeard) {
+    const About about = parseAbout("velocity\tnot heard\nCC 74\tnot heard\t1:3\nCC 1\tnot heard\t0:0\n"
+                                   "CC 74\tnot heard\t2:x\nCC 74\theard\t1:4\nwheel\tnot heard\t1:5\n");
+    EXPECT_FALSE(about.velocity);
+    EXPECT_TRUE(parseAbout("velocity\theard\n").velocity);
+    EXPECT_TRUE(parseAbout("").velocity);
+    const struct {
+        int controller;
+        const char* program;
+        bool heard;
+    } cases[] = {
+        {74, "1:3", false}, {1, "1:3", true},  {1, "0:0", false}, {74, "0:0", true},
+        {74, "1:30", true}, {74, "2:x", true}, {74, "1:4", true}, {1, "1:5", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(about.hears(c.controller, c.program), c.heard) << "CC " << c.controller << " " << c.program;
+}
+
 TEST(ProgramSweepControllerMap, ListsTheControllersSentToAParameter) {
     const std::optional<std::set<int>> map =
         mappedControllers(R"({"cc_map":{"1":31,"11":30,"64":65,"7":30},"pitch_bend":32})");

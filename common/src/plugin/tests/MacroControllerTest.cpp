@@ -421,6 +421,20 @@ TEST_F(MacroControllerTest, OlderBankTakesDefaultsOnlyForTheParametersItLacks) {
     EXPECT_EQ(controller.getBank(3)->getParameterCount(), 4u);
 }
 
+// A program's stored values answer without loading it: a control's own value, and what its
+// curve makes of it for the engine parameter it drives.
+TEST_F(MacroControllerTest, AProgramsStoredValuesAreReadWithoutLoadingIt) {
+    load(threeParameters(0x500));
+    EXPECT_EQ(controller.getProgramParameter({1, 0}, 1), 0.75f);
+    EXPECT_EQ(controller.getProgramEngineValue({1, 0}, 20), 0.375f); // "Reso": 0 .. 0.5
+    EXPECT_EQ(controller.getProgramEngineValue({0, 0}, 10), 0.5f);
+    EXPECT_EQ(controller.getProgram(), (MacroProgramIndex{1, 0})); // nothing was loaded
+    EXPECT_FALSE(controller.getProgramEngineValue({1, 0}, 99));
+    EXPECT_FALSE(controller.getProgramParameter({1, 0}, 3));
+    EXPECT_FALSE(controller.getProgramParameter({2, 0}, 0));
+    EXPECT_FALSE(controller.getProgramEngineValue({0, 9}, 10));
+}
+
 TEST_F(MacroControllerTest, RemovingProgramsKeepsTheCurrentOneDefined) {
     struct Case {
         MacroProgramIndex current;

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -181,6 +182,13 @@ TEST(BrenikHostRender, VelocitySetsThePatternsLevelBeforeACleanAmp) {
 // The mod wheel is heard on Init and on every factory program: CC 1 at its top before the
 // note changes the held note by more than a twentieth of its level (the difference of the
 // two renders against the plain one, as the factory program sweep measures it).
+// CC 74 turns the amp's treble: Init, with the amp bypassed, says it has nothing to reach;
+// every program with an amp keeps it, and every program the wheel.
+TEST(BrenikHostRender, InitSaysCc74HasNoTrebleToReach) {
+    EXPECT_EQ(programsNotHearing(kBrenik, 74), std::set<std::string>{"Init Program"});
+    EXPECT_TRUE(programsNotHearing(kBrenik, 1).empty());
+}
+
 TEST(BrenikHostRender, TheModWheelChangesInitAndEveryFactoryProgram) {
     TempDir folder;
     const int programs = kBrenik.factoryPrograms();

@@ -11,6 +11,7 @@
 #include <complex>
 #include <cstdint>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,27 @@ TEST(GlenthHostRender, BendWheelDamperAndVolumeMoveTheSound) {
     // Volume (CC 7) lowers the level.
     const std::vector<float> quiet = player.play(kWhistle, 69, {{0xB0, 7, 40}});
     EXPECT_LT(rmsOf(quiet, from, to), 0.5 * rmsOf(plain, from, to));
+}
+
+// CC 74 turns effect slot 1's second edit: the host hears from the instrument which programs
+// give it no brightness to reach (their own effect in slot 1, or a sound below the
+// equaliser's high shelf); every program keeps the wheel.
+TEST(GlenthHostRender, TheProgramsSayWhereCc74HasNoBrightnessToReach) {
+    const std::set<std::string> unheard = sorvik::testing::programsNotHearing(kGlenth, 74);
+    const struct {
+        const char* program;
+        bool heard;
+    } cases[] = {
+        {"Key: Grand Piano", true},   // the equaliser in slot 1
+        {"Key: Harpsichord", true},   // its reverb in slot 2
+        {"Key: Tine E.Piano", false}, // chorus and reverb in both slots
+        {"BL: Fuzz Lead", false},     // distortion in slot 1
+        {"BL: Whistle Lead", false},  // the equaliser on a sine
+        {"BL: Finger Bass", false},   // the equaliser on a bass
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!unheard.contains(c.program), c.heard) << c.program;
+    EXPECT_TRUE(sorvik::testing::programsNotHearing(kGlenth, 1).empty());
 }
 
 TEST(GlenthHostRender, TheDriveKnobClipsTheSampleIntoOddHarmonics) {

@@ -11,6 +11,7 @@
 #include <complex>
 #include <cstdint>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,26 @@ TEST(YorvinHostRender, BendWheelDamperAndVolumeMoveTheSound) {
 }
 
 // A sustain pedal and CC 7 at the first frame act through a selected program and a restored state.
+// CC 74 turns effect slot 1's second edit: the host hears from the instrument which programs
+// give it no brightness to reach (their own effect in slot 1, or a sound below the
+// equaliser's high shelf); every program keeps the wheel.
+TEST(YorvinHostRenderControllers, TheProgramsSayWhereCc74HasNoBrightnessToReach) {
+    const std::set<std::string> unheard = sorvik::testing::programsNotHearing(kYorvin, 74);
+    const struct {
+        const char* program;
+        bool heard;
+    } cases[] = {
+        {"Piano: Concert Grand", true},     // the equaliser in slot 1
+        {"EPiano: FM Bell Keys", false},    // chorus and delay in both slots
+        {"EPiano: Phased Pad Keys", false}, // reverb in slot 1
+        {"Organ: Percussive", false},       // the equaliser on a drawbar organ
+        {"Lead: Pure Sine", false},         // the equaliser on a sine
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!unheard.contains(c.program), c.heard) << c.program;
+    EXPECT_TRUE(sorvik::testing::programsNotHearing(kYorvin, 1).empty());
+}
+
 TEST(YorvinHostRenderControllers, ControllersAtTheFirstFrameSurviveTheProgramLoad) {
     const sorvik::testing::FamilyExtension extension{SORVIK_HOST_PROGRAM, YORVIN_EXTENSIONS_DIR, "Yorvin"};
     sorvik::testing::checkControllersAtTheFirstFrame(extension, "0:5");
