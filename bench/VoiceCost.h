@@ -20,8 +20,53 @@ inline constexpr uint32_t kBlock = 256;
 inline constexpr int kChunk = 4;
 inline constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
-inline std::map<std::string, double>& results() {
-    static std::map<std::string, double> r;
+// Every figure a run records, by key: one value a repetition, so a summary of a run with
+// --benchmark_repetitions gives each figure's median, not its last repetition's.
+class Figures {
+public:
+    // What one key holds: assigning records this repetition's value, *= scales it, and
+    // reading gives it back (the last recorded).
+    class Slot {
+    public:
+        explicit Slot(std::vector<double>& values) : values_(values) {}
+        Slot& operator=(double value) {
+            values_.push_back(value);
+            return *this;
+        }
+        Slot& operator*=(double factor) {
+            if (!values_.empty())
+                values_.back() *= factor;
+            return *this;
+        }
+        operator double() const { return values_.empty() ? 0.0 : values_.back(); }
+
+    private:
+        std::vector<double>& values_;
+    };
+
+    Slot operator[](const std::string& key) { return Slot(values_[key]); }
+    size_t count(const std::string& key) const {
+        const auto it = values_.find(key);
+        return it != values_.end() && !it->second.empty() ? 1 : 0;
+    }
+    size_t size() const { return values_.size(); }
+    // The median of the key's values, 0 when it has none.
+    double median(const std::string& key) const {
+        const auto it = values_.find(key);
+        if (it == values_.end() || it->second.empty())
+            return 0.0;
+        std::vector<double> sorted = it->second;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        return n % 2 == 1 ? sorted[n / 2] : 0.5 * (sorted[n / 2 - 1] + sorted[n / 2]);
+    }
+
+private:
+    std::map<std::string, std::vector<double>> values_;
+};
+
+inline Figures& results() {
+    static Figures r;
     return r;
 }
 

@@ -246,7 +246,7 @@ void BM_Held8(benchmark::State& state, const std::string& name, const MakeEngine
     if (fluid.ok() && fluid.activeVoices() > 0 && results().count(fluidKey)) {
         results()[fluidKey] *= double(kNotes) / double(fluid.activeVoices());
         state.counters.erase(fluidKey);
-        state.counters["fluid_per_sample_voice"] = results()[fluidKey];
+        state.counters["fluid_per_sample_voice"] = double(results()[fluidKey]);
     }
 }
 
@@ -481,7 +481,7 @@ void BM_ColdStart(benchmark::State& state, const std::string& name) {
 
 void printSummary(const std::vector<Synthesizer>& synths, const std::vector<std::string>& all) {
     auto& r = results();
-    auto at = [&](const std::string& key) { return r.count(key) ? r[key] : 0.0; };
+    auto at = [&](const std::string& key) { return r.median(key); };
     // Figures per held note, and (the last two columns) per voice the notes sound, as
     // FluidSynth's are per sample voice: a unison program sounds several voices a note.
     std::printf("\n%-8s %-28s %8s %8s %8s %8s %5s %5s %8s %8s\n", "engine", "program", "ms/v-s16", "xFS16",

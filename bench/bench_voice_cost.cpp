@@ -140,10 +140,7 @@ BENCHMARK(BM_FluidSynth)->ArgName("program")->Arg(81)->Arg(16)->Unit(benchmark::
 void BM_Ratios(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(results().size());
-    auto at = [](const char* key) {
-        const auto it = results().find(key);
-        return it != results().end() ? it->second : 0.0;
-    };
+    auto at = [](const char* key) { return results().median(key); };
     auto ratio = [](double a, double b) { return b > 0.0 ? a / b : 0.0; };
     state.counters["init64_over_fluid_saw"] = ratio(at("palvio_init_64"), at("fluid_81"));
     state.counters["init64_over_fluid_organ"] = ratio(at("palvio_init_64"), at("fluid_16"));
