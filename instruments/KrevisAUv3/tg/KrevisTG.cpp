@@ -1033,11 +1033,13 @@ void KrevisTG::ProcessReplacing(float* left, float* right, int n) noexcept {
     const float gain = globals_[kp::kOutputGain].current;
     int cycleBase[2] = {-1, -1}, cycleTimes[2] = {-1, -1};
     double cycles[2] = {};
-    for (int i = 0; i < n; ++i) {
-        ProcessEvents_(i);
+    // The glides, the MG tempo clocks and the update clocks of one sample that starts no
+    // update; they are read only by the updates and the events, so a run of such samples
+    // steps them in turn before its sound is rendered.
+    auto stepClocks = [&]() noexcept {
         // Smoothed parameters glide a step a sample. One that reached its target (bit for
-        // bit) stays there, as every further step gives the target, so its step ends; with none left
-        // gliding the scan waits for the next change.
+        // bit) stays there, as every further step gives the target, so its step ends; with
+        // none left gliding the scan waits for the next change.
         if (gliding_) {
             bool gliding = false;
             for (int t = 0; t < 2; ++t)
@@ -1072,6 +1074,16 @@ void KrevisTG::ProcessReplacing(float* left, float* right, int n) noexcept {
             }
         }
         mgRestart_ = false;
+    };
+    // Samples after the current one before an update clock reaches its next update.
+    auto samplesToUpdate = [this](const KrevisUpdateClock& clock) noexcept {
+        return (irate_ - clock.accumulator + kKrevisUpdateRate - 1) / kKrevisUpdateRate - 1;
+    };
+    const int groupCount = (slotCount_ + 3) / 4;
+    float mixLeft[kKrevisRenderFrames], mixRight[kKrevisRenderFrames];
+    for (int i = 0; i < n;) {
+        ProcessEvents_(i);
+        stepClocks();
         int32_t mgSamples = 0;
         if (mgClock_.Tick(irate_, mgSamples))
             UpdateMgs_(mgSamples);
@@ -1083,18 +1095,39 @@ void KrevisTG::ProcessReplacing(float* left, float* right, int n) noexcept {
             if (voices_[v].ampEg.state != kEgOff && voices_[v].clock.Tick(irate_, samples))
                 UpdateVoice_(v, samples);
         }
-        const int groupCount = (slotCount_ + 3) / 4;
-        KrevisReadGroups(groups_, groupCount, *storage_);
-        float l = 0.0f, r = 0.0f;
-        KrevisMixGroups(groups_, groupCount, l, r);
-        l *= gain;
-        r *= gain;
-        left[i] += l;
-        right[i] += r;
-        if (std::fabs(l) + std::fabs(r) > 1e-10f)
-            silence_ = silenceLength;
-        else if (silence_ > 0)
-            --silence_;
+        // The samples that follow with no event and no update join this one's run.
+        int quiet = std::min(n - i, kKrevisRenderFrames) - 1;
+        if (count_ > 0)
+            quiet = std::min(quiet, std::max(ring_[size_t(read_)].frame - i - 1, 0));
+        quiet = std::min(quiet, samplesToUpdate(mgClock_));
+        for (int a = 0; a < activeCount_ && quiet > 0; ++a) {
+            const Voice& voice = voices_[active_[size_t(a)]];
+            if (voice.ampEg.state != kEgOff)
+                quiet = std::min(quiet, samplesToUpdate(voice.clock));
+        }
+        if (quiet > 0) {
+            for (int k = 0; k < quiet; ++k)
+                stepClocks();
+            const int32_t advance = kKrevisUpdateRate * quiet;
+            mgClock_.accumulator += advance;
+            for (int a = 0; a < activeCount_; ++a) {
+                Voice& voice = voices_[active_[size_t(a)]];
+                if (voice.ampEg.state != kEgOff)
+                    voice.clock.accumulator += advance;
+            }
+        }
+        const int frames = quiet + 1;
+        KrevisRenderGroups(groups_, groupCount, *storage_, mixLeft, mixRight, frames);
+        for (int k = 0; k < frames; ++k) {
+            const float l = mixLeft[k] * gain, r = mixRight[k] * gain;
+            left[i + k] += l;
+            right[i + k] += r;
+            if (std::fabs(l) + std::fabs(r) > 1e-10f)
+                silence_ = silenceLength;
+            else if (silence_ > 0)
+                --silence_;
+        }
+        i += frames;
     }
     ProcessEvents_(INT32_MAX);
     storage_->endRenderBlock();

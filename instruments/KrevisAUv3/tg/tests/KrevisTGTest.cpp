@@ -374,3 +374,43 @@ TEST_F(KrevisTGTest, RepeatedNoteStopsTheVoiceItRetriggers) {
     render(*tg, 2205, 64);
     EXPECT_GE(tg->ActiveVoiceCount(), 3);
 }
+
+// Calls of any length give the samples that calls of one frame give: notes, a release,
+// the bend and the wheel inside the calls, parameters gliding and a tempo-synced MG.
+TEST_F(KrevisTGTest, EveryCallLengthGivesTheSamplesOfOneFrameCalls) {
+    struct Event {
+        int frame;
+        uint8_t status, data1, data2;
+    };
+    const Event events[] = {{0, 0x90, 69, 100},   {37, 0x90, 72, 90},   {300, 0xE0, 0, 80},
+                            {301, 0xB0, 1, 90},   {2000, 0x80, 69, 0},  {2500, 0x90, 76, 120},
+                            {3333, 0x90, 64, 60}, {3334, 0x90, 64, 70}, {5000, 0x80, 72, 0}};
+    constexpr int kFrames = 9000;
+    auto play = [&](int call) {
+        auto tg = make(48000.0f);
+        select(*tg, 0, 0, 0);
+        set(*tg, 0, kp::kMgTempoSync, 1.0f);
+        set(*tg, 0, kp::kMgBaseNote, 1.0f / 9.0f);
+        set(*tg, 0, kp::kMgDepth, 0.7f);
+        tg->SetTempo(133.0f);
+        tg->WaitForWaves();
+        set(*tg, 0, kp::kFilterCutoff, 0.35f);
+        set(*tg, 0, kp::kOutputVolume, 0.6f);
+        Stereo out{std::vector<float>(kFrames), std::vector<float>(kFrames)};
+        size_t next = 0;
+        for (int at = 0; at < kFrames; at += call) {
+            const int n = std::min(call, kFrames - at);
+            for (; next < std::size(events) && events[next].frame < at + n; ++next)
+                tg->MidiEvent(events[next].status, events[next].data1, events[next].data2, events[next].frame - at);
+            tg->ProcessReplacing(out.left.data() + at, out.right.data() + at, n);
+        }
+        return out;
+    };
+    const Stereo reference = play(1);
+    EXPECT_GT(rms(reference.left), 0.01);
+    for (int call : {509, 64, 4096}) {
+        const Stereo out = play(call);
+        EXPECT_EQ(out.left, reference.left) << call;
+        EXPECT_EQ(out.right, reference.right) << call;
+    }
+}
