@@ -1,5 +1,6 @@
 #include "KrevisVoiceGroup.h"
 
+#include <array>
 #include <cmath>
 
 #include "synth/Lane4.h"
@@ -86,73 +87,120 @@ void KrevisMixGroups(KrevisVoiceGroup* groups, int count, float& left, float& ri
     right = l4::Sum(rightSum);
 }
 
+namespace {
+
+struct RampLanes {
+    l4::F4 value, target, increment;
+    explicit RampLanes(const KrevisRamp& r) noexcept
+        : value(l4::Load(r.value)), target(l4::Load(r.target)), increment(l4::Load(r.increment)) {}
+    // As step(): the ramp's next value, kept in registers for the run.
+    l4::F4 advance() noexcept {
+        const l4::F4 zero = l4::Splat(0.0f);
+        const l4::F4 next = value + increment;
+        const l4::M4 passed = ((increment > zero) & (next > target)) | ((increment < zero) & (next < target));
+        value = l4::Select(passed, target, next);
+        return value;
+    }
+};
+
+// The groups' state for a run, in registers.
+struct GroupLanes {
+    RampLanes cutoff, drive, damping, amplitude, leftGain, rightGain;
+    l4::F4 band, low, peak, input;
+    l4::M4 active;
+    explicit GroupLanes(const KrevisVoiceGroup& g) noexcept
+        : cutoff(g.cutoff), drive(g.drive), damping(g.damping), amplitude(g.amplitude), leftGain(g.leftGain),
+          rightGain(g.rightGain), band(l4::Load(g.band)), low(l4::Load(g.low)), peak(l4::Load(g.peak)),
+          input(l4::Load(g.input)), active(l4::LaneMask(g.activeMask)) {}
+    void store(KrevisVoiceGroup& g) const noexcept {
+        l4::Store(g.cutoff.value, cutoff.value);
+        l4::Store(g.drive.value, drive.value);
+        l4::Store(g.damping.value, damping.value);
+        l4::Store(g.amplitude.value, amplitude.value);
+        l4::Store(g.leftGain.value, leftGain.value);
+        l4::Store(g.rightGain.value, rightGain.value);
+        l4::Store(g.band, band);
+        l4::Store(g.low, low);
+        l4::Store(g.peak, peak);
+        l4::Store(g.input, input);
+    }
+};
+
+// N groups side by side over the run (each filter is a chain of dependent steps, so two of
+// them overlap), their outputs added to the sums in the groups' order.
+template <int N>
+void runGroups(KrevisVoiceGroup* const* groups, const int32_t (*values)[kKrevisRenderFrames * 4], l4::F4* leftSums,
+               l4::F4* rightSums, int frames) noexcept {
+    const l4::F4 zero = l4::Splat(0.0f), two = l4::Splat(2.0f), peakDecay = l4::Splat(KrevisVoiceGroup::kPeakDecay);
+    auto load = [groups]() noexcept {
+        if constexpr (N == 2)
+            return std::array<GroupLanes, 2>{GroupLanes(*groups[0]), GroupLanes(*groups[1])};
+        else
+            return std::array<GroupLanes, 1>{GroupLanes(*groups[0])};
+    };
+    std::array<GroupLanes, N> lanes = load();
+    for (int k = 0; k < frames; ++k) {
+        l4::F4 left = leftSums[k], right = rightSums[k];
+#pragma GCC unroll 2
+        for (int n = 0; n < N; ++n) {
+            GroupLanes& g = lanes[n];
+            g.input = l4::ToFloat(l4::Load(values[n] + 4 * k)) / 32767.0f * g.amplitude.value;
+            const l4::F4 c = g.cutoff.advance();
+            const l4::F4 d = g.drive.advance();
+            const l4::F4 damp = g.damping.advance();
+            g.amplitude.advance();
+            const l4::F4 lg = g.leftGain.advance();
+            const l4::F4 rg = g.rightGain.advance();
+            const l4::F4 high = l4::Clamp(g.input * d - (g.low + two * damp * g.band), -1.0f, 1.0f);
+            g.band = l4::Clamp(g.band + two * c * high, -1.0f, 1.0f);
+            g.low = l4::Clamp(g.low + two * c * g.band, -1.0f, 1.0f);
+            const l4::F4 out = l4::Select(g.active, g.low, zero);
+            g.peak = l4::Max(g.peak * peakDecay, l4::Abs(out));
+            left += lg * out;
+            right += rg * out;
+        }
+        leftSums[k] = left;
+        rightSums[k] = right;
+    }
+    for (int n = 0; n < N; ++n)
+        lanes[n].store(*groups[n]);
+}
+
+} // namespace
+
 void KrevisRenderGroups(KrevisVoiceGroup* groups, int count, PCM::PCMStorage& storage, float* left, float* right,
                         int frames) noexcept {
     frames = frames < 0 ? 0 : (frames > kKrevisRenderFrames ? kKrevisRenderFrames : frames);
     l4::F4 leftSums[kKrevisRenderFrames], rightSums[kKrevisRenderFrames];
     for (int k = 0; k < frames; ++k)
         leftSums[k] = rightSums[k] = l4::Splat(0.0f);
-    alignas(16) int32_t values[kKrevisRenderFrames * 4];
-    const l4::F4 zero = l4::Splat(0.0f), two = l4::Splat(2.0f), peakDecay = l4::Splat(KrevisVoiceGroup::kPeakDecay);
+    alignas(16) int32_t values[2][kKrevisRenderFrames * 4];
+    KrevisVoiceGroup* pair[2] = {};
+    int paired = 0;
     for (int g = 0; g < count; ++g) {
         KrevisVoiceGroup& group = groups[g];
         if (group.activeMask == 0)
             continue;
+        int32_t* into = values[paired];
         for (int l = 0; l < 4; ++l) {
             if (group.activeMask & (1u << l)) {
                 bool ended = false;
-                storage.readLaneValues(group.lane[l], values + l, 4, frames, ended);
+                storage.readLaneValues(group.lane[l], into + l, 4, frames, ended);
                 if (ended)
                     group.endedMask |= 1u << l;
             } else {
                 for (int k = 0; k < frames; ++k)
-                    values[k * 4 + l] = 0;
+                    into[k * 4 + l] = 0;
             }
         }
-        struct Ramp {
-            l4::F4 value, target, increment;
-            explicit Ramp(const KrevisRamp& r) noexcept
-                : value(l4::Load(r.value)), target(l4::Load(r.target)), increment(l4::Load(r.increment)) {}
-        };
-        // As step(): the ramp's next value, kept in registers for the run.
-        auto advance = [zero](Ramp& r) noexcept {
-            const l4::F4 next = r.value + r.increment;
-            const l4::M4 passed = ((r.increment > zero) & (next > r.target)) | ((r.increment < zero) & (next < r.target));
-            r.value = l4::Select(passed, r.target, next);
-            return r.value;
-        };
-        Ramp cutoff(group.cutoff), drive(group.drive), damping(group.damping), amplitude(group.amplitude),
-            leftGain(group.leftGain), rightGain(group.rightGain);
-        l4::F4 band = l4::Load(group.band), low = l4::Load(group.low), peak = l4::Load(group.peak);
-        l4::F4 input = l4::Load(group.input);
-        const l4::M4 active = l4::LaneMask(group.activeMask);
-        for (int k = 0; k < frames; ++k) {
-            input = l4::ToFloat(l4::Load(values + 4 * k)) / 32767.0f * amplitude.value;
-            const l4::F4 c = advance(cutoff);
-            const l4::F4 d = advance(drive);
-            const l4::F4 damp = advance(damping);
-            advance(amplitude);
-            const l4::F4 lg = advance(leftGain);
-            const l4::F4 rg = advance(rightGain);
-            const l4::F4 high = l4::Clamp(input * d - (low + two * damp * band), -1.0f, 1.0f);
-            band = l4::Clamp(band + two * c * high, -1.0f, 1.0f);
-            low = l4::Clamp(low + two * c * band, -1.0f, 1.0f);
-            const l4::F4 out = l4::Select(active, low, zero);
-            peak = l4::Max(peak * peakDecay, l4::Abs(out));
-            leftSums[k] += lg * out;
-            rightSums[k] += rg * out;
+        pair[paired++] = &group;
+        if (paired == 2) {
+            runGroups<2>(pair, values, leftSums, rightSums, frames);
+            paired = 0;
         }
-        l4::Store(group.cutoff.value, cutoff.value);
-        l4::Store(group.drive.value, drive.value);
-        l4::Store(group.damping.value, damping.value);
-        l4::Store(group.amplitude.value, amplitude.value);
-        l4::Store(group.leftGain.value, leftGain.value);
-        l4::Store(group.rightGain.value, rightGain.value);
-        l4::Store(group.band, band);
-        l4::Store(group.low, low);
-        l4::Store(group.peak, peak);
-        l4::Store(group.input, input);
     }
+    if (paired == 1)
+        runGroups<1>(pair, values, leftSums, rightSums, frames);
     int k = 0;
     for (; k + 4 <= frames; k += 4) {
         l4::Store(left + k, l4::Sums(leftSums[k], leftSums[k + 1], leftSums[k + 2], leftSums[k + 3]));
