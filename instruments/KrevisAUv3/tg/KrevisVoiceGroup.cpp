@@ -91,14 +91,20 @@ namespace {
 
 struct RampLanes {
     l4::F4 value, target, increment;
+    // The bounds of the run's steps: the target above a rising lane, below a falling one,
+    // none for a lane that holds.
+    l4::F4 upper, lower;
     explicit RampLanes(const KrevisRamp& r) noexcept
-        : value(l4::Load(r.value)), target(l4::Load(r.target)), increment(l4::Load(r.increment)) {}
-    // As step(): the ramp's next value, kept in registers for the run.
+        : value(l4::Load(r.value)), target(l4::Load(r.target)), increment(l4::Load(r.increment)) {
+        const l4::F4 zero = l4::Splat(0.0f), infinity = l4::Splat(__builtin_inff());
+        upper = l4::Select(increment > zero, target, infinity);
+        lower = l4::Select(increment < zero, target, -infinity);
+    }
+    // As step(): the next value stops at the target it would pass. Min(upper, next) is
+    // `upper < next ? upper : next` and Max(lower, ...) likewise, so a NaN or a value that
+    // meets the target exactly comes out as step() gives it.
     l4::F4 advance() noexcept {
-        const l4::F4 zero = l4::Splat(0.0f);
-        const l4::F4 next = value + increment;
-        const l4::M4 passed = ((increment > zero) & (next > target)) | ((increment < zero) & (next < target));
-        value = l4::Select(passed, target, next);
+        value = l4::Max(lower, l4::Min(upper, value + increment));
         return value;
     }
 };
