@@ -98,17 +98,19 @@ bool KrevisAllData::MapDefaultImage_() noexcept {
     void* view = mmap(nullptr, kImageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE, source.file, 0);
     if (view == MAP_FAILED)
         return false;
-    ReleaseImage_();
-    std::vector<uint8_t>().swap(ownImage_);
     image_ = static_cast<uint8_t*>(view);
     mapped_ = true;
+    OwnTail_();
+    return true;
+}
+
+void KrevisAllData::OwnTail_() noexcept {
     // The instance's own pages for what the render thread writes (the program buffers and
     // the selection) and reads on every block (the global area), made here.
     for (size_t at = sharedBytes(); at < kImageSize; at += pageSize()) {
         volatile uint8_t* byte = image_ + at;
         *byte = *byte;
     }
-    return true;
 }
 
 void KrevisAllData::ReleaseImage_() noexcept {
@@ -189,8 +191,15 @@ void KrevisAllData::InitializeImage_(uint8_t* image) {
 }
 
 void KrevisAllData::InitializeAllParams() {
-    if (!MapDefaultImage_()) {
-        ReleaseImage_();
+    // The image stays where it is: a mapped one drops the pages it wrote (its view shows
+    // the default image's again), an own one is written afresh.
+    if (mapped_) {
+        madvise(image_, kImageSize, MADV_DONTNEED);
+        OwnTail_();
+    } else if (image_) {
+        std::fill(ownImage_.begin(), ownImage_.end(), uint8_t(0));
+        InitializeImage_(image_);
+    } else if (!MapDefaultImage_()) {
         ownImage_.assign(kImageSize, 0);
         image_ = ownImage_.data();
         InitializeImage_(image_);

@@ -161,9 +161,11 @@ private:
     // defaults, into image (kImageSize bytes).
     static void InitializeImage_(uint8_t* image);
     static void InitializeGlobalParams(uint8_t* image);
-    // Maps a fresh private view of the default image in place of the current one; false
-    // (nothing changed) when there is no default image or no mapping.
+    // Maps a private view of the default image (no image yet); false when there is no
+    // default image or no mapping.
     bool MapDefaultImage_() noexcept;
+    // Makes the pages from the global area on the instance's own.
+    void OwnTail_() noexcept;
     void ReleaseImage_() noexcept;
     // Copies bytes to image offset `at`, page by page, skipping the pages where `held` (what
     // the image holds there) has them already.
