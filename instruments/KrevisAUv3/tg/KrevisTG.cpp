@@ -1105,9 +1105,29 @@ void KrevisTG::ProcessReplacing(float* left, float* right, int n) noexcept {
             if (voice.ampEg.state != kEgOff)
                 quiet = std::min(quiet, samplesToUpdate(voice.clock));
         }
-        if (quiet > 0) {
+        if (quiet > 0 && gliding_) {
             for (int k = 0; k < quiet; ++k)
                 stepClocks();
+        } else if (quiet > 0) {
+            // With nothing gliding and no restart due, each MG's tempo clock counts the run
+            // on its own, in a register (the settings a cycle depends on hold through it).
+            for (int t = 0; t < 2; ++t) {
+                const double cycle = cycles[t];
+                const bool synced = Int_(t, kp::kMgTempoSync) == 1;
+                const double tempo = tempo_;
+                double counter = tempoCounter_[size_t(t)];
+                for (int k = 0; k < quiet; ++k) {
+                    counter += tempo;
+                    if (counter >= cycle) {
+                        counter -= cycle;
+                        if (synced)
+                            mg_[size_t(t)].Restart(Int_(t, kp::kMgWaveform));
+                    }
+                }
+                tempoCounter_[size_t(t)] = counter;
+            }
+        }
+        if (quiet > 0) {
             const int32_t advance = kKrevisUpdateRate * quiet;
             mgClock_.accumulator += advance;
             for (int a = 0; a < activeCount_; ++a) {
