@@ -251,7 +251,7 @@ void BassAmpEffectDsp::runPath_(float** stereo, unsigned frames, float h) noexce
     }
     // What each stage gave at its last step, and the signal after the voicing by sample (the
     // cabinet mix's dry part), kept until the output stage takes it.
-    constexpr int kVoiced = 128;
+    constexpr int kVoiced = 16;
     float given[Sides][kStages] = {};
     float voiced[Sides][kVoiced] = {};
     const int count = int(frames);
@@ -314,11 +314,8 @@ void BassAmpEffectDsp::runPath_(float** stereo, unsigned frames, float h) noexce
     if (i < count) {
         // The passes where every stage has a sample: the stages side by side in vector
         // lanes, stage k in lane k taking the last output of the lane below, each lane with
-        // the arithmetic of its stage. Runs of them go stage pass by stage pass, then the
-        // output stage takes the run.
+        // the arithmetic of its stage (only the first lanes blend, the tone stack's three).
         constexpr int kVectors = (kStages + 3) / 4;
-        constexpr int kRun = 64;
-        static_assert(kRun + kStages + 8 <= kVoiced, "a run's voicing outputs stay until taken");
         l4::F4 b0[kVectors], b1[kVectors], b2[kVectors], a1[kVectors], a2[kVectors], pre[kVectors],
             amount[kVectors];
         l4::M4 blended[kVectors];
@@ -357,37 +354,25 @@ void BassAmpEffectDsp::runPath_(float** stereo, unsigned frames, float h) noexce
             }
         }
         const l4::F4 zero = l4::Splat(0.0f), quiet = l4::Splat(1e-20f);
-        float lastOf[Sides][kRun];
-        while (i < count) {
-            const int end = std::min(count, i + kRun);
+        for (; i < count; ++i) {
+            float last[Sides];
+#pragma GCC unroll 2
             for (int c = 0; c < Sides; ++c) {
-                l4::F4 X1[kVectors], X2[kVectors], Y1[kVectors], Y2[kVectors], G[kVectors];
-                for (int j = 0; j < kVectors; ++j)
-                    X1[j] = x1[c][j], X2[j] = x2[c][j], Y1[j] = y1[c][j], Y2[j] = y2[c][j], G[j] = g[c][j];
-                for (int p = i; p < end; ++p) {
-                    l4::F4 in[kVectors];
-                    in[0] = __builtin_shuffle(G[0], l4::Splat(stereo[c][p]), l4::I4{4, 0, 1, 2});
-                    for (int j = 1; j < kVectors; ++j) in[j] = __builtin_shuffle(G[j - 1], G[j], l4::I4{3, 4, 5, 6});
-                    for (int j = 0; j < kVectors; ++j) {
-                        // As BiquadState::run and Quiet, and the tone stages' blend.
-                        const l4::F4 x = pre[j] * in[j];
-                        l4::F4 y = b0[j] * x + b1[j] * X1[j] + b2[j] * X2[j] - a1[j] * Y1[j] - a2[j] * Y2[j];
-                        y = l4::Select(l4::Abs(y) < quiet, zero, y);
-                        X2[j] = X1[j], X1[j] = x, Y2[j] = Y1[j], Y1[j] = y;
-                        G[j] = l4::Select(blended[j], in[j] + (y - in[j]) * amount[j], y);
-                    }
-                    if constexpr (AmpOn) voiced[c][(p - 4) & (kVoiced - 1)] = G[1][0];
-                    lastOf[c][p - i] = G[(kStages - 1) / 4][(kStages - 1) % 4];
+                l4::F4 in[kVectors];
+                in[0] = __builtin_shuffle(g[c][0], l4::Splat(stereo[c][i]), l4::I4{4, 0, 1, 2});
+                for (int j = 1; j < kVectors; ++j) in[j] = __builtin_shuffle(g[c][j - 1], g[c][j], l4::I4{3, 4, 5, 6});
+                for (int j = 0; j < kVectors; ++j) {
+                    // As BiquadState::run and Quiet, and the tone stages' blend.
+                    const l4::F4 x = pre[j] * in[j];
+                    l4::F4 y = b0[j] * x + b1[j] * x1[c][j] + b2[j] * x2[c][j] - a1[j] * y1[c][j] - a2[j] * y2[c][j];
+                    y = l4::Select(l4::Abs(y) < quiet, zero, y);
+                    x2[c][j] = x1[c][j], x1[c][j] = x, y2[c][j] = y1[c][j], y1[c][j] = y;
+                    g[c][j] = (AmpOn && j == 0) ? l4::Select(blended[j], in[j] + (y - in[j]) * amount[j], y) : y;
                 }
-                for (int j = 0; j < kVectors; ++j)
-                    x1[c][j] = X1[j], x2[c][j] = X2[j], y1[c][j] = Y1[j], y2[c][j] = Y2[j], g[c][j] = G[j];
+                if constexpr (AmpOn) voiced[c][(i - 4) & (kVoiced - 1)] = g[c][1][0];
+                last[c] = g[c][(kStages - 1) / 4][(kStages - 1) % 4];
             }
-            for (int p = i; p < end; ++p) {
-                float last[Sides];
-                for (int c = 0; c < Sides; ++c) last[c] = lastOf[c][p - i];
-                output(p - (kStages - 1), last);
-            }
-            i = end;
+            output(i - (kStages - 1), last);
         }
         for (int c = 0; c < Sides; ++c) {
             alignas(16) float lane[5][4 * kVectors];
