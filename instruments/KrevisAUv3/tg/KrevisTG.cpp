@@ -9,10 +9,12 @@
 #include "BastelSharedVoiceCounter.h"
 #include "KrevisVoiceTables.h"
 #include "plugin/CParameter.h"
+#include "synth/Lane4.h"
 
 namespace velmar::pellux::plugin {
 
 namespace kp = velmar::sorvik::plugin::krevis;
+namespace l4 = velmar::sorvik::plugin::synth::lane4;
 
 namespace {
 
@@ -1138,15 +1140,26 @@ void KrevisTG::ProcessReplacing(float* left, float* right, int n) noexcept {
         }
         const int frames = quiet + 1;
         KrevisRenderGroups(groups_, groupCount, *storage_, mixLeft, mixRight, frames);
-        for (int k = 0; k < frames; ++k) {
+        // The run into the outputs, four samples at once; the silence count restarts at the
+        // last sample that is not silent and counts down over the quiet ones after it.
+        int lastSounding = -1, k = 0;
+        const l4::F4 gains = l4::Splat(gain), floor = l4::Splat(1e-10f);
+        for (; k + 4 <= frames; k += 4) {
+            const l4::F4 l = l4::Load(mixLeft + k) * gains, r = l4::Load(mixRight + k) * gains;
+            l4::Store(left + i + k, l4::Load(left + i + k) + l);
+            l4::Store(right + i + k, l4::Load(right + i + k) + r);
+            if (const uint32_t sounding = l4::Bits(l4::Abs(l) + l4::Abs(r) > floor))
+                lastSounding = k + 31 - std::countl_zero(sounding);
+        }
+        for (; k < frames; ++k) {
             const float l = mixLeft[k] * gain, r = mixRight[k] * gain;
             left[i + k] += l;
             right[i + k] += r;
             if (std::fabs(l) + std::fabs(r) > 1e-10f)
-                silence_ = silenceLength;
-            else if (silence_ > 0)
-                --silence_;
+                lastSounding = k;
         }
+        const int64_t quietAfter = frames - 1 - lastSounding;
+        silence_ = std::max<int64_t>((lastSounding >= 0 ? silenceLength : silence_) - quietAfter, 0);
         i += frames;
     }
     ProcessEvents_(INT32_MAX);
