@@ -94,17 +94,23 @@ struct RampLanes {
     // The bounds of the run's steps: the target above a rising lane, below a falling one,
     // none for a lane that holds.
     l4::F4 upper, lower;
+    // Every lane's increment is zero and its value neither NaN nor -0, so a step gives the
+    // value bit for bit: the run need not step it.
+    bool holds;
     explicit RampLanes(const KrevisRamp& r) noexcept
         : value(l4::Load(r.value)), target(l4::Load(r.target)), increment(l4::Load(r.increment)) {
         const l4::F4 zero = l4::Splat(0.0f), infinity = l4::Splat(__builtin_inff());
         upper = l4::Select(increment > zero, target, infinity);
         lower = l4::Select(increment < zero, target, -infinity);
+        const l4::M4 negativeZero = reinterpret_cast<l4::I4>(value) == l4::Splat(int32_t(0x80000000u));
+        holds = l4::All((increment == zero) & (value == value) & ~negativeZero);
     }
     // As step(): the next value stops at the target it would pass. Min(upper, next) is
     // `upper < next ? upper : next` and Max(lower, ...) likewise, so a NaN or a value that
     // meets the target exactly comes out as step() gives it.
     l4::F4 advance() noexcept {
-        value = l4::Max(lower, l4::Min(upper, value + increment));
+        if (!holds)
+            value = l4::Max(lower, l4::Min(upper, value + increment));
         return value;
     }
 };
