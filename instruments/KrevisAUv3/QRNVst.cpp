@@ -9,6 +9,7 @@
 #include "pellux/effect/MultiEffectorParam.h"
 #include "plugin/CParameter.h"
 #include "plugin/DenormalFrame.h"
+#include "synth/Lane4.h"
 #include "synth/SoftClipOutputStage.h"
 
 namespace velmar::sorvik::plugin::krevis {
@@ -836,7 +837,21 @@ void QRNVst::ProcessPart_(float* left, float* right, int32_t frames, int32_t off
 
 void QRNVst::LimitOutput_(float* left, float* right, int32_t frames) noexcept {
     using velmar::sorvik::plugin::synth::SoftClipOutputStage;
-    for (int32_t i = 0; i < frames; ++i) {
+    namespace l4 = velmar::sorvik::plugin::synth::lane4;
+    // Four samples at once: SoftClipOutputStage::Clip's bounds and both of its curves, the
+    // curve of each sample's range chosen.
+    auto clip = [](l4::F4 x) noexcept {
+        const l4::F4 one = l4::Splat(1.0f), three = l4::Splat(0.75f);
+        x = l4::Clamp(x, -1.0f, 1.0f);
+        const l4::F4 upper = three - (one - x) * (one - x), lower = (x + one) * (x + one) - three;
+        return l4::Select(x > l4::Splat(0.5f), upper, l4::Select(x < l4::Splat(-0.5f), lower, x));
+    };
+    int32_t i = 0;
+    for (; i + 4 <= frames; i += 4) {
+        l4::Store(left + i, clip(l4::Load(left + i)));
+        l4::Store(right + i, clip(l4::Load(right + i)));
+    }
+    for (; i < frames; ++i) {
         left[i] = SoftClipOutputStage::Clip(left[i]);
         right[i] = SoftClipOutputStage::Clip(right[i]);
     }
@@ -886,15 +901,23 @@ void QRNVst::RunFadedSlot_(int slot, float* left, float* right, int32_t frames, 
 }
 
 void QRNVst::ApplyGain_(Gain& gain, float* left, float* right, int32_t frames) noexcept {
-    for (int32_t i = 0; i < frames; ++i) {
+    int32_t i = 0;
+    // The ramp's samples, then one at the gain the ramp left, then the rest at the target.
+    for (; i < frames && gain.remaining > 0; ++i) {
         left[i] *= gain.current;
         right[i] *= gain.current;
-        if (gain.remaining > 0) {
-            --gain.remaining;
-            gain.current += gain.step;
-        } else {
-            gain.current = gain.target;
-        }
+        --gain.remaining;
+        gain.current += gain.step;
+    }
+    if (i == frames)
+        return;
+    left[i] *= gain.current;
+    right[i] *= gain.current;
+    gain.current = gain.target;
+    const float g = gain.current;
+    for (++i; i < frames; ++i) {
+        left[i] *= g;
+        right[i] *= g;
     }
 }
 

@@ -244,6 +244,67 @@ int32_t PCMStorage::readLaneValueFull_(VoiceLane& lane, bool& reachedEnd) noexce
     return out;
 }
 
+void PCMStorage::readLaneValues(VoiceLane& lane, int32_t* out, int stride, int count, bool& reachedEnd) noexcept {
+    reachedEnd = false;
+    int k = 0;
+    while (k < count) {
+        const SampleWindow& window = lane.window;
+        if (window.handle == lane.handle && window.data &&
+            window.generation == slotGeneration_[size_t(lane.slot)]) {
+            // Inside the window and short of the end, as readLaneValue's quick path reads.
+            const int16_t* data = window.data;
+            const int64_t base = window.base, last = window.base + window.count - 1;
+            const int64_t loopStart = lane.loopStart, end = lane.end;
+            const int64_t before = lane.increment[0], after = lane.increment[1];
+            int64_t position = lane.position;
+            // A stretch at one increment (up to the step that leaves the part before the
+            // loop start) whose first and last reads lie inside the window and whose last
+            // step stays short of the end: as the position only rises, every read between
+            // does too, and the stretch needs no test a sample.
+            const int64_t first = position >> 13;
+            const int64_t increment = first < loopStart ? before : after;
+            if (increment > 0 && first >= base) {
+                int64_t steps = count - k;
+                if (first < loopStart)
+                    steps = std::min(steps, ((loopStart << 13) - position + increment - 1) / increment);
+                if (((position + (steps - 1) * increment) >> 13) < last &&
+                    ((position + steps * increment) >> 13) < end) {
+                    for (int64_t j = 0; j < steps; ++j, ++k) {
+                        const int64_t m = position >> 13;
+                        const int32_t fraction = int32_t(position & 8191);
+                        const int32_t s0 = data[m - base];
+                        const int32_t s1 = data[m + 1 - base];
+                        out[k * stride] = s0 + ((fraction * (s1 - s0)) >> 13);
+                        position += increment;
+                    }
+                    lane.position = position;
+                    continue;
+                }
+            }
+            for (; k < count; ++k) {
+                const int64_t m = position >> 13;
+                if (m < base || m >= last)
+                    break;
+                const int64_t next = position + (m < loopStart ? before : after);
+                if ((next >> 13) >= end)
+                    break;
+                const int32_t fraction = int32_t(position & 8191);
+                const int32_t s0 = data[m - base];
+                const int32_t s1 = data[m + 1 - base];
+                out[k * stride] = s0 + ((fraction * (s1 - s0)) >> 13);
+                position = next;
+            }
+            lane.position = position;
+            if (k == count)
+                break;
+        }
+        bool ended = false;
+        out[k * stride] = readLaneValueFull_(lane, ended);
+        reachedEnd = reachedEnd || ended;
+        ++k;
+    }
+}
+
 void PCMStorage::beginRenderBlock() {
     lock_.lock();
     engine_->beginRenderBlock();

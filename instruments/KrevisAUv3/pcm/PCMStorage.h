@@ -105,6 +105,10 @@ public:
         lane.position = next;
         return s0 + ((fraction * (s1 - s0)) >> 13);
     }
+    // The next `count` values of a lane, as `count` calls of readLaneValue give them, into
+    // out[0], out[stride], ...; reachedEnd tells that any of them reached the end. The
+    // window checks that hold for the whole run are made once.
+    void readLaneValues(VoiceLane& lane, int32_t* out, int stride, int count, bool& reachedEnd) noexcept;
     int32_t voiceCount() const { return voiceCounter_; }
 
     // The render block protocol: the lock is held from begin to end.

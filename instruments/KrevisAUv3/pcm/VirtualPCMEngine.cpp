@@ -63,14 +63,42 @@ void PageInitTask::finish() {
 }
 
 VirtualPCMEngine::VirtualPCMEngine(int32_t maxWaves, int32_t maxStreams)
-    : maxWaves_(std::max(maxWaves, 1)), maxStreams_(std::max(maxStreams, 1)),
-      memory_(static_cast<uint8_t*>(std::calloc(size_t(kPoolPages) * kPageBytes, 1))), pages_(kPoolPages),
-      freeQueue_(kPoolPages), waves_(size_t(2 * maxWaves_)), waveIndex_(size_t(2 * maxWaves_)),
-      streamPool_(size_t(2 * maxStreams_)), streams_(size_t(maxStreams_), nullptr),
-      freeStreams_(size_t(maxStreams_)), deferred_(size_t(maxStreams_)), waveTasks_(kTaskPoolSize),
-      pageTasks_(kTaskPoolSize) {
-    if (!memory_)
-        throw std::bad_alloc();
+    : maxWaves_(std::max(maxWaves, 1)), maxStreams_(std::max(maxStreams, 1)), waveIndex_(0) {
+    releaseTask = [this](Task* task) { releaseTask_(task); };
+    for (int32_t i = 0; i < kFileSlots; ++i)
+        fileSlots_[i].index = i;
+    const auto timebase = fnd::hostTimebase();
+    timebaseNumer_ = timebase.numer;
+    timebaseDenom_ = timebase.denom;
+    lateWaitBudget_ = fnd::secondsToHostTime(kLateBlockWaitMs / 1000.0);
+}
+
+bool VirtualPCMEngine::makeTables_() {
+    if (tablesMade_)
+        return true;
+    try {
+        memory_.reset(static_cast<uint8_t*>(std::calloc(size_t(kPoolPages) * kPageBytes, 1)));
+        if (!memory_)
+            return false;
+        pages_ = std::vector<PCMPage>(kPoolPages);
+        freeQueue_.assign(kPoolPages, nullptr);
+        waves_ = std::vector<PCMWave>(size_t(2 * maxWaves_));
+        waveIndex_ = FixedIntMap<int32_t>(size_t(2 * maxWaves_));
+        streamPool_ = std::vector<PCMStream>(size_t(2 * maxStreams_));
+        streams_.assign(size_t(maxStreams_), nullptr);
+        freeStreams_.assign(size_t(maxStreams_), 0);
+        deferred_.assign(size_t(maxStreams_), 0);
+        waveTasks_ = std::vector<WaveInitTask>(kTaskPoolSize);
+        pageTasks_ = std::vector<PageInitTask>(kTaskPoolSize);
+        freeWaves_.reserve(waves_.size());
+        freeStreamRecords_.reserve(streamPool_.size());
+        activeStreams_.reserve(size_t(maxStreams_));
+        freeWaveTasks_.reserve(kTaskPoolSize);
+        freePageTasks_.reserve(kTaskPoolSize);
+    } catch (const std::bad_alloc&) {
+        memory_.reset();
+        return false;
+    }
     for (int32_t i = 0; i < kPoolPages; ++i) {
         PCMPage& page = pages_[size_t(i)];
         page.id = i;
@@ -79,30 +107,19 @@ VirtualPCMEngine::VirtualPCMEngine(int32_t maxWaves, int32_t maxStreams)
         freeQueue_[size_t(i)] = &page;
     }
     freeCount_ = kPoolPages;
-    freeWaves_.reserve(waves_.size());
     for (size_t i = waves_.size(); i-- > 0;)
         freeWaves_.push_back(int32_t(i));
-    freeStreamRecords_.reserve(streamPool_.size());
     for (size_t i = streamPool_.size(); i-- > 0;)
         freeStreamRecords_.push_back(int32_t(i));
     for (int32_t i = 0; i < maxStreams_; ++i)
         freeStreams_[size_t(i)] = i;
     freeStreamCount_ = maxStreams_;
-    activeStreams_.reserve(size_t(maxStreams_));
-    freeWaveTasks_.reserve(kTaskPoolSize);
-    freePageTasks_.reserve(kTaskPoolSize);
     for (int32_t i = kTaskPoolSize; i-- > 0;) {
         freeWaveTasks_.push_back(i);
         freePageTasks_.push_back(i);
     }
-    releaseTask = [this](Task* task) { releaseTask_(task); };
-    heap_.reserve(size_t(2 * kTaskPoolSize));
-    for (int32_t i = 0; i < kFileSlots; ++i)
-        fileSlots_[i].index = i;
-    const auto timebase = fnd::hostTimebase();
-    timebaseNumer_ = timebase.numer;
-    timebaseDenom_ = timebase.denom;
-    lateWaitBudget_ = fnd::secondsToHostTime(kLateBlockWaitMs / 1000.0);
+    tablesMade_ = true;
+    return true;
 }
 
 VirtualPCMEngine::~VirtualPCMEngine() {
@@ -113,6 +130,7 @@ VirtualPCMEngine::~VirtualPCMEngine() {
 }
 
 void VirtualPCMEngine::start() {
+    heap_.reserve(size_t(2 * kTaskPoolSize));
     if (!worker_.joinable())
         worker_ = std::thread([this] { workerLoop_(); });
 }
@@ -330,7 +348,7 @@ PCMPage* VirtualPCMEngine::requestPage(PCMWave& wave, int32_t pageIndex, uint64_
 }
 
 PCMWave* VirtualPCMEngine::wave(int32_t waveId) {
-    const int32_t* record = waveId >= 0 ? waveIndex_.find(waveId) : nullptr;
+    const int32_t* record = waveId >= 0 && tablesMade_ ? waveIndex_.find(waveId) : nullptr;
     return record ? &waves_[size_t(*record)] : nullptr;
 }
 
@@ -413,6 +431,10 @@ int32_t VirtualPCMEngine::addWave(int32_t fileSlot, int32_t start, int32_t loopS
     // Positions come from bank files: they must lie in order inside the data file.
     if (start < 0 || loopStart < start || end < loopStart || 2 * uint64_t(end) > fileSize)
         return -1;
+    if (!makeTables_()) {
+        dropped_.fetch_add(1, std::memory_order_relaxed);
+        return -1;
+    }
     for (auto& existing : waves_) {
         if (existing.alive && existing.fileSlot == fileSlot && existing.start == start &&
             existing.loopStart == loopStart && existing.end == end) {
@@ -575,7 +597,7 @@ int32_t VirtualPCMEngine::startStream(int32_t waveId, int32_t note) {
 }
 
 void VirtualPCMEngine::deferStreamRelease(int32_t stream) {
-    if (stream < 0 || stream >= maxStreams_ || !streams_[size_t(stream)] ||
+    if (stream < 0 || size_t(stream) >= streams_.size() || !streams_[size_t(stream)] ||
         streams_[size_t(stream)]->deferred)
         return;
     streams_[size_t(stream)]->deferred = true;
@@ -584,7 +606,7 @@ void VirtualPCMEngine::deferStreamRelease(int32_t stream) {
 }
 
 void VirtualPCMEngine::releaseStream(int32_t d) {
-    if (d < 0 || d >= maxStreams_ || !streams_[size_t(d)])
+    if (d < 0 || size_t(d) >= streams_.size() || !streams_[size_t(d)])
         return;
     PCMStream& stream = *streams_[size_t(d)];
     if (--stream.refcount > 0)
@@ -623,7 +645,7 @@ void VirtualPCMEngine::refill_(PCMStream& stream, uint64_t now) {
 }
 
 StreamWindow VirtualPCMEngine::readStreamPage(int32_t d, int32_t position) {
-    if (d < 0 || d >= maxStreams_ || !streams_[size_t(d)])
+    if (d < 0 || size_t(d) >= streams_.size() || !streams_[size_t(d)])
         return {};
     PCMStream& stream = *streams_[size_t(d)];
     const int64_t r = int64_t(position) - stream.waveStart;

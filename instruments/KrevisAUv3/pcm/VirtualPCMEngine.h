@@ -5,8 +5,9 @@
 // and is woken when requests are published; it never polls. A block that is not read yet
 // when the render thread needs it is read first, and the render thread waits for it (up
 // to kLateBlockWaitMs per render block; past that it reads silence and counts an
-// underrun). A request that finds the request ring full is dropped and counted. Every
-// pool is made at construction; nothing on the render path allocates.
+// underrun). A request that finds the request ring full is dropped and counted. The page
+// pool and the tables of waves, streams and reads are made with the first wave (an engine
+// that never streams has none); nothing on the render path allocates.
 //
 // All operations but the worker's run on one control thread at a time: the render
 // thread during a block, or the loading thread under the PCM storage's lock.
@@ -227,7 +228,7 @@ public:
     uint64_t workerCycles() const { return workerCycles_.load(std::memory_order_relaxed); }
     uint64_t droppedRequests() const { return dropped_.load(std::memory_order_relaxed); }
     uint64_t blocksRead() const { return blocksRead_.load(std::memory_order_relaxed); }
-    int32_t freeStreamCount() const { return freeStreamCount_; }
+    int32_t freeStreamCount() const { return tablesMade_ ? freeStreamCount_ : maxStreams_; }
     int32_t activeStreamCount() const { return int32_t(activeStreams_.size()); }
     // True when every published request has been run by the worker.
     bool workerIdle() const { return outstanding_.load(std::memory_order_acquire) == 0; }
@@ -243,6 +244,9 @@ private:
     friend class WaveInitTask;
     friend class PageInitTask;
 
+    // Makes the page pool and the tables, once (control side, never the render thread,
+    // which starts no stream before a wave exists); false when there is no memory for them.
+    bool makeTables_();
     PCMPage* freePage_();
     bool pushRequest_(Task* task, uint64_t deadline);
     PageInitTask* takePageTask_(PCMWave& wave, PCMPage* page);
@@ -262,6 +266,7 @@ private:
     bool fileRead_(PCMFileSlot& slot, uint64_t offset, void* out, size_t bytes);
 
     int32_t maxWaves_, maxStreams_;
+    bool tablesMade_ = false;
     // The pool's pages, zeroed. From calloc, which takes a block this large straight from
     // the system as zero pages: only the pages that are used are ever touched.
     struct FreeMemory {

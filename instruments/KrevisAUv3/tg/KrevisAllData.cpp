@@ -1,6 +1,11 @@
 #include "KrevisAllData.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -16,6 +21,56 @@ const KrevisAllData::Layout KrevisAllData::k0605{2220100, 2213536, 2208288, 2220
 
 namespace {
 constexpr size_t kChunkGrowth = 16416 - 32; // the output buffer grows to produced + 16,416
+
+size_t pageSize() noexcept {
+    static const size_t size = [] {
+        const long page = sysconf(_SC_PAGESIZE);
+        return page > 0 ? size_t(page) : size_t(4096);
+    }();
+    return size;
+}
+
+// The image bytes before the page that holds the global area: the blocks of programs,
+// which an instance shares with the default image until it writes them.
+size_t sharedBytes() noexcept {
+    return KrevisAllData::kGlobalArea - KrevisAllData::kGlobalArea % pageSize();
+}
+
+// The default image of the process in a sealed memory file, and a read-only view of it;
+// made on first use, file -1 when the system gives none.
+struct DefaultImage {
+    int file = -1;
+    const uint8_t* view = nullptr;
+};
+
+const DefaultImage& defaultImage(void (*initialize)(uint8_t*)) {
+    static const DefaultImage made = [initialize] {
+        std::vector<uint8_t> image(KrevisAllData::kImageSize, 0);
+        initialize(image.data());
+        const int fd = memfd_create("krevis-default-image", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+        if (fd < 0)
+            return DefaultImage{};
+        size_t written = 0;
+        while (written < image.size()) {
+            const ssize_t n = write(fd, image.data() + written, image.size() - written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            written += size_t(n);
+        }
+        void* view = MAP_FAILED;
+        if (written == image.size() &&
+            fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) == 0)
+            view = mmap(nullptr, image.size(), PROT_READ, MAP_SHARED, fd, 0);
+        if (view == MAP_FAILED) {
+            close(fd);
+            return DefaultImage{};
+        }
+        return DefaultImage{fd, static_cast<const uint8_t*>(view)};
+    }();
+    return made;
+}
 } // namespace
 
 void KrevisAllData::WriteHeader_(uint8_t* at, uint32_t kind, int32_t count) noexcept {
@@ -28,16 +83,68 @@ void KrevisAllData::WriteHeader_(uint8_t* at, uint32_t kind, int32_t count) noex
     WriteI32(at + 28, 0);
 }
 
-KrevisAllData::KrevisAllData() : image_(kImageSize, 0) {
+KrevisAllData::KrevisAllData() {
     InitializeAllParams();
 }
 
-KrevisAllData::~KrevisAllData() = default;
+KrevisAllData::~KrevisAllData() {
+    ReleaseImage_();
+}
+
+bool KrevisAllData::MapDefaultImage_() noexcept {
+    const DefaultImage& source = defaultImage(&KrevisAllData::InitializeImage_);
+    if (source.file < 0)
+        return false;
+    void* view = mmap(nullptr, kImageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE, source.file, 0);
+    if (view == MAP_FAILED)
+        return false;
+    image_ = static_cast<uint8_t*>(view);
+    mapped_ = true;
+    OwnTail_();
+    return true;
+}
+
+void KrevisAllData::OwnTail_() noexcept {
+    // The instance's own pages for what the render thread writes (the program buffers and
+    // the selection) and reads on every block (the global area), made here.
+    for (size_t at = sharedBytes(); at < kImageSize; at += pageSize()) {
+        volatile uint8_t* byte = image_ + at;
+        *byte = *byte;
+    }
+}
+
+void KrevisAllData::ReleaseImage_() noexcept {
+    if (mapped_)
+        munmap(image_, kImageSize);
+    mapped_ = false;
+    image_ = nullptr;
+}
+
+void KrevisAllData::Put_(size_t at, const uint8_t* bytes, size_t length, const uint8_t* held) noexcept {
+    const size_t page = pageSize();
+    while (length > 0) {
+        const size_t n = std::min(length, page - at % page);
+        if (std::memcmp(held, bytes, n) != 0)
+            std::memcpy(image_ + at, bytes, n);
+        at += n;
+        bytes += n;
+        held += n;
+        length -= n;
+    }
+}
+
+void KrevisAllData::Clear_(size_t at, size_t length) noexcept {
+    for (size_t i = 0; i < length; ++i)
+        if (image_[at + i] != 0) {
+            std::memset(image_ + at, 0, length);
+            return;
+        }
+}
 
 float KrevisAllData::GlobalValue(int index) const noexcept {
     if (index < 0 || index >= kGlobalParamCount)
         return 0.0f;
-    return ReadF32(image_.data() + kGlobalArea + kGlobalValues + 4 * size_t(index));
+    return ReadF32(image_ + kGlobalArea + kGlobalValues + 4 * size_t(index));
 }
 
 void KrevisAllData::InitializeProgParams(uint8_t* record) {
@@ -52,7 +159,11 @@ void KrevisAllData::InitializeProgParams(uint8_t* record) {
 }
 
 void KrevisAllData::InitializeGlobalParams() {
-    uint8_t* g = image_.data() + kGlobalArea;
+    InitializeGlobalParams(image_);
+}
+
+void KrevisAllData::InitializeGlobalParams(uint8_t* image) {
+    uint8_t* g = image + kGlobalArea;
     for (int i = 0; i < kGlobalParamCount; ++i)
         WriteF32(g + kGlobalValues + 4 * size_t(i), RegulatedDefault(sm_amGlobalParamDesc[i]));
     for (int row = 0; row < 16; ++row)
@@ -67,34 +178,49 @@ void KrevisAllData::InitializeGlobalParams() {
                     std::strlen(sm_amGlobalCategoryNameParamDesc[i]));
 }
 
-void KrevisAllData::InitializeAllParams() {
+void KrevisAllData::InitializeImage_(uint8_t* image) {
     for (int b = 0; b < kBlocks; ++b) {
         for (int p = 0; p < kProgramsPerBank; ++p)
-            InitializeProgParams(image_.data() + ProgramOffset(b, p));
-        std::memset(image_.data() + ProgramOffset(b, kProgramsPerBank), 0, kHeaderSize);
+            InitializeProgParams(image + ProgramOffset(b, p));
+        std::memset(image + ProgramOffset(b, kProgramsPerBank), 0, kHeaderSize);
     }
-    InitializeGlobalParams();
+    InitializeGlobalParams(image);
     for (size_t at : {kEditBuffer, kCompareBackup, kCompareBuffer})
-        InitializeProgParams(image_.data() + at);
-    std::memset(image_.data() + kSelection, 0, kImageSize - kSelection);
+        InitializeProgParams(image + at);
+    std::memset(image + kSelection, 0, kImageSize - kSelection);
+}
+
+void KrevisAllData::InitializeAllParams() {
+    // The image stays where it is: a mapped one drops the pages it wrote (its view shows
+    // the default image's again), an own one is written afresh.
+    if (mapped_) {
+        madvise(image_, kImageSize, MADV_DONTNEED);
+        OwnTail_();
+    } else if (image_) {
+        std::fill(ownImage_.begin(), ownImage_.end(), uint8_t(0));
+        InitializeImage_(image_);
+    } else if (!MapDefaultImage_()) {
+        ownImage_.assign(kImageSize, 0);
+        image_ = ownImage_.data();
+        InitializeImage_(image_);
+    }
     currentBank_ = 0;
     currentProgram_ = 0;
 }
 
 void KrevisAllData::SetHeaderFxb() noexcept {
-    uint8_t* image = image_.data();
-    WriteHeader_(image, kKindBank, int32_t(kImageSize - 8));
-    auto clearHeader = [](uint8_t* at) {
-        std::memset(at, 0, kVersionField);
-        std::memset(at + kVersionField + 4, 0, kHeaderSize - kVersionField - 4);
+    WriteHeader_(image_, kKindBank, int32_t(kImageSize - 8));
+    auto clearHeader = [this](size_t at) {
+        Clear_(at, kVersionField);
+        Clear_(at + kVersionField + 4, kHeaderSize - kVersionField - 4);
     };
     for (int b = 0; b < kBlocks; ++b) {
-        clearHeader(image + BlockOffset(b));
+        clearHeader(BlockOffset(b));
         for (int p = 0; p < kProgramsPerBank; ++p)
-            clearHeader(image + ProgramOffset(b, p));
+            clearHeader(ProgramOffset(b, p));
     }
-    clearHeader(image + kGlobalArea);
-    clearHeader(image + kGlobalArea + kHeaderSize);
+    clearHeader(kGlobalArea);
+    clearHeader(kGlobalArea + kHeaderSize);
 }
 
 bool KrevisAllData::MakeWorkBuffer_(size_t size) noexcept {
@@ -149,11 +275,11 @@ size_t KrevisAllData::GetChunk(const uint8_t** data, bool isPreset) {
         *data = edit;
         return kProgramSize;
     }
-    WriteI32(image_.data() + kVersionField, kDataVersion);
-    WriteI32(image_.data() + kVersionCopy, kDataVersion);
-    std::memset(image_.data() + kClearedState, 0, 4);
+    WriteI32(image_ + kVersionField, kDataVersion);
+    WriteI32(image_ + kVersionCopy, kDataVersion);
+    std::memset(image_ + kClearedState, 0, 4);
     SetHeaderFxb();
-    const bool compressed = CompressAllData(image_.data(), kImageSize);
+    const bool compressed = CompressAllData(image_, kImageSize);
     work_.reset();
     workSize_ = 0;
     if (compressed) {
@@ -161,7 +287,7 @@ size_t KrevisAllData::GetChunk(const uint8_t** data, bool isPreset) {
         return chunkSize_;
     }
     // No memory to deflate: the plain image, which a load accepts as it is.
-    *data = image_.data();
+    *data = image_;
     return kImageSize;
 }
 
@@ -235,8 +361,16 @@ bool KrevisAllData::SetChunkAllData(const uint8_t* data, size_t length) {
 
 void KrevisAllData::SetAllData(const uint8_t* image) {
     const uint8_t kept[2] = {image_[kKeptState], image_[kKeptState + 1]};
-    if (image != image_.data())
-        std::memcpy(image_.data(), image, kImageSize);
+    if (image != image_ && mapped_) {
+        // The blocks go back to the default image's pages, and only the pages that differ
+        // from it are written (and so become the instance's own).
+        const size_t shared = sharedBytes();
+        madvise(image_, shared, MADV_DONTNEED);
+        Put_(0, image, shared, defaultImage(&KrevisAllData::InitializeImage_).view);
+        Put_(shared, image + shared, kImageSize - shared, image_ + shared);
+    } else if (image != image_) {
+        std::memcpy(image_, image, kImageSize);
+    }
     Loaded_();
     image_[kKeptState] = kept[0];
     image_[kKeptState + 1] = kept[1];
@@ -246,7 +380,7 @@ void KrevisAllData::SetAllDataLegacy(const Layout& layout, const uint8_t* image,
     const uint8_t kept[2] = {image_[kKeptState], image_[kKeptState + 1]};
     std::vector<uint8_t> legacy(layout.imageSize, 0);
     std::memcpy(legacy.data(), image, std::min(length, layout.imageSize));
-    uint8_t* out = image_.data();
+    uint8_t* out = image_;
     std::memcpy(out, legacy.data(), kHeaderSize);
     std::memcpy(out + kGlobalArea, legacy.data() + layout.globalArea, kGlobalAreaSize);
     std::memcpy(out + kImageSize - kTailSize, legacy.data() + layout.imageSize - kTailSize, kTailSize);
@@ -270,7 +404,7 @@ void KrevisAllData::SetAllDataLegacy(const Layout& layout, const uint8_t* image,
 }
 
 void KrevisAllData::Loaded_() {
-    uint8_t* image = image_.data();
+    uint8_t* image = image_;
     std::memset(image + kClearedState, 0, 4);
     const int32_t bank = ReadI32(image + kCurrentBank);
     const int32_t program = ReadI32(image + kCurrentProgram);

@@ -9,6 +9,15 @@
 // Chunks come from host projects and are checked before anything is copied: a refused
 // chunk leaves the image as it was and prints one line on standard error. The zlib stream
 // and the work buffer belong to each instance, so two instruments can save at once.
+//
+// Memory: the default image is made once per process in a sealed memory file, and each
+// instance maps it privately. The system copies a page for the instance on its first write,
+// so the pages of the eight blocks an instance never changes stay shared. A load puts the
+// blocks back on the default pages and writes only the pages that differ from them; a save
+// leaves the block headers alone where they are already clear. The pages from the global
+// area on (the program buffers, the selection) are the instance's own from the start, so the
+// render thread's writes there never copy a page. Where no memory file can be made, the
+// image is the instance's own allocation.
 
 #include <cstddef>
 #include <cstdint>
@@ -107,10 +116,12 @@ public:
 
     void SetListener(KrevisAllDataListener* listener) noexcept { listener_ = listener; }
 
-    uint8_t* Image() noexcept { return image_.data(); }
-    const uint8_t* Image() const noexcept { return image_.data(); }
-    uint8_t* EditBuffer() noexcept { return image_.data() + kEditBuffer; }
-    uint8_t* Program(int bank, int program) noexcept { return image_.data() + ProgramOffset(bank, program); }
+    uint8_t* Image() noexcept { return image_; }
+    const uint8_t* Image() const noexcept { return image_; }
+    uint8_t* EditBuffer() noexcept { return image_ + kEditBuffer; }
+    uint8_t* Program(int bank, int program) noexcept { return image_ + ProgramOffset(bank, program); }
+    // Whether the image is a private view of the process's default image.
+    bool SharesDefaultImage() const noexcept { return mapped_; }
     float GlobalValue(int index) const noexcept;
     int CurrentBank() const noexcept { return currentBank_; }
     int CurrentProgram() const noexcept { return currentProgram_; }
@@ -146,12 +157,29 @@ public:
     void SetAllocationFails(bool fails) noexcept { allocationFails_ = fails; }
 
 private:
+    // Every program, the globals, the three program buffers and the selection at their
+    // defaults, into image (kImageSize bytes).
+    static void InitializeImage_(uint8_t* image);
+    static void InitializeGlobalParams(uint8_t* image);
+    // Maps a private view of the default image (no image yet); false when there is no
+    // default image or no mapping.
+    bool MapDefaultImage_() noexcept;
+    // Makes the pages from the global area on the instance's own.
+    void OwnTail_() noexcept;
+    void ReleaseImage_() noexcept;
+    // Copies bytes to image offset `at`, page by page, skipping the pages where `held` (what
+    // the image holds there) has them already.
+    void Put_(size_t at, const uint8_t* bytes, size_t length, const uint8_t* held) noexcept;
+    // Zeroes bytes at `at` unless they are zero.
+    void Clear_(size_t at, size_t length) noexcept;
     bool MakeWorkBuffer_(size_t size) noexcept;
     // kind, count, 1, flags 0, the product code, 1; offset 24 kept, offset 28 zero.
     static void WriteHeader_(uint8_t* at, uint32_t kind, int32_t count) noexcept;
     void Loaded_();
 
-    std::vector<uint8_t> image_;
+    uint8_t* image_ = nullptr;
+    bool mapped_ = false;             // image_ maps the default image
+    std::vector<uint8_t> ownImage_; // the image where no mapping could be made
     z_stream stream_{};
     std::unique_ptr<uint8_t[]> work_;
     size_t workSize_ = 0;

@@ -9,10 +9,12 @@
 #include "BastelSharedVoiceCounter.h"
 #include "KrevisVoiceTables.h"
 #include "plugin/CParameter.h"
+#include "synth/Lane4.h"
 
 namespace velmar::pellux::plugin {
 
 namespace kp = velmar::sorvik::plugin::krevis;
+namespace l4 = velmar::sorvik::plugin::synth::lane4;
 
 namespace {
 
@@ -1033,11 +1035,13 @@ void KrevisTG::ProcessReplacing(float* left, float* right, int n) noexcept {
     const float gain = globals_[kp::kOutputGain].current;
     int cycleBase[2] = {-1, -1}, cycleTimes[2] = {-1, -1};
     double cycles[2] = {};
-    for (int i = 0; i < n; ++i) {
-        ProcessEvents_(i);
+    // The glides, the MG tempo clocks and the update clocks of one sample that starts no
+    // update; they are read only by the updates and the events, so a run of such samples
+    // steps them in turn before its sound is rendered.
+    auto stepClocks = [&]() noexcept {
         // Smoothed parameters glide a step a sample. One that reached its target (bit for
-        // bit) stays there, as every further step gives the target, so its step ends; with none left
-        // gliding the scan waits for the next change.
+        // bit) stays there, as every further step gives the target, so its step ends; with
+        // none left gliding the scan waits for the next change.
         if (gliding_) {
             bool gliding = false;
             for (int t = 0; t < 2; ++t)
@@ -1072,6 +1076,16 @@ void KrevisTG::ProcessReplacing(float* left, float* right, int n) noexcept {
             }
         }
         mgRestart_ = false;
+    };
+    // Samples after the current one before an update clock reaches its next update.
+    auto samplesToUpdate = [this](const KrevisUpdateClock& clock) noexcept {
+        return (irate_ - clock.accumulator + kKrevisUpdateRate - 1) / kKrevisUpdateRate - 1;
+    };
+    const int groupCount = (slotCount_ + 3) / 4;
+    float mixLeft[kKrevisRenderFrames], mixRight[kKrevisRenderFrames];
+    for (int i = 0; i < n;) {
+        ProcessEvents_(i);
+        stepClocks();
         int32_t mgSamples = 0;
         if (mgClock_.Tick(irate_, mgSamples))
             UpdateMgs_(mgSamples);
@@ -1083,18 +1097,70 @@ void KrevisTG::ProcessReplacing(float* left, float* right, int n) noexcept {
             if (voices_[v].ampEg.state != kEgOff && voices_[v].clock.Tick(irate_, samples))
                 UpdateVoice_(v, samples);
         }
-        const int groupCount = (slotCount_ + 3) / 4;
-        KrevisReadGroups(groups_, groupCount, *storage_);
-        float l = 0.0f, r = 0.0f;
-        KrevisMixGroups(groups_, groupCount, l, r);
-        l *= gain;
-        r *= gain;
-        left[i] += l;
-        right[i] += r;
-        if (std::fabs(l) + std::fabs(r) > 1e-10f)
-            silence_ = silenceLength;
-        else if (silence_ > 0)
-            --silence_;
+        // The samples that follow with no event and no update join this one's run.
+        int quiet = std::min(n - i, kKrevisRenderFrames) - 1;
+        if (count_ > 0)
+            quiet = std::min(quiet, std::max(ring_[size_t(read_)].frame - i - 1, 0));
+        quiet = std::min(quiet, samplesToUpdate(mgClock_));
+        for (int a = 0; a < activeCount_ && quiet > 0; ++a) {
+            const Voice& voice = voices_[active_[size_t(a)]];
+            if (voice.ampEg.state != kEgOff)
+                quiet = std::min(quiet, samplesToUpdate(voice.clock));
+        }
+        if (quiet > 0 && gliding_) {
+            for (int k = 0; k < quiet; ++k)
+                stepClocks();
+        } else if (quiet > 0) {
+            // With nothing gliding and no restart due, each MG's tempo clock counts the run
+            // on its own, in a register (the settings a cycle depends on hold through it).
+            for (int t = 0; t < 2; ++t) {
+                const double cycle = cycles[t];
+                const bool synced = Int_(t, kp::kMgTempoSync) == 1;
+                const double tempo = tempo_;
+                double counter = tempoCounter_[size_t(t)];
+                for (int k = 0; k < quiet; ++k) {
+                    counter += tempo;
+                    if (counter >= cycle) {
+                        counter -= cycle;
+                        if (synced)
+                            mg_[size_t(t)].Restart(Int_(t, kp::kMgWaveform));
+                    }
+                }
+                tempoCounter_[size_t(t)] = counter;
+            }
+        }
+        if (quiet > 0) {
+            const int32_t advance = kKrevisUpdateRate * quiet;
+            mgClock_.accumulator += advance;
+            for (int a = 0; a < activeCount_; ++a) {
+                Voice& voice = voices_[active_[size_t(a)]];
+                if (voice.ampEg.state != kEgOff)
+                    voice.clock.accumulator += advance;
+            }
+        }
+        const int frames = quiet + 1;
+        KrevisRenderGroups(groups_, groupCount, *storage_, mixLeft, mixRight, frames);
+        // The run into the outputs, four samples at once; the silence count restarts at the
+        // last sample that is not silent and counts down over the quiet ones after it.
+        int lastSounding = -1, k = 0;
+        const l4::F4 gains = l4::Splat(gain), floor = l4::Splat(1e-10f);
+        for (; k + 4 <= frames; k += 4) {
+            const l4::F4 l = l4::Load(mixLeft + k) * gains, r = l4::Load(mixRight + k) * gains;
+            l4::Store(left + i + k, l4::Load(left + i + k) + l);
+            l4::Store(right + i + k, l4::Load(right + i + k) + r);
+            if (const uint32_t sounding = l4::Bits(l4::Abs(l) + l4::Abs(r) > floor))
+                lastSounding = k + 31 - std::countl_zero(sounding);
+        }
+        for (; k < frames; ++k) {
+            const float l = mixLeft[k] * gain, r = mixRight[k] * gain;
+            left[i + k] += l;
+            right[i + k] += r;
+            if (std::fabs(l) + std::fabs(r) > 1e-10f)
+                lastSounding = k;
+        }
+        const int64_t quietAfter = frames - 1 - lastSounding;
+        silence_ = std::max<int64_t>((lastSounding >= 0 ? silenceLength : silence_) - quietAfter, 0);
+        i += frames;
     }
     ProcessEvents_(INT32_MAX);
     storage_->endRenderBlock();

@@ -55,4 +55,13 @@ void KrevisMixGroups(KrevisVoiceGroup* groups, int count, float& left, float& ri
 // The portable scalar form of KrevisMixGroups, lane by lane.
 void KrevisMixGroupsScalar(KrevisVoiceGroup* groups, int count, float& left, float& right) noexcept;
 
+// The longest run KrevisRenderGroups takes at once.
+inline constexpr int kKrevisRenderFrames = 64;
+// Both operations for `frames` samples in a row (at most kKrevisRenderFrames), the same as
+// `frames` pairs of KrevisReadGroups and KrevisMixGroups, sample k's outputs in left[k] and
+// right[k]. Each group runs the whole run with its state in registers, each lane's reads in
+// one loop.
+void KrevisRenderGroups(KrevisVoiceGroup* groups, int count, PCM::PCMStorage& storage, float* left, float* right,
+                        int frames) noexcept;
+
 } // namespace velmar::pellux::plugin

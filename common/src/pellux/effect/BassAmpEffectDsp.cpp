@@ -10,7 +10,11 @@
 #include <numbers>
 #include <type_traits>
 
+#include "synth/Lane4.h"
+
 namespace velmar::pellux::effect {
+
+namespace l4 = velmar::sorvik::plugin::synth::lane4;
 
 namespace {
 constexpr double kFs = 44100.0;
@@ -241,48 +245,24 @@ void BassAmpEffectDsp::runPath_(float** stereo, unsigned frames, float h) noexce
     dsp::BiquadState tone[Sides][5], cabinet[Sides][Length];
     float previous[Sides];
     for (int c = 0; c < Sides; ++c) {
-        for (int i = 0; i < 5; ++i) tone[c][i] = toneState_[c][i];
+        for (int t = 0; t < 5; ++t) tone[c][t] = toneState_[c][t];
         for (int s = 0; s < Length; ++s) cabinet[c][s] = cabinetState_[c][s];
         previous[c] = previous_[c];
     }
     // What each stage gave at its last step, and the signal after the voicing by sample (the
     // cabinet mix's dry part), kept until the output stage takes it.
+    constexpr int kVoiced = 16;
     float given[Sides][kStages] = {};
-    float voiced[Sides][16] = {};
+    float voiced[Sides][kVoiced] = {};
     const int count = int(frames);
-    auto pass = [&](int i, auto checked) noexcept {
-#pragma GCC unroll 2
-        for (int c = 0; c < Sides; ++c) {
-#pragma GCC unroll 16
-            for (int k = kStages - 1; k >= 0; --k) {
-                const int m = i - k;
-                if (checked && (m < 0 || m >= count))
-                    continue;
-                const float in = k == 0 ? stereo[c][m] : given[c][k - 1];
-                float out;
-                if (k < 3 && k < kTone) {
-                    out = in + (tone[c][k].run(in, toneCoefficients[k]) - in) * amounts[k];
-                } else if (k == 3 && k < kTone) {
-                    out = tone[c][3].run(preGain * in, toneCoefficients[3]);
-                } else if (k == 4 && k < kTone) {
-                    out = tone[c][4].run(in, toneCoefficients[4]);
-                    voiced[c][m & 15] = out;
-                } else {
-                    const int s = k - kTone;
-                    out = cabinet[c][s].run(s == 0 ? cabinetGain * in : in, cab[s]);
-                }
-                given[c][k] = out;
-            }
-        }
-        const int n = i - (kStages - 1);
-        if (checked && (n < 0 || n >= count))
-            return;
+    // The output stage of sample n, from the last stage's output of each side.
+    auto output = [&](int n, const float* last) noexcept {
         if (AmpOn) Approach(volume, volumeTarget);
 #pragma GCC unroll 2
         for (int c = 0; c < Sides; ++c) {
             const float x = stereo[c][n];
-            float e = AmpOn ? voiced[c][n & 15] : x;
-            e = given[c][kStages - 1] * h * mix + e * (1.0f - mix);
+            float e = AmpOn ? voiced[c][n & (kVoiced - 1)] : x;
+            e = last[c] * h * mix + e * (1.0f - mix);
             if (AmpOn) {
                 const float before = e;
                 e += presence * (e - previous[c]);
@@ -296,14 +276,121 @@ void BassAmpEffectDsp::runPath_(float** stereo, unsigned frames, float h) noexce
         Approach(dry, 0.0f);
         Approach(mix, mixTarget);
     };
-    for (int i = 0; i < count + kStages - 1; ++i) {
-        if (i >= kStages - 1 && i < count)
-            pass(i, std::false_type{});
-        else
-            pass(i, std::true_type{});
+    // A pass that fills or empties the pipeline: the stages that have a sample, in turn.
+    auto pass = [&](int i) noexcept {
+#pragma GCC unroll 2
+        for (int c = 0; c < Sides; ++c) {
+#pragma GCC unroll 16
+            for (int k = kStages - 1; k >= 0; --k) {
+                const int m = i - k;
+                if (m < 0 || m >= count)
+                    continue;
+                const float in = k == 0 ? stereo[c][m] : given[c][k - 1];
+                float out;
+                if (k < 3 && k < kTone) {
+                    out = in + (tone[c][k].run(in, toneCoefficients[k]) - in) * amounts[k];
+                } else if (k == 3 && k < kTone) {
+                    out = tone[c][3].run(preGain * in, toneCoefficients[3]);
+                } else if (k == 4 && k < kTone) {
+                    out = tone[c][4].run(in, toneCoefficients[4]);
+                    voiced[c][m & (kVoiced - 1)] = out;
+                } else {
+                    const int s = k - kTone;
+                    out = cabinet[c][s].run(s == 0 ? cabinetGain * in : in, cab[s]);
+                }
+                given[c][k] = out;
+            }
+        }
+        const int n = i - (kStages - 1);
+        if (n < 0 || n >= count)
+            return;
+        float last[Sides];
+        for (int c = 0; c < Sides; ++c) last[c] = given[c][kStages - 1];
+        output(n, last);
+    };
+    const int total = count + kStages - 1;
+    int i = 0;
+    for (; i < std::min(kStages - 1, total); ++i) pass(i);
+    if (i < count) {
+        // The passes where every stage has a sample: the stages side by side in vector
+        // lanes, stage k in lane k taking the last output of the lane below, each lane with
+        // the arithmetic of its stage (only the first lanes blend, the tone stack's three).
+        constexpr int kVectors = (kStages + 3) / 4;
+        l4::F4 b0[kVectors], b1[kVectors], b2[kVectors], a1[kVectors], a2[kVectors], pre[kVectors],
+            amount[kVectors];
+        l4::M4 blended[kVectors];
+        l4::F4 x1[Sides][kVectors], x2[Sides][kVectors], y1[Sides][kVectors], y2[Sides][kVectors],
+            g[Sides][kVectors];
+        {
+            alignas(16) float lane[12][4 * kVectors] = {};
+            alignas(16) int32_t blend[4 * kVectors] = {};
+            for (int k = 0; k < 4 * kVectors; ++k) {
+                lane[5][k] = 1.0f;
+                if (k >= kStages) continue;
+                const dsp::Biquad& q = k < kTone ? toneCoefficients[k] : cab[k - kTone];
+                lane[0][k] = q.b0, lane[1][k] = q.b1, lane[2][k] = q.b2, lane[3][k] = q.a1, lane[4][k] = q.a2;
+                if (k < kTone && k < 3) lane[6][k] = amounts[k], blend[k] = -1;
+                if (k < kTone && k == 3) lane[5][k] = preGain;
+                if (k == kTone) lane[5][k] = cabinetGain;
+            }
+            for (int j = 0; j < kVectors; ++j) {
+                b0[j] = l4::Load(lane[0] + 4 * j), b1[j] = l4::Load(lane[1] + 4 * j);
+                b2[j] = l4::Load(lane[2] + 4 * j), a1[j] = l4::Load(lane[3] + 4 * j);
+                a2[j] = l4::Load(lane[4] + 4 * j), pre[j] = l4::Load(lane[5] + 4 * j);
+                amount[j] = l4::Load(lane[6] + 4 * j), blended[j] = l4::Load(blend + 4 * j);
+            }
+            for (int c = 0; c < Sides; ++c) {
+                std::memset(lane, 0, sizeof lane);
+                for (int k = 0; k < kStages; ++k) {
+                    const dsp::BiquadState& st = k < kTone ? tone[c][k] : cabinet[c][k - kTone];
+                    lane[7][k] = st.x1, lane[8][k] = st.x2, lane[9][k] = st.y1, lane[10][k] = st.y2;
+                    lane[11][k] = given[c][k];
+                }
+                for (int j = 0; j < kVectors; ++j) {
+                    x1[c][j] = l4::Load(lane[7] + 4 * j), x2[c][j] = l4::Load(lane[8] + 4 * j);
+                    y1[c][j] = l4::Load(lane[9] + 4 * j), y2[c][j] = l4::Load(lane[10] + 4 * j);
+                    g[c][j] = l4::Load(lane[11] + 4 * j);
+                }
+            }
+        }
+        const l4::F4 zero = l4::Splat(0.0f), quiet = l4::Splat(1e-20f);
+        for (; i < count; ++i) {
+            float last[Sides];
+#pragma GCC unroll 2
+            for (int c = 0; c < Sides; ++c) {
+                l4::F4 in[kVectors];
+                in[0] = __builtin_shuffle(g[c][0], l4::Splat(stereo[c][i]), l4::I4{4, 0, 1, 2});
+                for (int j = 1; j < kVectors; ++j) in[j] = __builtin_shuffle(g[c][j - 1], g[c][j], l4::I4{3, 4, 5, 6});
+                for (int j = 0; j < kVectors; ++j) {
+                    // As BiquadState::run and Quiet, and the tone stages' blend.
+                    const l4::F4 x = pre[j] * in[j];
+                    l4::F4 y = b0[j] * x + b1[j] * x1[c][j] + b2[j] * x2[c][j] - a1[j] * y1[c][j] - a2[j] * y2[c][j];
+                    y = l4::Select(l4::Abs(y) < quiet, zero, y);
+                    x2[c][j] = x1[c][j], x1[c][j] = x, y2[c][j] = y1[c][j], y1[c][j] = y;
+                    g[c][j] = (AmpOn && j == 0) ? l4::Select(blended[j], in[j] + (y - in[j]) * amount[j], y) : y;
+                }
+                if constexpr (AmpOn) voiced[c][(i - 4) & (kVoiced - 1)] = g[c][1][0];
+                last[c] = g[c][(kStages - 1) / 4][(kStages - 1) % 4];
+            }
+            output(i - (kStages - 1), last);
+        }
+        for (int c = 0; c < Sides; ++c) {
+            alignas(16) float lane[5][4 * kVectors];
+            for (int j = 0; j < kVectors; ++j) {
+                l4::Store(lane[0] + 4 * j, x1[c][j]), l4::Store(lane[1] + 4 * j, x2[c][j]);
+                l4::Store(lane[2] + 4 * j, y1[c][j]), l4::Store(lane[3] + 4 * j, y2[c][j]);
+                l4::Store(lane[4] + 4 * j, g[c][j]);
+            }
+            for (int k = 0; k < kStages; ++k) {
+                dsp::BiquadState& st = k < kTone ? tone[c][k] : cabinet[c][k - kTone];
+                st.x1 = lane[0][k], st.x2 = lane[1][k], st.y1 = lane[2][k], st.y2 = lane[3][k];
+                given[c][k] = lane[4][k];
+            }
+        }
     }
+    for (; i < total; ++i) pass(i);
     for (int c = 0; c < Sides; ++c) {
-        for (int i = 0; i < 5; ++i) toneState_[c][i] = tone[c][i];
+        for (int t = 0; t < 5; ++t) toneState_[c][t] = tone[c][t];
         for (int s = 0; s < Length; ++s) cabinetState_[c][s] = cabinet[c][s];
         previous_[c] = previous[c];
     }

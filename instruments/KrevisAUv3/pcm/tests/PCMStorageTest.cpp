@@ -95,6 +95,53 @@ TEST_F(ResidentStorage, SharedStartsAreReadOnceAndEndsHoldTheLoopSample) {
     storage->endRenderBlock();
 }
 
+// Runs of reads give what reads one by one give, through the loop, onto a held end and
+// through a voice whose slot is emptied part-way.
+TEST_F(ResidentStorage, RunsOfReadsEqualReadsOneByOne) {
+    auto storage = makeStorage();
+    storage->loadMultisample(3, 0, 0, false);
+    storage->loadMultisample(3, 1, 1, false);
+    const struct {
+        const char* what;
+        int32_t slot, zone, note;
+        double speed;
+        bool held; // no loop: the end is held
+    } cases[] = {
+        {"looped, faster", 0, 2, 84, 1.7, false},
+        {"looped, slower", 0, 0, 50, 0.6, false},
+        {"held end", 0, 2, 84, 2.3, true},
+        {"emptied slot", 1, 0, 60, 1.3, false},
+    };
+    const int runs[] = {1, 7, 64, 3, 64, 29, 64, 64, 2};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VoiceLane one = startVoice(*storage, c.slot, c.zone, c.note, c.speed);
+        VoiceLane run = startVoice(*storage, c.slot, c.zone, c.note, c.speed);
+        ASSERT_GE(run.handle, PCMStorage::kHandleBase);
+        if (c.held)
+            one.loopStart = run.loopStart = one.end;
+        run.position = one.position;
+        for (int round = 0; round < 12; ++round) {
+            if (c.slot == 1 && round == 6)
+                storage->emptySlot(1);
+            storage->beginRenderBlock();
+            for (int length : runs) {
+                int32_t values[2 * 64] = {};
+                bool runEnded = false, oneEnded = false;
+                storage->readLaneValues(run, values, 2, length, runEnded);
+                for (int k = 0; k < length; ++k) {
+                    bool ended = false;
+                    ASSERT_EQ(values[2 * k], storage->readLaneValue(one, ended)) << round << " " << k;
+                    oneEnded = oneEnded || ended;
+                }
+                ASSERT_EQ(run.position, one.position);
+                ASSERT_EQ(runEnded, oneEnded);
+            }
+            storage->endRenderBlock();
+        }
+    }
+}
+
 TEST_F(ResidentStorage, ForgottenBankDataIsReadAgainFromReplacedFiles) {
     auto storage = makeStorage();
     storage->loadMultisample(3, 0, 0, false);

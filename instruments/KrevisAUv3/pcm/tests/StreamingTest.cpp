@@ -72,6 +72,29 @@ TEST_F(Streaming, LongMultisampleStreamsAtOneAndTwoAndAHalfTimesWithoutUnderrun)
     storage->endRenderBlock();
 }
 
+// Runs of reads cross the streamed pages as reads one by one do.
+TEST_F(Streaming, RunsOfReadsCrossPagesAsReadsOneByOne) {
+    auto storage = makeStorage();
+    storage->loadMultisample(4, 0, 3, true);
+    auto one = startVoice(*storage, 3, 0, 75, 2.5);
+    auto run = startVoice(*storage, 3, 0, 75, 2.5);
+    ASSERT_GE(run.handle, PCMStorage::kHandleBase);
+    int32_t values[64];
+    for (int block = 0; block < 300; ++block) {
+        storage->beginRenderBlock();
+        for (int at = 0; at < 512; at += 64) {
+            bool ended = false;
+            storage->readLaneValues(run, values, 1, 64, ended);
+            for (int k = 0; k < 64; ++k)
+                ASSERT_EQ(values[k], storage->readLaneValue(one, ended)) << block << " " << at + k;
+        }
+        storage->endRenderBlock();
+        ASSERT_TRUE(pcmtest::pumpUntilIdle(storage->engine()));
+    }
+    EXPECT_EQ(run.position, one.position);
+    EXPECT_EQ(storage->engine().underruns(), 0u);
+}
+
 TEST_F(Streaming, StalledWorkerHoldsTheRenderThreadOnlyForItsWaitThenPlaysSilence) {
     auto storage = makeStorage();
     storage->loadMultisample(4, 0, 3, true);

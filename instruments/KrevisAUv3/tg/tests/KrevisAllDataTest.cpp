@@ -221,3 +221,26 @@ TEST(KrevisAllData, ProgramChunkLeavesTheBankAlone) {
     for (size_t i = C::kProgScratch; i < C::kProgScratch + C::kProgScratchSize; ++i)
         ASSERT_EQ(program[i], 0);
 }
+
+// Instances start from one default image and keep their writes to themselves; a load
+// gives exactly the loaded blocks, also over pages the instance had written, and a reset
+// gives the defaults back.
+TEST(KrevisAllData, InstancesShareTheDefaultImageButNotTheirWrites) {
+    KrevisAllData a, b;
+    EXPECT_TRUE(a.SharesDefaultImage());
+    const std::vector<uint8_t> defaults(b.Image(), b.Image() + C::kImageSize);
+    edit(a);
+    EXPECT_EQ(std::memcmp(b.Image(), defaults.data(), C::kImageSize), 0);
+
+    std::vector<uint8_t> loaded = defaults;
+    std::memcpy(loaded.data() + C::ProgramOffset(2, 9) + C::kProgName, "Loaded", 6);
+    std::memcpy(loaded.data() + C::ProgramOffset(0, 0) + C::kProgName, "First", 5);
+    a.SetAllData(loaded.data());
+    EXPECT_EQ(std::memcmp(a.Image(), loaded.data(), C::kGlobalArea), 0);
+    EXPECT_EQ(std::memcmp(b.Image(), defaults.data(), C::kImageSize), 0);
+
+    a.InitializeAllParams();
+    EXPECT_EQ(std::memcmp(a.Image(), defaults.data(), C::kImageSize), 0);
+    KrevisAllData fresh;
+    EXPECT_EQ(std::memcmp(fresh.Image(), defaults.data(), C::kImageSize), 0);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -373,4 +374,102 @@ TEST_F(KrevisTGTest, RepeatedNoteStopsTheVoiceItRetriggers) {
     tg->MidiEvent(0x90, 69, 100, 0);
     render(*tg, 2205, 64);
     EXPECT_GE(tg->ActiveVoiceCount(), 3);
+}
+
+// Calls of any length give the samples that calls of one frame give: notes, a release,
+// the bend and the wheel inside the calls, parameters gliding and a tempo-synced MG.
+TEST_F(KrevisTGTest, EveryCallLengthGivesTheSamplesOfOneFrameCalls) {
+    struct Event {
+        int frame;
+        uint8_t status, data1, data2;
+    };
+    const Event events[] = {{0, 0x90, 69, 100},   {37, 0x90, 72, 90},   {300, 0xE0, 0, 80},
+                            {301, 0xB0, 1, 90},   {2000, 0x80, 69, 0},  {2500, 0x90, 76, 120},
+                            {3333, 0x90, 64, 60}, {3334, 0x90, 64, 70}, {5000, 0x80, 72, 0}};
+    constexpr int kFrames = 9000;
+    auto play = [&](int call) {
+        auto tg = make(48000.0f);
+        select(*tg, 0, 0, 0);
+        set(*tg, 0, kp::kMgTempoSync, 1.0f);
+        set(*tg, 0, kp::kMgBaseNote, 1.0f / 9.0f);
+        set(*tg, 0, kp::kMgDepth, 0.7f);
+        tg->SetTempo(133.0f);
+        tg->WaitForWaves();
+        set(*tg, 0, kp::kFilterCutoff, 0.35f);
+        set(*tg, 0, kp::kOutputVolume, 0.6f);
+        Stereo out{std::vector<float>(kFrames), std::vector<float>(kFrames)};
+        size_t next = 0;
+        for (int at = 0; at < kFrames; at += call) {
+            const int n = std::min(call, kFrames - at);
+            for (; next < std::size(events) && events[next].frame < at + n; ++next)
+                tg->MidiEvent(events[next].status, events[next].data1, events[next].data2, events[next].frame - at);
+            tg->ProcessReplacing(out.left.data() + at, out.right.data() + at, n);
+        }
+        return out;
+    };
+    const Stereo reference = play(1);
+    EXPECT_GT(rms(reference.left), 0.01);
+    for (int call : {509, 64, 4096}) {
+        const Stereo out = play(call);
+        EXPECT_EQ(out.left, reference.left) << call;
+        EXPECT_EQ(out.right, reference.right) << call;
+    }
+}
+
+// The run kernel gives, run after run, what the two per-sample kernels give sample by
+// sample: groups of every lane pattern with an empty one among them, ramps that meet,
+// pass and hold their targets, lanes that read at their own speeds.
+TEST_F(KrevisTGTest, RunsOfTheGroupKernelEqualItsSampleBySampleForms) {
+    auto storage = makeStorage();
+    storage->loadMultisample(8, 0, 0, false);
+    storage->loadMultisample(8, 5, 1, false);
+    ASSERT_EQ(storage->slotState(0), PCMStorage::kResident);
+    const uint32_t masks[] = {0xF, 0x0, 0x5, 0xA, 0x8};
+    constexpr int kGroups = 5;
+    auto make = [&] {
+        std::vector<KrevisVoiceGroup> groups(kGroups);
+        for (int g = 0; g < kGroups; ++g) {
+            KrevisVoiceGroup& group = groups[size_t(g)];
+            group.activeMask = masks[g];
+            for (int l = 0; l < 4; ++l) {
+                const float f = float(g * 4 + l);
+                auto ramp = [&](KrevisRamp& r, float value, float target, float increment) {
+                    r.value[l] = value, r.target[l] = target, r.increment[l] = increment;
+                };
+                ramp(group.cutoff, 0.05f, 0.05f + 0.01f * f, 0.0003f * float(l)); // meets or passes
+                ramp(group.drive, 1.0f, 0.5f, -0.004f * float(l % 3));
+                ramp(group.damping, 0.3f, 0.3f, 0.0f);
+                ramp(group.amplitude, 0.0f, 0.9f, 0.02f);
+                ramp(group.leftGain, 0.5f, 0.1f * f, l == 2 ? 0.0f : 0.001f);
+                ramp(group.rightGain, 0.25f, 0.0f, -0.0005f * float(l + 1));
+                if (group.activeMask & (1u << l))
+                    group.lane[l] = startVoice(*storage, l % 2, 0, 60 + g + l, 0.5 + 0.37 * f);
+            }
+        }
+        return groups;
+    };
+    std::vector<KrevisVoiceGroup> runs = make(), samples = make();
+    const int lengths[] = {1, 13, 64, 7, 64, 64, 2, 64, 33};
+    for (int round = 0; round < 3; ++round) {
+        storage->beginRenderBlock();
+        for (int length : lengths) {
+            float left[kKrevisRenderFrames], right[kKrevisRenderFrames];
+            KrevisRenderGroups(runs.data(), kGroups, *storage, left, right, length);
+            for (int k = 0; k < length; ++k) {
+                float l = 0.0f, r = 0.0f;
+                KrevisReadGroups(samples.data(), kGroups, *storage);
+                KrevisMixGroups(samples.data(), kGroups, l, r);
+                ASSERT_EQ(std::bit_cast<uint32_t>(left[k]), std::bit_cast<uint32_t>(l)) << round << " " << k;
+                ASSERT_EQ(std::bit_cast<uint32_t>(right[k]), std::bit_cast<uint32_t>(r)) << round << " " << k;
+            }
+        }
+        storage->endRenderBlock();
+    }
+    EXPECT_GT(std::fabs(runs[0].low[0]), 0.0f);
+    for (int g = 0; g < kGroups; ++g)
+        for (int l = 0; l < 4; ++l) {
+            EXPECT_EQ(runs[size_t(g)].cutoff.value[l], samples[size_t(g)].cutoff.value[l]);
+            EXPECT_EQ(runs[size_t(g)].peak[l], samples[size_t(g)].peak[l]);
+            EXPECT_EQ(runs[size_t(g)].lane[l].position, samples[size_t(g)].lane[l].position);
+        }
 }

@@ -303,3 +303,38 @@ TEST(BassAmp, AlikeSidesSoundAsEachSideAlone) {
     EXPECT_EQ(together.left, render(both.left, none).left);
     EXPECT_EQ(together.right, render(both.right, none).left);
 }
+
+// The stages in vector lanes sound as the general sample loop (which an event still to come
+// in the block selects) on every cabinet chain, with the amp on and off, on both model sets,
+// for alike and for different sides.
+TEST(BassAmp, VectorLanesSoundAsTheGeneralLoopOnEveryCabinet) {
+    const size_t frames = 3000;
+    const Stereo apart = Sine(frames, 97.0, 0.6f, 3);
+    Stereo alike = apart;
+    alike.right = alike.left;
+    for (int set : {0, 1})
+        for (int amp : {127, 0})
+            for (int cabinet = 0; cabinet < BassAmpEffectDsp::kCabinets; ++cabinet)
+                for (const Stereo* input : {&apart, static_cast<const Stereo*>(&alike)}) {
+                    auto render = [&](bool general) {
+                        BassAmpEffectDsp dsp(set);
+                        dsp.SetParameter(2, amp);
+                        dsp.SetParameter(3, 40);
+                        dsp.SetParameter(4, (cabinet * 127 + 10) / 11);
+                        dsp.SetParameter(10, 90);
+                        dsp.SetParameter(11, 96);
+                        dsp.Reset();
+                        if (general)
+                            dsp.SetEvents({velmar::pelk::MidiMessage(0x90, 60, 100, uint64_t(1) << 40)});
+                        Stereo s = *input;
+                        for (size_t at = 0; at < frames; at += 700) {
+                            float* io[2] = {s.left.data() + at, s.right.data() + at};
+                            dsp.Process(io, unsigned(std::min<size_t>(700, frames - at)));
+                        }
+                        return s;
+                    };
+                    const Stereo lanes = render(false), general = render(true);
+                    ASSERT_EQ(lanes.left, general.left) << set << " " << amp << " " << cabinet;
+                    ASSERT_EQ(lanes.right, general.right) << set << " " << amp << " " << cabinet;
+                }
+}
