@@ -225,6 +225,69 @@ inline void DotPair(const float* rowA, const float* rowB, const float* samples, 
     b = (accB[0] + accB[1]) + (accB[2] + accB[3]);
 }
 
+// The partial sums of DotPair before they are added across: one per tap index modulo 4.
+inline void PartialPair(const float* rowA, const float* rowB, const float* samples, l4::F4& accA,
+                        l4::F4& accB) noexcept {
+    l4::F4 x = l4::Load(samples);
+    accA = l4::Load(rowA) * x, accB = l4::Load(rowB) * x;
+    for (int t = 4; t < CFsConverter::kTaps; t += 4) {
+        x = l4::Load(samples + t);
+        accA += l4::Load(rowA + t) * x;
+        accB += l4::Load(rowB + t) * x;
+    }
+}
+
+// The frames of C channels (1 or 2) that read their histories at the same positions: the
+// position, phase and kernel rows of each frame are found once for all of them, and four
+// frames are finished together, their partial sums added across in one transpose, as
+// DotPair adds them, then interpolated and clamped as one frame is.
+template <int C>
+void ConvertChannels(const CFsConverter::State& s, const float* const* histories, float* const* outs,
+                     int frames, bool add) noexcept {
+    constexpr int kPhases = CFsConverter::kPhases;
+    float position = s.readPosition;
+    int f = 0;
+    for (; f + 4 <= frames; f += 4) {
+        l4::F4 a[C][4], b[C][4];
+        float u[4];
+        for (int k = 0; k < 4; ++k) {
+            const int i = int(position);
+            const float phase = float(kPhases) * (position - float(i));
+            const int phi = int(phase);
+            u[k] = phase - float(phi);
+            for (int c = 0; c < C; ++c)
+                PartialPair(s.phaseTable[phi], s.phaseTable[phi + 1], histories[c] + i, a[c][k], b[c][k]);
+            position += s.ratio;
+        }
+        const l4::F4 weight = l4::Load(u);
+        for (int c = 0; c < C; ++c) {
+            l4::Transpose(a[c][0], a[c][1], a[c][2], a[c][3]);
+            l4::Transpose(b[c][0], b[c][1], b[c][2], b[c][3]);
+            const l4::F4 sa = (a[c][0] + a[c][1]) + (a[c][2] + a[c][3]);
+            const l4::F4 sb = (b[c][0] + b[c][1]) + (b[c][2] + b[c][3]);
+            l4::F4 y = l4::Clamp(sa + weight * (sb - sa), -1.0f, 1.0f);
+            float* out = outs[c] + f;
+            if (add)
+                y = l4::Load(out) + y;
+            l4::Store(out, y);
+        }
+    }
+    for (; f < frames; ++f) {
+        const int i = int(position);
+        const float phase = float(kPhases) * (position - float(i));
+        const int phi = int(phase);
+        const float u = phase - float(phi);
+        for (int c = 0; c < C; ++c) {
+            float a, b;
+            DotPair(s.phaseTable[phi], s.phaseTable[phi + 1], histories[c] + i, a, b);
+            float y = a + u * (b - a);
+            y = y < -1.0f ? -1.0f : (y > 1.0f ? 1.0f : y);
+            outs[c][f] = add ? outs[c][f] + y : y;
+        }
+        position += s.ratio;
+    }
+}
+
 } // namespace
 
 float CFsConverter::DotLane4(const float* row, const float* samples) noexcept {
@@ -268,7 +331,10 @@ void CFsConverter::Convert_(float** outputs, int frames, bool add) {
     while (s.lastNeeded + kTaps >= s.writePosition)
         RenderEngineBlock_();
 
-    const float startPosition = s.readPosition;
+    // The enabled channels with an output, two at a time where they can be.
+    const float* histories[2];
+    float* outs[2];
+    int pending = 0;
     for (unsigned ch = 0; ch < channels_; ++ch) {
         float* out = outputs[ch];
         if (!out)
@@ -278,22 +344,15 @@ void CFsConverter::Convert_(float** outputs, int frames, bool add) {
                 std::memset(out, 0, sizeof(float) * size_t(frames));
             continue;
         }
-        const float* history = s.histories[ch];
-        float position = startPosition;
-        for (int f = 0; f < frames; ++f) {
-            const int i = int(position);
-            const float phase = float(kPhases) * (position - float(i));
-            const int phi = int(phase);
-            const float u = phase - float(phi);
-            float a, b;
-            DotPair(s.phaseTable[phi], s.phaseTable[phi + 1], history + i, a, b);
-            float y = a + u * (b - a);
-            y = y < -1.0f ? -1.0f : (y > 1.0f ? 1.0f : y);
-            out[f] = add ? out[f] + y : y;
-            position += s.ratio;
+        histories[pending] = s.histories[ch], outs[pending] = out;
+        if (++pending == 2) {
+            ConvertChannels<2>(s, histories, outs, frames, add);
+            pending = 0;
         }
     }
-    float position = startPosition;
+    if (pending == 1)
+        ConvertChannels<1>(s, histories, outs, frames, add);
+    float position = s.readPosition;
     for (int f = 0; f < frames; ++f)
         position += s.ratio;
     s.readPosition = position;
