@@ -46,9 +46,12 @@ inline void LoadTaps(const int16_t* p, F4& low, F4& high) noexcept {
 #endif
 }
 
-// The run of one ramp: value + step each sample, never past the target.
+// The run of one ramp: value + step each sample, never past the target. A rising lane's
+// sums only grow, so until they pass the target they are the ramp's values and from then on
+// the target is: the sums step on alone and each sample's value is its sum held at the
+// target, as stepping the held value gives (falling lanes likewise, lanes that hold stay).
 void rampRun(float* value, const float* target, const float* step, float (*out)[4], int frames) noexcept {
-    F4 v = lane4::Load(value);
+    const F4 v = lane4::Load(value);
     const F4 t = lane4::Load(target), s = lane4::Load(step);
     const M4 up = s > F4{0, 0, 0, 0}, down = s < F4{0, 0, 0, 0};
     if (!lane4::Any(up | down)) {
@@ -56,12 +59,13 @@ void rampRun(float* value, const float* target, const float* step, float (*out)[
             lane4::Store(out[j], v);
         return;
     }
+    F4 sum = v, held = v;
     for (int j = 0; j < frames; ++j) {
-        const F4 next = v + s;
-        v = lane4::Select(up, lane4::Min(next, t), lane4::Select(down, lane4::Max(next, t), v));
-        lane4::Store(out[j], v);
+        sum += s;
+        held = lane4::Select(up, lane4::Min(sum, t), lane4::Select(down, lane4::Max(sum, t), v));
+        lane4::Store(out[j], held);
     }
-    lane4::Store(value, v);
+    lane4::Store(value, held);
 }
 
 // The filters of N lane groups over a run, side by side, then gain and pan.
