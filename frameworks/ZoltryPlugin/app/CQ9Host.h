@@ -498,7 +498,8 @@ public:
     // The all-data image (filled in place, valid until the next call) and the compressed
     // state blob of the hosting extension.
     int GetAllData(void** out, bool legacyExport);
-    void SetAllData(const tagQ9AllData* image, int size, bool restoreGlobal);
+    // False, nothing changed, when the user banks it changes cannot have memory of their own.
+    bool SetAllData(const tagQ9AllData* image, int size, bool restoreGlobal);
     bool GetQ9AllData(std::vector<uint8_t>& blob);
     bool SetQ9AllData(const std::vector<uint8_t>& blob);
     void PostLoadQ9All();

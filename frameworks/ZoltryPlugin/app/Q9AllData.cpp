@@ -231,10 +231,18 @@ int CQ9Host::GetAllData(void** out, bool legacyExport) {
     return int(kAllDataSize);
 }
 
-void CQ9Host::SetAllData(const tagQ9AllData* image, int, bool restoreGlobal) {
+bool CQ9Host::SetAllData(const tagQ9AllData* image, int, bool restoreGlobal) {
     if (!image)
-        return;
+        return false;
     const tagQ9AllData& d = *image;
+    // Banks whose records the image changes take their copies first; without the memory for
+    // them nothing is applied.
+    const auto writable = [](auto& bank, const auto& records) {
+        return bank.Read() && (std::memcmp(bank.Read(), records, sizeof records) == 0 || bank.Write());
+    };
+    if (!writable(m_UserCombi, d.combi) || !writable(m_UserProg, d.prog) ||
+        !writable(m_UserDrumKit, d.drumKit))
+        return false;
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         for (int p = 0; p < kParts; ++p)
@@ -292,6 +300,7 @@ void CQ9Host::SetAllData(const tagQ9AllData* image, int, bool restoreGlobal) {
     if (dsp != 2)
         SetMFxAllParameterToRVL();
     SetPageNoneAuthorized(GetPage(), false);
+    return true;
 }
 
 bool CQ9Host::GetQ9AllData(std::vector<uint8_t>& blob) {
@@ -342,7 +351,8 @@ bool CQ9Host::SetQ9AllData(const std::vector<uint8_t>& blob) {
         return false; // "Bad FX ID."
     if (!PlausibleImage(*image, version))
         return false;
-    SetAllData(image, int(kAllDataSize), true);
+    if (!SetAllData(image, int(kAllDataSize), true))
+        return false;
     PostLoadQ9All();
     return true;
 }
