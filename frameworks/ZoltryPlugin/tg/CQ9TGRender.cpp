@@ -126,13 +126,14 @@ struct SampleRead {
     }
     // The current sample's taps and kernel rows of each lane (a lane that reads nothing
     // takes silent ones), and the fraction between its two rows; the positions then step on.
-    inline F4 Next(const int16_t* (&taps)[4], const float* (&rows)[4]) noexcept {
+    // All: every lane reads, so no lane is held apart.
+    template <bool All> inline F4 Next(const int16_t* (&taps)[4], const float* (&rows)[4]) noexcept {
         // Each lane's kernel phase and the fraction between its two phases.
-        const F4 f4 = lane4::Select(readingLanes, 4.0f * frac, lane4::Splat(0.0f));
+        const F4 f4 = All ? 4.0f * frac : lane4::Select(readingLanes, 4.0f * frac, lane4::Splat(0.0f));
         const I4 phaseRow = __builtin_convertvector(f4, I4);
         const F4 between = f4 - lane4::ToFloat(phaseRow);
         int32_t tapAt[4], rowAt[4];
-        lane4::Store(tapAt, lane4::Select(readingLanes, pos, lane4::Splat(0)));
+        lane4::Store(tapAt, All ? pos : lane4::Select(readingLanes, pos, lane4::Splat(0)));
         lane4::Store(rowAt, phaseRow * 8);
         for (int l = 0; l < 4; ++l) {
             taps[l] = tapBase[l] + uint32_t(tapAt[l]);
@@ -140,9 +141,15 @@ struct SampleRead {
         }
         const F4 stepped = frac + inc;
         const I4 whole = __builtin_convertvector(stepped, I4);
-        pos = lane4::Select(readingLanes, pos + whole, pos);
-        frac = lane4::Select(readingLanes, stepped - lane4::ToFloat(whole), frac);
-        const M4 past = readingLanes & ((pos ^ signBit) >= end);
+        if constexpr (All) {
+            pos = pos + whole;
+            frac = stepped - lane4::ToFloat(whole);
+        } else {
+            pos = lane4::Select(readingLanes, pos + whole, pos);
+            frac = lane4::Select(readingLanes, stepped - lane4::ToFloat(whole), frac);
+        }
+        const M4 beyond = (pos ^ signBit) >= end;
+        const M4 past = All ? beyond : readingLanes & beyond;
         if (lane4::Any(past))
             wrap_(past);
         return between;
@@ -187,12 +194,13 @@ private:
 // time and summed tap by tap, in the order of one lane's sum, so each lane's sample is the
 // one its own eight-tap sum gives: taps 0 to 7 from zero, against the lower and the upper
 // kernel row, then the fraction between them.
+template <bool All>
 void ReadRun(CQ9TG::VOICE_PARAM& b, const ReadLanes& lanes, float (*x)[4], int frames) noexcept {
     SampleRead read(b, lanes);
     for (int j = 0; j < frames; ++j) {
         const int16_t* taps[4];
         const float* rows[4];
-        const F4 between = read.Next(taps, rows);
+        const F4 between = read.Next<All>(taps, rows);
         F4 s0 = lane4::Splat(0.0f), s1 = lane4::Splat(0.0f);
         F4 t[4][2];
         for (int l = 0; l < 4; ++l)
@@ -219,13 +227,14 @@ void ReadRun(CQ9TG::VOICE_PARAM& b, const ReadLanes& lanes, float (*x)[4], int f
 // products with both rows are two registers, and one eight-by-eight transpose lines the
 // products of all lanes and both rows up tap by tap, so one chain of eight additions gives
 // both sums of every lane in the order the four-lane form adds them.
+template <bool All>
 __attribute__((target("avx2"))) void ReadRunAvx2(CQ9TG::VOICE_PARAM& b, const ReadLanes& lanes, float (*x)[4],
                                                  int frames) noexcept {
     SampleRead read(b, lanes);
     for (int j = 0; j < frames; ++j) {
         const int16_t* taps[4];
         const float* rows[4];
-        const F4 between = read.Next(taps, rows);
+        const F4 between = read.Next<All>(taps, rows);
         __m256 p[8];
         for (int l = 0; l < 4; ++l) {
             const __m256 t = _mm256_cvtepi32_ps(
@@ -257,8 +266,9 @@ __attribute__((target("avx2"))) void ReadRunAvx2(CQ9TG::VOICE_PARAM& b, const Re
     }
 }
 #else
+template <bool All>
 void ReadRunAvx2(CQ9TG::VOICE_PARAM& b, const ReadLanes& lanes, float (*x)[4], int frames) noexcept {
-    ReadRun(b, lanes, x, frames);
+    ReadRun<All>(b, lanes, x, frames);
 }
 #endif
 
@@ -430,10 +440,11 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
         for (int l = 0; l < 4; ++l)
             if (reading >> l & 1) // the kernel's coefficients as floats, where the voice's kernel lies
                 lanes.rows[l] = &firFloat[0][0][0] + (b.kernel[l] - &fir[0][0][0]);
+        const bool all = reading == 0xFu;
         if (m_bAvx2Kernels)
-            ReadRunAvx2(b, lanes, r.x, frames);
+            (all ? ReadRunAvx2<true> : ReadRunAvx2<false>)(b, lanes, r.x, frames);
         else
-            ReadRun(b, lanes, r.x, frames);
+            (all ? ReadRun<true> : ReadRun<false>)(b, lanes, r.x, frames);
     }
     if (count == 0)
         return 0;
