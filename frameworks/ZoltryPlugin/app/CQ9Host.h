@@ -14,6 +14,7 @@
 #include "app/Q9BrowserStatus.h"
 #include "app/Q9HostState.h"
 #include "app/Q9Records.h"
+#include "app/Q9SharedBank.h"
 #include "tg/CQ9TG.h"
 
 namespace velmar::q9app {
@@ -157,10 +158,16 @@ public:
     bool IsBestLoaded() const noexcept { return m_bBestLoaded; }
 
     // The host-held banks: user slots 22..25, library slots 37, 38, 40, 41 and slot 39;
-    // null for other slots and numbers outside the bank.
-    COMBI* GetBankCombination(int bank, int number) const noexcept;
-    PROG* GetBankProgram(int bank, int number) const noexcept;
-    DRUMKIT* GetBankDrumKit(int bank, int kit) const noexcept;
+    // null for other slots and numbers outside the bank. The user and library banks share
+    // their initial records with every host of the process until they are first written:
+    // the Get forms are for writing (main thread only; the record's bank takes a copy of
+    // its own first, null when that fails), the Read forms for reading on any thread.
+    COMBI* GetBankCombination(int bank, int number) noexcept;
+    PROG* GetBankProgram(int bank, int number) noexcept;
+    DRUMKIT* GetBankDrumKit(int bank, int kit) noexcept;
+    const COMBI* ReadBankCombination(int bank, int number) const noexcept;
+    const PROG* ReadBankProgram(int bank, int number) const noexcept;
+    const DRUMKIT* ReadBankDrumKit(int bank, int kit) const noexcept;
 
     // Effect sections and effect parameters
     static constexpr int kFxSections = 10;
@@ -264,9 +271,10 @@ private:
     void LoadCardCombinationPart_(int part, int type);
     // Clears the part's offset record (25 bytes) in the current mode.
     void ClearMainOffset_(int part);
-    std::unique_ptr<COMBI[]> m_pUserCombi, m_pLibraryCombi;
-    std::unique_ptr<PROG[]> m_pUserProg, m_pLibraryProg, m_pBestProg;
-    std::unique_ptr<DRUMKIT[]> m_pUserDrumKit, m_pLibraryDrumKit;
+    Q9SharedBank<COMBI> m_UserCombi, m_LibraryCombi;
+    Q9SharedBank<PROG> m_UserProg, m_LibraryProg;
+    Q9SharedBank<DRUMKIT> m_UserDrumKit, m_LibraryDrumKit;
+    std::unique_ptr<PROG[]> m_pBestProg;
     bool m_bBestLoaded = false;
     // The kit entry a drum-sound load writes into, per part.
 
@@ -490,18 +498,13 @@ public:
     // The all-data image (filled in place, valid until the next call) and the compressed
     // state blob of the hosting extension.
     int GetAllData(void** out, bool legacyExport);
-    void SetAllData(const tagQ9AllData* image, int size, bool restoreGlobal);
+    // False, nothing changed, when the user banks it changes cannot have memory of their own.
+    bool SetAllData(const tagQ9AllData* image, int size, bool restoreGlobal);
     bool GetQ9AllData(std::vector<uint8_t>& blob);
     bool SetQ9AllData(const std::vector<uint8_t>& blob);
     void PostLoadQ9All();
 
 private:
-    struct UserBanks {
-        COMBI* combi = nullptr;     // 4 x 50
-        PROG* prog = nullptr;       // 4 x 50
-        DRUMKIT* drumKit = nullptr; // 40
-    };
-    UserBanks UserBanks_();
     using SetPartFn = void (CQ9Host::*)(int, int, int, int, void*);
     using GetPartFn = int (CQ9Host::*)(int, int, int, void*);
     using BlockFn = tagQ9ProgParam* (CQ9Host::*)(int);
@@ -631,8 +634,7 @@ private:
     int32_t m_iLastMainParamId = 0;
     int32_t m_aiMainMargin[8] = {};
     std::unique_ptr<tagQ9AllData> m_pAllData;
-    std::unique_ptr<tagQ9AllData> m_pRestoreImage; // what SetQ9AllData inflates into
-    std::mutex m_RestoreMutex;
+    std::mutex m_RestoreMutex; // held while SetQ9AllData runs
     Q9AllDataCodec m_Codec;
 
     // Names, category words, bank queries and the control-change assignment.

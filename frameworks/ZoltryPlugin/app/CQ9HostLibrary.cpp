@@ -95,10 +95,11 @@ void CQ9Host::LoadLibrary(const std::string& path1, const std::string& path2) {
         if (!LoadLibraryFile(*paths[library], image.data()))
             continue;
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
-        std::memcpy(&m_pLibraryCombi[library * kLibraryBankItems], image.data(), kProgOffset);
-        std::memcpy(&m_pLibraryProg[library * kLibraryBankItems], image.data() + kProgOffset, kKitOffset - kProgOffset);
-        std::memcpy(&m_pLibraryDrumKit[library * kLibraryBankKits], image.data() + kKitOffset,
-                    kLibraryImageSize - kKitOffset);
+        // Records equal to what the banks hold (the initial ones, without a library file)
+        // leave banks that share them shared.
+        m_LibraryCombi.Put(library * kLibraryBankItems, image.data(), kLibraryCombis);
+        m_LibraryProg.Put(library * kLibraryBankItems, image.data() + kProgOffset, kLibraryProgs);
+        m_LibraryDrumKit.Put(library * kLibraryBankKits, image.data() + kKitOffset, kLibraryKits);
     }
 }
 
@@ -116,10 +117,10 @@ bool CQ9Host::SaveLibrary(const std::string& path1, const std::string& path2) {
     for (size_t library = 0; library < 2; ++library) {
         {
             std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
-            std::memcpy(image.data(), &m_pLibraryCombi[library * kLibraryBankItems], kProgOffset);
-            std::memcpy(image.data() + kProgOffset, &m_pLibraryProg[library * kLibraryBankItems],
+            std::memcpy(image.data(), m_LibraryCombi.Read() + library * kLibraryBankItems, kProgOffset);
+            std::memcpy(image.data() + kProgOffset, m_LibraryProg.Read() + library * kLibraryBankItems,
                         kKitOffset - kProgOffset);
-            std::memcpy(image.data() + kKitOffset, &m_pLibraryDrumKit[library * kLibraryBankKits],
+            std::memcpy(image.data() + kKitOffset, m_LibraryDrumKit.Read() + library * kLibraryBankKits,
                         kLibraryImageSize - kKitOffset);
         }
         ok = SaveLibraryFile(*paths[library], image.data()) && ok;

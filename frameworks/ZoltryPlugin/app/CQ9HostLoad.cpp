@@ -49,69 +49,147 @@ uint8_t* Bytes(void* record) noexcept {
     return static_cast<uint8_t*>(record);
 }
 
+// The initial records of the user and library banks, made once per process and never
+// written: a bank reads them until it takes a copy of its own.
+struct InitialBankRecords {
+    COMBI combi[CQ9Host::kLibraryBanks * CQ9Host::kBankItems];
+    PROG prog[CQ9Host::kLibraryBanks * CQ9Host::kBankItems];
+    DRUMKIT drumKit[CQ9Host::kLibraryBanks * CQ9Host::kBankKits];
+};
+static_assert(CQ9Host::kLibraryBanks == CQ9Host::kUserBanks &&
+              CQ9Host::kLibraryBanks * CQ9Host::kBankKits >= 2 * CQ9Host::kBankKits);
+
+const InitialBankRecords* InitialRecords() {
+    // Made on the first host's construction and kept for the process's life, since banks
+    // of hosts being destroyed late may still read it.
+    static const InitialBankRecords* const records = [] {
+        auto* r = new (std::nothrow) InitialBankRecords;
+        if (r) {
+            for (COMBI& c : r->combi)
+                c = CQ9InitRecords::sm_mInitCombiParam;
+            for (PROG& p : r->prog)
+                p = CQ9InitRecords::sm_mInitTgProgParam;
+            for (DRUMKIT& k : r->drumKit)
+                k = CQ9InitRecords::sm_mInitTgDrumkitParam;
+        }
+        return r;
+    }();
+    return records;
+}
+
 } // namespace
 
 bool CQ9Host::AllocateBanks_() {
-    m_pUserCombi.reset(new (std::nothrow) COMBI[kUserBanks * kBankItems]);
-    m_pUserProg.reset(new (std::nothrow) PROG[kUserBanks * kBankItems]);
-    m_pUserDrumKit.reset(new (std::nothrow) DRUMKIT[2 * kBankKits]);
-    m_pLibraryCombi.reset(new (std::nothrow) COMBI[kLibraryBanks * kBankItems]);
-    m_pLibraryProg.reset(new (std::nothrow) PROG[kLibraryBanks * kBankItems]);
-    m_pLibraryDrumKit.reset(new (std::nothrow) DRUMKIT[kLibraryBanks * kBankKits]);
+    const InitialBankRecords* initial = InitialRecords();
+    if (initial) {
+        m_UserCombi.Share(initial->combi, kUserBanks * kBankItems);
+        m_UserProg.Share(initial->prog, kUserBanks * kBankItems);
+        m_UserDrumKit.Share(initial->drumKit, 2 * kBankKits);
+        m_LibraryCombi.Share(initial->combi, kLibraryBanks * kBankItems);
+        m_LibraryProg.Share(initial->prog, kLibraryBanks * kBankItems);
+        m_LibraryDrumKit.Share(initial->drumKit, kLibraryBanks * kBankKits);
+    }
     m_pBestProg.reset(new (std::nothrow) PROG[kBestPrograms]);
     return AllocateBanksDone_();
 }
 
 bool CQ9Host::AllocateBanksDone_() const noexcept {
-    return m_pUserCombi && m_pUserProg && m_pUserDrumKit && m_pLibraryCombi && m_pLibraryProg &&
-           m_pLibraryDrumKit && m_pBestProg;
+    return m_UserCombi.IsReady() && m_UserProg.IsReady() && m_UserDrumKit.IsReady() &&
+           m_LibraryCombi.IsReady() && m_LibraryProg.IsReady() && m_LibraryDrumKit.IsReady() && m_pBestProg;
 }
 
-// The user banks, and with them the library banks, hold initial records.
+// The user banks, and with them the library banks, hold initial records: a bank that
+// still reads the shared ones holds them already.
 void CQ9Host::FillBanks_(bool libraries) {
     if (!AllocateBanksDone_())
         return;
-    for (int i = 0; i < kUserBanks * kBankItems; ++i) {
-        m_pUserCombi[i] = CQ9InitRecords::sm_mInitCombiParam;
-        m_pUserProg[i] = CQ9InitRecords::sm_mInitTgProgParam;
-        if (libraries) {
-            m_pLibraryCombi[i] = CQ9InitRecords::sm_mInitCombiParam;
-            m_pLibraryProg[i] = CQ9InitRecords::sm_mInitTgProgParam;
-        }
+    const auto fill = [](auto& bank, const auto& record) {
+        if (!bank.IsOwn())
+            return;
+        auto* records = bank.Write();
+        for (size_t i = 0; i < bank.Count(); ++i)
+            records[i] = record;
+    };
+    fill(m_UserCombi, CQ9InitRecords::sm_mInitCombiParam);
+    fill(m_UserProg, CQ9InitRecords::sm_mInitTgProgParam);
+    fill(m_UserDrumKit, CQ9InitRecords::sm_mInitTgDrumkitParam);
+    if (libraries) {
+        fill(m_LibraryCombi, CQ9InitRecords::sm_mInitCombiParam);
+        fill(m_LibraryProg, CQ9InitRecords::sm_mInitTgProgParam);
+        fill(m_LibraryDrumKit, CQ9InitRecords::sm_mInitTgDrumkitParam);
     }
-    for (int i = 0; i < 2 * kBankKits; ++i)
-        m_pUserDrumKit[i] = CQ9InitRecords::sm_mInitTgDrumkitParam;
-    for (int i = 0; libraries && i < kLibraryBanks * kBankKits; ++i)
-        m_pLibraryDrumKit[i] = CQ9InitRecords::sm_mInitTgDrumkitParam;
 }
 
-COMBI* CQ9Host::GetBankCombination(int bank, int number) const noexcept {
+namespace {
+
+// Record `index` of the bank, for reading or (written first) for writing.
+template <typename T> const T* ReadRecord(const Q9SharedBank<T>& bank, int index) noexcept {
+    const T* records = bank.Read();
+    return records ? records + index : nullptr;
+}
+template <typename T> T* WriteRecord(Q9SharedBank<T>& bank, int index) noexcept {
+    T* records = bank.Write();
+    return records ? records + index : nullptr;
+}
+
+} // namespace
+
+const COMBI* CQ9Host::ReadBankCombination(int bank, int number) const noexcept {
     if (number < 0 || number >= kBankItems)
         return nullptr;
-    if (Q9Preset::GetBankType(bank) == 4 && m_pUserCombi)
-        return &m_pUserCombi[(bank - 22) * kBankItems + number];
+    if (Q9Preset::GetBankType(bank) == 4)
+        return ReadRecord(m_UserCombi, (bank - 22) * kBankItems + number);
     const int library = LibraryIndex(bank);
-    return library >= 0 && m_pLibraryCombi ? &m_pLibraryCombi[library * kBankItems + number] : nullptr;
+    return library >= 0 ? ReadRecord(m_LibraryCombi, library * kBankItems + number) : nullptr;
 }
 
-PROG* CQ9Host::GetBankProgram(int bank, int number) const noexcept {
+COMBI* CQ9Host::GetBankCombination(int bank, int number) noexcept {
+    if (number < 0 || number >= kBankItems)
+        return nullptr;
+    if (Q9Preset::GetBankType(bank) == 4)
+        return WriteRecord(m_UserCombi, (bank - 22) * kBankItems + number);
+    const int library = LibraryIndex(bank);
+    return library >= 0 ? WriteRecord(m_LibraryCombi, library * kBankItems + number) : nullptr;
+}
+
+const PROG* CQ9Host::ReadBankProgram(int bank, int number) const noexcept {
     if (bank == 39)
         return m_pBestProg && number >= 0 && number < kBestPrograms ? &m_pBestProg[number] : nullptr;
     if (number < 0 || number >= kBankItems)
         return nullptr;
-    if (Q9Preset::GetBankType(bank) == 4 && m_pUserProg)
-        return &m_pUserProg[(bank - 22) * kBankItems + number];
+    if (Q9Preset::GetBankType(bank) == 4)
+        return ReadRecord(m_UserProg, (bank - 22) * kBankItems + number);
     const int library = LibraryIndex(bank);
-    return library >= 0 && m_pLibraryProg ? &m_pLibraryProg[library * kBankItems + number] : nullptr;
+    return library >= 0 ? ReadRecord(m_LibraryProg, library * kBankItems + number) : nullptr;
 }
 
-DRUMKIT* CQ9Host::GetBankDrumKit(int bank, int kit) const noexcept {
+PROG* CQ9Host::GetBankProgram(int bank, int number) noexcept {
+    if (bank == 39)
+        return m_pBestProg && number >= 0 && number < kBestPrograms ? &m_pBestProg[number] : nullptr;
+    if (number < 0 || number >= kBankItems)
+        return nullptr;
+    if (Q9Preset::GetBankType(bank) == 4)
+        return WriteRecord(m_UserProg, (bank - 22) * kBankItems + number);
+    const int library = LibraryIndex(bank);
+    return library >= 0 ? WriteRecord(m_LibraryProg, library * kBankItems + number) : nullptr;
+}
+
+const DRUMKIT* CQ9Host::ReadBankDrumKit(int bank, int kit) const noexcept {
     if (kit < 0 || kit >= kBankKits)
         return nullptr;
-    if ((bank == 22 || bank == 23) && m_pUserDrumKit)
-        return &m_pUserDrumKit[(bank - 22) * kBankKits + kit];
+    if (bank == 22 || bank == 23)
+        return ReadRecord(m_UserDrumKit, (bank - 22) * kBankKits + kit);
     const int library = LibraryIndex(bank);
-    return library >= 0 && m_pLibraryDrumKit ? &m_pLibraryDrumKit[library * kBankKits + kit] : nullptr;
+    return library >= 0 ? ReadRecord(m_LibraryDrumKit, library * kBankKits + kit) : nullptr;
+}
+
+DRUMKIT* CQ9Host::GetBankDrumKit(int bank, int kit) noexcept {
+    if (kit < 0 || kit >= kBankKits)
+        return nullptr;
+    if (bank == 22 || bank == 23)
+        return WriteRecord(m_UserDrumKit, (bank - 22) * kBankKits + kit);
+    const int library = LibraryIndex(bank);
+    return library >= 0 ? WriteRecord(m_LibraryDrumKit, library * kBankKits + kit) : nullptr;
 }
 
 bool CQ9Host::LoadBest(const std::string& path) {
@@ -168,7 +246,7 @@ std::string CQ9Host::GetDrumKitNameInBank(int bank, int kit) const {
     if (type >= 1 && type <= 3 && m_pPreset)
         record = reinterpret_cast<const DRUMKIT*>(m_pPreset->GetDrumKitPointer(bank, kit));
     else if (type == 4 || type == 5)
-        record = GetBankDrumKit(bank, kit);
+        record = ReadBankDrumKit(bank, kit);
     return record && Q9Preset::GetDrumKitCount(bank) > 0 ? fix_ascii<13>(record->name) : std::string();
 }
 
@@ -391,7 +469,7 @@ const PROG* CQ9Host::FullProgram_(int bank, int number) const noexcept {
     if (Q9Preset::GetBankType(bank) == 3)
         return m_pPreset ? reinterpret_cast<const PROG*>(m_pPreset->GetProgramPointer(bank, number))
                          : nullptr;
-    return GetBankProgram(bank, number);
+    return ReadBankProgram(bank, number);
 }
 
 void CQ9Host::LoadProgram(int part, int bank, int number, bool fromProgramChange) {
@@ -591,7 +669,7 @@ void CQ9Host::LoadCombination(int bank, int number) {
         } else if (type >= 3 && type <= 5) {
             const COMBI* full =
                 type == 3 ? reinterpret_cast<const COMBI*>(m_pPreset->GetCombinationPointer(bank, number))
-                          : GetBankCombination(bank, number);
+                          : ReadBankCombination(bank, number);
             if (full) {
                 m_CombiEdit = *full;
                 if (type == 3)

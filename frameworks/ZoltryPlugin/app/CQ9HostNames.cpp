@@ -88,7 +88,7 @@ const uint8_t* CQ9Host::StoredCombination_(int bank, int number) const noexcept 
     if (type >= 1 && type <= 3)
         return m_pPreset ? m_pPreset->GetCombinationPointer(bank, number) : nullptr;
     if (type == 4 || type == 5)
-        return reinterpret_cast<const uint8_t*>(GetBankCombination(bank, number));
+        return reinterpret_cast<const uint8_t*>(ReadBankCombination(bank, number));
     return nullptr;
 }
 
@@ -99,7 +99,7 @@ const uint8_t* CQ9Host::StoredProgram_(int bank, int number) const noexcept {
     if (type >= 1 && type <= 3)
         return m_pPreset ? m_pPreset->GetProgramPointer(bank, number) : nullptr;
     if (type >= 4 && type <= 6)
-        return reinterpret_cast<const uint8_t*>(GetBankProgram(bank, number));
+        return reinterpret_cast<const uint8_t*>(ReadBankProgram(bank, number));
     return nullptr;
 }
 
@@ -112,7 +112,7 @@ const uint8_t* CQ9Host::StoredDrumKit_(int bank, int kit) const noexcept {
     if (type >= 1 && type <= 3)
         return m_pPreset ? m_pPreset->GetDrumKitPointer(bank, kit) : nullptr;
     if (type == 4 || type == 5)
-        return reinterpret_cast<const uint8_t*>(GetBankDrumKit(bank, kit));
+        return reinterpret_cast<const uint8_t*>(ReadBankDrumKit(bank, kit));
     return nullptr;
 }
 

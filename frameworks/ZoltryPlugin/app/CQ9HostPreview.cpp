@@ -212,9 +212,10 @@ void CQ9Host::LoadPreviewCombination(int bank, int number) {
                 LoadPreviewCardPart_(p, type);
         }
     } else if (type >= 3 && type <= 5) {
-        const COMBI* full = type == 3 ? reinterpret_cast<const COMBI*>(
-                                            m_pPreset ? m_pPreset->GetCombinationPointer(bank, number) : nullptr)
-                                      : GetBankCombination(bank, number);
+        const COMBI* full = type == 3
+                                ? reinterpret_cast<const COMBI*>(
+                                      m_pPreset ? m_pPreset->GetCombinationPointer(bank, number) : nullptr)
+                                : ReadBankCombination(bank, number);
         if (full) {
             {
                 std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());

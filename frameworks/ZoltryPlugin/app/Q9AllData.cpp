@@ -162,6 +162,20 @@ bool Q9AllDataCodec::Decompress(const uint8_t* block, size_t size, tagQ9AllData&
     return true;
 }
 
+namespace {
+
+std::mutex& SharedRestoreMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::unique_ptr<tagQ9AllData>& SharedRestoreImage() {
+    static std::unique_ptr<tagQ9AllData> image;
+    return image;
+}
+
+} // namespace
+
 int CQ9Host::GetAllData(void** out, bool legacyExport) {
     if (!out)
         return int(kAllDataSize);
@@ -173,14 +187,16 @@ int CQ9Host::GetAllData(void** out, bool legacyExport) {
     tagQ9AllData& d = *m_pAllData;
     const int32_t fxId = GetOwner() ? GetOwner()->GetFxId() : 0;
     WriteHeader(d.header, kCodeAllData, kAllDataSizeField, uint32_t(GetVersion()), uint32_t(fxId));
-    const UserBanks banks = UserBanks_();
+    const COMBI* const combis = m_UserCombi.Read();
+    const PROG* const progs = m_UserProg.Read();
+    const DRUMKIT* const kits = m_UserDrumKit.Read();
     std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
     for (int b = 0; b < 4; ++b)
         for (int n = 0; n < 50; ++n) {
             COMBI& c = d.combi[b][n];
             PROG& p = d.prog[b][n];
-            c = banks.combi ? banks.combi[50 * b + n] : CQ9InitRecords::sm_mInitCombiParam;
-            p = banks.prog ? banks.prog[50 * b + n] : CQ9InitRecords::sm_mInitTgProgParam;
+            c = combis ? combis[50 * b + n] : CQ9InitRecords::sm_mInitCombiParam;
+            p = progs ? progs[50 * b + n] : CQ9InitRecords::sm_mInitTgProgParam;
             if (legacyExport) {
                 for (auto& t : c.timbre)
                     if (t.programBank == 39)
@@ -190,7 +206,7 @@ int CQ9Host::GetAllData(void** out, bool legacyExport) {
             }
         }
     for (int k = 0; k < 40; ++k)
-        d.drumKit[k] = banks.drumKit ? banks.drumKit[k] : CQ9InitRecords::sm_mInitTgDrumkitParam;
+        d.drumKit[k] = kits ? kits[k] : CQ9InitRecords::sm_mInitTgDrumkitParam;
     GetEditState_(d.edit);
     if (legacyExport) {
         for (auto& t : d.edit.combiEdit.timbre)
@@ -215,24 +231,29 @@ int CQ9Host::GetAllData(void** out, bool legacyExport) {
     return int(kAllDataSize);
 }
 
-void CQ9Host::SetAllData(const tagQ9AllData* image, int, bool restoreGlobal) {
+bool CQ9Host::SetAllData(const tagQ9AllData* image, int, bool restoreGlobal) {
     if (!image)
-        return;
+        return false;
     const tagQ9AllData& d = *image;
-    const UserBanks banks = UserBanks_();
+    // Banks whose records the image changes take their copies first; without the memory for
+    // them nothing is applied.
+    const auto writable = [](auto& bank, const auto& records) {
+        return bank.Read() && (std::memcmp(bank.Read(), records, sizeof records) == 0 || bank.Write());
+    };
+    if (!writable(m_UserCombi, d.combi) || !writable(m_UserProg, d.prog) ||
+        !writable(m_UserDrumKit, d.drumKit))
+        return false;
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         for (int p = 0; p < kParts; ++p)
             m_TG.TimbreSoundOff(p);
-        for (int b = 0; b < 4; ++b)
-            for (int n = 0; n < 50; ++n) {
-                if (banks.combi)
-                    banks.combi[50 * b + n] = d.combi[b][n];
-                if (banks.prog)
-                    banks.prog[50 * b + n] = d.prog[b][n];
-            }
-        for (int k = 0; k < 40 && banks.drumKit; ++k)
-            banks.drumKit[k] = d.drumKit[k];
+        // Banks the image leaves as they are (the initial records) stay shared.
+        static_assert(sizeof d.combi == sizeof(COMBI) * kUserBanks * kBankItems &&
+                      sizeof d.prog == sizeof(PROG) * kUserBanks * kBankItems &&
+                      sizeof d.drumKit == sizeof(DRUMKIT) * 2 * kBankKits);
+        m_UserCombi.Put(0, d.combi, kUserBanks * kBankItems);
+        m_UserProg.Put(0, d.prog, kUserBanks * kBankItems);
+        m_UserDrumKit.Put(0, d.drumKit, 2 * kBankKits);
         SetEditBuffers_(d.edit);
         if (restoreGlobal)
             RestoreGlobal(*m_pGlobal, d.global);
@@ -279,6 +300,7 @@ void CQ9Host::SetAllData(const tagQ9AllData* image, int, bool restoreGlobal) {
     if (dsp != 2)
         SetMFxAllParameterToRVL();
     SetPageNoneAuthorized(GetPage(), false);
+    return true;
 }
 
 bool CQ9Host::GetQ9AllData(std::vector<uint8_t>& blob) {
@@ -304,14 +326,18 @@ bool CQ9Host::SetQ9AllData(const std::vector<uint8_t>& blob) {
     const uint32_t sizeField = GetBE32(stored.size);
     if (sizeField != blob.size() - 8 && sizeField != kAllDataSizeField)
         return false; // "Bad chunk size."
-    // The image is inflated into is kept for the next restore (3.5 MB); a restore that runs
-    // while another one does fails at once.
+    // A restore that runs while another one of this host does fails at once. The image it
+    // inflates into (3.5 MB) is one per process, kept for the next restore; a restore that
+    // finds it in use by another host's takes one of its own for the time it runs.
     std::unique_lock<std::mutex> busy(m_RestoreMutex, std::try_to_lock);
     if (!busy.owns_lock())
         return false;
-    if (!m_pRestoreImage)
-        m_pRestoreImage.reset(new (std::nothrow) tagQ9AllData());
-    tagQ9AllData* const image = m_pRestoreImage.get();
+    std::unique_lock<std::mutex> shared(SharedRestoreMutex(), std::try_to_lock);
+    std::unique_ptr<tagQ9AllData> own;
+    std::unique_ptr<tagQ9AllData>& slot = shared.owns_lock() ? SharedRestoreImage() : own;
+    if (!slot)
+        slot.reset(new (std::nothrow) tagQ9AllData());
+    tagQ9AllData* const image = slot.get();
     size_t trailing = 0;
     if (!image || !m_Codec.Decompress(blob.data(), blob.size(), *image, &trailing) || trailing != 0)
         return false; // "Failed to decompress data."
@@ -325,20 +351,14 @@ bool CQ9Host::SetQ9AllData(const std::vector<uint8_t>& blob) {
         return false; // "Bad FX ID."
     if (!PlausibleImage(*image, version))
         return false;
-    SetAllData(image, int(kAllDataSize), true);
+    if (!SetAllData(image, int(kAllDataSize), true))
+        return false;
     PostLoadQ9All();
     return true;
 }
 
 void CQ9Host::PostLoadQ9All() {
     Notify([](CQHSHostListener& l) { l.OnAllDataLoaded(); });
-}
-
-// The user banks the image carries: slots 22..25 (4 x 50 combinations and programs) and
-// the 40 drum kits of slots 22 and 23.
-CQ9Host::UserBanks CQ9Host::UserBanks_() {
-    static_assert(kUserBanks * kBankItems == 200 && 2 * kBankKits == 40);
-    return {m_pUserCombi.get(), m_pUserProg.get(), m_pUserDrumKit.get()};
 }
 
 } // namespace velmar::q9app

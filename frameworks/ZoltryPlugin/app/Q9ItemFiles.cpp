@@ -71,7 +71,7 @@ bool CQ9Host::LoadQ9All(CNqtFile* file, int form, bool validateOnly) {
         ok = image &&
              ReadItemBlock_(file, reinterpret_cast<uint8_t*>(image.get()), kAllDataSize, kCodeAllData);
         if (ok && !validateOnly)
-            SetAllData(image.get(), int(kAllDataSize), true);
+            ok = SetAllData(image.get(), int(kAllDataSize), true);
     } else if (form == 1) {
         ok = LoadChunk(file, false, validateOnly);
     }

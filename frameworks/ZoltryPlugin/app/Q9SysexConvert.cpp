@@ -55,7 +55,7 @@ void ConvertFxBlock(const uint8_t* from, uint8_t* to) noexcept {
 } // namespace
 
 void CQ9Host::ConvertProgStruct(const Q9_PROG* dump, int index) {
-    if (!dump || index < 0 || index >= kUserBanks * kBankItems || !m_pUserProg || !m_pUserDrumKit)
+    if (!dump || index < 0 || index >= kUserBanks * kBankItems || !m_UserDrumKit.Read())
         return;
     const uint8_t* s = dump->b;
     PROG prog{};
@@ -87,16 +87,17 @@ void CQ9Host::ConvertProgStruct(const Q9_PROG* dump, int index) {
         const int kit = prog.osc1Number;
         if (kit >= 2 * kBankKits)
             return;
-        prog.drumKit = m_pUserDrumKit[kit];
+        prog.drumKit = m_UserDrumKit.Read()[kit];
         prog.osc1Bank = prog.osc1Number = prog.osc2Bank = prog.osc2Number = 0;
         prog.drumKitNumber = uint8_t(kit);
     } else {
-        prog.drumKit = m_pUserDrumKit[0];
+        prog.drumKit = m_UserDrumKit.Read()[0];
         prog.drumKitNumber = 0;
         prog.ifx.pan[0] = 0x81;
         prog.ifx.pan[1] = 0xE5;
     }
-    m_pUserProg[index] = prog;
+    if (PROG* bank = m_UserProg.Write())
+        bank[index] = prog;
 }
 
 void CQ9Host::ConvertCombiStruct(const Q9_COMBI* dump, int index) {
@@ -111,7 +112,7 @@ void CQ9Host::ConvertZ7CombiStruct(const Q9_COMBI* dump, int index) {
 // names, as that bank holds it now; a part that is off, or names a program past the
 // banks, gets the initial part and program.
 void CQ9Host::ConvertCombi_(const Q9_COMBI* dump, int index, bool z7) {
-    if (!dump || index < 0 || index >= 2 * kBankItems || !m_pUserCombi || !m_pUserProg)
+    if (!dump || index < 0 || index >= 2 * kBankItems || !m_UserProg.Read())
         return;
     const uint8_t* s = dump->b;
     auto combi = std::make_unique<COMBI>();
@@ -166,7 +167,7 @@ void CQ9Host::ConvertCombi_(const Q9_COMBI* dump, int index, bool z7) {
             std::memcpy(prog.name, "------------", 13);
             continue;
         }
-        prog = m_pUserProg[bank * kBankItems + slot];
+        prog = m_UserProg.Read()[bank * kBankItems + slot];
         if (prog.oscMode == 2)
             prog.osc1Bank = prog.osc1Number = prog.osc2Bank = prog.osc2Number = 0;
         else if (timbre.busAB == 1)
@@ -174,7 +175,8 @@ void CQ9Host::ConvertCombi_(const Q9_COMBI* dump, int index, bool z7) {
         else if (timbre.busAB == 2)
             timbre.busCD = 3;
     }
-    m_pUserCombi[index] = *combi;
+    if (COMBI* bank = m_UserCombi.Write())
+        bank[index] = *combi;
 }
 
 void CQ9Host::ConvertGlobal_(const uint8_t* s) {
@@ -217,7 +219,7 @@ void CQ9Host::ConvertZ7DrumKitStruct(const Z7_DRUMKIT* dump, int kit) {
 // sets its key's sound, output, tune, level and decay. An entry whose key is past 127 is
 // skipped.
 void CQ9Host::ConvertKitEntries_(const uint8_t* entries, int count, int kit, bool z7) {
-    if (kit < 0 || kit >= 4 || !m_pUserDrumKit)
+    if (kit < 0 || kit >= 4)
         return;
     DRUMKIT d{};
     std::memcpy(d.name, "Import Kit", 10);
@@ -246,7 +248,8 @@ void CQ9Host::ConvertKitEntries_(const uint8_t* entries, int count, int kit, boo
         k.level = int8_t(entry[4]);
         k.decay = int8_t(entry[5]);
     }
-    m_pUserDrumKit[kit] = d;
+    if (DRUMKIT* bank = m_UserDrumKit.Write())
+        bank[kit] = d;
 }
 
 } // namespace velmar::q9app

@@ -227,9 +227,7 @@ bool CQ9Host::LoadChunk(CNqtFile* file, bool program, bool validateOnly) {
     if (GetBE32(image->header.code) != kCodeAllData || GetBE32(image->header.size) != kAllDataSizeField ||
         !AcceptedFxId_(GetBE32(image->header.fxId)))
         return false;
-    if (!validateOnly)
-        SetAllData(image, int(kAllDataSize), true);
-    return true;
+    return validateOnly || SetAllData(image, int(kAllDataSize), true);
 }
 
 bool CQ9Host::SaveChunk(CNqtFile* file, bool program) {

@@ -5,7 +5,12 @@
 #include <cstring>
 #include <new>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "lib/CFsConvListener.h"
+#include "plugin/ProcessorFeatures.h"
 #include "synth/Lane4.h"
 #include "vst/AudioEffectX.h"
 
@@ -29,6 +34,7 @@ CFsConverter::CFsConverter(CFsConvListener* listener) : listener_(listener) {
         return;
     }
     CreateFilterTable_();
+    UseAvx2Kernels(true);
     setBlockSize(32);
     const float constants[6] = {-0.0f, 0.0f, -kKnee, -(kGain - 1.0f), 1.0f, -1.0f};
     for (int r = 0; r < 6; ++r)
@@ -191,6 +197,10 @@ void CFsConverter::DeliverDueMidi_() {
     }
 }
 
+void CFsConverter::UseAvx2Kernels(bool on) noexcept {
+    avx2_ = on && velmar::ostin::core::math::vector_type() == 4;
+}
+
 float CFsConverter::SoftLimit(float x) noexcept {
     const float magnitude = std::fabs(x);
     float excess = magnitude - kKnee;
@@ -224,6 +234,139 @@ inline void DotPair(const float* rowA, const float* rowB, const float* samples, 
     a = (accA[0] + accA[1]) + (accA[2] + accA[3]);
     b = (accB[0] + accB[1]) + (accB[2] + accB[3]);
 }
+
+// The partial sums of DotPair before they are added across: one per tap index modulo 4.
+inline void PartialPair(const float* rowA, const float* rowB, const float* samples, l4::F4& accA,
+                        l4::F4& accB) noexcept {
+    l4::F4 x = l4::Load(samples);
+    accA = l4::Load(rowA) * x, accB = l4::Load(rowB) * x;
+    for (int t = 4; t < CFsConverter::kTaps; t += 4) {
+        x = l4::Load(samples + t);
+        accA += l4::Load(rowA + t) * x;
+        accB += l4::Load(rowB + t) * x;
+    }
+}
+
+// The frames of C channels (1 or 2) that read their histories at the same positions: the
+// position, phase and kernel rows of each frame are found once for all of them, and four
+// frames are finished together, their partial sums added across in one transpose, as
+// DotPair adds them, then interpolated and clamped as one frame is.
+template <int C>
+void ConvertChannels(const CFsConverter::State& s, const float* const* histories, float* const* outs,
+                     int frames, bool add) noexcept {
+    constexpr int kPhases = CFsConverter::kPhases;
+    float position = s.readPosition;
+    int f = 0;
+    for (; f + 4 <= frames; f += 4) {
+        l4::F4 a[C][4], b[C][4];
+        float u[4];
+        for (int k = 0; k < 4; ++k) {
+            const int i = int(position);
+            const float phase = float(kPhases) * (position - float(i));
+            const int phi = int(phase);
+            u[k] = phase - float(phi);
+            for (int c = 0; c < C; ++c)
+                PartialPair(s.phaseTable[phi], s.phaseTable[phi + 1], histories[c] + i, a[c][k], b[c][k]);
+            position += s.ratio;
+        }
+        const l4::F4 weight = l4::Load(u);
+        for (int c = 0; c < C; ++c) {
+            l4::Transpose(a[c][0], a[c][1], a[c][2], a[c][3]);
+            l4::Transpose(b[c][0], b[c][1], b[c][2], b[c][3]);
+            const l4::F4 sa = (a[c][0] + a[c][1]) + (a[c][2] + a[c][3]);
+            const l4::F4 sb = (b[c][0] + b[c][1]) + (b[c][2] + b[c][3]);
+            l4::F4 y = l4::Clamp(sa + weight * (sb - sa), -1.0f, 1.0f);
+            float* out = outs[c] + f;
+            if (add)
+                y = l4::Load(out) + y;
+            l4::Store(out, y);
+        }
+    }
+    for (; f < frames; ++f) {
+        const int i = int(position);
+        const float phase = float(kPhases) * (position - float(i));
+        const int phi = int(phase);
+        const float u = phase - float(phi);
+        for (int c = 0; c < C; ++c) {
+            float a, b;
+            DotPair(s.phaseTable[phi], s.phaseTable[phi + 1], histories[c] + i, a, b);
+            float y = a + u * (b - a);
+            y = y < -1.0f ? -1.0f : (y > 1.0f ? 1.0f : y);
+            outs[c][f] = add ? outs[c][f] + y : y;
+        }
+        position += s.ratio;
+    }
+}
+
+#if defined(__x86_64__)
+// In each half, (v0 + v1) + (v2 + v3) of the four registers' lanes after their transpose:
+// the sums of four frames' partial sums, as DotPair adds them.
+__attribute__((target("avx2"), always_inline)) inline __m256 SumAcross(const __m256* v) noexcept {
+    const __m256 t0 = _mm256_unpacklo_ps(v[0], v[1]), t1 = _mm256_unpackhi_ps(v[0], v[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(v[2], v[3]), t3 = _mm256_unpackhi_ps(v[2], v[3]);
+    const __m256 c0 = _mm256_shuffle_ps(t0, t2, 0x44), c1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+    const __m256 c2 = _mm256_shuffle_ps(t1, t3, 0x44), c3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+    return _mm256_add_ps(_mm256_add_ps(c0, c1), _mm256_add_ps(c2, c3));
+}
+
+// ConvertChannels<2> with AVX2: the two channels' samples of a frame side by side in one
+// register against the kernel row in both halves, and the four frames' sums added across in
+// each half's transpose, every lane as the four-lane form adds it.
+__attribute__((target("avx2"))) void ConvertPairAvx2(const CFsConverter::State& s,
+                                                     const float* const* histories, float* const* outs,
+                                                     int frames, bool add) noexcept {
+    constexpr int kPhases = CFsConverter::kPhases;
+    const float* const h0 = histories[0];
+    const float* const h1 = histories[1];
+    float position = s.readPosition;
+    int f = 0;
+    for (; f + 4 <= frames; f += 4) {
+        __m256 a[4], b[4];
+        float u[4];
+        for (int k = 0; k < 4; ++k) {
+            const int i = int(position);
+            const float phase = float(kPhases) * (position - float(i));
+            const int phi = int(phase);
+            u[k] = phase - float(phi);
+            const float* rowA = s.phaseTable[phi];
+            const float* rowB = s.phaseTable[phi + 1];
+            __m256 x = _mm256_loadu2_m128(h1 + i, h0 + i);
+            __m256 accA = _mm256_mul_ps(_mm256_broadcast_ps(reinterpret_cast<const __m128*>(rowA)), x);
+            __m256 accB = _mm256_mul_ps(_mm256_broadcast_ps(reinterpret_cast<const __m128*>(rowB)), x);
+            for (int t = 4; t < CFsConverter::kTaps; t += 4) {
+                x = _mm256_loadu2_m128(h1 + i + t, h0 + i + t);
+                accA = _mm256_add_ps(
+                    accA, _mm256_mul_ps(_mm256_broadcast_ps(reinterpret_cast<const __m128*>(rowA + t)), x));
+                accB = _mm256_add_ps(
+                    accB, _mm256_mul_ps(_mm256_broadcast_ps(reinterpret_cast<const __m128*>(rowB + t)), x));
+            }
+            a[k] = accA, b[k] = accB;
+            position += s.ratio;
+        }
+        const __m256 sa = SumAcross(a), sb = SumAcross(b);
+        const __m256 weight = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(u));
+        __m256 y = _mm256_add_ps(sa, _mm256_mul_ps(weight, _mm256_sub_ps(sb, sa)));
+        y = _mm256_max_ps(_mm256_set1_ps(-1.0f), _mm256_min_ps(_mm256_set1_ps(1.0f), y));
+        if (add)
+            y = _mm256_add_ps(_mm256_loadu2_m128(outs[1] + f, outs[0] + f), y);
+        _mm256_storeu2_m128(outs[1] + f, outs[0] + f, y);
+    }
+    for (; f < frames; ++f) {
+        const int i = int(position);
+        const float phase = float(kPhases) * (position - float(i));
+        const int phi = int(phase);
+        const float u = phase - float(phi);
+        for (int c = 0; c < 2; ++c) {
+            float a, b;
+            DotPair(s.phaseTable[phi], s.phaseTable[phi + 1], histories[c] + i, a, b);
+            float y = a + u * (b - a);
+            y = y < -1.0f ? -1.0f : (y > 1.0f ? 1.0f : y);
+            outs[c][f] = add ? outs[c][f] + y : y;
+        }
+        position += s.ratio;
+    }
+}
+#endif
 
 } // namespace
 
@@ -268,7 +411,10 @@ void CFsConverter::Convert_(float** outputs, int frames, bool add) {
     while (s.lastNeeded + kTaps >= s.writePosition)
         RenderEngineBlock_();
 
-    const float startPosition = s.readPosition;
+    // The enabled channels with an output, two at a time where they can be.
+    const float* histories[2];
+    float* outs[2];
+    int pending = 0;
     for (unsigned ch = 0; ch < channels_; ++ch) {
         float* out = outputs[ch];
         if (!out)
@@ -278,22 +424,20 @@ void CFsConverter::Convert_(float** outputs, int frames, bool add) {
                 std::memset(out, 0, sizeof(float) * size_t(frames));
             continue;
         }
-        const float* history = s.histories[ch];
-        float position = startPosition;
-        for (int f = 0; f < frames; ++f) {
-            const int i = int(position);
-            const float phase = float(kPhases) * (position - float(i));
-            const int phi = int(phase);
-            const float u = phase - float(phi);
-            float a, b;
-            DotPair(s.phaseTable[phi], s.phaseTable[phi + 1], history + i, a, b);
-            float y = a + u * (b - a);
-            y = y < -1.0f ? -1.0f : (y > 1.0f ? 1.0f : y);
-            out[f] = add ? out[f] + y : y;
-            position += s.ratio;
+        histories[pending] = s.histories[ch], outs[pending] = out;
+        if (++pending == 2) {
+#if defined(__x86_64__)
+            if (avx2_)
+                ConvertPairAvx2(s, histories, outs, frames, add);
+            else
+#endif
+                ConvertChannels<2>(s, histories, outs, frames, add);
+            pending = 0;
         }
     }
-    float position = startPosition;
+    if (pending == 1)
+        ConvertChannels<1>(s, histories, outs, frames, add);
+    float position = s.readPosition;
     for (int f = 0; f < frames; ++f)
         position += s.ratio;
     s.readPosition = position;

@@ -63,6 +63,9 @@ public:
     virtual void processReplacingCPP(float** inputs, float** outputs, int frames);
 
     bool IsValid() const noexcept { return state_ != nullptr && ring_ != nullptr; }
+    // The AVX2 form of the stereo conversion, on from construction where the processor has
+    // it; off, the four-lane form it equals (tests compare them).
+    void UseAvx2Kernels(bool on) noexcept;
     void Reset();
     void SetNumProcessedChannels(unsigned count);
     void EnableChannel(unsigned channel, bool on);
@@ -98,6 +101,7 @@ private:
     int midiRead_ = 0;
     int midiWrite_ = 0;
     int midiCount_ = 0;
+    bool avx2_ = false;
 };
 
 } // namespace velmar::q9lib

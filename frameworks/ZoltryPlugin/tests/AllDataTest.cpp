@@ -245,6 +245,34 @@ TEST_F(AllData, RefusedBlobsChangeNothingAndSendNoNotice) {
     EXPECT_TRUE(host().SetQ9AllData(Deflated(body, legacy)));
 }
 
+// Hosts restoring at the same time each get their own state back whole, and both
+// restores succeed.
+TEST_F(AllData, TwoHostsRestoreAtOnce) {
+    CQ9Vst other(nullptr);
+    ASSERT_TRUE(other.Initialize());
+    CQ9Host* hosts[2] = {&host(), other.GetHost()};
+    std::vector<uint8_t> blobs[2];
+    for (int h = 0; h < 2; ++h) {
+        std::memcpy(hosts[h]->GetBankProgram(24, 10)->name, h == 0 ? "First       " : "Second      ", 12);
+        ASSERT_TRUE(hosts[h]->GetQ9AllData(blobs[h]));
+        // The banks change after the save; each restore must bring its save back.
+        std::memcpy(hosts[h]->GetBankProgram(24, 10)->name, "Changed     ", 12);
+    }
+    bool restored[2] = {true, true};
+    std::thread threads[2];
+    for (int h = 0; h < 2; ++h)
+        threads[h] = std::thread([&, h] {
+            for (int i = 0; i < 4; ++i)
+                restored[h] = hosts[h]->SetQ9AllData(blobs[h]) && restored[h];
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_TRUE(restored[0]);
+    EXPECT_TRUE(restored[1]);
+    EXPECT_EQ(std::memcmp(hosts[0]->ReadBankProgram(24, 10)->name, "First       ", 12), 0);
+    EXPECT_EQ(std::memcmp(hosts[1]->ReadBankProgram(24, 10)->name, "Second      ", 12), 0);
+}
+
 TEST_F(AllData, TwoHostsSaveAtOnce) {
     CQ9Vst other(nullptr);
     ASSERT_TRUE(other.Initialize());

@@ -81,7 +81,8 @@ TEST(ZoltryConverter, SoftLimiterReachesOneWithZeroSlopeAndIsLinearBelowTheKnee)
     EXPECT_NEAR(CFsConverter::SoftLimit(-1.0f), -1.0f, 1e-6f);
     EXPECT_FLOAT_EQ(CFsConverter::SoftLimit(0.3f), 1.2383128f * 0.3f);
     const float h = 1e-3f;
-    EXPECT_NEAR((CFsConverter::SoftLimit(1.0f + h) - CFsConverter::SoftLimit(1.0f - h)) / (2 * h), 0.0f, 1e-2f);
+    EXPECT_NEAR((CFsConverter::SoftLimit(1.0f + h) - CFsConverter::SoftLimit(1.0f - h)) / (2 * h), 0.0f,
+                1e-2f);
     // Above full scale the cubic bends back.
     EXPECT_LT(CFsConverter::SoftLimit(1.5f), 1.0f);
 }
@@ -167,6 +168,69 @@ TEST(ZoltryConverter, DisabledChannelIsZeroAndReEnablingClearsStaleHistory) {
     converter.EnableChannel(1, true);
     converter.processReplacing(nullptr, outs, 8);
     EXPECT_NEAR(right[0], 0.0f, 1e-6f);
+}
+
+// Engine stand-in that plays a different tone on every channel and keeps what it wrote.
+struct Tones : velmar::q9lib::CFsConvListener {
+    std::vector<float> written[CFsConverter::kChannels];
+    void OnFsConvProcess(float**, float**, int) override {}
+    void OnFsConvProcessReplacing(float**, float** out, int n) override {
+        for (int ch = 0; ch < CFsConverter::kChannels; ++ch)
+            for (int i = 0; i < n; ++i) {
+                const size_t k = written[ch].size();
+                out[ch][i] = 1.2f * float(std::sin(0.07 * double(k) * (ch + 1) + ch));
+                written[ch].push_back(out[ch][i]);
+            }
+    }
+    int OnFsConvProcessEvents(VstEvents*) override { return 1; }
+    void OnFsConvSetSampleRate(float) override {}
+    void OnFsConvSetBlockSize(int) override {}
+    void OnFsConvMidiEvent(unsigned, int) override {}
+    void OnFsConvBeginProcess(float**) override {}
+    void OnFsConvInitialDelayChanged(int) override {}
+};
+
+// Every frame of every channel, converted alone or beside another channel, written or
+// added, is the one a frame-by-frame conversion gives: the two kernel rows' sums as
+// DotLane4 forms them, interpolated by the phase's fraction and clamped to full scale.
+TEST(ZoltryConverter, EveryFrameIsTheInterpolationOfItsTwoKernelRows) {
+    constexpr int kFrames = 203;
+    for (const bool add : {false, true})
+        for (const bool avx2 : {false, true}) {
+            Tones tones;
+            CFsConverter converter(&tones);
+            converter.UseAvx2Kernels(avx2);
+            converter.SetNumProcessedChannels(3); // channels 0 and 1 side by side, 2 alone
+            converter.setSampleRate(48000.0f);
+            std::vector<std::vector<float>> out(3, std::vector<float>(kFrames, 0.25f));
+            float* outs[3] = {out[0].data(), out[1].data(), out[2].data()};
+            if (add)
+                converter.process(nullptr, outs, kFrames);
+            else
+                converter.processReplacing(nullptr, outs, kFrames);
+            const CFsConverter::State& s = *converter.GetState();
+            int clamped = 0;
+            for (int ch = 0; ch < 3; ++ch) {
+                std::vector<float> history(CFsConverter::kPreRoll, 0.0f);
+                for (const float x : tones.written[ch])
+                    history.push_back(CFsConverter::SoftLimit(x));
+                history.resize(history.size() + CFsConverter::kTaps, 0.0f);
+                float position = 1.0f;
+                for (int f = 0; f < kFrames; ++f, position += s.ratio) {
+                    const int i = int(position);
+                    const float phase = float(CFsConverter::kPhases) * (position - float(i));
+                    const int phi = int(phase);
+                    const float a = CFsConverter::DotLane4(s.phaseTable[phi], history.data() + i);
+                    const float b = CFsConverter::DotLane4(s.phaseTable[phi + 1], history.data() + i);
+                    const float y = a + (phase - float(phi)) * (b - a);
+                    clamped += std::fabs(y) > 1.0f;
+                    const float expected = std::fmin(1.0f, std::fmax(-1.0f, y));
+                    ASSERT_EQ(out[ch][f], add ? 0.25f + expected : expected)
+                        << "channel " << ch << ", frame " << f << (avx2 ? ", AVX2" : "");
+                }
+            }
+            EXPECT_GT(clamped, 0);
+        }
 }
 
 TEST(ZoltryConverter, LargerHostBlockRaisesTheBlockSizeAndHugeBlocksAreSplit) {

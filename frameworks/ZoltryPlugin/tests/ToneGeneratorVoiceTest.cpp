@@ -302,14 +302,20 @@ std::vector<float> renderInCalls(CQ9TG& tg, int frames, const std::vector<int>& 
 // Samples are rendered in runs between control updates and voice starts; calls of a single
 // sample make every run one sample long, so the render of any call length must equal theirs
 // bit for bit: voices starting, control updates of every voice, loops wrapping, one-shots
-// ending, releases and filter and gain ramps.
+// ending, releases and filter and gain ramps. The four-lane sample read gives what the AVX2
+// one gives (where the processor has it).
 TEST(ZoltryToneGenerator, RendersInAnyCallLengthsBitForBit) {
     Fixture fixture;
-    const std::vector<std::vector<int>> callLengths = {{32}, {1}, {5, 13, 1, 13}};
+    struct Variant {
+        std::vector<int> calls;
+        bool avx2;
+    };
+    const std::vector<Variant> variants = {{{32}, true}, {{1}, true}, {{5, 13, 1, 13}, true}, {{32}, false}};
     for (const int mode : {1, 2}) {
         std::vector<std::vector<float>> renders;
-        for (const auto& calls : callLengths) {
+        for (const auto& [calls, avx2] : variants) {
             Playing p(mode);
+            p.tg->UseAvx2Kernels(avx2);
             if (mode == 2) {
                 DRUMKIT& kit = p.prog().drumKit;
                 for (DRUMKIT_KEY& k : kit.keys)
@@ -339,7 +345,7 @@ TEST(ZoltryToneGenerator, RendersInAnyCallLengthsBitForBit) {
         EXPECT_GT(peak(renders[0]), 0.01f) << mode;
         for (size_t k = 1; k < renders.size(); ++k)
             EXPECT_EQ(std::memcmp(renders[k].data(), renders[0].data(), sizeof(float) * renders[0].size()), 0)
-                << "mode " << mode << ", call lengths " << k;
+                << "mode " << mode << ", variant " << k;
     }
 }
 

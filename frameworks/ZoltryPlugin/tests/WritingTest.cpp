@@ -34,6 +34,44 @@ TEST(ZoltryWriting, ProgramsGoIntoUserAndLibrarySlotsOnly) {
     EXPECT_EQ(host.GetProgOrgParamPtr(2)->vdfCutoff[0], 42);
 }
 
+// The banks of every host start from the same initial records; what one host writes or
+// clears stays in its own banks, and hosts made afterwards start from initial records.
+TEST(ZoltryWriting, WrittenRecordsStayInTheBanksOfTheHostThatWroteThem) {
+    CraftedHost f, g;
+    CQ9Host& host = f.Make(kCombinationMode);
+    CQ9Host& other = g.Make(kCombinationMode);
+    host.GetCombiEdit().prog[0] = NamedProgram("Mine");
+    SetName(host.GetCombiEdit().prog[0].drumKit.name, "My Kit");
+    host.WriteProgram(0, 22, 3);
+    host.WriteProgram(0, 41, 49);
+    SetName(host.GetCombiEdit().name, "My Combi");
+    host.WriteCombination(37, 0);
+    host.WriteDrumKit(0, 23, 19);
+    EXPECT_EQ(Name(host.ReadBankProgram(22, 3)->name), "Mine");
+    EXPECT_EQ(Name(host.ReadBankProgram(41, 49)->name), "Mine");
+    EXPECT_EQ(Name(host.ReadBankCombination(37, 0)->name), "My Combi");
+    EXPECT_EQ(Name(host.ReadBankDrumKit(23, 19)->name), "My Kit");
+    CraftedHost later;
+    for (CQ9Host* h : {&other, &later.Make(kCombinationMode)}) {
+        EXPECT_EQ(std::memcmp(h->ReadBankProgram(22, 3), &CQ9InitRecords::sm_mInitTgProgParam, sizeof(PROG)),
+                  0);
+        EXPECT_EQ(std::memcmp(h->ReadBankProgram(41, 49), &CQ9InitRecords::sm_mInitTgProgParam, sizeof(PROG)),
+                  0);
+        EXPECT_EQ(
+            std::memcmp(h->ReadBankCombination(37, 0), &CQ9InitRecords::sm_mInitCombiParam, sizeof(COMBI)),
+            0);
+        EXPECT_EQ(
+            std::memcmp(h->ReadBankDrumKit(23, 19), &CQ9InitRecords::sm_mInitTgDrumkitParam, sizeof(DRUMKIT)),
+            0);
+    }
+    // Starting over gives the writer's user banks their initial records again; its libraries
+    // keep what was written.
+    host.SetPreLoadData();
+    EXPECT_EQ(std::memcmp(host.ReadBankProgram(22, 3), &CQ9InitRecords::sm_mInitTgProgParam, sizeof(PROG)),
+              0);
+    EXPECT_EQ(Name(host.ReadBankProgram(41, 49)->name), "Mine");
+}
+
 TEST(ZoltryWriting, CombinationsAndKitsGoIntoTheirBanks) {
     CraftedHost f;
     CQ9Host& host = f.Make(kCombinationMode);

@@ -7,6 +7,7 @@
 
 #include "app/PathResolver.h"
 #include "foundation/RegularFile.h"
+#include "plugin/ProcessorFeatures.h"
 #include "tg/Q9ExKeystream.h"
 #include "tg/Q9TGTables.h"
 
@@ -36,6 +37,11 @@ CQ9TG::CQ9TG()
     SetSampleRate(44100.0f);
     for (int c = 0; c < kChannels; ++c)
         ResetMIDIEvents(c);
+    UseAvx2Kernels(true);
+}
+
+void CQ9TG::UseAvx2Kernels(bool on) noexcept {
+    m_bAvx2Kernels = on && velmar::ostin::core::math::vector_type() == 4;
 }
 
 CQ9TG::~CQ9TG() {

@@ -129,6 +129,10 @@ public:
     void ProcessReplacing(float** inputs, float** outputs, int frames) noexcept;
     void Process(float** inputs, float** outputs, int frames) noexcept;
     uint32_t GetActivity() const noexcept { return m_uActivity; }
+    // The AVX2 form of the sample read, on from construction where the processor has it;
+    // off, the four-lane form it equals (tests compare them).
+    void UseAvx2Kernels(bool on) noexcept;
+    bool UsesAvx2Kernels() const noexcept { return m_bAvx2Kernels; }
 
     // State for the host and tests.
     struct ChannelState {
@@ -295,6 +299,7 @@ private:
     uint16_t m_wRandomScale = 0x594F;
     int m_iActivityCountdown = 3125;
     uint32_t m_uActivity = 0;
+    bool m_bAvx2Kernels = false;
 };
 
 } // namespace velmar::q9app

@@ -13,14 +13,20 @@
 #include "CQ9TG.h"
 #include "Q9TGTables.h"
 #include "synth/Lane4.h"
+#include "synth/Lane8.h"
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace velmar::q9app {
 
 namespace lane4 = velmar::sorvik::plugin::synth::lane4;
+#if defined(__x86_64__)
+namespace lane8 = velmar::sorvik::plugin::synth::lane8;
+#endif
 
 namespace {
 
@@ -40,9 +46,12 @@ inline void LoadTaps(const int16_t* p, F4& low, F4& high) noexcept {
 #endif
 }
 
-// The run of one ramp: value + step each sample, never past the target.
+// The run of one ramp: value + step each sample, never past the target. A rising lane's
+// sums only grow, so until they pass the target they are the ramp's values and from then on
+// the target is: the sums step on alone and each sample's value is its sum held at the
+// target, as stepping the held value gives (falling lanes likewise, lanes that hold stay).
 void rampRun(float* value, const float* target, const float* step, float (*out)[4], int frames) noexcept {
-    F4 v = lane4::Load(value);
+    const F4 v = lane4::Load(value);
     const F4 t = lane4::Load(target), s = lane4::Load(step);
     const M4 up = s > F4{0, 0, 0, 0}, down = s < F4{0, 0, 0, 0};
     if (!lane4::Any(up | down)) {
@@ -50,12 +59,13 @@ void rampRun(float* value, const float* target, const float* step, float (*out)[
             lane4::Store(out[j], v);
         return;
     }
+    F4 sum = v, held = v;
     for (int j = 0; j < frames; ++j) {
-        const F4 next = v + s;
-        v = lane4::Select(up, lane4::Min(next, t), lane4::Select(down, lane4::Max(next, t), v));
-        lane4::Store(out[j], v);
+        sum += s;
+        held = lane4::Select(up, lane4::Min(sum, t), lane4::Select(down, lane4::Max(sum, t), v));
+        lane4::Store(out[j], held);
     }
-    lane4::Store(value, v);
+    lane4::Store(value, held);
 }
 
 // The filters of N lane groups over a run, side by side, then gain and pan.
@@ -90,6 +100,224 @@ void filterRun(CQ9TG::VOICE_PARAM* const* blocks, CQ9TG::RunLanes* const* runs, 
         lane4::Store(b.y3, y3[n]), lane4::Store(b.y4, y4[n]);
     }
 }
+
+// The lanes that read and where each one's float kernel lies.
+struct ReadLanes {
+    uint32_t reading;
+    const float* rows[4];
+};
+
+// A lane group's sample read over a run: its positions in registers, stepped one sample at
+// a time; the positions are stored back when it ends.
+struct SampleRead {
+    SampleRead(CQ9TG::VOICE_PARAM& block, const ReadLanes& lanes) noexcept
+        : b(block), readingLanes(lane4::LaneMask(lanes.reading)) {
+        static constexpr int16_t kSilent[8] = {};
+        static constexpr float kSilentRows[5 * 8] = {};
+        for (int l = 0; l < 4; ++l) {
+            const bool reads = lanes.reading >> l & 1;
+            tapBase[l] = reads ? b.base[l] : kSilent;
+            rowBase[l] = reads ? lanes.rows[l] : kSilentRows;
+        }
+        end = lane4::Load(reinterpret_cast<const int32_t*>(b.end)) ^ signBit;
+        inc = lane4::Load(b.inc);
+        frac = lane4::Load(b.frac);
+        pos = lane4::Load(reinterpret_cast<const int32_t*>(b.pos));
+    }
+    // The current sample's taps and kernel rows of each lane (a lane that reads nothing
+    // takes silent ones), and the fraction between its two rows; the positions then step on.
+    // All: every lane reads, so no lane is held apart.
+    template <bool All> inline F4 Next(const int16_t* (&taps)[4], const float* (&rows)[4]) noexcept {
+        // Each lane's kernel phase and the fraction between its two phases.
+        const F4 f4 = All ? 4.0f * frac : lane4::Select(readingLanes, 4.0f * frac, lane4::Splat(0.0f));
+        const I4 phaseRow = __builtin_convertvector(f4, I4);
+        const F4 between = f4 - lane4::ToFloat(phaseRow);
+        int32_t tapAt[4], rowAt[4];
+        lane4::Store(tapAt, All ? pos : lane4::Select(readingLanes, pos, lane4::Splat(0)));
+        lane4::Store(rowAt, phaseRow * 8);
+        for (int l = 0; l < 4; ++l) {
+            taps[l] = tapBase[l] + uint32_t(tapAt[l]);
+            rows[l] = rowBase[l] + rowAt[l];
+        }
+        const F4 stepped = frac + inc;
+        const I4 whole = __builtin_convertvector(stepped, I4);
+        if constexpr (All) {
+            pos = pos + whole;
+            frac = stepped - lane4::ToFloat(whole);
+        } else {
+            pos = lane4::Select(readingLanes, pos + whole, pos);
+            frac = lane4::Select(readingLanes, stepped - lane4::ToFloat(whole), frac);
+        }
+        const M4 beyond = (pos ^ signBit) >= end;
+        const M4 past = All ? beyond : readingLanes & beyond;
+        if (lane4::Any(past))
+            wrap_(past);
+        return between;
+    }
+    ~SampleRead() {
+        lane4::Store(reinterpret_cast<int32_t*>(b.pos), pos);
+        lane4::Store(b.frac, frac);
+    }
+
+    CQ9TG::VOICE_PARAM& b;
+    const M4 readingLanes;
+    const I4 signBit = lane4::Splat(int32_t(0x80000000u));
+    I4 end, pos;
+    F4 inc, frac;
+    const int16_t* tapBase[4];
+    const float* rowBase[4];
+
+private:
+    // Lanes past their end loop back or stop at the end.
+    void wrap_(M4 past) noexcept {
+        uint32_t p[4];
+        float f[4];
+        lane4::Store(reinterpret_cast<int32_t*>(p), pos);
+        lane4::Store(f, frac);
+        for (int l = 0; l < 4; ++l) {
+            if (!(lane4::Bits(past) >> l & 1))
+                continue;
+            if (b.loopOn[l] && b.end[l] > b.loopStart[l]) {
+                p[l] -= b.end[l] - b.loopStart[l];
+                if (p[l] >= b.end[l])
+                    p[l] = b.loopStart[l];
+            } else {
+                p[l] = b.end[l], f[l] = 0.0f, b.endFlag[l] = -1;
+            }
+        }
+        pos = lane4::Load(reinterpret_cast<const int32_t*>(p));
+        frac = lane4::Load(f);
+    }
+};
+
+// The interpolated samples of a run. The products of all four lanes are formed four at a
+// time and summed tap by tap, in the order of one lane's sum, so each lane's sample is the
+// one its own eight-tap sum gives: taps 0 to 7 from zero, against the lower and the upper
+// kernel row, then the fraction between them.
+template <bool All>
+void ReadRun(CQ9TG::VOICE_PARAM& b, const ReadLanes& lanes, float (*x)[4], int frames) noexcept {
+    SampleRead read(b, lanes);
+    for (int j = 0; j < frames; ++j) {
+        const int16_t* taps[4];
+        const float* rows[4];
+        const F4 between = read.Next<All>(taps, rows);
+        F4 s0 = lane4::Splat(0.0f), s1 = lane4::Splat(0.0f);
+        F4 t[4][2];
+        for (int l = 0; l < 4; ++l)
+            LoadTaps(taps[l], t[l][0], t[l][1]);
+        for (int half = 0; half < 2; ++half) {
+            F4 p0[4], p1[4];
+            for (int l = 0; l < 4; ++l) {
+                p0[l] = lane4::Load(rows[l] + 4 * half) * t[l][half];
+                p1[l] = lane4::Load(rows[l] + 8 + 4 * half) * t[l][half];
+            }
+            lane4::Transpose(p0[0], p0[1], p0[2], p0[3]);
+            lane4::Transpose(p1[0], p1[1], p1[2], p1[3]);
+            for (int k = 0; k < 4; ++k) {
+                s0 += p0[k];
+                s1 += p1[k];
+            }
+        }
+        lane4::Store(x[j], (s0 + between * (s1 - s0)) * (1.0f / 32768.0f));
+    }
+}
+
+#if defined(__x86_64__)
+// The same samples with AVX2: a lane's eight taps widen to floats in one register, its
+// products with both rows are two registers, and one eight-by-eight transpose lines the
+// products of all lanes and both rows up tap by tap, so one chain of eight additions gives
+// both sums of every lane in the order the four-lane form adds them.
+template <bool All>
+__attribute__((target("avx2"))) void ReadRunAvx2(CQ9TG::VOICE_PARAM& b, const ReadLanes& lanes, float (*x)[4],
+                                                 int frames) noexcept {
+    SampleRead read(b, lanes);
+    for (int j = 0; j < frames; ++j) {
+        const int16_t* taps[4];
+        const float* rows[4];
+        const F4 between = read.Next<All>(taps, rows);
+        __m256 p[8];
+        for (int l = 0; l < 4; ++l) {
+            const __m256 t = _mm256_cvtepi32_ps(
+                _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(taps[l]))));
+            p[l] = _mm256_mul_ps(_mm256_loadu_ps(rows[l]), t);
+            p[4 + l] = _mm256_mul_ps(_mm256_loadu_ps(rows[l] + 8), t);
+        }
+        // Row k of the transpose: tap k of lanes 0-3 against the lower row, then the upper.
+        const __m256 a0 = _mm256_unpacklo_ps(p[0], p[1]), a1 = _mm256_unpackhi_ps(p[0], p[1]);
+        const __m256 a2 = _mm256_unpacklo_ps(p[2], p[3]), a3 = _mm256_unpackhi_ps(p[2], p[3]);
+        const __m256 a4 = _mm256_unpacklo_ps(p[4], p[5]), a5 = _mm256_unpackhi_ps(p[4], p[5]);
+        const __m256 a6 = _mm256_unpacklo_ps(p[6], p[7]), a7 = _mm256_unpackhi_ps(p[6], p[7]);
+        const __m256 b0 = _mm256_shuffle_ps(a0, a2, 0x44), b1 = _mm256_shuffle_ps(a0, a2, 0xEE);
+        const __m256 b2 = _mm256_shuffle_ps(a1, a3, 0x44), b3 = _mm256_shuffle_ps(a1, a3, 0xEE);
+        const __m256 b4 = _mm256_shuffle_ps(a4, a6, 0x44), b5 = _mm256_shuffle_ps(a4, a6, 0xEE);
+        const __m256 b6 = _mm256_shuffle_ps(a5, a7, 0x44), b7 = _mm256_shuffle_ps(a5, a7, 0xEE);
+        __m256 s = _mm256_setzero_ps();
+        s = _mm256_add_ps(s, _mm256_permute2f128_ps(b0, b4, 0x20));
+        s = _mm256_add_ps(s, _mm256_permute2f128_ps(b1, b5, 0x20));
+        s = _mm256_add_ps(s, _mm256_permute2f128_ps(b2, b6, 0x20));
+        s = _mm256_add_ps(s, _mm256_permute2f128_ps(b3, b7, 0x20));
+        s = _mm256_add_ps(s, _mm256_permute2f128_ps(b0, b4, 0x31));
+        s = _mm256_add_ps(s, _mm256_permute2f128_ps(b1, b5, 0x31));
+        s = _mm256_add_ps(s, _mm256_permute2f128_ps(b2, b6, 0x31));
+        s = _mm256_add_ps(s, _mm256_permute2f128_ps(b3, b7, 0x31));
+        const F4 s0 = reinterpret_cast<F4>(_mm256_castps256_ps128(s));
+        const F4 s1 = reinterpret_cast<F4>(_mm256_extractf128_ps(s, 1));
+        lane4::Store(x[j], (s0 + between * (s1 - s0)) * (1.0f / 32768.0f));
+    }
+}
+#else
+template <bool All>
+void ReadRunAvx2(CQ9TG::VOICE_PARAM& b, const ReadLanes& lanes, float (*x)[4], int frames) noexcept {
+    ReadRun<All>(b, lanes, x, frames);
+}
+#endif
+
+#if defined(__x86_64__)
+// The filters with AVX2: two lane groups side by side in each register (the last group of an
+// odd count twice, both halves then holding the same), every lane stepped as filterRun
+// steps it.
+template <int P>
+__attribute__((target("avx2"))) void filterRunAvx2(CQ9TG::VOICE_PARAM* const* blocks,
+                                                   CQ9TG::RunLanes* const* runs, int count,
+                                                   int frames) noexcept {
+    using lane8::F8;
+    CQ9TG::VOICE_PARAM* lo[P];
+    CQ9TG::VOICE_PARAM* hi[P];
+    CQ9TG::RunLanes* rlo[P];
+    CQ9TG::RunLanes* rhi[P];
+    F8 J[P], y1[P], y2[P], y3[P], y4[P], k[P];
+    for (int n = 0; n < P; ++n) {
+        const int h = std::min(2 * n + 1, count - 1);
+        lo[n] = blocks[2 * n], hi[n] = blocks[h], rlo[n] = runs[2 * n], rhi[n] = runs[h];
+        J[n] = lane8::Load2<F8>(lo[n]->J, hi[n]->J), y1[n] = lane8::Load2<F8>(lo[n]->y1, hi[n]->y1);
+        y2[n] = lane8::Load2<F8>(lo[n]->y2, hi[n]->y2), y3[n] = lane8::Load2<F8>(lo[n]->y3, hi[n]->y3);
+        y4[n] = lane8::Load2<F8>(lo[n]->y4, hi[n]->y4), k[n] = lane8::Load2<F8>(lo[n]->res, hi[n]->res);
+    }
+    for (int j = 0; j < frames; ++j) {
+        for (int n = 0; n < P; ++n) {
+            const CQ9TG::RunLanes& a = *rlo[n];
+            const CQ9TG::RunLanes& b = *rhi[n];
+            const F8 x = lane8::Load2<F8>(a.x[j], b.x[j]) * (1.0f / 256.0f);
+            const F8 p = lane8::Load2<F8>(a.pole[j], b.pole[j]), ap = lane8::Load2<F8>(a.ap[j], b.ap[j]);
+            const F8 J2 = y4[n] - ap * J[n];
+            const F8 u = lane8::Clamp8(x - k[n] * (J[n] + ap * J2), -32767.0f, 32767.0f);
+            y1[n] = u + p * (y1[n] - u);
+            y2[n] = y1[n] + p * (y2[n] - y1[n]);
+            y3[n] = y2[n] + p * (y3[n] - y2[n]);
+            y4[n] = y3[n] + p * (y4[n] - y3[n]);
+            J[n] = J2;
+            const F8 out = y4[n] * lane8::Load2<F8>(a.gain[j], b.gain[j]) * (1.0f / 256.0f);
+            lane8::Store2(rlo[n]->outL[j], rhi[n]->outL[j], out * lane8::Load2<F8>(a.panL[j], b.panL[j]));
+            lane8::Store2(rlo[n]->outR[j], rhi[n]->outR[j], out * lane8::Load2<F8>(a.panR[j], b.panR[j]));
+        }
+    }
+    for (int n = 0; n < P; ++n) {
+        lane8::Store2(lo[n]->J, hi[n]->J, J[n]), lane8::Store2(lo[n]->y1, hi[n]->y1, y1[n]);
+        lane8::Store2(lo[n]->y2, hi[n]->y2, y2[n]), lane8::Store2(lo[n]->y3, hi[n]->y3, y3[n]);
+        lane8::Store2(lo[n]->y4, hi[n]->y4, y4[n]);
+    }
+}
+#endif
 
 } // namespace
 
@@ -182,8 +410,6 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
     static_assert(kBuses <= 64 && kRun % 4 == 0);
     const auto& fir = Q9TGTables::Get().fir;
     const auto& firFloat = Q9TGTables::Get().firFloat;
-    static constexpr int16_t kSilent[8] = {};
-    static constexpr float kSilentRows[5 * 8] = {};
     VOICE_PARAM* active[kMaxVoices / 4];
     RunLanes* runs[kMaxVoices / 4];
     int count = 0;
@@ -199,10 +425,8 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
         rampRun(b.panL, b.panLT, b.panLS, r.panL, frames);
         rampRun(b.panR, b.panRT, b.panRS, r.panR, frames);
 
-        // Interpolated sample of each active lane. Each lane's taps and kernel rows are found
-        // from its position and phase; the products of all four lanes are then formed four at
-        // a time and summed tap by tap, in the order of one lane's sum, so each lane's sample
-        // is the one its own eight-tap sum gives. A lane that reads nothing takes silent taps.
+        // Interpolated sample of each active lane, with AVX2 where the processor has it (the
+        // same samples, bit for bit).
         uint32_t reading = 0;
         for (int l = 0; l < 4; ++l)
             if ((b.activeMask >> l & 1) && b.base[l])
@@ -212,98 +436,41 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
                 lane4::Store(r.x[j], lane4::Splat(0.0f));
             continue;
         }
-        const M4 readingLanes = lane4::LaneMask(reading);
-        const int16_t* tapBase[4];
-        const float* rowBase[4];
-        for (int l = 0; l < 4; ++l) {
-            const bool reads = reading >> l & 1;
-            tapBase[l] = reads ? b.base[l] : kSilent;
-            // The kernel's coefficients as floats, at the place the voice's kernel has.
-            rowBase[l] = reads ? &firFloat[0][0][0] + (b.kernel[l] - &fir[0][0][0]) : kSilentRows;
-        }
-        const I4 signBit = lane4::Splat(int32_t(0x80000000u));
-        const I4 end = lane4::Load(reinterpret_cast<const int32_t*>(b.end)) ^ signBit;
-        const F4 inc = lane4::Load(b.inc);
-        F4 frac = lane4::Load(b.frac);
-        I4 pos = lane4::Load(reinterpret_cast<const int32_t*>(b.pos));
-        for (int j = 0; j < frames; ++j) {
-            // Each lane's kernel phase and the fraction between its two phases.
-            const F4 f4 = lane4::Select(readingLanes, 4.0f * frac, lane4::Splat(0.0f));
-            const I4 phaseRow = __builtin_convertvector(f4, I4);
-            const F4 between = f4 - lane4::ToFloat(phaseRow);
-            int32_t tapAt[4], rowAt[4];
-            lane4::Store(tapAt, lane4::Select(readingLanes, pos, lane4::Splat(0)));
-            lane4::Store(rowAt, phaseRow * 8);
-            const int16_t* taps[4];
-            const float* rows[4];
-            for (int l = 0; l < 4; ++l) {
-                taps[l] = tapBase[l] + uint32_t(tapAt[l]);
-                rows[l] = rowBase[l] + rowAt[l];
-            }
-            // The positions step on.
-            const F4 stepped = frac + inc;
-            const I4 whole = __builtin_convertvector(stepped, I4);
-            pos = lane4::Select(readingLanes, pos + whole, pos);
-            frac = lane4::Select(readingLanes, stepped - lane4::ToFloat(whole), frac);
-            const M4 past = readingLanes & ((pos ^ signBit) >= end);
-            if (lane4::Any(past)) {
-                uint32_t p[4];
-                float f[4];
-                lane4::Store(reinterpret_cast<int32_t*>(p), pos);
-                lane4::Store(f, frac);
-                for (int l = 0; l < 4; ++l) {
-                    if (!(lane4::Bits(past) >> l & 1))
-                        continue;
-                    if (b.loopOn[l] && b.end[l] > b.loopStart[l]) {
-                        p[l] -= b.end[l] - b.loopStart[l];
-                        if (p[l] >= b.end[l])
-                            p[l] = b.loopStart[l];
-                    } else {
-                        p[l] = b.end[l], f[l] = 0.0f, b.endFlag[l] = -1;
-                    }
-                }
-                pos = lane4::Load(reinterpret_cast<const int32_t*>(p));
-                frac = lane4::Load(f);
-            }
-            F4 s0 = lane4::Splat(0.0f), s1 = lane4::Splat(0.0f);
-            F4 x[4][2];
-            for (int l = 0; l < 4; ++l)
-                LoadTaps(taps[l], x[l][0], x[l][1]);
-            for (int half = 0; half < 2; ++half) {
-                F4 p0[4], p1[4];
-                for (int l = 0; l < 4; ++l) {
-                    p0[l] = lane4::Load(rows[l] + 4 * half) * x[l][half];
-                    p1[l] = lane4::Load(rows[l] + 8 + 4 * half) * x[l][half];
-                }
-                lane4::Transpose(p0[0], p0[1], p0[2], p0[3]);
-                lane4::Transpose(p1[0], p1[1], p1[2], p1[3]);
-                for (int t = 0; t < 4; ++t) {
-                    s0 += p0[t];
-                    s1 += p1[t];
-                }
-            }
-            lane4::Store(r.x[j], (s0 + between * (s1 - s0)) * (1.0f / 32768.0f));
-        }
-        lane4::Store(reinterpret_cast<int32_t*>(b.pos), pos);
-        lane4::Store(b.frac, frac);
+        ReadLanes lanes{reading, {}};
+        for (int l = 0; l < 4; ++l)
+            if (reading >> l & 1) // the kernel's coefficients as floats, where the voice's kernel lies
+                lanes.rows[l] = &firFloat[0][0][0] + (b.kernel[l] - &fir[0][0][0]);
+        const bool all = reading == 0xFu;
+        if (m_bAvx2Kernels)
+            (all ? ReadRunAvx2<true> : ReadRunAvx2<false>)(b, lanes, r.x, frames);
+        else
+            (all ? ReadRun<true> : ReadRun<false>)(b, lanes, r.x, frames);
     }
     if (count == 0)
         return 0;
 
-    switch (count) {
-    case 1:
-        filterRun<1>(active, runs, frames);
-        break;
-    case 2:
-        filterRun<2>(active, runs, frames);
-        break;
-    case 3:
-        filterRun<3>(active, runs, frames);
-        break;
-    default:
-        filterRun<4>(active, runs, frames);
-        break;
-    }
+#if defined(__x86_64__)
+    if (m_bAvx2Kernels) {
+        if (count <= 2)
+            filterRunAvx2<1>(active, runs, count, frames);
+        else
+            filterRunAvx2<2>(active, runs, count, frames);
+    } else
+#endif
+        switch (count) {
+        case 1:
+            filterRun<1>(active, runs, frames);
+            break;
+        case 2:
+            filterRun<2>(active, runs, frames);
+            break;
+        case 3:
+            filterRun<3>(active, runs, frames);
+            break;
+        default:
+            filterRun<4>(active, runs, frames);
+            break;
+        }
 
     // The lanes' outputs into the buses, four samples at a time with the lanes side by side
     // turned into four samples of each lane; a run's last group of four is filled with zeros.
