@@ -491,7 +491,10 @@ void BrenikTG::ProcessReplacing(float**, float** outputs, int n) noexcept {
         bufferManager_->CopyAudioDataToDrawBuffer(buses, unsigned(n));
         return;
     }
-    for (int i = 0; i < n; ++i) {
+    // Each sample's control step runs where something is due; the samples up to the next
+    // such step render together.
+    float acc[4][kSubBlock];
+    for (int i = 0; i < n;) {
         DecodeEvents(unsigned(i));
         if (!(tempoSync_ && externalClockOn_)) {
             while (clock_ >= 0.0) UpdateWaveSequence(), clock_ -= minute;
@@ -511,11 +514,12 @@ void BrenikTG::ProcessReplacing(float**, float** outputs, int n) noexcept {
         if (subCounter_[2] >= ms42) UpdateMixEnvelope(), subCounter_[2] -= ms42;
         UpdateVoice();
         VoiceDelayOut();
-        scopeSample_ = i;
-        TG();
-        for (int k = 0; k < 4; ++k)
-            if (outputs && outputs[k]) outputs[k][i] = out_[k];
+        const int run = 1 + quietSamples_(n - i - 1, ticksPerMinute, ms1, ms14, ms42);
+        TG(i, run, acc);
+        i += run;
     }
+    for (int k = 0; k < 4; ++k)
+        if (outputs && outputs[k]) std::memcpy(outputs[k], acc[k], sizeof(float) * size_t(n));
     for (auto& bus : scope_)
         for (float& v : bus) v *= 3.0517578125e-05f;
     float* buses[kScopeBuses];

@@ -411,7 +411,8 @@ private:
     void UpdateVoice() noexcept;
     void UpdateMixEnvelope() noexcept;
     void UpdateFxDModSrcEnvelope(int offset) noexcept;
-    void TG() noexcept;
+    // Renders samples [start, start + count) of the sub-block into acc (the four buses).
+    void TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept;
     void updateEnvelopeLane_(VOICE_PARAM& b, int l) noexcept;
     void updateVoiceLane_(VOICE_PARAM& b, int l) noexcept;
     void updatePitch_(VOICE_PARAM& b, int l) noexcept;
@@ -419,7 +420,13 @@ private:
     bool silent_() const noexcept;
     // No running wave sequence and both layers on the silent loop.
     static bool playsNothing_(const VOICE_PARAM& b, int l) noexcept;
-    void renderBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader) noexcept;
+    // The samples after the control step of one that need no control step of their own
+    // (no event, clock, timer or lane update due), at most `limit`; advances the clocks,
+    // timers and lane counters over them as their own steps would.
+    int quietSamples_(int limit, double ticksPerMinute, float ms1, float ms14, float ms42) noexcept;
+    // One block's voices over a stretch of samples in which no control step runs.
+    void renderBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader, int start, int count,
+                      float (&acc)[4][kSubBlock]) noexcept;
 
     BrenikTGHost nullHost_;
     BrenikTGHost* host_ = &nullHost_;
@@ -441,7 +448,6 @@ private:
 
     float out_[4] = {};
     float scope_[kScopeBuses][kSubBlock] = {};
-    int scopeSample_ = 0; // the sample of the sub-block the voices add to scope_
     std::unique_ptr<BrenikBufferManager> bufferManager_;
 
     std::array<double, 177> semitoneTable_{};

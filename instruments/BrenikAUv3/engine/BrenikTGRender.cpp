@@ -311,32 +311,110 @@ void BrenikTG::UpdateFxDModSrcEnvelope(int offset) noexcept {
 
 // --- rendering ---
 
-void BrenikTG::TG() noexcept {
-    out_[0] = out_[1] = out_[2] = out_[3] = 0.0f;
-    const Clarent::FeldaneSampleBankReader& reader = BankReader();
+int BrenikTG::quietSamples_(int limit, double ticksPerMinute, float ms1, float ms14, float ms42) noexcept {
+    if (limit <= 0 || eventCount_ > 0 || delayed_.count > 0 || starts_.count > 0 || clockFlag_)
+        return 0;
+    // Every lane that counts towards its envelope and voice updates stops the stretch
+    // before the sample its update is due at.
+    const int envPeriod = int(sampleRate_ * 0.014), voicePeriod = int(sampleRate_ * 0.042);
+    int quiet = limit;
+    for (int blk = 0; blk < blockCount_; ++blk) {
+        const VOICE_PARAM& b = *blocks_[size_t(blk)];
+        if (!b.laneMask)
+            continue;
+        for (int l = 0; l < 4; ++l)
+            if ((b.laneMask >> l & 1) && b.sounding[l])
+                quiet =
+                    std::min({quiet, envPeriod - 1 - b.envCounter[l], voicePeriod - 1 - b.voiceCounter[l]});
+    }
+    if (quiet <= 0)
+        return 0;
+    // The clock and the timers step as the per-sample loop steps them, up to the first
+    // sample at which one of them acts.
+    const bool internalClock = !(tempoSync_ && externalClockOn_);
+    double clock = clock_;
+    float c0 = subCounter_[0], c1 = subCounter_[1], c2 = subCounter_[2];
+    int m = 0;
+    for (; m < quiet; ++m) {
+        if (internalClock && clock >= 0.0)
+            break;
+        const float n0 = c0 + 1.0f, n1 = c1 + 1.0f, n2 = c2 + 1.0f;
+        if (n0 >= ms1 || n1 >= ms14 || n2 >= ms42)
+            break;
+        if (internalClock)
+            clock += ticksPerMinute;
+        c0 = n0, c1 = n1, c2 = n2;
+    }
+    if (m == 0)
+        return 0;
+    clock_ = clock;
+    subCounter_[0] = c0, subCounter_[1] = c1, subCounter_[2] = c2;
+    if (!internalClock)
+        samplesSinceClock_ += m;
     for (int blk = 0; blk < blockCount_; ++blk) {
         VOICE_PARAM& b = *blocks_[size_t(blk)];
-        if (b.laneMask)
-            renderBlock_(b, reader);
+        if (!b.laneMask)
+            continue;
+        for (int l = 0; l < 4; ++l)
+            if ((b.laneMask >> l & 1) && b.sounding[l])
+                b.envCounter[l] += m, b.voiceCounter[l] += m;
     }
-    for (float& o : out_) o = std::clamp(o * masterGain_, -1.0f, 1.0f);
+    return m;
 }
 
-// StepRamp's body, kept inline in the per-sample renderer. A ramp at its target in every
-// lane stays there, so it is passed by.
-[[gnu::always_inline]] static inline void stepRamp(float* present, const float* target,
-                                                   const float* step) noexcept {
-    const l4::F4 p = l4::Load(present), t = l4::Load(target);
-    if (l4::All(p == t))
-        return;
-    const l4::F4 s = l4::Load(step);
-    const l4::F4 next = p + s;
-    const l4::F4 limited = l4::Select(s > 0.0f, l4::Min(next, t), l4::Max(next, t));
-    l4::Store(present, l4::Select(p == t, p, limited));
+void BrenikTG::TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept {
+    for (auto& bus : acc)
+        std::fill_n(bus + start, count, 0.0f);
+    const Clarent::FeldaneSampleBankReader& reader = BankReader();
+    // A hard-synced patch's wrap restarts its siblings in other blocks from that sample on,
+    // so while one sounds every block steps sample by sample, in block order.
+    bool synced = false;
+    for (int blk = 0; blk < blockCount_ && !synced; ++blk) {
+        const VOICE_PARAM& b = *blocks_[size_t(blk)];
+        for (int l = 0; l < 4; ++l)
+            if ((b.laneMask >> l & 1) && b.sounding[l] && b.hardSync[l] && b.slot[l] == 0)
+                synced = true;
+    }
+    const int step = synced ? 1 : count;
+    for (int i = start; i < start + count; i += step)
+        for (int blk = 0; blk < blockCount_; ++blk) {
+            VOICE_PARAM& b = *blocks_[size_t(blk)];
+            if (b.laneMask)
+                renderBlock_(b, reader, i, step, acc);
+        }
+    for (auto& bus : acc)
+        for (int i = start; i < start + count; ++i)
+            bus[i] = std::clamp(bus[i] * masterGain_, -1.0f, 1.0f);
 }
+
+namespace {
+
+// A ramp's values over a stretch, one step a sample: value + step, held at the target. A
+// ramp at its target in every lane stays there.
+void rampRun(float* present, const float* target, const float* step, l4::F4* values, int count) noexcept {
+    l4::F4 p = l4::Load(present);
+    const l4::F4 t = l4::Load(target);
+    if (l4::All(p == t)) {
+        for (int i = 0; i < count; ++i)
+            values[i] = p;
+        return;
+    }
+    const l4::F4 s = l4::Load(step);
+    const l4::M4 rising = s > 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const l4::F4 next = p + s;
+        const l4::F4 limited = l4::Select(rising, l4::Min(next, t), l4::Max(next, t));
+        p = l4::Select(p == t, p, limited);
+        values[i] = p;
+    }
+    l4::Store(present, p);
+}
+
+} // namespace
 
 void BrenikTG::StepRamp(float* present, const float* target, const float* step) noexcept {
-    stepRamp(present, target, step);
+    l4::F4 value;
+    rampRun(present, target, step, &value, 1);
 }
 
 // std::trunc lane by lane: values of 2^23 and above are whole already; below, the
@@ -348,132 +426,175 @@ void BrenikTG::StepRamp(float* present, const float* target, const float* step) 
     return l4::Select(l4::Abs(x) < 8388608.0f, signedWhole, x);
 }
 
-void BrenikTG::renderBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader) noexcept {
+void BrenikTG::renderBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader, int start,
+                            int count, float (&acc)[4][kSubBlock]) noexcept {
     const l4::M4 liveMask = l4::LaneMask(b.laneMask) & (l4::Load(b.sounding) != 0);
     const uint32_t live = l4::Bits(liveMask);
     if (!live)
         return;
-    // The ramps first: a layer whose gain or cross-fade is 0 after its step adds nothing
-    // (a signed zero at most, which no later step turns into a value), so its samples are
-    // not read.
-    stepRamp(b.cutP, b.cutT, b.cutS);
-    stepRamp(b.resP, b.resT, b.resS);
-    stepRamp(b.ampP, b.ampT, b.ampS);
-    stepRamp(b.gainP[0], b.gainT[0], b.gainS[0]);
-    stepRamp(b.gainP[1], b.gainT[1], b.gainS[1]);
-    stepRamp(b.envP, b.envT, b.envS);
-    stepRamp(b.fadeP[0], b.fadeT[0], b.fadeS[0]);
-    stepRamp(b.fadeP[1], b.fadeT[1], b.fadeS[1]);
-    stepRamp(b.mixP, b.mixT, b.mixS);
-    float sa[4] = {}, sb[4] = {};
+    // The ramps first, over the whole stretch: a layer whose gain or cross-fade is 0 after
+    // its step adds nothing (a signed zero at most, which no later step turns into a
+    // value), so its samples are not read.
+    l4::F4 cut[kSubBlock], res[kSubBlock], amp[kSubBlock], gain[2][kSubBlock], fade[2][kSubBlock],
+        mix[kSubBlock];
+    l4::F4 env[kSubBlock];
+    rampRun(b.cutP, b.cutT, b.cutS, cut, count);
+    rampRun(b.resP, b.resT, b.resS, res, count);
+    rampRun(b.ampP, b.ampT, b.ampS, amp, count);
+    rampRun(b.gainP[0], b.gainT[0], b.gainS[0], gain[0], count);
+    rampRun(b.gainP[1], b.gainT[1], b.gainS[1], gain[1], count);
+    rampRun(b.envP, b.envT, b.envS, env, count);
+    rampRun(b.fadeP[0], b.fadeT[0], b.fadeS[0], fade[0], count);
+    rampRun(b.fadeP[1], b.fadeT[1], b.fadeS[1], fade[1], count);
+    rampRun(b.mixP, b.mixT, b.mixS, mix, count);
 
-    // Both layers step four lanes at once while no lane reaches its zone's end; a lane that
-    // does (a loop's wrap, which may restart its siblings, or a one-shot's end) takes the
-    // lane-by-lane form below for the whole group.
-    l4::M4 fetch[2];
-    l4::F4 nextFrac[2];
-    l4::I4 nextPos[2];
-    bool ends = false;
-    for (int k = 0; k < 2; ++k) {
-        const Layer& ly = b.layer[k];
-        fetch[k] = liveMask & (l4::Load(ly.on) != 0);
-        const l4::F4 frac = l4::Load(ly.frac) + l4::Load(ly.inc);
-        const l4::I4 step = __builtin_convertvector(frac, l4::I4);
-        nextFrac[k] = frac - l4::ToFloat(step);
-        nextPos[k] = l4::Load(ly.pos) + step;
-        ends = ends || l4::Any(fetch[k] & (nextPos[k] >= l4::Load(ly.end)));
-    }
-    if (!ends) {
+    // The layers' read positions and sample blocks, kept here while no lane reaches its
+    // zone's end.
+    struct LayerRun {
+        l4::I4 pos, end, on;
+        l4::F4 frac, inc;
+        std::span<const int32_t> samples[4];
+    } layers[2];
+    auto load = [&] {
         for (int k = 0; k < 2; ++k) {
-            Layer& ly = b.layer[k];
-            if (!l4::Any(fetch[k]))
-                continue;
-            const uint32_t lanes =
-                l4::Bits(fetch[k] & (l4::Load(b.gainP[k]) != 0.0f) & (l4::Load(b.fadeP[k]) != 0.0f));
-            // Samples outside the block (or of a block not loaded) count as 0. The pairs stay
-            // in registers: four scalar stores read back as one vector would stall.
-            int32_t first[4], second[4];
-            for (int l = 0; l < 4; ++l) {
-                first[l] = second[l] = 0;
-                if (!(lanes >> l & 1) || ly.pos[l] < 0)
-                    continue;
-                const std::span<const int32_t> samples = reader.PinnedBlock(ly.block[l]);
-                const size_t i = size_t(ly.pos[l]);
-                if (i < samples.size())
-                    first[l] = samples[i];
-                if (i + 1 < samples.size())
-                    second[l] = samples[i + 1];
-            }
-            const l4::F4 a = l4::ToFloat(l4::I4{first[0], first[1], first[2], first[3]});
-            const l4::F4 c = l4::ToFloat(l4::I4{second[0], second[1], second[2], second[3]});
-            const l4::F4 value = truncLanes(a + (c - a) * l4::Load(ly.frac)) / 65536.0f;
-            l4::Store(k ? sb : sa, l4::Select(fetch[k], value, l4::Splat(0.0f)));
-            l4::Store(ly.frac, l4::Select(fetch[k], nextFrac[k], l4::Load(ly.frac)));
-            l4::Store(ly.pos, l4::Select(fetch[k], nextPos[k], l4::Load(ly.pos)));
+            const Layer& ly = b.layer[k];
+            LayerRun& r = layers[k];
+            r.pos = l4::Load(ly.pos), r.end = l4::Load(ly.end), r.on = l4::Load(ly.on);
+            r.frac = l4::Load(ly.frac), r.inc = l4::Load(ly.inc);
+            for (int l = 0; l < 4; ++l)
+                r.samples[l] = reader.PinnedBlock(ly.block[l]);
         }
-    } else {
-        for (int l = 0; l < 4; ++l) {
-            if (!(live >> l & 1))
-                continue;
+    };
+    auto store = [&] {
+        for (int k = 0; k < 2; ++k) {
+            l4::Store(b.layer[k].pos, layers[k].pos);
+            l4::Store(b.layer[k].frac, layers[k].frac);
+        }
+    };
+    load();
+
+    const l4::M4 on = l4::LaneMask(live);
+    l4::F4 y0 = l4::Load(b.fy[0]), y1 = l4::Load(b.fy[1]), y2 = l4::Load(b.fy[2]), y3 = l4::Load(b.fy[3]);
+    l4::F4 emphPrev = l4::Load(b.emphPrev);
+    const l4::F4 exciter = l4::Load(b.exciter), gainL = l4::Load(b.gainL), gainR = l4::Load(b.gainR);
+    const l4::M4 routed1 = l4::Load(b.route1) != 0, routed2 = l4::Load(b.route2) != 0;
+    int display[4];
+    for (int l = 0; l < 4; ++l)
+        display[l] = b.display[l] & 31;
+
+    for (int j = 0; j < count; ++j) {
+        const int i = start + j;
+        l4::F4 sa = l4::Splat(0.0f), sb = l4::Splat(0.0f);
+        // Both layers step four lanes at once while no lane reaches its zone's end; a lane
+        // that does (a loop's wrap, which may restart its siblings, or a one-shot's end)
+        // takes the lane-by-lane form below for the whole group.
+        l4::M4 fetch[2];
+        l4::F4 nextFrac[2];
+        l4::I4 nextPos[2];
+        bool ends = false;
+        for (int k = 0; k < 2; ++k) {
+            const LayerRun& r = layers[k];
+            fetch[k] = liveMask & (r.on != 0);
+            const l4::F4 frac = r.frac + r.inc;
+            const l4::I4 step = __builtin_convertvector(frac, l4::I4);
+            nextFrac[k] = frac - l4::ToFloat(step);
+            nextPos[k] = r.pos + step;
+            ends = ends || l4::Any(fetch[k] & (nextPos[k] >= r.end));
+        }
+        if (!ends) {
             for (int k = 0; k < 2; ++k) {
-                Layer& ly = b.layer[k];
-                if (!ly.on[l])
+                LayerRun& r = layers[k];
+                if (!l4::Any(fetch[k]))
                     continue;
-                const float value = Clarent::FeldaneSampleBankReader::InterpolateSample(
-                                        reader.PinnedBlock(ly.block[l]), ly.pos[l], ly.frac[l]) /
-                                    65536.0f;
-                (k ? sb : sa)[l] = value;
-                float frac = ly.frac[l] + ly.inc[l];
-                const int step = int(frac);
-                ly.frac[l] = frac - float(step);
-                ly.pos[l] += step;
-                if (ly.pos[l] >= ly.end[l]) {
-                    const int length = ly.end[l] - ly.loopStart[l];
-                    if (ly.loops[l] && length > 0) {
-                        ly.pos[l] = ly.loopStart[l] + (ly.pos[l] - ly.end[l]) % length;
-                        if (b.hardSync[l] && b.slot[l] == 0)
-                            for (int s = 1; s < 4; ++s) {
-                                const int sib = b.sibling[s][l];
-                                if (sib < 0 || sib >= currentVoices_)
-                                    continue;
-                                Layer& other = blockOf(sib).layer[k];
-                                if (other.loops[sib & 3] && other.on[sib & 3])
-                                    other.pos[sib & 3] = other.loopStart[sib & 3], other.frac[sib & 3] = 0.0f;
-                            }
-                    } else {
-                        ly.on[l] = 0, ly.block[l] = -1;
-                        ly.pos[l] = ly.loopStart[l] = ly.end[l] = int32_t(kSilentLoop);
+                const uint32_t lanes = l4::Bits(fetch[k] & (gain[k][j] != 0.0f) & (fade[k][j] != 0.0f));
+                // Samples outside the block (or of a block not loaded) count as 0.
+                int32_t first[4], second[4];
+                for (int l = 0; l < 4; ++l) {
+                    first[l] = second[l] = 0;
+                    if (!(lanes >> l & 1) || r.pos[l] < 0)
+                        continue;
+                    const size_t at = size_t(r.pos[l]);
+                    if (at < r.samples[l].size())
+                        first[l] = r.samples[l][at];
+                    if (at + 1 < r.samples[l].size())
+                        second[l] = r.samples[l][at + 1];
+                }
+                const l4::F4 a = l4::ToFloat(l4::I4{first[0], first[1], first[2], first[3]});
+                const l4::F4 c = l4::ToFloat(l4::I4{second[0], second[1], second[2], second[3]});
+                const l4::F4 value = truncLanes(a + (c - a) * r.frac) / 65536.0f;
+                (k ? sb : sa) = l4::Select(fetch[k], value, l4::Splat(0.0f));
+                r.frac = l4::Select(fetch[k], nextFrac[k], r.frac);
+                r.pos = l4::Select(fetch[k], nextPos[k], r.pos);
+            }
+        } else {
+            store();
+            float va[4] = {}, vb[4] = {};
+            for (int l = 0; l < 4; ++l) {
+                if (!(live >> l & 1))
+                    continue;
+                for (int k = 0; k < 2; ++k) {
+                    Layer& ly = b.layer[k];
+                    if (!ly.on[l])
+                        continue;
+                    const float value = Clarent::FeldaneSampleBankReader::InterpolateSample(
+                                            reader.PinnedBlock(ly.block[l]), ly.pos[l], ly.frac[l]) /
+                                        65536.0f;
+                    (k ? vb : va)[l] = value;
+                    float frac = ly.frac[l] + ly.inc[l];
+                    const int step = int(frac);
+                    ly.frac[l] = frac - float(step);
+                    ly.pos[l] += step;
+                    if (ly.pos[l] >= ly.end[l]) {
+                        const int length = ly.end[l] - ly.loopStart[l];
+                        if (ly.loops[l] && length > 0) {
+                            ly.pos[l] = ly.loopStart[l] + (ly.pos[l] - ly.end[l]) % length;
+                            if (b.hardSync[l] && b.slot[l] == 0)
+                                for (int s = 1; s < 4; ++s) {
+                                    const int sib = b.sibling[s][l];
+                                    if (sib < 0 || sib >= currentVoices_)
+                                        continue;
+                                    Layer& other = blockOf(sib).layer[k];
+                                    if (other.loops[sib & 3] && other.on[sib & 3])
+                                        other.pos[sib & 3] = other.loopStart[sib & 3],
+                                                        other.frac[sib & 3] = 0.0f;
+                                }
+                        } else {
+                            ly.on[l] = 0, ly.block[l] = -1;
+                            ly.pos[l] = ly.loopStart[l] = ly.end[l] = int32_t(kSilentLoop);
+                        }
                     }
                 }
             }
+            sa = l4::Load(va), sb = l4::Load(vb);
+            load();
         }
+
+        const l4::F4 a = sa * gain[0][j] * fade[0][j];
+        const l4::F4 c = sb * gain[1][j] * fade[1][j];
+        const l4::F4 s = c + mix[j] * (a - c);
+
+        // Four one-pole stages with resonance feedback from the last, then the emphasis.
+        const l4::F4 k = cut[j];
+        const l4::F4 in = l4::Clamp(s - res[j] * y3, -32767.0f, 32767.0f);
+        y0 = y0 + k * (in - y0);
+        y1 = y1 + k * (y0 - y1);
+        y2 = y2 + k * (y1 - y2);
+        const l4::F4 last = y3;
+        y3 = y3 + k * (y2 - y3);
+        const l4::F4 diff = y3 - last;
+        const l4::F4 emphasis = y3 + exciter * (diff - emphPrev);
+        emphPrev = diff;
+        const l4::F4 out = l4::Select(on, emphasis * amp[j], l4::Splat(0.0f));
+
+        const l4::F4 route1 = l4::Select(routed1, out, l4::Splat(0.0f));
+        const l4::F4 route2 = l4::Select(routed2, out, l4::Splat(0.0f));
+        const l4::F4 sums = l4::Sums(gainL * out, gainR * out, route1, route2);
+        acc[0][i] += sums[0], acc[1][i] += sums[1], acc[2][i] += sums[2], acc[3][i] += sums[3];
+        for (int l = 0; l < 4; ++l)
+            if (live >> l & 1)
+                scope_[display[l]][i] += out[l];
     }
-
-    const l4::M4 on = l4::LaneMask(live);
-    const l4::F4 a = l4::Load(sa) * l4::Load(b.gainP[0]) * l4::Load(b.fadeP[0]);
-    const l4::F4 c = l4::Load(sb) * l4::Load(b.gainP[1]) * l4::Load(b.fadeP[1]);
-    const l4::F4 s = c + l4::Load(b.mixP) * (a - c);
-
-    // Four one-pole stages with resonance feedback from the last, then the emphasis.
-    const l4::F4 k = l4::Load(b.cutP);
-    l4::F4 y0 = l4::Load(b.fy[0]), y1 = l4::Load(b.fy[1]), y2 = l4::Load(b.fy[2]), y3 = l4::Load(b.fy[3]);
-    const l4::F4 in = l4::Clamp(s - l4::Load(b.resP) * y3, -32767.0f, 32767.0f);
-    y0 = y0 + k * (in - y0);
-    y1 = y1 + k * (y0 - y1);
-    y2 = y2 + k * (y1 - y2);
-    const l4::F4 last = y3;
-    y3 = y3 + k * (y2 - y3);
+    store();
     l4::Store(b.fy[0], y0), l4::Store(b.fy[1], y1), l4::Store(b.fy[2], y2), l4::Store(b.fy[3], y3);
-    const l4::F4 diff = y3 - last;
-    const l4::F4 emphasis = y3 + l4::Load(b.exciter) * (diff - l4::Load(b.emphPrev));
-    l4::Store(b.emphPrev, diff);
-    const l4::F4 out = l4::Select(on, emphasis * l4::Load(b.ampP), l4::Splat(0.0f));
-
-    const l4::F4 route1 = l4::Select(l4::Load(b.route1) != 0, out, l4::Splat(0.0f));
-    const l4::F4 route2 = l4::Select(l4::Load(b.route2) != 0, out, l4::Splat(0.0f));
-    const l4::F4 sums = l4::Sums(l4::Load(b.gainL) * out, l4::Load(b.gainR) * out, route1, route2);
-    *b.out[0] += sums[0], *b.out[1] += sums[1], *b.out[2] += sums[2], *b.out[3] += sums[3];
-    for (int l = 0; l < 4; ++l)
-        if (live >> l & 1)
-            scope_[b.display[l] & 31][scopeSample_] += out[l];
+    l4::Store(b.emphPrev, emphPrev);
 }
