@@ -424,9 +424,17 @@ private:
     // (no event, clock, timer or lane update due), at most `limit`; advances the clocks,
     // timers and lane counters over them as their own steps would.
     int quietSamples_(int limit, double ticksPerMinute, float ms1, float ms14, float ms42) noexcept;
-    // One block's voices over a stretch of samples in which no control step runs.
-    void renderBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader, int start, int count,
-                      float (&acc)[4][kSubBlock]) noexcept;
+    // One block's voices over a stretch of samples in which no control step runs: the
+    // ramps, the layers' samples and their mix into the filters (prepareBlock_), then the
+    // filters of a few blocks side by side (filterBlocks_) and their outputs (outputBlock_).
+    struct BlockRun;
+    bool prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader, int count, bool synced,
+                       BlockRun& run) noexcept;
+    template <int N> static void filterBlocks_(BlockRun* const* runs, int count) noexcept;
+    void outputBlock_(const BlockRun& run, int start, int count, float (&acc)[4][kSubBlock]) noexcept;
+    // A layer's read that reached its zone's end: a loop wraps (restarting a hard-synced
+    // patch's siblings), a one-shot stops.
+    void endLayer_(VOICE_PARAM& b, int l, int k) noexcept;
 
     BrenikTGHost nullHost_;
     BrenikTGHost* host_ = &nullHost_;

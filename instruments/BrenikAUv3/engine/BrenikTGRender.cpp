@@ -362,6 +362,14 @@ int BrenikTG::quietSamples_(int limit, double ticksPerMinute, float ms1, float m
     return m;
 }
 
+// What prepareBlock_ hands to the filters of a block for a stretch, and the filters to its
+// outputs: the filter input (then the output) and the ramped cutoff, resonance and level.
+struct BrenikTG::BlockRun {
+    l4::F4 signal[kSubBlock], cut[kSubBlock], res[kSubBlock], amp[kSubBlock];
+    VOICE_PARAM* block = nullptr;
+    uint32_t live = 0;
+};
+
 void BrenikTG::TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept {
     for (auto& bus : acc)
         std::fill_n(bus + start, count, 0.0f);
@@ -376,12 +384,32 @@ void BrenikTG::TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept {
                 synced = true;
     }
     const int step = synced ? 1 : count;
-    for (int i = start; i < start + count; i += step)
+    // Blocks go through in groups whose filters step side by side; each sample's outputs
+    // reach the buses in block order.
+    constexpr int kGroup = 2;
+    BlockRun runs[kGroup];
+    BlockRun* group[kGroup];
+    for (int i = start; i < start + count; i += step) {
+        int filled = 0;
+        auto flush = [&] {
+            if (filled == 2)
+                filterBlocks_<2>(group, step);
+            else if (filled == 1)
+                filterBlocks_<1>(group, step);
+            for (int g = 0; g < filled; ++g)
+                outputBlock_(*group[g], i, step, acc);
+            filled = 0;
+        };
         for (int blk = 0; blk < blockCount_; ++blk) {
             VOICE_PARAM& b = *blocks_[size_t(blk)];
-            if (b.laneMask)
-                renderBlock_(b, reader, i, step, acc);
+            if (!b.laneMask || !prepareBlock_(b, reader, step, synced, runs[filled]))
+                continue;
+            group[filled] = &runs[filled];
+            if (++filled == kGroup)
+                flush();
         }
+        flush();
+    }
     for (auto& bus : acc)
         for (int i = start; i < start + count; ++i)
             bus[i] = std::clamp(bus[i] * masterGain_, -1.0f, 1.0f);
@@ -410,6 +438,15 @@ void rampRun(float* present, const float* target, const float* step, l4::F4* val
     l4::Store(present, p);
 }
 
+// std::trunc lane by lane: values of 2^23 and above are whole already; below, the
+// truncating conversion keeps the sign of x (so -0.5 gives -0).
+l4::F4 truncLanes(l4::F4 x) noexcept {
+    const l4::F4 whole = l4::ToFloat(__builtin_convertvector(x, l4::I4));
+    const l4::I4 sign = reinterpret_cast<l4::I4>(x) & l4::Splat(int32_t(0x80000000u));
+    const l4::F4 signedWhole = reinterpret_cast<l4::F4>(reinterpret_cast<l4::I4>(whole) | sign);
+    return l4::Select(l4::Abs(x) < 8388608.0f, signedWhole, x);
+}
+
 } // namespace
 
 void BrenikTG::StepRamp(float* present, const float* target, const float* step) noexcept {
@@ -417,30 +454,37 @@ void BrenikTG::StepRamp(float* present, const float* target, const float* step) 
     rampRun(present, target, step, &value, 1);
 }
 
-// std::trunc lane by lane: values of 2^23 and above are whole already; below, the
-// truncating conversion keeps the sign of x (so -0.5 gives -0).
-[[gnu::always_inline]] static inline l4::F4 truncLanes(l4::F4 x) noexcept {
-    const l4::F4 whole = l4::ToFloat(__builtin_convertvector(x, l4::I4));
-    const l4::I4 sign = reinterpret_cast<l4::I4>(x) & l4::Splat(int32_t(0x80000000u));
-    const l4::F4 signedWhole = reinterpret_cast<l4::F4>(reinterpret_cast<l4::I4>(whole) | sign);
-    return l4::Select(l4::Abs(x) < 8388608.0f, signedWhole, x);
+void BrenikTG::endLayer_(VOICE_PARAM& b, int l, int k) noexcept {
+    Layer& ly = b.layer[k];
+    const int length = ly.end[l] - ly.loopStart[l];
+    if (ly.loops[l] && length > 0) {
+        ly.pos[l] = ly.loopStart[l] + (ly.pos[l] - ly.end[l]) % length;
+        if (b.hardSync[l] && b.slot[l] == 0)
+            for (int s = 1; s < 4; ++s) {
+                const int sib = b.sibling[s][l];
+                if (sib < 0 || sib >= currentVoices_)
+                    continue;
+                Layer& other = blockOf(sib).layer[k];
+                if (other.loops[sib & 3] && other.on[sib & 3])
+                    other.pos[sib & 3] = other.loopStart[sib & 3], other.frac[sib & 3] = 0.0f;
+            }
+    } else {
+        ly.on[l] = 0, ly.block[l] = -1;
+        ly.pos[l] = ly.loopStart[l] = ly.end[l] = int32_t(kSilentLoop);
+    }
 }
 
-void BrenikTG::renderBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader, int start,
-                            int count, float (&acc)[4][kSubBlock]) noexcept {
+bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader, int count,
+                             bool synced, BlockRun& run) noexcept {
     const l4::M4 liveMask = l4::LaneMask(b.laneMask) & (l4::Load(b.sounding) != 0);
     const uint32_t live = l4::Bits(liveMask);
     if (!live)
-        return;
-    // The ramps first, over the whole stretch: a layer whose gain or cross-fade is 0 after
-    // its step adds nothing (a signed zero at most, which no later step turns into a
-    // value), so its samples are not read.
-    l4::F4 cut[kSubBlock], res[kSubBlock], amp[kSubBlock], gain[2][kSubBlock], fade[2][kSubBlock],
-        mix[kSubBlock];
-    l4::F4 env[kSubBlock];
-    rampRun(b.cutP, b.cutT, b.cutS, cut, count);
-    rampRun(b.resP, b.resT, b.resS, res, count);
-    rampRun(b.ampP, b.ampT, b.ampS, amp, count);
+        return false;
+    run.block = &b, run.live = live;
+    l4::F4 gain[2][kSubBlock], fade[2][kSubBlock], mix[kSubBlock], env[kSubBlock];
+    rampRun(b.cutP, b.cutT, b.cutS, run.cut, count);
+    rampRun(b.resP, b.resT, b.resS, run.res, count);
+    rampRun(b.ampP, b.ampT, b.ampS, run.amp, count);
     rampRun(b.gainP[0], b.gainT[0], b.gainS[0], gain[0], count);
     rampRun(b.gainP[1], b.gainT[1], b.gainS[1], gain[1], count);
     rampRun(b.envP, b.envT, b.envS, env, count);
@@ -448,153 +492,176 @@ void BrenikTG::renderBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRead
     rampRun(b.fadeP[1], b.fadeT[1], b.fadeS[1], fade[1], count);
     rampRun(b.mixP, b.mixT, b.mixS, mix, count);
 
-    // The layers' read positions and sample blocks, kept here while no lane reaches its
-    // zone's end.
-    struct LayerRun {
-        l4::I4 pos, end, on;
-        l4::F4 frac, inc;
-        std::span<const int32_t> samples[4];
-    } layers[2];
-    auto load = [&] {
+    // Each sounding lane's layers read their samples (0 where a lane does not read). A
+    // sample at which some lane reaches its zone's end reads every lane whatever its gain;
+    // at the others a layer whose gain or cross-fade is 0 adds nothing (a signed zero at
+    // most, which no later step turns into a value), so it counts as 0.
+    alignas(16) float raw[2][kSubBlock][4];
+    bool ends[kSubBlock] = {};
+    if (synced) {
+        // Lane by lane in lane order, as a wrap restarts the siblings that follow it.
         for (int k = 0; k < 2; ++k) {
-            const Layer& ly = b.layer[k];
-            LayerRun& r = layers[k];
-            r.pos = l4::Load(ly.pos), r.end = l4::Load(ly.end), r.on = l4::Load(ly.on);
-            r.frac = l4::Load(ly.frac), r.inc = l4::Load(ly.inc);
-            for (int l = 0; l < 4; ++l)
-                r.samples[l] = reader.PinnedBlock(ly.block[l]);
-        }
-    };
-    auto store = [&] {
-        for (int k = 0; k < 2; ++k) {
-            l4::Store(b.layer[k].pos, layers[k].pos);
-            l4::Store(b.layer[k].frac, layers[k].frac);
-        }
-    };
-    load();
-
-    const l4::M4 on = l4::LaneMask(live);
-    l4::F4 y0 = l4::Load(b.fy[0]), y1 = l4::Load(b.fy[1]), y2 = l4::Load(b.fy[2]), y3 = l4::Load(b.fy[3]);
-    l4::F4 emphPrev = l4::Load(b.emphPrev);
-    const l4::F4 exciter = l4::Load(b.exciter), gainL = l4::Load(b.gainL), gainR = l4::Load(b.gainR);
-    const l4::M4 routed1 = l4::Load(b.route1) != 0, routed2 = l4::Load(b.route2) != 0;
-    int display[4];
-    for (int l = 0; l < 4; ++l)
-        display[l] = b.display[l] & 31;
-
-    for (int j = 0; j < count; ++j) {
-        const int i = start + j;
-        l4::F4 sa = l4::Splat(0.0f), sb = l4::Splat(0.0f);
-        // Both layers step four lanes at once while no lane reaches its zone's end; a lane
-        // that does (a loop's wrap, which may restart its siblings, or a one-shot's end)
-        // takes the lane-by-lane form below for the whole group.
-        l4::M4 fetch[2];
-        l4::F4 nextFrac[2];
-        l4::I4 nextPos[2];
-        bool ends = false;
-        for (int k = 0; k < 2; ++k) {
-            const LayerRun& r = layers[k];
-            fetch[k] = liveMask & (r.on != 0);
-            const l4::F4 frac = r.frac + r.inc;
-            const l4::I4 step = __builtin_convertvector(frac, l4::I4);
-            nextFrac[k] = frac - l4::ToFloat(step);
-            nextPos[k] = r.pos + step;
-            ends = ends || l4::Any(fetch[k] & (nextPos[k] >= r.end));
-        }
-        if (!ends) {
-            for (int k = 0; k < 2; ++k) {
-                LayerRun& r = layers[k];
-                if (!l4::Any(fetch[k]))
-                    continue;
-                const uint32_t lanes = l4::Bits(fetch[k] & (gain[k][j] != 0.0f) & (fade[k][j] != 0.0f));
-                // Samples outside the block (or of a block not loaded) count as 0.
-                int32_t first[4], second[4];
-                for (int l = 0; l < 4; ++l) {
-                    first[l] = second[l] = 0;
-                    if (!(lanes >> l & 1) || r.pos[l] < 0)
-                        continue;
-                    const size_t at = size_t(r.pos[l]);
-                    if (at < r.samples[l].size())
-                        first[l] = r.samples[l][at];
-                    if (at + 1 < r.samples[l].size())
-                        second[l] = r.samples[l][at + 1];
-                }
-                const l4::F4 a = l4::ToFloat(l4::I4{first[0], first[1], first[2], first[3]});
-                const l4::F4 c = l4::ToFloat(l4::I4{second[0], second[1], second[2], second[3]});
-                const l4::F4 value = truncLanes(a + (c - a) * r.frac) / 65536.0f;
-                (k ? sb : sa) = l4::Select(fetch[k], value, l4::Splat(0.0f));
-                r.frac = l4::Select(fetch[k], nextFrac[k], r.frac);
-                r.pos = l4::Select(fetch[k], nextPos[k], r.pos);
-            }
-        } else {
-            store();
-            float va[4] = {}, vb[4] = {};
+            Layer& ly = b.layer[k];
             for (int l = 0; l < 4; ++l) {
-                if (!(live >> l & 1))
-                    continue;
-                for (int k = 0; k < 2; ++k) {
-                    Layer& ly = b.layer[k];
-                    if (!ly.on[l])
-                        continue;
-                    const float value = Clarent::FeldaneSampleBankReader::InterpolateSample(
-                                            reader.PinnedBlock(ly.block[l]), ly.pos[l], ly.frac[l]) /
-                                        65536.0f;
-                    (k ? vb : va)[l] = value;
-                    float frac = ly.frac[l] + ly.inc[l];
-                    const int step = int(frac);
-                    ly.frac[l] = frac - float(step);
-                    ly.pos[l] += step;
-                    if (ly.pos[l] >= ly.end[l]) {
-                        const int length = ly.end[l] - ly.loopStart[l];
-                        if (ly.loops[l] && length > 0) {
-                            ly.pos[l] = ly.loopStart[l] + (ly.pos[l] - ly.end[l]) % length;
-                            if (b.hardSync[l] && b.slot[l] == 0)
-                                for (int s = 1; s < 4; ++s) {
-                                    const int sib = b.sibling[s][l];
-                                    if (sib < 0 || sib >= currentVoices_)
-                                        continue;
-                                    Layer& other = blockOf(sib).layer[k];
-                                    if (other.loops[sib & 3] && other.on[sib & 3])
-                                        other.pos[sib & 3] = other.loopStart[sib & 3],
-                                                        other.frac[sib & 3] = 0.0f;
-                                }
-                        } else {
-                            ly.on[l] = 0, ly.block[l] = -1;
-                            ly.pos[l] = ly.loopStart[l] = ly.end[l] = int32_t(kSilentLoop);
+                int j = 0;
+                if ((live >> l & 1) && ly.on[l]) {
+                    std::span<const int32_t> samples = reader.PinnedBlock(ly.block[l]);
+                    int pos = ly.pos[l];
+                    float frac = ly.frac[l];
+                    const float inc = ly.inc[l];
+                    for (; j < count; ++j) {
+                        raw[k][j][l] =
+                            Clarent::FeldaneSampleBankReader::InterpolateSample(samples, pos, frac) / 65536.0f;
+                        const float next = frac + inc;
+                        const int stepped = int(next);
+                        frac = next - float(stepped);
+                        pos += stepped;
+                        if (pos < ly.end[l])
+                            continue;
+                        ends[j] = true;
+                        ly.pos[l] = pos, ly.frac[l] = frac;
+                        endLayer_(b, l, k);
+                        pos = ly.pos[l], frac = ly.frac[l];
+                        if (!ly.on[l]) {
+                            ++j;
+                            break;
                         }
+                        samples = reader.PinnedBlock(ly.block[l]);
                     }
+                    ly.pos[l] = pos, ly.frac[l] = frac;
+                }
+                for (; j < count; ++j)
+                    raw[k][j][l] = 0.0f;
+            }
+        }
+    } else {
+        for (int k = 0; k < 2; ++k) {
+            Layer& ly = b.layer[k];
+            l4::M4 fetch = liveMask & (l4::Load(ly.on) != 0);
+            if (!l4::Any(fetch)) {
+                for (int j = 0; j < count; ++j)
+                    l4::Store(raw[k][j], l4::Splat(0.0f));
+                continue;
+            }
+            // The read positions first, four lanes at once; a lane that reaches its zone's
+            // end wraps or stops there.
+            // The blocks they read, taken before a one-shot's end lets go of its block.
+            std::span<const int32_t> samples[4];
+            for (int l = 0; l < 4; ++l)
+                samples[l] = reader.PinnedBlock(ly.block[l]);
+            alignas(16) int32_t posAt[kSubBlock][4];
+            l4::F4 fracAt[kSubBlock];
+            l4::M4 fetchAt[kSubBlock];
+            l4::I4 pos = l4::Load(ly.pos), end = l4::Load(ly.end);
+            l4::F4 frac = l4::Load(ly.frac);
+            const l4::F4 inc = l4::Load(ly.inc);
+            for (int j = 0; j < count; ++j) {
+                l4::Store(posAt[j], pos);
+                fracAt[j] = frac, fetchAt[j] = fetch;
+                const l4::F4 next = frac + inc;
+                const l4::I4 stepped = __builtin_convertvector(next, l4::I4);
+                frac = l4::Select(fetch, next - l4::ToFloat(stepped), frac);
+                pos = l4::Select(fetch, pos + stepped, pos);
+                const uint32_t hit = l4::Bits(fetch & (pos >= end));
+                if (!hit)
+                    continue;
+                ends[j] = true;
+                l4::Store(ly.pos, pos), l4::Store(ly.frac, frac);
+                for (int l = 0; l < 4; ++l)
+                    if (hit >> l & 1)
+                        endLayer_(b, l, k);
+                pos = l4::Load(ly.pos), end = l4::Load(ly.end), frac = l4::Load(ly.frac);
+                fetch = liveMask & (l4::Load(ly.on) != 0);
+            }
+            l4::Store(ly.pos, pos), l4::Store(ly.frac, frac);
+            // Then the samples at those positions, 0 outside the block (or where none is
+            // loaded), and their interpolation.
+            alignas(16) int32_t first[kSubBlock][4], second[kSubBlock][4];
+            const uint32_t fetched = l4::Bits(fetchAt[0]);
+            for (int l = 0; l < 4; ++l) {
+                if (!(fetched >> l & 1)) {
+                    for (int j = 0; j < count; ++j)
+                        first[j][l] = second[j][l] = 0;
+                    continue;
+                }
+                const int32_t* data = samples[l].data();
+                const size_t size = samples[l].size();
+                for (int j = 0; j < count; ++j) {
+                    const int32_t at = posAt[j][l];
+                    const size_t i = size_t(at);
+                    first[j][l] = at >= 0 && i < size ? data[i] : 0;
+                    second[j][l] = at >= 0 && i + 1 < size ? data[i + 1] : 0;
                 }
             }
-            sa = l4::Load(va), sb = l4::Load(vb);
-            load();
+            for (int j = 0; j < count; ++j) {
+                const l4::F4 a = l4::ToFloat(l4::Load(first[j])), c = l4::ToFloat(l4::Load(second[j]));
+                const l4::F4 value = truncLanes(a + (c - a) * fracAt[j]) / 65536.0f;
+                l4::Store(raw[k][j], l4::Select(fetchAt[j], value, l4::Splat(0.0f)));
+            }
         }
+    }
+    for (int j = 0; j < count; ++j) {
+        l4::F4 value[2];
+        for (int k = 0; k < 2; ++k) {
+            const l4::F4 r = l4::Load(raw[k][j]);
+            value[k] = ends[j] ? r : l4::Select((gain[k][j] != 0.0f) & (fade[k][j] != 0.0f), r, l4::Splat(0.0f));
+        }
+        const l4::F4 a = value[0] * gain[0][j] * fade[0][j];
+        const l4::F4 c = value[1] * gain[1][j] * fade[1][j];
+        run.signal[j] = c + mix[j] * (a - c);
+    }
+    return true;
+}
 
-        const l4::F4 a = sa * gain[0][j] * fade[0][j];
-        const l4::F4 c = sb * gain[1][j] * fade[1][j];
-        const l4::F4 s = c + mix[j] * (a - c);
+// Four one-pole stages with resonance feedback from the last, then the emphasis; the
+// output, at the voices' levels, replaces the signal.
+template <int N> void BrenikTG::filterBlocks_(BlockRun* const* runs, int count) noexcept {
+    l4::F4 y0[N], y1[N], y2[N], y3[N], emphPrev[N], exciter[N];
+    l4::M4 on[N];
+    for (int n = 0; n < N; ++n) {
+        const VOICE_PARAM& b = *runs[n]->block;
+        y0[n] = l4::Load(b.fy[0]), y1[n] = l4::Load(b.fy[1]), y2[n] = l4::Load(b.fy[2]), y3[n] = l4::Load(b.fy[3]);
+        emphPrev[n] = l4::Load(b.emphPrev), exciter[n] = l4::Load(b.exciter);
+        on[n] = l4::LaneMask(runs[n]->live);
+    }
+    for (int j = 0; j < count; ++j)
+        for (int n = 0; n < N; ++n) {
+            BlockRun& r = *runs[n];
+            const l4::F4 k = r.cut[j];
+            const l4::F4 in = l4::Clamp(r.signal[j] - r.res[j] * y3[n], -32767.0f, 32767.0f);
+            y0[n] = y0[n] + k * (in - y0[n]);
+            y1[n] = y1[n] + k * (y0[n] - y1[n]);
+            y2[n] = y2[n] + k * (y1[n] - y2[n]);
+            const l4::F4 last = y3[n];
+            y3[n] = y3[n] + k * (y2[n] - y3[n]);
+            const l4::F4 diff = y3[n] - last;
+            const l4::F4 emphasis = y3[n] + exciter[n] * (diff - emphPrev[n]);
+            emphPrev[n] = diff;
+            r.signal[j] = l4::Select(on[n], emphasis * r.amp[j], l4::Splat(0.0f));
+        }
+    for (int n = 0; n < N; ++n) {
+        VOICE_PARAM& b = *runs[n]->block;
+        l4::Store(b.fy[0], y0[n]), l4::Store(b.fy[1], y1[n]), l4::Store(b.fy[2], y2[n]), l4::Store(b.fy[3], y3[n]);
+        l4::Store(b.emphPrev, emphPrev[n]);
+    }
+}
 
-        // Four one-pole stages with resonance feedback from the last, then the emphasis.
-        const l4::F4 k = cut[j];
-        const l4::F4 in = l4::Clamp(s - res[j] * y3, -32767.0f, 32767.0f);
-        y0 = y0 + k * (in - y0);
-        y1 = y1 + k * (y0 - y1);
-        y2 = y2 + k * (y1 - y2);
-        const l4::F4 last = y3;
-        y3 = y3 + k * (y2 - y3);
-        const l4::F4 diff = y3 - last;
-        const l4::F4 emphasis = y3 + exciter * (diff - emphPrev);
-        emphPrev = diff;
-        const l4::F4 out = l4::Select(on, emphasis * amp[j], l4::Splat(0.0f));
-
+void BrenikTG::outputBlock_(const BlockRun& run, int start, int count, float (&acc)[4][kSubBlock]) noexcept {
+    const VOICE_PARAM& b = *run.block;
+    const l4::F4 gainL = l4::Load(b.gainL), gainR = l4::Load(b.gainR);
+    const l4::M4 routed1 = l4::Load(b.route1) != 0, routed2 = l4::Load(b.route2) != 0;
+    for (int j = 0; j < count; ++j) {
+        const l4::F4 out = run.signal[j];
         const l4::F4 route1 = l4::Select(routed1, out, l4::Splat(0.0f));
         const l4::F4 route2 = l4::Select(routed2, out, l4::Splat(0.0f));
         const l4::F4 sums = l4::Sums(gainL * out, gainR * out, route1, route2);
+        const int i = start + j;
         acc[0][i] += sums[0], acc[1][i] += sums[1], acc[2][i] += sums[2], acc[3][i] += sums[3];
-        for (int l = 0; l < 4; ++l)
-            if (live >> l & 1)
-                scope_[display[l]][i] += out[l];
     }
-    store();
-    l4::Store(b.fy[0], y0), l4::Store(b.fy[1], y1), l4::Store(b.fy[2], y2), l4::Store(b.fy[3], y3);
-    l4::Store(b.emphPrev, emphPrev);
+    for (int l = 0; l < 4; ++l)
+        if (run.live >> l & 1) {
+            float* bus = scope_[b.display[l] & 31] + start;
+            for (int j = 0; j < count; ++j)
+                bus[j] += run.signal[j][l];
+        }
 }
