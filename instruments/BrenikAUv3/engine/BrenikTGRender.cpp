@@ -535,59 +535,71 @@ bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRea
             }
         }
     } else {
+        // The read positions first, both layers' four lanes at once; a lane that reaches
+        // its zone's end wraps or stops there. The blocks they read are taken before, as a
+        // one-shot's end lets go of its block.
+        struct Reads {
+            std::span<const int32_t> samples[4];
+            alignas(16) int32_t pos[kSubBlock][4];
+            l4::F4 frac[kSubBlock];
+            l4::M4 fetch[kSubBlock];
+        } reads[2];
+        l4::I4 pos[2], end[2];
+        l4::F4 frac[2], inc[2];
+        l4::M4 fetch[2];
         for (int k = 0; k < 2; ++k) {
-            Layer& ly = b.layer[k];
-            l4::M4 fetch = liveMask & (l4::Load(ly.on) != 0);
-            if (!l4::Any(fetch)) {
+            const Layer& ly = b.layer[k];
+            fetch[k] = liveMask & (l4::Load(ly.on) != 0);
+            for (int l = 0; l < 4; ++l)
+                reads[k].samples[l] = reader.PinnedBlock(ly.block[l]);
+            pos[k] = l4::Load(ly.pos), end[k] = l4::Load(ly.end);
+            frac[k] = l4::Load(ly.frac), inc[k] = l4::Load(ly.inc);
+        }
+        const bool reading[2] = {l4::Any(fetch[0]), l4::Any(fetch[1])};
+        for (int j = 0; j < count; ++j)
+            for (int k = 0; k < 2; ++k) {
+                if (!reading[k])
+                    continue;
+                l4::Store(reads[k].pos[j], pos[k]);
+                reads[k].frac[j] = frac[k], reads[k].fetch[j] = fetch[k];
+                const l4::F4 next = frac[k] + inc[k];
+                const l4::I4 stepped = __builtin_convertvector(next, l4::I4);
+                frac[k] = l4::Select(fetch[k], next - l4::ToFloat(stepped), frac[k]);
+                pos[k] = l4::Select(fetch[k], pos[k] + stepped, pos[k]);
+                const uint32_t hit = l4::Bits(fetch[k] & (pos[k] >= end[k]));
+                if (!hit)
+                    continue;
+                ends[j] = true;
+                Layer& ly = b.layer[k];
+                l4::Store(ly.pos, pos[k]), l4::Store(ly.frac, frac[k]);
+                for (int l = 0; l < 4; ++l)
+                    if (hit >> l & 1)
+                        endLayer_(b, l, k);
+                pos[k] = l4::Load(ly.pos), end[k] = l4::Load(ly.end), frac[k] = l4::Load(ly.frac);
+                fetch[k] = liveMask & (l4::Load(ly.on) != 0);
+            }
+        for (int k = 0; k < 2; ++k) {
+            if (!reading[k]) {
                 for (int j = 0; j < count; ++j)
                     l4::Store(raw[k][j], l4::Splat(0.0f));
                 continue;
             }
-            // The read positions first, four lanes at once; a lane that reaches its zone's
-            // end wraps or stops there.
-            // The blocks they read, taken before a one-shot's end lets go of its block.
-            std::span<const int32_t> samples[4];
-            for (int l = 0; l < 4; ++l)
-                samples[l] = reader.PinnedBlock(ly.block[l]);
-            alignas(16) int32_t posAt[kSubBlock][4];
-            l4::F4 fracAt[kSubBlock];
-            l4::M4 fetchAt[kSubBlock];
-            l4::I4 pos = l4::Load(ly.pos), end = l4::Load(ly.end);
-            l4::F4 frac = l4::Load(ly.frac);
-            const l4::F4 inc = l4::Load(ly.inc);
-            for (int j = 0; j < count; ++j) {
-                l4::Store(posAt[j], pos);
-                fracAt[j] = frac, fetchAt[j] = fetch;
-                const l4::F4 next = frac + inc;
-                const l4::I4 stepped = __builtin_convertvector(next, l4::I4);
-                frac = l4::Select(fetch, next - l4::ToFloat(stepped), frac);
-                pos = l4::Select(fetch, pos + stepped, pos);
-                const uint32_t hit = l4::Bits(fetch & (pos >= end));
-                if (!hit)
-                    continue;
-                ends[j] = true;
-                l4::Store(ly.pos, pos), l4::Store(ly.frac, frac);
-                for (int l = 0; l < 4; ++l)
-                    if (hit >> l & 1)
-                        endLayer_(b, l, k);
-                pos = l4::Load(ly.pos), end = l4::Load(ly.end), frac = l4::Load(ly.frac);
-                fetch = liveMask & (l4::Load(ly.on) != 0);
-            }
-            l4::Store(ly.pos, pos), l4::Store(ly.frac, frac);
+            const Reads& r = reads[k];
+            l4::Store(b.layer[k].pos, pos[k]), l4::Store(b.layer[k].frac, frac[k]);
             // Then the samples at those positions, 0 outside the block (or where none is
             // loaded), and their interpolation.
             alignas(16) int32_t first[kSubBlock][4], second[kSubBlock][4];
-            const uint32_t fetched = l4::Bits(fetchAt[0]);
+            const uint32_t fetched = l4::Bits(r.fetch[0]);
             for (int l = 0; l < 4; ++l) {
                 if (!(fetched >> l & 1)) {
                     for (int j = 0; j < count; ++j)
                         first[j][l] = second[j][l] = 0;
                     continue;
                 }
-                const int32_t* data = samples[l].data();
-                const size_t size = samples[l].size();
+                const int32_t* data = r.samples[l].data();
+                const size_t size = r.samples[l].size();
                 for (int j = 0; j < count; ++j) {
-                    const int32_t at = posAt[j][l];
+                    const int32_t at = r.pos[j][l];
                     const size_t i = size_t(at);
                     first[j][l] = at >= 0 && i < size ? data[i] : 0;
                     second[j][l] = at >= 0 && i + 1 < size ? data[i + 1] : 0;
@@ -595,8 +607,8 @@ bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRea
             }
             for (int j = 0; j < count; ++j) {
                 const l4::F4 a = l4::ToFloat(l4::Load(first[j])), c = l4::ToFloat(l4::Load(second[j]));
-                const l4::F4 value = truncLanes(a + (c - a) * fracAt[j]) / 65536.0f;
-                l4::Store(raw[k][j], l4::Select(fetchAt[j], value, l4::Splat(0.0f)));
+                const l4::F4 value = truncLanes(a + (c - a) * r.frac[j]) / 65536.0f;
+                l4::Store(raw[k][j], l4::Select(r.fetch[j], value, l4::Splat(0.0f)));
             }
         }
     }
