@@ -587,9 +587,38 @@ bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRea
             const Reads& r = reads[k];
             l4::Store(b.layer[k].pos, pos[k]), l4::Store(b.layer[k].frac, frac[k]);
             // Then the samples at those positions, 0 outside the block (or where none is
-            // loaded), and their interpolation.
-            alignas(16) int32_t first[kSubBlock][4], second[kSubBlock][4];
+            // loaded), and their interpolation. Where every read lies inside its block (or
+            // the lane reads nothing in this stretch), the reads need no checks.
+            static constexpr int32_t kNothing[2] = {0, 0};
+            const int32_t* base[4];
+            int32_t reach[4];
             const uint32_t fetched = l4::Bits(r.fetch[0]);
+            bool checked = false;
+            for (int l = 0; l < 4; ++l) {
+                base[l] = kNothing, reach[l] = 0;
+                if (!(fetched >> l & 1))
+                    continue;
+                int32_t lowest = r.pos[0][l], highest = lowest;
+                for (int j = 1; j < count; ++j)
+                    lowest = std::min(lowest, r.pos[j][l]), highest = std::max(highest, r.pos[j][l]);
+                const bool inside = lowest >= 0 && size_t(highest) + 1 < r.samples[l].size() &&
+                                    l4::Bits(r.fetch[count - 1]) >> l & 1;
+                checked = checked || !inside;
+                base[l] = r.samples[l].data(), reach[l] = -1;
+            }
+            if (!checked) {
+                for (int j = 0; j < count; ++j) {
+                    const int32_t i0 = r.pos[j][0] & reach[0], i1 = r.pos[j][1] & reach[1];
+                    const int32_t i2 = r.pos[j][2] & reach[2], i3 = r.pos[j][3] & reach[3];
+                    const l4::F4 a = l4::ToFloat(l4::I4{base[0][i0], base[1][i1], base[2][i2], base[3][i3]});
+                    const l4::F4 c =
+                        l4::ToFloat(l4::I4{base[0][i0 + 1], base[1][i1 + 1], base[2][i2 + 1], base[3][i3 + 1]});
+                    const l4::F4 value = truncLanes(a + (c - a) * r.frac[j]) / 65536.0f;
+                    l4::Store(raw[k][j], l4::Select(r.fetch[j], value, l4::Splat(0.0f)));
+                }
+                continue;
+            }
+            alignas(16) int32_t first[kSubBlock][4], second[kSubBlock][4];
             for (int l = 0; l < 4; ++l) {
                 if (!(fetched >> l & 1)) {
                     for (int j = 0; j < count; ++j)
