@@ -578,6 +578,18 @@ bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRea
                 pos[k] = l4::Load(ly.pos), end[k] = l4::Load(ly.end), frac[k] = l4::Load(ly.frac);
                 fetch[k] = liveMask & (l4::Load(ly.on) != 0);
             }
+        // Without an end in the stretch, a lane whose gain or cross-fade stays 0 adds
+        // nothing, so its samples are not read.
+        bool anyEnd = false;
+        for (int j = 0; j < count; ++j)
+            anyEnd = anyEnd || ends[j];
+        uint32_t heard[2] = {0xF, 0xF};
+        if (!anyEnd)
+            for (int k = 0; k < 2; ++k) {
+                heard[k] = 0;
+                for (int j = 0; j < count; ++j)
+                    heard[k] |= l4::Bits((gain[k][j] != 0.0f) & (fade[k][j] != 0.0f));
+            }
         for (int k = 0; k < 2; ++k) {
             if (!reading[k]) {
                 for (int j = 0; j < count; ++j)
@@ -592,7 +604,7 @@ bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRea
             static constexpr int32_t kNothing[2] = {0, 0};
             const int32_t* base[4];
             int32_t reach[4];
-            const uint32_t fetched = l4::Bits(r.fetch[0]);
+            const uint32_t fetched = l4::Bits(r.fetch[0]) & heard[k];
             bool checked = false;
             for (int l = 0; l < 4; ++l) {
                 base[l] = kNothing, reach[l] = 0;
