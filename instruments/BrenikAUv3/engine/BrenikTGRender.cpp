@@ -590,6 +590,64 @@ bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRea
                 for (int j = 0; j < count; ++j)
                     heard[k] |= l4::Bits((gain[k][j] != 0.0f) & (fade[k][j] != 0.0f));
             }
+        // Then the samples at those positions, 0 outside the block (or where none is
+        // loaded), and their interpolation. Where every read of a layer lies inside its
+        // block (or its lane reads nothing in this stretch), the reads need no checks, and
+        // the samples go straight into the mix.
+        static constexpr int32_t kNothing[2] = {0, 0};
+        struct Plan {
+            const int32_t* base[4] = {kNothing, kNothing, kNothing, kNothing};
+            int32_t reach[4] = {};
+            uint32_t fetched = 0;
+            bool checked = false;
+        } plan[2];
+        for (int k = 0; k < 2; ++k) {
+            if (!reading[k])
+                continue;
+            const Reads& r = reads[k];
+            l4::Store(b.layer[k].pos, pos[k]), l4::Store(b.layer[k].frac, frac[k]);
+            Plan& p = plan[k];
+            p.fetched = l4::Bits(r.fetch[0]) & heard[k];
+            for (int l = 0; l < 4; ++l) {
+                if (!(p.fetched >> l & 1))
+                    continue;
+                // Positions only move one way between the ends of a zone.
+                int32_t lowest = std::min(r.pos[0][l], r.pos[count - 1][l]);
+                int32_t highest = std::max(r.pos[0][l], r.pos[count - 1][l]);
+                if (anyEnd)
+                    for (int j = 1; j < count; ++j)
+                        lowest = std::min(lowest, r.pos[j][l]), highest = std::max(highest, r.pos[j][l]);
+                const bool inside = lowest >= 0 && size_t(highest) + 1 < r.samples[l].size() &&
+                                    l4::Bits(r.fetch[count - 1]) >> l & 1;
+                p.checked = p.checked || !inside;
+                p.base[l] = r.samples[l].data(), p.reach[l] = -1;
+            }
+        }
+        auto read = [&](int k, int j) {
+            const Plan& p = plan[k];
+            const Reads& r = reads[k];
+            const int32_t i0 = r.pos[j][0] & p.reach[0], i1 = r.pos[j][1] & p.reach[1];
+            const int32_t i2 = r.pos[j][2] & p.reach[2], i3 = r.pos[j][3] & p.reach[3];
+            const l4::F4 a = l4::ToFloat(l4::I4{p.base[0][i0], p.base[1][i1], p.base[2][i2], p.base[3][i3]});
+            const l4::F4 c =
+                l4::ToFloat(l4::I4{p.base[0][i0 + 1], p.base[1][i1 + 1], p.base[2][i2 + 1], p.base[3][i3 + 1]});
+            const l4::F4 value = truncLanes(a + (c - a) * r.frac[j]) / 65536.0f;
+            return l4::Select(r.fetch[j], value, l4::Splat(0.0f));
+        };
+        if (!plan[0].checked && !plan[1].checked) {
+            for (int j = 0; j < count; ++j) {
+                l4::F4 value[2];
+                for (int k = 0; k < 2; ++k) {
+                    const l4::F4 r = reading[k] ? read(k, j) : l4::Splat(0.0f);
+                    value[k] =
+                        ends[j] ? r : l4::Select((gain[k][j] != 0.0f) & (fade[k][j] != 0.0f), r, l4::Splat(0.0f));
+                }
+                const l4::F4 a = value[0] * gain[0][j] * fade[0][j];
+                const l4::F4 c = value[1] * gain[1][j] * fade[1][j];
+                run.signal[j] = c + mix[j] * (a - c);
+            }
+            return true;
+        }
         for (int k = 0; k < 2; ++k) {
             if (!reading[k]) {
                 for (int j = 0; j < count; ++j)
@@ -597,42 +655,15 @@ bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRea
                 continue;
             }
             const Reads& r = reads[k];
-            l4::Store(b.layer[k].pos, pos[k]), l4::Store(b.layer[k].frac, frac[k]);
-            // Then the samples at those positions, 0 outside the block (or where none is
-            // loaded), and their interpolation. Where every read lies inside its block (or
-            // the lane reads nothing in this stretch), the reads need no checks.
-            static constexpr int32_t kNothing[2] = {0, 0};
-            const int32_t* base[4];
-            int32_t reach[4];
-            const uint32_t fetched = l4::Bits(r.fetch[0]) & heard[k];
-            bool checked = false;
-            for (int l = 0; l < 4; ++l) {
-                base[l] = kNothing, reach[l] = 0;
-                if (!(fetched >> l & 1))
-                    continue;
-                int32_t lowest = r.pos[0][l], highest = lowest;
-                for (int j = 1; j < count; ++j)
-                    lowest = std::min(lowest, r.pos[j][l]), highest = std::max(highest, r.pos[j][l]);
-                const bool inside = lowest >= 0 && size_t(highest) + 1 < r.samples[l].size() &&
-                                    l4::Bits(r.fetch[count - 1]) >> l & 1;
-                checked = checked || !inside;
-                base[l] = r.samples[l].data(), reach[l] = -1;
-            }
-            if (!checked) {
-                for (int j = 0; j < count; ++j) {
-                    const int32_t i0 = r.pos[j][0] & reach[0], i1 = r.pos[j][1] & reach[1];
-                    const int32_t i2 = r.pos[j][2] & reach[2], i3 = r.pos[j][3] & reach[3];
-                    const l4::F4 a = l4::ToFloat(l4::I4{base[0][i0], base[1][i1], base[2][i2], base[3][i3]});
-                    const l4::F4 c =
-                        l4::ToFloat(l4::I4{base[0][i0 + 1], base[1][i1 + 1], base[2][i2 + 1], base[3][i3 + 1]});
-                    const l4::F4 value = truncLanes(a + (c - a) * r.frac[j]) / 65536.0f;
-                    l4::Store(raw[k][j], l4::Select(r.fetch[j], value, l4::Splat(0.0f)));
-                }
+            const Plan& p = plan[k];
+            if (!p.checked) {
+                for (int j = 0; j < count; ++j)
+                    l4::Store(raw[k][j], read(k, j));
                 continue;
             }
             alignas(16) int32_t first[kSubBlock][4], second[kSubBlock][4];
             for (int l = 0; l < 4; ++l) {
-                if (!(fetched >> l & 1)) {
+                if (!(p.fetched >> l & 1)) {
                     for (int j = 0; j < count; ++j)
                         first[j][l] = second[j][l] = 0;
                     continue;
