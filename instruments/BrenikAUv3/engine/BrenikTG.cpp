@@ -32,8 +32,6 @@ BrenikTG::BrenikTG(BrenikTGHost* host) : host_(host ? host : &nullHost_) {
         block = new VOICE_PARAM;
         std::memset(static_cast<void*>(block), 0, sizeof(VOICE_PARAM));
     }
-    for (auto& table : filterTable_) table = std::make_unique<float[]>(8192);
-    SetupFilterTable();
     for (auto* block : blocks_)
         for (int k = 0; k < 4; ++k) block->out[k] = &out_[k];
     (void)BankReader();
@@ -71,20 +69,25 @@ double BrenikTG::FilterPole(double c) noexcept {
     return std::max(-0.5 * (std::sqrt(b * b - 4.0) - b), 0.17157399654388428);
 }
 
-void BrenikTG::SetupFilterTable() {
-    const double pi = 3.14159265358979323846;
-    for (int i = 0; i < 8192; ++i) {
-        const double c = FilterFrequency(i);
-        const double w = 2.0 * pi * c;
-        const double e = FilterPole(c);
-        filterTable_[0][size_t(i)] = float(e);
-        const double R = 1 - 4 * e * std::cos(w) + 6 * e * e * std::cos(2 * w) - 4 * e * e * e * std::cos(3 * w) + e * e * e * e * std::cos(4 * w);
-        const double I = 4 * e * std::sin(w) - 6 * e * e * std::sin(2 * w) + 4 * e * e * e * std::sin(3 * w) - e * e * e * e * std::sin(4 * w);
-        const double g = std::pow(1 - e, 4);
-        const double phi = std::atan2(-g * (R * std::sin(w) + I * std::cos(w)), g * (R * std::cos(w) - I * std::sin(w)));
-        const double t = std::tan(phi + pi / 2) * std::sin(w);
-        filterTable_[1][size_t(i)] = float((2 - std::sqrt(4 + 4 * (t - std::cos(w)) * (t + std::cos(w)))) / (-2 * (t - std::cos(w))));
-    }
+const BrenikTG::FilterTable& BrenikTG::SharedFilterTable() {
+    static const FilterTable table = [] {
+        FilterTable t{};
+        const double pi = 3.14159265358979323846;
+        for (int i = 0; i < 8192; ++i) {
+            const double c = FilterFrequency(i);
+            const double w = 2.0 * pi * c;
+            const double e = FilterPole(c);
+            t.coefficient[size_t(i)] = float(e);
+            const double R = 1 - 4 * e * std::cos(w) + 6 * e * e * std::cos(2 * w) - 4 * e * e * e * std::cos(3 * w) + e * e * e * e * std::cos(4 * w);
+            const double I = 4 * e * std::sin(w) - 6 * e * e * std::sin(2 * w) + 4 * e * e * e * std::sin(3 * w) - e * e * e * e * std::sin(4 * w);
+            const double g = std::pow(1 - e, 4);
+            const double phi = std::atan2(-g * (R * std::sin(w) + I * std::cos(w)), g * (R * std::cos(w) - I * std::sin(w)));
+            const double tn = std::tan(phi + pi / 2) * std::sin(w);
+            t.resonance[size_t(i)] = float((2 - std::sqrt(4 + 4 * (tn - std::cos(w)) * (tn + std::cos(w)))) / (-2 * (tn - std::cos(w))));
+        }
+        return t;
+    }();
+    return table;
 }
 
 namespace {

@@ -160,7 +160,6 @@ public:
     BrenikTG(const BrenikTG&) = delete;
     BrenikTG& operator=(const BrenikTG&) = delete;
 
-    void SetupFilterTable();
     void Setup() noexcept;
     void SetTempo(double tempo) noexcept;
     void SetDataPtr(progbrenik* data) noexcept { data_ = data; }
@@ -290,8 +289,8 @@ public:
     // Tables (values computed at construction).
     double semitone(int k) const noexcept { return semitoneTable_[size_t(k)]; }
     double fine(int k) const noexcept { return fineTable_[size_t(k)]; }
-    float filterCoefficient(int i) const noexcept { return filterTable_[0][size_t(i)]; }
-    float filterResonance(int i) const noexcept { return filterTable_[1][size_t(i)]; }
+    float filterCoefficient(int i) const noexcept { return filterTable_->coefficient[size_t(i)]; }
+    float filterResonance(int i) const noexcept { return filterTable_->resonance[size_t(i)]; }
     // Filter table rule: the frequency (cycles per sample) of index i in 1/64 semitones and
     // the one-pole coefficient of a frequency, floored at 0.17157399654388428.
     static double FilterFrequency(int i) noexcept;
@@ -460,7 +459,12 @@ private:
 
     std::array<double, 177> semitoneTable_{};
     std::array<double, 128> fineTable_{};
-    std::unique_ptr<float[]> filterTable_[2];
+    // The filter's coefficient and resonance for each of 8192 cutoffs, one table per process.
+    struct FilterTable {
+        std::array<float, 8192> coefficient, resonance;
+    };
+    static const FilterTable& SharedFilterTable();
+    const FilterTable* filterTable_ = &SharedFilterTable();
 
     // MIDI settings and controller state
     bool omni_ = true;
