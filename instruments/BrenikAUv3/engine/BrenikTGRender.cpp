@@ -386,13 +386,17 @@ void BrenikTG::TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept {
     const int step = synced ? 1 : count;
     // Blocks go through in groups whose filters step side by side; each sample's outputs
     // reach the buses in block order.
-    constexpr int kGroup = 2;
+    constexpr int kGroup = 4;
     BlockRun runs[kGroup];
     BlockRun* group[kGroup];
     for (int i = start; i < start + count; i += step) {
         int filled = 0;
         auto flush = [&] {
-            if (filled == 2)
+            if (filled == 4)
+                filterBlocks_<4>(group, step);
+            else if (filled == 3)
+                filterBlocks_<3>(group, step);
+            else if (filled == 2)
                 filterBlocks_<2>(group, step);
             else if (filled == 1)
                 filterBlocks_<1>(group, step);
