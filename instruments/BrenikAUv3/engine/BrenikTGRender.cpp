@@ -451,6 +451,24 @@ l4::F4 truncLanes(l4::F4 x) noexcept {
     return l4::Select(l4::Abs(x) < 8388608.0f, signedWhole, x);
 }
 
+// Samples index and index + 1 of four lanes' blocks, as two vectors: one eight-byte read a
+// lane.
+[[gnu::always_inline]] inline void readPairs(const int32_t* const* base, const int32_t* index, l4::I4& first,
+                                             l4::I4& second) noexcept {
+#if defined(__SSE2__)
+    const __m128i q0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base[0] + index[0]));
+    const __m128i q1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base[1] + index[1]));
+    const __m128i q2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base[2] + index[2]));
+    const __m128i q3 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base[3] + index[3]));
+    const __m128 low = _mm_castsi128_ps(_mm_unpacklo_epi64(q0, q1)), high = _mm_castsi128_ps(_mm_unpacklo_epi64(q2, q3));
+    first = reinterpret_cast<l4::I4>(_mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))));
+    second = reinterpret_cast<l4::I4>(_mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))));
+#else
+    first = l4::I4{base[0][index[0]], base[1][index[1]], base[2][index[2]], base[3][index[3]]};
+    second = l4::I4{base[0][index[0] + 1], base[1][index[1] + 1], base[2][index[2] + 1], base[3][index[3] + 1]};
+#endif
+}
+
 } // namespace
 
 void BrenikTG::StepRamp(float* present, const float* target, const float* step) noexcept {
@@ -564,7 +582,8 @@ bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRea
             for (int k = 0; k < 2; ++k) {
                 if (!reading[k])
                     continue;
-                l4::Store(reads[k].pos[j], pos[k]);
+                // A lane that does not read keeps index 0 (of a block of zeros, below).
+                l4::Store(reads[k].pos[j], l4::Select(fetch[k], pos[k], l4::Splat(int32_t(0))));
                 reads[k].frac[j] = frac[k], reads[k].fetch[j] = fetch[k];
                 const l4::F4 next = frac[k] + inc[k];
                 const l4::I4 stepped = __builtin_convertvector(next, l4::I4);
@@ -604,6 +623,7 @@ bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRea
             int32_t reach[4] = {};
             uint32_t fetched = 0;
             bool checked = false;
+            bool masked = false; // a lane that reads but is not heard keeps its position
         } plan[2];
         for (int k = 0; k < 2; ++k) {
             if (!reading[k])
@@ -612,6 +632,7 @@ bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRea
             l4::Store(b.layer[k].pos, pos[k]), l4::Store(b.layer[k].frac, frac[k]);
             Plan& p = plan[k];
             p.fetched = l4::Bits(r.fetch[0]) & heard[k];
+            p.masked = (l4::Bits(r.fetch[0]) & ~heard[k]) != 0;
             for (int l = 0; l < 4; ++l) {
                 if (!(p.fetched >> l & 1))
                     continue;
@@ -630,11 +651,15 @@ bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRea
         auto read = [&](int k, int j) {
             const Plan& p = plan[k];
             const Reads& r = reads[k];
-            const int32_t i0 = r.pos[j][0] & p.reach[0], i1 = r.pos[j][1] & p.reach[1];
-            const int32_t i2 = r.pos[j][2] & p.reach[2], i3 = r.pos[j][3] & p.reach[3];
-            const l4::F4 a = l4::ToFloat(l4::I4{p.base[0][i0], p.base[1][i1], p.base[2][i2], p.base[3][i3]});
-            const l4::F4 c =
-                l4::ToFloat(l4::I4{p.base[0][i0 + 1], p.base[1][i1 + 1], p.base[2][i2 + 1], p.base[3][i3 + 1]});
+            l4::I4 first, second;
+            if (p.masked) {
+                const int32_t index[4] = {r.pos[j][0] & p.reach[0], r.pos[j][1] & p.reach[1],
+                                          r.pos[j][2] & p.reach[2], r.pos[j][3] & p.reach[3]};
+                readPairs(p.base, index, first, second);
+            } else {
+                readPairs(p.base, r.pos[j], first, second);
+            }
+            const l4::F4 a = l4::ToFloat(first), c = l4::ToFloat(second);
             const l4::F4 value = truncLanes(a + (c - a) * r.frac[j]) / 65536.0f;
             return l4::Select(r.fetch[j], value, l4::Splat(0.0f));
         };
