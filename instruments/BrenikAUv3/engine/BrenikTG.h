@@ -429,6 +429,9 @@ private:
     struct BlockRun;
     bool prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader, int count, bool synced,
                        BlockRun& run) noexcept;
+    template <int N> void stepBlocks_(BlockRun* const* runs, int count) noexcept;
+    static void readBlock_(BlockRun& run, int count) noexcept;
+    static void mixLayers_(BlockRun& run, const float (*raw)[kSubBlock][4], int count) noexcept;
     template <int N> static void filterBlocks_(BlockRun* const* runs, int count) noexcept;
     void outputBlock_(const BlockRun& run, int start, int count, float (&acc)[4][kSubBlock]) noexcept;
     // A layer's read that reached its zone's end: a loop wraps (restarting a hard-synced

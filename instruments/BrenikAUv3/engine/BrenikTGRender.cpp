@@ -366,6 +366,17 @@ int BrenikTG::quietSamples_(int limit, double ticksPerMinute, float ms1, float m
 // outputs: the filter input (then the output) and the ramped cutoff, resonance and level.
 struct BrenikTG::BlockRun {
     l4::F4 signal[kSubBlock], cut[kSubBlock], res[kSubBlock], amp[kSubBlock];
+    l4::F4 gain[2][kSubBlock], fade[2][kSubBlock], mix[kSubBlock];
+    // Each layer's blocks and, per sample, its read positions, fractions and reading lanes.
+    struct Reads {
+        std::span<const int32_t> samples[4];
+        alignas(16) int32_t pos[kSubBlock][4];
+        l4::F4 frac[kSubBlock];
+        l4::M4 fetch[kSubBlock];
+    } reads[2];
+    l4::M4 liveMask;
+    bool reading[2] = {};
+    bool ends[kSubBlock] = {}; // some lane reaches its zone's end at that sample
     VOICE_PARAM* block = nullptr;
     uint32_t live = 0;
 };
@@ -392,6 +403,18 @@ void BrenikTG::TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept {
     for (int i = start; i < start + count; i += step) {
         int filled = 0;
         auto flush = [&] {
+            if (!synced) {
+                if (filled == 4)
+                    stepBlocks_<4>(group, step);
+                else if (filled == 3)
+                    stepBlocks_<3>(group, step);
+                else if (filled == 2)
+                    stepBlocks_<2>(group, step);
+                else if (filled == 1)
+                    stepBlocks_<1>(group, step);
+                for (int g = 0; g < filled; ++g)
+                    readBlock_(*group[g], step);
+            }
             if (filled == 4)
                 filterBlocks_<4>(group, step);
             else if (filled == 3)
@@ -502,228 +525,259 @@ bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRea
     const uint32_t live = l4::Bits(liveMask);
     if (!live)
         return false;
-    run.block = &b, run.live = live;
-    l4::F4 gain[2][kSubBlock], fade[2][kSubBlock], mix[kSubBlock], env[kSubBlock];
+    run.block = &b, run.live = live, run.liveMask = liveMask;
+    l4::F4 env[kSubBlock];
     rampRun(b.cutP, b.cutT, b.cutS, run.cut, count);
     rampRun(b.resP, b.resT, b.resS, run.res, count);
     rampRun(b.ampP, b.ampT, b.ampS, run.amp, count);
-    rampRun(b.gainP[0], b.gainT[0], b.gainS[0], gain[0], count);
-    rampRun(b.gainP[1], b.gainT[1], b.gainS[1], gain[1], count);
+    rampRun(b.gainP[0], b.gainT[0], b.gainS[0], run.gain[0], count);
+    rampRun(b.gainP[1], b.gainT[1], b.gainS[1], run.gain[1], count);
     rampRun(b.envP, b.envT, b.envS, env, count);
-    rampRun(b.fadeP[0], b.fadeT[0], b.fadeS[0], fade[0], count);
-    rampRun(b.fadeP[1], b.fadeT[1], b.fadeS[1], fade[1], count);
-    rampRun(b.mixP, b.mixT, b.mixS, mix, count);
+    rampRun(b.fadeP[0], b.fadeT[0], b.fadeS[0], run.fade[0], count);
+    rampRun(b.fadeP[1], b.fadeT[1], b.fadeS[1], run.fade[1], count);
+    rampRun(b.mixP, b.mixT, b.mixS, run.mix, count);
+    std::fill_n(run.ends, count, false);
 
     // Each sounding lane's layers read their samples (0 where a lane does not read). A
     // sample at which some lane reaches its zone's end reads every lane whatever its gain;
     // at the others a layer whose gain or cross-fade is 0 adds nothing (a signed zero at
     // most, which no later step turns into a value), so it counts as 0.
-    alignas(16) float raw[2][kSubBlock][4];
-    bool ends[kSubBlock] = {};
-    if (synced) {
-        // Lane by lane in lane order, as a wrap restarts the siblings that follow it.
-        for (int k = 0; k < 2; ++k) {
-            Layer& ly = b.layer[k];
-            for (int l = 0; l < 4; ++l) {
-                int j = 0;
-                if ((live >> l & 1) && ly.on[l]) {
-                    std::span<const int32_t> samples = reader.PinnedBlock(ly.block[l]);
-                    int pos = ly.pos[l];
-                    float frac = ly.frac[l];
-                    const float inc = ly.inc[l];
-                    for (; j < count; ++j) {
-                        raw[k][j][l] =
-                            Clarent::FeldaneSampleBankReader::InterpolateSample(samples, pos, frac) / 65536.0f;
-                        const float next = frac + inc;
-                        const int stepped = int(next);
-                        frac = next - float(stepped);
-                        pos += stepped;
-                        if (pos < ly.end[l])
-                            continue;
-                        ends[j] = true;
-                        ly.pos[l] = pos, ly.frac[l] = frac;
-                        endLayer_(b, l, k);
-                        pos = ly.pos[l], frac = ly.frac[l];
-                        if (!ly.on[l]) {
-                            ++j;
-                            break;
-                        }
-                        samples = reader.PinnedBlock(ly.block[l]);
-                    }
-                    ly.pos[l] = pos, ly.frac[l] = frac;
-                }
-                for (; j < count; ++j)
-                    raw[k][j][l] = 0.0f;
-            }
-        }
-    } else {
-        // The read positions first, both layers' four lanes at once; a lane that reaches
-        // its zone's end wraps or stops there. The blocks they read are taken before, as a
-        // one-shot's end lets go of its block.
-        struct Reads {
-            std::span<const int32_t> samples[4];
-            alignas(16) int32_t pos[kSubBlock][4];
-            l4::F4 frac[kSubBlock];
-            l4::M4 fetch[kSubBlock];
-        } reads[2];
-        l4::I4 pos[2], end[2];
-        l4::F4 frac[2], inc[2];
-        l4::M4 fetch[2];
+    if (!synced) {
+        // The read positions step in stepBlocks_, the reads in readBlock_. The blocks are
+        // taken now, as a one-shot's end lets go of its block.
         for (int k = 0; k < 2; ++k) {
             const Layer& ly = b.layer[k];
-            fetch[k] = liveMask & (l4::Load(ly.on) != 0);
             for (int l = 0; l < 4; ++l)
-                reads[k].samples[l] = reader.PinnedBlock(ly.block[l]);
-            pos[k] = l4::Load(ly.pos), end[k] = l4::Load(ly.end);
-            frac[k] = l4::Load(ly.frac), inc[k] = l4::Load(ly.inc);
+                run.reads[k].samples[l] = reader.PinnedBlock(ly.block[l]);
+            run.reading[k] = l4::Any(liveMask & (l4::Load(ly.on) != 0));
         }
-        const bool reading[2] = {l4::Any(fetch[0]), l4::Any(fetch[1])};
-        for (int j = 0; j < count; ++j)
-            for (int k = 0; k < 2; ++k) {
-                if (!reading[k])
-                    continue;
-                // A lane that does not read keeps index 0 (of a block of zeros, below).
-                l4::Store(reads[k].pos[j], l4::Select(fetch[k], pos[k], l4::Splat(int32_t(0))));
-                reads[k].frac[j] = frac[k], reads[k].fetch[j] = fetch[k];
-                const l4::F4 next = frac[k] + inc[k];
-                const l4::I4 stepped = __builtin_convertvector(next, l4::I4);
-                frac[k] = l4::Select(fetch[k], next - l4::ToFloat(stepped), frac[k]);
-                pos[k] = l4::Select(fetch[k], pos[k] + stepped, pos[k]);
-                const uint32_t hit = l4::Bits(fetch[k] & (pos[k] >= end[k]));
-                if (!hit)
-                    continue;
-                ends[j] = true;
-                Layer& ly = b.layer[k];
-                l4::Store(ly.pos, pos[k]), l4::Store(ly.frac, frac[k]);
-                for (int l = 0; l < 4; ++l)
-                    if (hit >> l & 1)
-                        endLayer_(b, l, k);
-                pos[k] = l4::Load(ly.pos), end[k] = l4::Load(ly.end), frac[k] = l4::Load(ly.frac);
-                fetch[k] = liveMask & (l4::Load(ly.on) != 0);
-            }
-        // Without an end in the stretch, a lane whose gain or cross-fade stays 0 adds
-        // nothing, so its samples are not read.
-        bool anyEnd = false;
-        for (int j = 0; j < count; ++j)
-            anyEnd = anyEnd || ends[j];
-        uint32_t heard[2] = {0xF, 0xF};
-        if (!anyEnd)
-            for (int k = 0; k < 2; ++k) {
-                heard[k] = 0;
-                for (int j = 0; j < count; ++j)
-                    heard[k] |= l4::Bits((gain[k][j] != 0.0f) & (fade[k][j] != 0.0f));
-            }
-        // Then the samples at those positions, 0 outside the block (or where none is
-        // loaded), and their interpolation. Where every read of a layer lies inside its
-        // block (or its lane reads nothing in this stretch), the reads need no checks, and
-        // the samples go straight into the mix.
-        static constexpr int32_t kNothing[2] = {0, 0};
-        struct Plan {
-            const int32_t* base[4] = {kNothing, kNothing, kNothing, kNothing};
-            int32_t reach[4] = {};
-            uint32_t fetched = 0;
-            bool checked = false;
-            bool masked = false; // a lane that reads but is not heard keeps its position
-        } plan[2];
-        for (int k = 0; k < 2; ++k) {
-            if (!reading[k])
-                continue;
-            const Reads& r = reads[k];
-            l4::Store(b.layer[k].pos, pos[k]), l4::Store(b.layer[k].frac, frac[k]);
-            Plan& p = plan[k];
-            p.fetched = l4::Bits(r.fetch[0]) & heard[k];
-            p.masked = (l4::Bits(r.fetch[0]) & ~heard[k]) != 0;
-            for (int l = 0; l < 4; ++l) {
-                if (!(p.fetched >> l & 1))
-                    continue;
-                // Positions only move one way between the ends of a zone.
-                int32_t lowest = std::min(r.pos[0][l], r.pos[count - 1][l]);
-                int32_t highest = std::max(r.pos[0][l], r.pos[count - 1][l]);
-                if (anyEnd)
-                    for (int j = 1; j < count; ++j)
-                        lowest = std::min(lowest, r.pos[j][l]), highest = std::max(highest, r.pos[j][l]);
-                const bool inside = lowest >= 0 && size_t(highest) + 1 < r.samples[l].size() &&
-                                    l4::Bits(r.fetch[count - 1]) >> l & 1;
-                p.checked = p.checked || !inside;
-                p.base[l] = r.samples[l].data(), p.reach[l] = -1;
-            }
-        }
-        auto read = [&](int k, int j) {
-            const Plan& p = plan[k];
-            const Reads& r = reads[k];
-            l4::I4 first, second;
-            if (p.masked) {
-                const int32_t index[4] = {r.pos[j][0] & p.reach[0], r.pos[j][1] & p.reach[1],
-                                          r.pos[j][2] & p.reach[2], r.pos[j][3] & p.reach[3]};
-                readPairs(p.base, index, first, second);
-            } else {
-                readPairs(p.base, r.pos[j], first, second);
-            }
-            const l4::F4 a = l4::ToFloat(first), c = l4::ToFloat(second);
-            const l4::F4 value = truncLanes(a + (c - a) * r.frac[j]) / 65536.0f;
-            return l4::Select(r.fetch[j], value, l4::Splat(0.0f));
-        };
-        if (!plan[0].checked && !plan[1].checked) {
-            for (int j = 0; j < count; ++j) {
-                l4::F4 value[2];
-                for (int k = 0; k < 2; ++k) {
-                    const l4::F4 r = reading[k] ? read(k, j) : l4::Splat(0.0f);
-                    value[k] =
-                        ends[j] ? r : l4::Select((gain[k][j] != 0.0f) & (fade[k][j] != 0.0f), r, l4::Splat(0.0f));
+        return true;
+    }
+    // Lane by lane in lane order, as a wrap restarts the siblings that follow it.
+    alignas(16) float raw[2][kSubBlock][4];
+    bool* ends = run.ends;
+    for (int k = 0; k < 2; ++k) {
+        Layer& ly = b.layer[k];
+        for (int l = 0; l < 4; ++l) {
+            int j = 0;
+            if ((live >> l & 1) && ly.on[l]) {
+                std::span<const int32_t> samples = reader.PinnedBlock(ly.block[l]);
+                int pos = ly.pos[l];
+                float frac = ly.frac[l];
+                const float inc = ly.inc[l];
+                for (; j < count; ++j) {
+                    raw[k][j][l] =
+                        Clarent::FeldaneSampleBankReader::InterpolateSample(samples, pos, frac) / 65536.0f;
+                    const float next = frac + inc;
+                    const int stepped = int(next);
+                    frac = next - float(stepped);
+                    pos += stepped;
+                    if (pos < ly.end[l])
+                        continue;
+                    ends[j] = true;
+                    ly.pos[l] = pos, ly.frac[l] = frac;
+                    endLayer_(b, l, k);
+                    pos = ly.pos[l], frac = ly.frac[l];
+                    if (!ly.on[l]) {
+                        ++j;
+                        break;
+                    }
+                    samples = reader.PinnedBlock(ly.block[l]);
                 }
-                const l4::F4 a = value[0] * gain[0][j] * fade[0][j];
-                const l4::F4 c = value[1] * gain[1][j] * fade[1][j];
-                run.signal[j] = c + mix[j] * (a - c);
+                ly.pos[l] = pos, ly.frac[l] = frac;
             }
-            return true;
-        }
-        for (int k = 0; k < 2; ++k) {
-            if (!reading[k]) {
-                for (int j = 0; j < count; ++j)
-                    l4::Store(raw[k][j], l4::Splat(0.0f));
-                continue;
-            }
-            const Reads& r = reads[k];
-            const Plan& p = plan[k];
-            if (!p.checked) {
-                for (int j = 0; j < count; ++j)
-                    l4::Store(raw[k][j], read(k, j));
-                continue;
-            }
-            alignas(16) int32_t first[kSubBlock][4], second[kSubBlock][4];
-            for (int l = 0; l < 4; ++l) {
-                if (!(p.fetched >> l & 1)) {
-                    for (int j = 0; j < count; ++j)
-                        first[j][l] = second[j][l] = 0;
-                    continue;
-                }
-                const int32_t* data = r.samples[l].data();
-                const size_t size = r.samples[l].size();
-                for (int j = 0; j < count; ++j) {
-                    const int32_t at = r.pos[j][l];
-                    const size_t i = size_t(at);
-                    first[j][l] = at >= 0 && i < size ? data[i] : 0;
-                    second[j][l] = at >= 0 && i + 1 < size ? data[i + 1] : 0;
-                }
-            }
-            for (int j = 0; j < count; ++j) {
-                const l4::F4 a = l4::ToFloat(l4::Load(first[j])), c = l4::ToFloat(l4::Load(second[j]));
-                const l4::F4 value = truncLanes(a + (c - a) * r.frac[j]) / 65536.0f;
-                l4::Store(raw[k][j], l4::Select(r.fetch[j], value, l4::Splat(0.0f)));
-            }
+            for (; j < count; ++j)
+                raw[k][j][l] = 0.0f;
         }
     }
+    mixLayers_(run, raw, count);
+    return true;
+}
+
+void BrenikTG::mixLayers_(BlockRun& run, const float (*raw)[kSubBlock][4], int count) noexcept {
     for (int j = 0; j < count; ++j) {
         l4::F4 value[2];
         for (int k = 0; k < 2; ++k) {
             const l4::F4 r = l4::Load(raw[k][j]);
-            value[k] = ends[j] ? r : l4::Select((gain[k][j] != 0.0f) & (fade[k][j] != 0.0f), r, l4::Splat(0.0f));
+            value[k] = run.ends[j] ? r
+                                   : l4::Select((run.gain[k][j] != 0.0f) & (run.fade[k][j] != 0.0f), r,
+                                                l4::Splat(0.0f));
         }
-        const l4::F4 a = value[0] * gain[0][j] * fade[0][j];
-        const l4::F4 c = value[1] * gain[1][j] * fade[1][j];
-        run.signal[j] = c + mix[j] * (a - c);
+        const l4::F4 a = value[0] * run.gain[0][j] * run.fade[0][j];
+        const l4::F4 c = value[1] * run.gain[1][j] * run.fade[1][j];
+        run.signal[j] = c + run.mix[j] * (a - c);
     }
-    return true;
+}
+
+// The read positions of a few blocks' layers, four lanes at once and side by side; a lane
+// that reaches its zone's end wraps or stops there.
+template <int N> void BrenikTG::stepBlocks_(BlockRun* const* runs, int count) noexcept {
+    l4::I4 pos[N][2], end[N][2];
+    l4::F4 frac[N][2], inc[N][2];
+    l4::M4 fetch[N][2];
+    for (int n = 0; n < N; ++n)
+        for (int k = 0; k < 2; ++k) {
+            const Layer& ly = runs[n]->block->layer[k];
+            fetch[n][k] = runs[n]->liveMask & (l4::Load(ly.on) != 0);
+            pos[n][k] = l4::Load(ly.pos), end[n][k] = l4::Load(ly.end);
+            frac[n][k] = l4::Load(ly.frac), inc[n][k] = l4::Load(ly.inc);
+        }
+    for (int j = 0; j < count; ++j)
+        for (int n = 0; n < N; ++n)
+            for (int k = 0; k < 2; ++k) {
+                BlockRun& run = *runs[n];
+                if (!run.reading[k])
+                    continue;
+                BlockRun::Reads& r = run.reads[k];
+                // A lane that does not read keeps index 0 (of a block of zeros, in readBlock_).
+                l4::Store(r.pos[j], l4::Select(fetch[n][k], pos[n][k], l4::Splat(int32_t(0))));
+                r.frac[j] = frac[n][k], r.fetch[j] = fetch[n][k];
+                const l4::F4 next = frac[n][k] + inc[n][k];
+                const l4::I4 stepped = __builtin_convertvector(next, l4::I4);
+                frac[n][k] = l4::Select(fetch[n][k], next - l4::ToFloat(stepped), frac[n][k]);
+                pos[n][k] = l4::Select(fetch[n][k], pos[n][k] + stepped, pos[n][k]);
+                const uint32_t hit = l4::Bits(fetch[n][k] & (pos[n][k] >= end[n][k]));
+                if (!hit)
+                    continue;
+                run.ends[j] = true;
+                VOICE_PARAM& b = *run.block;
+                Layer& ly = b.layer[k];
+                l4::Store(ly.pos, pos[n][k]), l4::Store(ly.frac, frac[n][k]);
+                for (int l = 0; l < 4; ++l)
+                    if (hit >> l & 1)
+                        endLayer_(b, l, k);
+                pos[n][k] = l4::Load(ly.pos), end[n][k] = l4::Load(ly.end), frac[n][k] = l4::Load(ly.frac);
+                fetch[n][k] = run.liveMask & (l4::Load(ly.on) != 0);
+            }
+    for (int n = 0; n < N; ++n)
+        for (int k = 0; k < 2; ++k)
+            if (runs[n]->reading[k]) {
+                Layer& ly = runs[n]->block->layer[k];
+                l4::Store(ly.pos, pos[n][k]), l4::Store(ly.frac, frac[n][k]);
+            }
+}
+
+// The samples at the stepped positions, 0 outside the block (or where none is loaded),
+// their interpolation and the cross-fade into the filter's input.
+void BrenikTG::readBlock_(BlockRun& run, int count) noexcept {
+    const bool* ends = run.ends;
+    const auto& gain = run.gain;
+    const auto& fade = run.fade;
+    const auto& mix = run.mix;
+    const auto& reads = run.reads;
+    const bool* reading = run.reading;
+    alignas(16) float raw[2][kSubBlock][4];
+    // Without an end in the stretch, a lane whose gain or cross-fade stays 0 adds
+    // nothing, so its samples are not read.
+    bool anyEnd = false;
+    for (int j = 0; j < count; ++j)
+        anyEnd = anyEnd || ends[j];
+    uint32_t heard[2] = {0xF, 0xF};
+    if (!anyEnd)
+        for (int k = 0; k < 2; ++k) {
+            heard[k] = 0;
+            for (int j = 0; j < count; ++j)
+                heard[k] |= l4::Bits((gain[k][j] != 0.0f) & (fade[k][j] != 0.0f));
+        }
+    // Then the samples at those positions, 0 outside the block (or where none is
+    // loaded), and their interpolation. Where every read of a layer lies inside its
+    // block (or its lane reads nothing in this stretch), the reads need no checks, and
+    // the samples go straight into the mix.
+    static constexpr int32_t kNothing[2] = {0, 0};
+    struct Plan {
+        const int32_t* base[4] = {kNothing, kNothing, kNothing, kNothing};
+        int32_t reach[4] = {};
+        uint32_t fetched = 0;
+        bool checked = false;
+        bool masked = false; // a lane that reads but is not heard keeps its position
+    } plan[2];
+    for (int k = 0; k < 2; ++k) {
+        if (!reading[k])
+            continue;
+        const BlockRun::Reads& r = reads[k];
+        Plan& p = plan[k];
+        p.fetched = l4::Bits(r.fetch[0]) & heard[k];
+        p.masked = (l4::Bits(r.fetch[0]) & ~heard[k]) != 0;
+        for (int l = 0; l < 4; ++l) {
+            if (!(p.fetched >> l & 1))
+                continue;
+            // Positions only move one way between the ends of a zone.
+            int32_t lowest = std::min(r.pos[0][l], r.pos[count - 1][l]);
+            int32_t highest = std::max(r.pos[0][l], r.pos[count - 1][l]);
+            if (anyEnd)
+                for (int j = 1; j < count; ++j)
+                    lowest = std::min(lowest, r.pos[j][l]), highest = std::max(highest, r.pos[j][l]);
+            const bool inside = lowest >= 0 && size_t(highest) + 1 < r.samples[l].size() &&
+                                l4::Bits(r.fetch[count - 1]) >> l & 1;
+            p.checked = p.checked || !inside;
+            p.base[l] = r.samples[l].data(), p.reach[l] = -1;
+        }
+    }
+    auto read = [&](int k, int j) {
+        const Plan& p = plan[k];
+        const BlockRun::Reads& r = reads[k];
+        l4::I4 first, second;
+        if (p.masked) {
+            const int32_t index[4] = {r.pos[j][0] & p.reach[0], r.pos[j][1] & p.reach[1],
+                                      r.pos[j][2] & p.reach[2], r.pos[j][3] & p.reach[3]};
+            readPairs(p.base, index, first, second);
+        } else {
+            readPairs(p.base, r.pos[j], first, second);
+        }
+        const l4::F4 a = l4::ToFloat(first), c = l4::ToFloat(second);
+        const l4::F4 value = truncLanes(a + (c - a) * r.frac[j]) / 65536.0f;
+        return l4::Select(r.fetch[j], value, l4::Splat(0.0f));
+    };
+    if (!plan[0].checked && !plan[1].checked) {
+        for (int j = 0; j < count; ++j) {
+            l4::F4 value[2];
+            for (int k = 0; k < 2; ++k) {
+                const l4::F4 r = reading[k] ? read(k, j) : l4::Splat(0.0f);
+                value[k] =
+                    ends[j] ? r : l4::Select((gain[k][j] != 0.0f) & (fade[k][j] != 0.0f), r, l4::Splat(0.0f));
+            }
+            const l4::F4 a = value[0] * gain[0][j] * fade[0][j];
+            const l4::F4 c = value[1] * gain[1][j] * fade[1][j];
+            run.signal[j] = c + mix[j] * (a - c);
+        }
+        return;
+    }
+    for (int k = 0; k < 2; ++k) {
+        if (!reading[k]) {
+            for (int j = 0; j < count; ++j)
+                l4::Store(raw[k][j], l4::Splat(0.0f));
+            continue;
+        }
+        const BlockRun::Reads& r = reads[k];
+        const Plan& p = plan[k];
+        if (!p.checked) {
+            for (int j = 0; j < count; ++j)
+                l4::Store(raw[k][j], read(k, j));
+            continue;
+        }
+        alignas(16) int32_t first[kSubBlock][4], second[kSubBlock][4];
+        for (int l = 0; l < 4; ++l) {
+            if (!(p.fetched >> l & 1)) {
+                for (int j = 0; j < count; ++j)
+                    first[j][l] = second[j][l] = 0;
+                continue;
+            }
+            const int32_t* data = r.samples[l].data();
+            const size_t size = r.samples[l].size();
+            for (int j = 0; j < count; ++j) {
+                const int32_t at = r.pos[j][l];
+                const size_t i = size_t(at);
+                first[j][l] = at >= 0 && i < size ? data[i] : 0;
+                second[j][l] = at >= 0 && i + 1 < size ? data[i + 1] : 0;
+            }
+        }
+        for (int j = 0; j < count; ++j) {
+            const l4::F4 a = l4::ToFloat(l4::Load(first[j])), c = l4::ToFloat(l4::Load(second[j]));
+            const l4::F4 value = truncLanes(a + (c - a) * r.frac[j]) / 65536.0f;
+            l4::Store(raw[k][j], l4::Select(r.fetch[j], value, l4::Splat(0.0f)));
+        }
+    }
+    mixLayers_(run, raw, count);
 }
 
 // Four one-pole stages with resonance feedback from the last, then the emphasis; the
