@@ -461,6 +461,7 @@ void BrenikTG::ProcessReplacing(float**, float** outputs, int n) noexcept {
     const int requested = requestedVoices_.load(std::memory_order_acquire);
     if (requested != currentVoices_) applyVoiceCount_(requested);
     std::memset(scope_, 0, sizeof scope_);
+    scopeUsed_ = 0;
 
     const double minute = sampleRate_ * 60.0;
     const float ms1 = float(sampleRate_ * 0.001), ms14 = float(sampleRate_ * 0.014), ms42 = float(sampleRate_ * 0.042);
@@ -523,8 +524,10 @@ void BrenikTG::ProcessReplacing(float**, float** outputs, int n) noexcept {
     }
     for (int k = 0; k < 4; ++k)
         if (outputs && outputs[k]) std::memcpy(outputs[k], acc[k], sizeof(float) * size_t(n));
-    for (auto& bus : scope_)
-        for (float& v : bus) v *= 3.0517578125e-05f;
+    // Buses no voice added to hold zeros.
+    for (int k = 0; k < kScopeBuses; ++k)
+        if (scopeUsed_ >> k & 1)
+            for (float& v : scope_[k]) v *= 3.0517578125e-05f;
     float* buses[kScopeBuses];
     for (int k = 0; k < kScopeBuses; ++k) buses[k] = scope_[k];
     bufferManager_->CopyAudioDataToDrawBuffer(buses, unsigned(n));

@@ -458,6 +458,7 @@ private:
 
     float out_[4] = {};
     float scope_[kScopeBuses][kSubBlock] = {};
+    uint32_t scopeUsed_ = 0; // the buses of scope_ a voice added to in this sub-block
     std::unique_ptr<BrenikBufferManager> bufferManager_;
 
     std::array<double, 177> semitoneTable_{};

@@ -465,6 +465,21 @@ void rampRun(float* present, const float* target, const float* step, l4::F4* val
     l4::Store(present, p);
 }
 
+// The same steps without keeping the values.
+void stepRamp(float* present, const float* target, const float* step, int count) noexcept {
+    l4::F4 p = l4::Load(present);
+    const l4::F4 t = l4::Load(target);
+    if (l4::All(p == t))
+        return;
+    const l4::F4 s = l4::Load(step);
+    const l4::M4 rising = s > 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const l4::F4 next = p + s;
+        p = l4::Select(p == t, p, l4::Select(rising, l4::Min(next, t), l4::Max(next, t)));
+    }
+    l4::Store(present, p);
+}
+
 // std::trunc lane by lane: values of 2^23 and above are whole already; below, the
 // truncating conversion keeps the sign of x (so -0.5 gives -0).
 l4::F4 truncLanes(l4::F4 x) noexcept {
@@ -495,8 +510,7 @@ l4::F4 truncLanes(l4::F4 x) noexcept {
 } // namespace
 
 void BrenikTG::StepRamp(float* present, const float* target, const float* step) noexcept {
-    l4::F4 value;
-    rampRun(present, target, step, &value, 1);
+    stepRamp(present, target, step, 1);
 }
 
 void BrenikTG::endLayer_(VOICE_PARAM& b, int l, int k) noexcept {
@@ -526,13 +540,12 @@ bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRea
     if (!live)
         return false;
     run.block = &b, run.live = live, run.liveMask = liveMask;
-    l4::F4 env[kSubBlock];
     rampRun(b.cutP, b.cutT, b.cutS, run.cut, count);
     rampRun(b.resP, b.resT, b.resS, run.res, count);
     rampRun(b.ampP, b.ampT, b.ampS, run.amp, count);
     rampRun(b.gainP[0], b.gainT[0], b.gainS[0], run.gain[0], count);
     rampRun(b.gainP[1], b.gainT[1], b.gainS[1], run.gain[1], count);
-    rampRun(b.envP, b.envT, b.envS, env, count);
+    stepRamp(b.envP, b.envT, b.envS, count); // read by the envelope update only
     rampRun(b.fadeP[0], b.fadeT[0], b.fadeS[0], run.fade[0], count);
     rampRun(b.fadeP[1], b.fadeT[1], b.fadeS[1], run.fade[1], count);
     rampRun(b.mixP, b.mixT, b.mixS, run.mix, count);
@@ -828,6 +841,7 @@ void BrenikTG::outputBlock_(const BlockRun& run, int start, int count, float (&a
     for (int l = 0; l < 4; ++l)
         if (run.live >> l & 1) {
             float* bus = scope_[b.display[l] & 31] + start;
+            scopeUsed_ |= 1u << (b.display[l] & 31);
             for (int j = 0; j < count; ++j)
                 bus[j] += run.signal[j][l];
         }

@@ -561,7 +561,8 @@ TEST(BrenikTGRender, SoundEditOffsetsMoveCutoffResonanceLfoAndEnvelopeRates) {
 
 // Samples between control steps render together; calls of one sample, where every sample
 // takes its own step, give the same four buses bit for bit: one-shots that end and loops
-// that wrap inside a stretch, cross-fades, the resonant filter, hard sync and releases.
+// that wrap inside a stretch, cross-fades, the resonant filter, hard sync and releases,
+// and so do the editor's scope buffers.
 TEST(BrenikTGRender, OutputIsTheSameInCallsOfOneSample) {
     struct Case {
         const char* name;
@@ -596,6 +597,13 @@ TEST(BrenikTGRender, OutputIsTheSameInCallsOfOneSample) {
             p.tg->ApplyHostRequests();
             for (auto& channel : bus) out.insert(out.end(), channel, channel + frames);
         }
+        // The editor's scope buffers follow.
+        const BrenikBufferManager& scope = p.tg->BufferManager();
+        for (int c = 0; c < BrenikBufferManager::kChannels; ++c)
+            for (int g = 0; g < BrenikBufferManager::kGenerations; ++g) {
+                const float* drawn = scope.GetDrawBuffer(c, g);
+                out.insert(out.end(), drawn, drawn + BrenikBufferManager::kLength);
+            }
         return out;
     };
     for (const Case& c : cases) {
@@ -613,6 +621,8 @@ TEST(BrenikTGRender, OutputIsTheSameInCallsOfOneSample) {
                 differ += std::memcmp(&a, &b, sizeof a) != 0;
             }
         EXPECT_EQ(differ, 0u);
+        const size_t scope = 4 * kLength;
+        EXPECT_EQ(std::memcmp(whole.data() + scope, single.data() + scope, (whole.size() - scope) * sizeof(float)), 0);
         float peak = 0;
         for (float v : whole) peak = std::max(peak, std::fabs(v));
         EXPECT_GT(peak, 0.001f);
