@@ -830,19 +830,42 @@ void BrenikTG::outputBlock_(const BlockRun& run, int start, int count, float (&a
     const VOICE_PARAM& b = *run.block;
     const l4::F4 gainL = l4::Load(b.gainL), gainR = l4::Load(b.gainR);
     const l4::M4 routed1 = l4::Load(b.route1) != 0, routed2 = l4::Load(b.route2) != 0;
-    for (int j = 0; j < count; ++j) {
+    float* scope[4] = {};
+    for (int l = 0; l < 4; ++l)
+        if (run.live >> l & 1) {
+            scope[l] = scope_[b.display[l] & 31] + start;
+            scopeUsed_ |= 1u << (b.display[l] & 31);
+        }
+    // Four samples at a time with the lanes turned into rows; each bus sum adds its lanes
+    // as Sums does, (0 + 1) + (2 + 3).
+    int j = 0;
+    for (; j + 4 <= count; j += 4) {
+        l4::F4 o[4] = {run.signal[j], run.signal[j + 1], run.signal[j + 2], run.signal[j + 3]};
+        l4::Transpose(o[0], o[1], o[2], o[3]);
+        l4::F4 left[4], right[4], route1[4], route2[4];
+        for (int l = 0; l < 4; ++l) {
+            left[l] = l4::Splat(gainL[l]) * o[l], right[l] = l4::Splat(gainR[l]) * o[l];
+            route1[l] = routed1[l] ? o[l] : l4::Splat(0.0f), route2[l] = routed2[l] ? o[l] : l4::Splat(0.0f);
+        }
+        const l4::F4 sums[4] = {(left[0] + left[1]) + (left[2] + left[3]), (right[0] + right[1]) + (right[2] + right[3]),
+                                (route1[0] + route1[1]) + (route1[2] + route1[3]),
+                                (route2[0] + route2[1]) + (route2[2] + route2[3])};
+        const int i = start + j;
+        for (int k = 0; k < 4; ++k)
+            l4::Store(acc[k] + i, l4::Load(acc[k] + i) + sums[k]);
+        for (int l = 0; l < 4; ++l)
+            if (scope[l])
+                l4::Store(scope[l] + j, l4::Load(scope[l] + j) + o[l]);
+    }
+    for (; j < count; ++j) {
         const l4::F4 out = run.signal[j];
         const l4::F4 route1 = l4::Select(routed1, out, l4::Splat(0.0f));
         const l4::F4 route2 = l4::Select(routed2, out, l4::Splat(0.0f));
         const l4::F4 sums = l4::Sums(gainL * out, gainR * out, route1, route2);
         const int i = start + j;
         acc[0][i] += sums[0], acc[1][i] += sums[1], acc[2][i] += sums[2], acc[3][i] += sums[3];
+        for (int l = 0; l < 4; ++l)
+            if (scope[l])
+                scope[l][j] += out[l];
     }
-    for (int l = 0; l < 4; ++l)
-        if (run.live >> l & 1) {
-            float* bus = scope_[b.display[l] & 31] + start;
-            scopeUsed_ |= 1u << (b.display[l] & 31);
-            for (int j = 0; j < count; ++j)
-                bus[j] += run.signal[j][l];
-        }
 }
