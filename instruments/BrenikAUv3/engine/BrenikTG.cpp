@@ -32,8 +32,6 @@ BrenikTG::BrenikTG(BrenikTGHost* host) : host_(host ? host : &nullHost_) {
         block = new VOICE_PARAM;
         std::memset(static_cast<void*>(block), 0, sizeof(VOICE_PARAM));
     }
-    for (auto& table : filterTable_) table = std::make_unique<float[]>(8192);
-    SetupFilterTable();
     for (auto* block : blocks_)
         for (int k = 0; k < 4; ++k) block->out[k] = &out_[k];
     (void)BankReader();
@@ -71,20 +69,25 @@ double BrenikTG::FilterPole(double c) noexcept {
     return std::max(-0.5 * (std::sqrt(b * b - 4.0) - b), 0.17157399654388428);
 }
 
-void BrenikTG::SetupFilterTable() {
-    const double pi = 3.14159265358979323846;
-    for (int i = 0; i < 8192; ++i) {
-        const double c = FilterFrequency(i);
-        const double w = 2.0 * pi * c;
-        const double e = FilterPole(c);
-        filterTable_[0][size_t(i)] = float(e);
-        const double R = 1 - 4 * e * std::cos(w) + 6 * e * e * std::cos(2 * w) - 4 * e * e * e * std::cos(3 * w) + e * e * e * e * std::cos(4 * w);
-        const double I = 4 * e * std::sin(w) - 6 * e * e * std::sin(2 * w) + 4 * e * e * e * std::sin(3 * w) - e * e * e * e * std::sin(4 * w);
-        const double g = std::pow(1 - e, 4);
-        const double phi = std::atan2(-g * (R * std::sin(w) + I * std::cos(w)), g * (R * std::cos(w) - I * std::sin(w)));
-        const double t = std::tan(phi + pi / 2) * std::sin(w);
-        filterTable_[1][size_t(i)] = float((2 - std::sqrt(4 + 4 * (t - std::cos(w)) * (t + std::cos(w)))) / (-2 * (t - std::cos(w))));
-    }
+const BrenikTG::FilterTable& BrenikTG::SharedFilterTable() {
+    static const FilterTable table = [] {
+        FilterTable t{};
+        const double pi = 3.14159265358979323846;
+        for (int i = 0; i < 8192; ++i) {
+            const double c = FilterFrequency(i);
+            const double w = 2.0 * pi * c;
+            const double e = FilterPole(c);
+            t.coefficient[size_t(i)] = float(e);
+            const double R = 1 - 4 * e * std::cos(w) + 6 * e * e * std::cos(2 * w) - 4 * e * e * e * std::cos(3 * w) + e * e * e * e * std::cos(4 * w);
+            const double I = 4 * e * std::sin(w) - 6 * e * e * std::sin(2 * w) + 4 * e * e * e * std::sin(3 * w) - e * e * e * e * std::sin(4 * w);
+            const double g = std::pow(1 - e, 4);
+            const double phi = std::atan2(-g * (R * std::sin(w) + I * std::cos(w)), g * (R * std::cos(w) - I * std::sin(w)));
+            const double tn = std::tan(phi + pi / 2) * std::sin(w);
+            t.resonance[size_t(i)] = float((2 - std::sqrt(4 + 4 * (tn - std::cos(w)) * (tn + std::cos(w)))) / (-2 * (tn - std::cos(w))));
+        }
+        return t;
+    }();
+    return table;
 }
 
 namespace {
@@ -458,6 +461,7 @@ void BrenikTG::ProcessReplacing(float**, float** outputs, int n) noexcept {
     const int requested = requestedVoices_.load(std::memory_order_acquire);
     if (requested != currentVoices_) applyVoiceCount_(requested);
     std::memset(scope_, 0, sizeof scope_);
+    scopeUsed_ = 0;
 
     const double minute = sampleRate_ * 60.0;
     const float ms1 = float(sampleRate_ * 0.001), ms14 = float(sampleRate_ * 0.014), ms42 = float(sampleRate_ * 0.042);
@@ -491,7 +495,10 @@ void BrenikTG::ProcessReplacing(float**, float** outputs, int n) noexcept {
         bufferManager_->CopyAudioDataToDrawBuffer(buses, unsigned(n));
         return;
     }
-    for (int i = 0; i < n; ++i) {
+    // Each sample's control step runs where something is due; the samples up to the next
+    // such step render together.
+    float acc[4][kSubBlock];
+    for (int i = 0; i < n;) {
         DecodeEvents(unsigned(i));
         if (!(tempoSync_ && externalClockOn_)) {
             while (clock_ >= 0.0) UpdateWaveSequence(), clock_ -= minute;
@@ -511,13 +518,16 @@ void BrenikTG::ProcessReplacing(float**, float** outputs, int n) noexcept {
         if (subCounter_[2] >= ms42) UpdateMixEnvelope(), subCounter_[2] -= ms42;
         UpdateVoice();
         VoiceDelayOut();
-        scopeSample_ = i;
-        TG();
-        for (int k = 0; k < 4; ++k)
-            if (outputs && outputs[k]) outputs[k][i] = out_[k];
+        const int run = 1 + quietSamples_(n - i - 1, ticksPerMinute, ms1, ms14, ms42);
+        TG(i, run, acc);
+        i += run;
     }
-    for (auto& bus : scope_)
-        for (float& v : bus) v *= 3.0517578125e-05f;
+    for (int k = 0; k < 4; ++k)
+        if (outputs && outputs[k]) std::memcpy(outputs[k], acc[k], sizeof(float) * size_t(n));
+    // Buses no voice added to hold zeros.
+    for (int k = 0; k < kScopeBuses; ++k)
+        if (scopeUsed_ >> k & 1)
+            for (float& v : scope_[k]) v *= 3.0517578125e-05f;
     float* buses[kScopeBuses];
     for (int k = 0; k < kScopeBuses; ++k) buses[k] = scope_[k];
     bufferManager_->CopyAudioDataToDrawBuffer(buses, unsigned(n));

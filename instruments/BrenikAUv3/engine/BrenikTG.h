@@ -160,7 +160,6 @@ public:
     BrenikTG(const BrenikTG&) = delete;
     BrenikTG& operator=(const BrenikTG&) = delete;
 
-    void SetupFilterTable();
     void Setup() noexcept;
     void SetTempo(double tempo) noexcept;
     void SetDataPtr(progbrenik* data) noexcept { data_ = data; }
@@ -290,8 +289,8 @@ public:
     // Tables (values computed at construction).
     double semitone(int k) const noexcept { return semitoneTable_[size_t(k)]; }
     double fine(int k) const noexcept { return fineTable_[size_t(k)]; }
-    float filterCoefficient(int i) const noexcept { return filterTable_[0][size_t(i)]; }
-    float filterResonance(int i) const noexcept { return filterTable_[1][size_t(i)]; }
+    float filterCoefficient(int i) const noexcept { return filterTable_->coefficient[size_t(i)]; }
+    float filterResonance(int i) const noexcept { return filterTable_->resonance[size_t(i)]; }
     // Filter table rule: the frequency (cycles per sample) of index i in 1/64 semitones and
     // the one-pole coefficient of a frequency, floored at 0.17157399654388428.
     static double FilterFrequency(int i) noexcept;
@@ -411,7 +410,8 @@ private:
     void UpdateVoice() noexcept;
     void UpdateMixEnvelope() noexcept;
     void UpdateFxDModSrcEnvelope(int offset) noexcept;
-    void TG() noexcept;
+    // Renders samples [start, start + count) of the sub-block into acc (the four buses).
+    void TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept;
     void updateEnvelopeLane_(VOICE_PARAM& b, int l) noexcept;
     void updateVoiceLane_(VOICE_PARAM& b, int l) noexcept;
     void updatePitch_(VOICE_PARAM& b, int l) noexcept;
@@ -419,7 +419,24 @@ private:
     bool silent_() const noexcept;
     // No running wave sequence and both layers on the silent loop.
     static bool playsNothing_(const VOICE_PARAM& b, int l) noexcept;
-    void renderBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader) noexcept;
+    // The samples after the control step of one that need no control step of their own
+    // (no event, clock, timer or lane update due), at most `limit`; advances the clocks,
+    // timers and lane counters over them as their own steps would.
+    int quietSamples_(int limit, double ticksPerMinute, float ms1, float ms14, float ms42) noexcept;
+    // One block's voices over a stretch of samples in which no control step runs: the
+    // ramps, the layers' samples and their mix into the filters (prepareBlock_), then the
+    // filters of a few blocks side by side (filterBlocks_) and their outputs (outputBlock_).
+    struct BlockRun;
+    bool prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader, int count, bool synced,
+                       BlockRun& run) noexcept;
+    template <int N> void stepBlocks_(BlockRun* const* runs, int count) noexcept;
+    static void readBlock_(BlockRun& run, int count) noexcept;
+    static void mixLayers_(BlockRun& run, const float (*raw)[kSubBlock][4], int count) noexcept;
+    template <int N> static void filterBlocks_(BlockRun* const* runs, int count) noexcept;
+    void outputBlock_(const BlockRun& run, int start, int count, float (&acc)[4][kSubBlock]) noexcept;
+    // A layer's read that reached its zone's end: a loop wraps (restarting a hard-synced
+    // patch's siblings), a one-shot stops.
+    void endLayer_(VOICE_PARAM& b, int l, int k) noexcept;
 
     BrenikTGHost nullHost_;
     BrenikTGHost* host_ = &nullHost_;
@@ -441,12 +458,17 @@ private:
 
     float out_[4] = {};
     float scope_[kScopeBuses][kSubBlock] = {};
-    int scopeSample_ = 0; // the sample of the sub-block the voices add to scope_
+    uint32_t scopeUsed_ = 0; // the buses of scope_ a voice added to in this sub-block
     std::unique_ptr<BrenikBufferManager> bufferManager_;
 
     std::array<double, 177> semitoneTable_{};
     std::array<double, 128> fineTable_{};
-    std::unique_ptr<float[]> filterTable_[2];
+    // The filter's coefficient and resonance for each of 8192 cutoffs, one table per process.
+    struct FilterTable {
+        std::array<float, 8192> coefficient, resonance;
+    };
+    static const FilterTable& SharedFilterTable();
+    const FilterTable* filterTable_ = &SharedFilterTable();
 
     // MIDI settings and controller state
     bool omni_ = true;

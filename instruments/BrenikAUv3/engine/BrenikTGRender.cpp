@@ -311,169 +311,561 @@ void BrenikTG::UpdateFxDModSrcEnvelope(int offset) noexcept {
 
 // --- rendering ---
 
-void BrenikTG::TG() noexcept {
-    out_[0] = out_[1] = out_[2] = out_[3] = 0.0f;
-    const Clarent::FeldaneSampleBankReader& reader = BankReader();
+int BrenikTG::quietSamples_(int limit, double ticksPerMinute, float ms1, float ms14, float ms42) noexcept {
+    if (limit <= 0 || eventCount_ > 0 || delayed_.count > 0 || starts_.count > 0 || clockFlag_)
+        return 0;
+    // Every lane that counts towards its envelope and voice updates stops the stretch
+    // before the sample its update is due at.
+    const int envPeriod = int(sampleRate_ * 0.014), voicePeriod = int(sampleRate_ * 0.042);
+    int quiet = limit;
+    for (int blk = 0; blk < blockCount_; ++blk) {
+        const VOICE_PARAM& b = *blocks_[size_t(blk)];
+        if (!b.laneMask)
+            continue;
+        for (int l = 0; l < 4; ++l)
+            if ((b.laneMask >> l & 1) && b.sounding[l])
+                quiet =
+                    std::min({quiet, envPeriod - 1 - b.envCounter[l], voicePeriod - 1 - b.voiceCounter[l]});
+    }
+    if (quiet <= 0)
+        return 0;
+    // The clock and the timers step as the per-sample loop steps them, up to the first
+    // sample at which one of them acts.
+    const bool internalClock = !(tempoSync_ && externalClockOn_);
+    double clock = clock_;
+    float c0 = subCounter_[0], c1 = subCounter_[1], c2 = subCounter_[2];
+    int m = 0;
+    for (; m < quiet; ++m) {
+        if (internalClock && clock >= 0.0)
+            break;
+        const float n0 = c0 + 1.0f, n1 = c1 + 1.0f, n2 = c2 + 1.0f;
+        if (n0 >= ms1 || n1 >= ms14 || n2 >= ms42)
+            break;
+        if (internalClock)
+            clock += ticksPerMinute;
+        c0 = n0, c1 = n1, c2 = n2;
+    }
+    if (m == 0)
+        return 0;
+    clock_ = clock;
+    subCounter_[0] = c0, subCounter_[1] = c1, subCounter_[2] = c2;
+    if (!internalClock)
+        samplesSinceClock_ += m;
     for (int blk = 0; blk < blockCount_; ++blk) {
         VOICE_PARAM& b = *blocks_[size_t(blk)];
-        if (b.laneMask)
-            renderBlock_(b, reader);
+        if (!b.laneMask)
+            continue;
+        for (int l = 0; l < 4; ++l)
+            if ((b.laneMask >> l & 1) && b.sounding[l])
+                b.envCounter[l] += m, b.voiceCounter[l] += m;
     }
-    for (float& o : out_) o = std::clamp(o * masterGain_, -1.0f, 1.0f);
+    return m;
 }
 
-// StepRamp's body, kept inline in the per-sample renderer. A ramp at its target in every
-// lane stays there, so it is passed by.
-[[gnu::always_inline]] static inline void stepRamp(float* present, const float* target,
-                                                   const float* step) noexcept {
-    const l4::F4 p = l4::Load(present), t = l4::Load(target);
+// What prepareBlock_ hands to the filters of a block for a stretch, and the filters to its
+// outputs: the filter input (then the output) and the ramped cutoff, resonance and level.
+struct BrenikTG::BlockRun {
+    l4::F4 signal[kSubBlock], cut[kSubBlock], res[kSubBlock], amp[kSubBlock];
+    l4::F4 gain[2][kSubBlock], fade[2][kSubBlock], mix[kSubBlock];
+    // Each layer's blocks and, per sample, its read positions, fractions and reading lanes.
+    struct Reads {
+        std::span<const int32_t> samples[4];
+        alignas(16) int32_t pos[kSubBlock][4];
+        l4::F4 frac[kSubBlock];
+        l4::M4 fetch[kSubBlock];
+    } reads[2];
+    l4::M4 liveMask;
+    bool reading[2] = {};
+    bool ends[kSubBlock] = {}; // some lane reaches its zone's end at that sample
+    VOICE_PARAM* block = nullptr;
+    uint32_t live = 0;
+};
+
+void BrenikTG::TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept {
+    for (auto& bus : acc)
+        std::fill_n(bus + start, count, 0.0f);
+    const Clarent::FeldaneSampleBankReader& reader = BankReader();
+    // A hard-synced patch's wrap restarts its siblings in other blocks from that sample on,
+    // so while one sounds every block steps sample by sample, in block order.
+    bool synced = false;
+    for (int blk = 0; blk < blockCount_ && !synced; ++blk) {
+        const VOICE_PARAM& b = *blocks_[size_t(blk)];
+        for (int l = 0; l < 4; ++l)
+            if ((b.laneMask >> l & 1) && b.sounding[l] && b.hardSync[l] && b.slot[l] == 0)
+                synced = true;
+    }
+    const int step = synced ? 1 : count;
+    // Blocks go through in groups whose filters step side by side; each sample's outputs
+    // reach the buses in block order.
+    constexpr int kGroup = 4;
+    BlockRun runs[kGroup];
+    BlockRun* group[kGroup];
+    for (int i = start; i < start + count; i += step) {
+        int filled = 0;
+        auto flush = [&] {
+            if (!synced) {
+                if (filled == 4)
+                    stepBlocks_<4>(group, step);
+                else if (filled == 3)
+                    stepBlocks_<3>(group, step);
+                else if (filled == 2)
+                    stepBlocks_<2>(group, step);
+                else if (filled == 1)
+                    stepBlocks_<1>(group, step);
+                for (int g = 0; g < filled; ++g)
+                    readBlock_(*group[g], step);
+            }
+            if (filled == 4)
+                filterBlocks_<4>(group, step);
+            else if (filled == 3)
+                filterBlocks_<3>(group, step);
+            else if (filled == 2)
+                filterBlocks_<2>(group, step);
+            else if (filled == 1)
+                filterBlocks_<1>(group, step);
+            for (int g = 0; g < filled; ++g)
+                outputBlock_(*group[g], i, step, acc);
+            filled = 0;
+        };
+        for (int blk = 0; blk < blockCount_; ++blk) {
+            VOICE_PARAM& b = *blocks_[size_t(blk)];
+            if (!b.laneMask || !prepareBlock_(b, reader, step, synced, runs[filled]))
+                continue;
+            group[filled] = &runs[filled];
+            if (++filled == kGroup)
+                flush();
+        }
+        flush();
+    }
+    for (auto& bus : acc)
+        for (int i = start; i < start + count; ++i)
+            bus[i] = std::clamp(bus[i] * masterGain_, -1.0f, 1.0f);
+}
+
+namespace {
+
+// A ramp's values over a stretch, one step a sample: value + step, held at the target. A
+// ramp at its target in every lane stays there.
+void rampRun(float* present, const float* target, const float* step, l4::F4* values, int count) noexcept {
+    l4::F4 p = l4::Load(present);
+    const l4::F4 t = l4::Load(target);
+    if (l4::All(p == t)) {
+        for (int i = 0; i < count; ++i)
+            values[i] = p;
+        return;
+    }
+    const l4::F4 s = l4::Load(step);
+    const l4::M4 rising = s > 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const l4::F4 next = p + s;
+        const l4::F4 limited = l4::Select(rising, l4::Min(next, t), l4::Max(next, t));
+        p = l4::Select(p == t, p, limited);
+        values[i] = p;
+    }
+    l4::Store(present, p);
+}
+
+// The same steps without keeping the values.
+void stepRamp(float* present, const float* target, const float* step, int count) noexcept {
+    l4::F4 p = l4::Load(present);
+    const l4::F4 t = l4::Load(target);
     if (l4::All(p == t))
         return;
     const l4::F4 s = l4::Load(step);
-    const l4::F4 next = p + s;
-    const l4::F4 limited = l4::Select(s > 0.0f, l4::Min(next, t), l4::Max(next, t));
-    l4::Store(present, l4::Select(p == t, p, limited));
-}
-
-void BrenikTG::StepRamp(float* present, const float* target, const float* step) noexcept {
-    stepRamp(present, target, step);
+    const l4::M4 rising = s > 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const l4::F4 next = p + s;
+        p = l4::Select(p == t, p, l4::Select(rising, l4::Min(next, t), l4::Max(next, t)));
+    }
+    l4::Store(present, p);
 }
 
 // std::trunc lane by lane: values of 2^23 and above are whole already; below, the
 // truncating conversion keeps the sign of x (so -0.5 gives -0).
-[[gnu::always_inline]] static inline l4::F4 truncLanes(l4::F4 x) noexcept {
+l4::F4 truncLanes(l4::F4 x) noexcept {
     const l4::F4 whole = l4::ToFloat(__builtin_convertvector(x, l4::I4));
     const l4::I4 sign = reinterpret_cast<l4::I4>(x) & l4::Splat(int32_t(0x80000000u));
     const l4::F4 signedWhole = reinterpret_cast<l4::F4>(reinterpret_cast<l4::I4>(whole) | sign);
     return l4::Select(l4::Abs(x) < 8388608.0f, signedWhole, x);
 }
 
-void BrenikTG::renderBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader) noexcept {
+// Samples index and index + 1 of four lanes' blocks, as two vectors: one eight-byte read a
+// lane.
+[[gnu::always_inline]] inline void readPairs(const int32_t* const* base, const int32_t* index, l4::I4& first,
+                                             l4::I4& second) noexcept {
+#if defined(__SSE2__)
+    const __m128i q0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base[0] + index[0]));
+    const __m128i q1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base[1] + index[1]));
+    const __m128i q2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base[2] + index[2]));
+    const __m128i q3 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base[3] + index[3]));
+    const __m128 low = _mm_castsi128_ps(_mm_unpacklo_epi64(q0, q1)), high = _mm_castsi128_ps(_mm_unpacklo_epi64(q2, q3));
+    first = reinterpret_cast<l4::I4>(_mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))));
+    second = reinterpret_cast<l4::I4>(_mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))));
+#else
+    first = l4::I4{base[0][index[0]], base[1][index[1]], base[2][index[2]], base[3][index[3]]};
+    second = l4::I4{base[0][index[0] + 1], base[1][index[1] + 1], base[2][index[2] + 1], base[3][index[3] + 1]};
+#endif
+}
+
+} // namespace
+
+void BrenikTG::StepRamp(float* present, const float* target, const float* step) noexcept {
+    stepRamp(present, target, step, 1);
+}
+
+void BrenikTG::endLayer_(VOICE_PARAM& b, int l, int k) noexcept {
+    Layer& ly = b.layer[k];
+    const int length = ly.end[l] - ly.loopStart[l];
+    if (ly.loops[l] && length > 0) {
+        ly.pos[l] = ly.loopStart[l] + (ly.pos[l] - ly.end[l]) % length;
+        if (b.hardSync[l] && b.slot[l] == 0)
+            for (int s = 1; s < 4; ++s) {
+                const int sib = b.sibling[s][l];
+                if (sib < 0 || sib >= currentVoices_)
+                    continue;
+                Layer& other = blockOf(sib).layer[k];
+                if (other.loops[sib & 3] && other.on[sib & 3])
+                    other.pos[sib & 3] = other.loopStart[sib & 3], other.frac[sib & 3] = 0.0f;
+            }
+    } else {
+        ly.on[l] = 0, ly.block[l] = -1;
+        ly.pos[l] = ly.loopStart[l] = ly.end[l] = int32_t(kSilentLoop);
+    }
+}
+
+bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader, int count,
+                             bool synced, BlockRun& run) noexcept {
     const l4::M4 liveMask = l4::LaneMask(b.laneMask) & (l4::Load(b.sounding) != 0);
     const uint32_t live = l4::Bits(liveMask);
     if (!live)
-        return;
-    // The ramps first: a layer whose gain or cross-fade is 0 after its step adds nothing
-    // (a signed zero at most, which no later step turns into a value), so its samples are
-    // not read.
-    stepRamp(b.cutP, b.cutT, b.cutS);
-    stepRamp(b.resP, b.resT, b.resS);
-    stepRamp(b.ampP, b.ampT, b.ampS);
-    stepRamp(b.gainP[0], b.gainT[0], b.gainS[0]);
-    stepRamp(b.gainP[1], b.gainT[1], b.gainS[1]);
-    stepRamp(b.envP, b.envT, b.envS);
-    stepRamp(b.fadeP[0], b.fadeT[0], b.fadeS[0]);
-    stepRamp(b.fadeP[1], b.fadeT[1], b.fadeS[1]);
-    stepRamp(b.mixP, b.mixT, b.mixS);
-    float sa[4] = {}, sb[4] = {};
+        return false;
+    run.block = &b, run.live = live, run.liveMask = liveMask;
+    rampRun(b.cutP, b.cutT, b.cutS, run.cut, count);
+    rampRun(b.resP, b.resT, b.resS, run.res, count);
+    rampRun(b.ampP, b.ampT, b.ampS, run.amp, count);
+    rampRun(b.gainP[0], b.gainT[0], b.gainS[0], run.gain[0], count);
+    rampRun(b.gainP[1], b.gainT[1], b.gainS[1], run.gain[1], count);
+    stepRamp(b.envP, b.envT, b.envS, count); // read by the envelope update only
+    rampRun(b.fadeP[0], b.fadeT[0], b.fadeS[0], run.fade[0], count);
+    rampRun(b.fadeP[1], b.fadeT[1], b.fadeS[1], run.fade[1], count);
+    rampRun(b.mixP, b.mixT, b.mixS, run.mix, count);
+    std::fill_n(run.ends, count, false);
 
-    // Both layers step four lanes at once while no lane reaches its zone's end; a lane that
-    // does (a loop's wrap, which may restart its siblings, or a one-shot's end) takes the
-    // lane-by-lane form below for the whole group.
-    l4::M4 fetch[2];
-    l4::F4 nextFrac[2];
-    l4::I4 nextPos[2];
-    bool ends = false;
-    for (int k = 0; k < 2; ++k) {
-        const Layer& ly = b.layer[k];
-        fetch[k] = liveMask & (l4::Load(ly.on) != 0);
-        const l4::F4 frac = l4::Load(ly.frac) + l4::Load(ly.inc);
-        const l4::I4 step = __builtin_convertvector(frac, l4::I4);
-        nextFrac[k] = frac - l4::ToFloat(step);
-        nextPos[k] = l4::Load(ly.pos) + step;
-        ends = ends || l4::Any(fetch[k] & (nextPos[k] >= l4::Load(ly.end)));
-    }
-    if (!ends) {
+    // Each sounding lane's layers read their samples (0 where a lane does not read). A
+    // sample at which some lane reaches its zone's end reads every lane whatever its gain;
+    // at the others a layer whose gain or cross-fade is 0 adds nothing (a signed zero at
+    // most, which no later step turns into a value), so it counts as 0.
+    if (!synced) {
+        // The read positions step in stepBlocks_, the reads in readBlock_. The blocks are
+        // taken now, as a one-shot's end lets go of its block.
         for (int k = 0; k < 2; ++k) {
-            Layer& ly = b.layer[k];
-            if (!l4::Any(fetch[k]))
-                continue;
-            const uint32_t lanes =
-                l4::Bits(fetch[k] & (l4::Load(b.gainP[k]) != 0.0f) & (l4::Load(b.fadeP[k]) != 0.0f));
-            // Samples outside the block (or of a block not loaded) count as 0. The pairs stay
-            // in registers: four scalar stores read back as one vector would stall.
-            int32_t first[4], second[4];
-            for (int l = 0; l < 4; ++l) {
-                first[l] = second[l] = 0;
-                if (!(lanes >> l & 1) || ly.pos[l] < 0)
-                    continue;
-                const std::span<const int32_t> samples = reader.PinnedBlock(ly.block[l]);
-                const size_t i = size_t(ly.pos[l]);
-                if (i < samples.size())
-                    first[l] = samples[i];
-                if (i + 1 < samples.size())
-                    second[l] = samples[i + 1];
-            }
-            const l4::F4 a = l4::ToFloat(l4::I4{first[0], first[1], first[2], first[3]});
-            const l4::F4 c = l4::ToFloat(l4::I4{second[0], second[1], second[2], second[3]});
-            const l4::F4 value = truncLanes(a + (c - a) * l4::Load(ly.frac)) / 65536.0f;
-            l4::Store(k ? sb : sa, l4::Select(fetch[k], value, l4::Splat(0.0f)));
-            l4::Store(ly.frac, l4::Select(fetch[k], nextFrac[k], l4::Load(ly.frac)));
-            l4::Store(ly.pos, l4::Select(fetch[k], nextPos[k], l4::Load(ly.pos)));
+            const Layer& ly = b.layer[k];
+            for (int l = 0; l < 4; ++l)
+                run.reads[k].samples[l] = reader.PinnedBlock(ly.block[l]);
+            run.reading[k] = l4::Any(liveMask & (l4::Load(ly.on) != 0));
         }
-    } else {
+        return true;
+    }
+    // Lane by lane in lane order, as a wrap restarts the siblings that follow it.
+    alignas(16) float raw[2][kSubBlock][4];
+    bool* ends = run.ends;
+    for (int k = 0; k < 2; ++k) {
+        Layer& ly = b.layer[k];
         for (int l = 0; l < 4; ++l) {
-            if (!(live >> l & 1))
-                continue;
-            for (int k = 0; k < 2; ++k) {
-                Layer& ly = b.layer[k];
-                if (!ly.on[l])
-                    continue;
-                const float value = Clarent::FeldaneSampleBankReader::InterpolateSample(
-                                        reader.PinnedBlock(ly.block[l]), ly.pos[l], ly.frac[l]) /
-                                    65536.0f;
-                (k ? sb : sa)[l] = value;
-                float frac = ly.frac[l] + ly.inc[l];
-                const int step = int(frac);
-                ly.frac[l] = frac - float(step);
-                ly.pos[l] += step;
-                if (ly.pos[l] >= ly.end[l]) {
-                    const int length = ly.end[l] - ly.loopStart[l];
-                    if (ly.loops[l] && length > 0) {
-                        ly.pos[l] = ly.loopStart[l] + (ly.pos[l] - ly.end[l]) % length;
-                        if (b.hardSync[l] && b.slot[l] == 0)
-                            for (int s = 1; s < 4; ++s) {
-                                const int sib = b.sibling[s][l];
-                                if (sib < 0 || sib >= currentVoices_)
-                                    continue;
-                                Layer& other = blockOf(sib).layer[k];
-                                if (other.loops[sib & 3] && other.on[sib & 3])
-                                    other.pos[sib & 3] = other.loopStart[sib & 3], other.frac[sib & 3] = 0.0f;
-                            }
-                    } else {
-                        ly.on[l] = 0, ly.block[l] = -1;
-                        ly.pos[l] = ly.loopStart[l] = ly.end[l] = int32_t(kSilentLoop);
+            int j = 0;
+            if ((live >> l & 1) && ly.on[l]) {
+                std::span<const int32_t> samples = reader.PinnedBlock(ly.block[l]);
+                int pos = ly.pos[l];
+                float frac = ly.frac[l];
+                const float inc = ly.inc[l];
+                for (; j < count; ++j) {
+                    raw[k][j][l] =
+                        Clarent::FeldaneSampleBankReader::InterpolateSample(samples, pos, frac) / 65536.0f;
+                    const float next = frac + inc;
+                    const int stepped = int(next);
+                    frac = next - float(stepped);
+                    pos += stepped;
+                    if (pos < ly.end[l])
+                        continue;
+                    ends[j] = true;
+                    ly.pos[l] = pos, ly.frac[l] = frac;
+                    endLayer_(b, l, k);
+                    pos = ly.pos[l], frac = ly.frac[l];
+                    if (!ly.on[l]) {
+                        ++j;
+                        break;
                     }
+                    samples = reader.PinnedBlock(ly.block[l]);
                 }
+                ly.pos[l] = pos, ly.frac[l] = frac;
             }
+            for (; j < count; ++j)
+                raw[k][j][l] = 0.0f;
         }
     }
+    mixLayers_(run, raw, count);
+    return true;
+}
 
-    const l4::M4 on = l4::LaneMask(live);
-    const l4::F4 a = l4::Load(sa) * l4::Load(b.gainP[0]) * l4::Load(b.fadeP[0]);
-    const l4::F4 c = l4::Load(sb) * l4::Load(b.gainP[1]) * l4::Load(b.fadeP[1]);
-    const l4::F4 s = c + l4::Load(b.mixP) * (a - c);
+void BrenikTG::mixLayers_(BlockRun& run, const float (*raw)[kSubBlock][4], int count) noexcept {
+    for (int j = 0; j < count; ++j) {
+        l4::F4 value[2];
+        for (int k = 0; k < 2; ++k) {
+            const l4::F4 r = l4::Load(raw[k][j]);
+            value[k] = run.ends[j] ? r
+                                   : l4::Select((run.gain[k][j] != 0.0f) & (run.fade[k][j] != 0.0f), r,
+                                                l4::Splat(0.0f));
+        }
+        const l4::F4 a = value[0] * run.gain[0][j] * run.fade[0][j];
+        const l4::F4 c = value[1] * run.gain[1][j] * run.fade[1][j];
+        run.signal[j] = c + run.mix[j] * (a - c);
+    }
+}
 
-    // Four one-pole stages with resonance feedback from the last, then the emphasis.
-    const l4::F4 k = l4::Load(b.cutP);
-    l4::F4 y0 = l4::Load(b.fy[0]), y1 = l4::Load(b.fy[1]), y2 = l4::Load(b.fy[2]), y3 = l4::Load(b.fy[3]);
-    const l4::F4 in = l4::Clamp(s - l4::Load(b.resP) * y3, -32767.0f, 32767.0f);
-    y0 = y0 + k * (in - y0);
-    y1 = y1 + k * (y0 - y1);
-    y2 = y2 + k * (y1 - y2);
-    const l4::F4 last = y3;
-    y3 = y3 + k * (y2 - y3);
-    l4::Store(b.fy[0], y0), l4::Store(b.fy[1], y1), l4::Store(b.fy[2], y2), l4::Store(b.fy[3], y3);
-    const l4::F4 diff = y3 - last;
-    const l4::F4 emphasis = y3 + l4::Load(b.exciter) * (diff - l4::Load(b.emphPrev));
-    l4::Store(b.emphPrev, diff);
-    const l4::F4 out = l4::Select(on, emphasis * l4::Load(b.ampP), l4::Splat(0.0f));
+// The read positions of a few blocks' layers, four lanes at once and side by side; a lane
+// that reaches its zone's end wraps or stops there.
+template <int N> void BrenikTG::stepBlocks_(BlockRun* const* runs, int count) noexcept {
+    l4::I4 pos[N][2], end[N][2];
+    l4::F4 frac[N][2], inc[N][2];
+    l4::M4 fetch[N][2];
+    for (int n = 0; n < N; ++n)
+        for (int k = 0; k < 2; ++k) {
+            const Layer& ly = runs[n]->block->layer[k];
+            fetch[n][k] = runs[n]->liveMask & (l4::Load(ly.on) != 0);
+            pos[n][k] = l4::Load(ly.pos), end[n][k] = l4::Load(ly.end);
+            frac[n][k] = l4::Load(ly.frac), inc[n][k] = l4::Load(ly.inc);
+        }
+    for (int j = 0; j < count; ++j)
+        for (int n = 0; n < N; ++n)
+            for (int k = 0; k < 2; ++k) {
+                BlockRun& run = *runs[n];
+                if (!run.reading[k])
+                    continue;
+                BlockRun::Reads& r = run.reads[k];
+                // A lane that does not read keeps index 0 (of a block of zeros, in readBlock_).
+                l4::Store(r.pos[j], l4::Select(fetch[n][k], pos[n][k], l4::Splat(int32_t(0))));
+                r.frac[j] = frac[n][k], r.fetch[j] = fetch[n][k];
+                const l4::F4 next = frac[n][k] + inc[n][k];
+                const l4::I4 stepped = __builtin_convertvector(next, l4::I4);
+                frac[n][k] = l4::Select(fetch[n][k], next - l4::ToFloat(stepped), frac[n][k]);
+                pos[n][k] = l4::Select(fetch[n][k], pos[n][k] + stepped, pos[n][k]);
+                const uint32_t hit = l4::Bits(fetch[n][k] & (pos[n][k] >= end[n][k]));
+                if (!hit)
+                    continue;
+                run.ends[j] = true;
+                VOICE_PARAM& b = *run.block;
+                Layer& ly = b.layer[k];
+                l4::Store(ly.pos, pos[n][k]), l4::Store(ly.frac, frac[n][k]);
+                for (int l = 0; l < 4; ++l)
+                    if (hit >> l & 1)
+                        endLayer_(b, l, k);
+                pos[n][k] = l4::Load(ly.pos), end[n][k] = l4::Load(ly.end), frac[n][k] = l4::Load(ly.frac);
+                fetch[n][k] = run.liveMask & (l4::Load(ly.on) != 0);
+            }
+    for (int n = 0; n < N; ++n)
+        for (int k = 0; k < 2; ++k)
+            if (runs[n]->reading[k]) {
+                Layer& ly = runs[n]->block->layer[k];
+                l4::Store(ly.pos, pos[n][k]), l4::Store(ly.frac, frac[n][k]);
+            }
+}
 
-    const l4::F4 route1 = l4::Select(l4::Load(b.route1) != 0, out, l4::Splat(0.0f));
-    const l4::F4 route2 = l4::Select(l4::Load(b.route2) != 0, out, l4::Splat(0.0f));
-    const l4::F4 sums = l4::Sums(l4::Load(b.gainL) * out, l4::Load(b.gainR) * out, route1, route2);
-    *b.out[0] += sums[0], *b.out[1] += sums[1], *b.out[2] += sums[2], *b.out[3] += sums[3];
+// The samples at the stepped positions, 0 outside the block (or where none is loaded),
+// their interpolation and the cross-fade into the filter's input.
+void BrenikTG::readBlock_(BlockRun& run, int count) noexcept {
+    const bool* ends = run.ends;
+    const auto& gain = run.gain;
+    const auto& fade = run.fade;
+    const auto& mix = run.mix;
+    const auto& reads = run.reads;
+    const bool* reading = run.reading;
+    alignas(16) float raw[2][kSubBlock][4];
+    // Without an end in the stretch, a lane whose gain or cross-fade stays 0 adds
+    // nothing, so its samples are not read.
+    bool anyEnd = false;
+    for (int j = 0; j < count; ++j)
+        anyEnd = anyEnd || ends[j];
+    uint32_t heard[2] = {0xF, 0xF};
+    if (!anyEnd)
+        for (int k = 0; k < 2; ++k) {
+            heard[k] = 0;
+            for (int j = 0; j < count; ++j)
+                heard[k] |= l4::Bits((gain[k][j] != 0.0f) & (fade[k][j] != 0.0f));
+        }
+    // Then the samples at those positions, 0 outside the block (or where none is
+    // loaded), and their interpolation. Where every read of a layer lies inside its
+    // block (or its lane reads nothing in this stretch), the reads need no checks, and
+    // the samples go straight into the mix.
+    static constexpr int32_t kNothing[2] = {0, 0};
+    struct Plan {
+        const int32_t* base[4] = {kNothing, kNothing, kNothing, kNothing};
+        int32_t reach[4] = {};
+        uint32_t fetched = 0;
+        bool checked = false;
+        bool masked = false; // a lane that reads but is not heard keeps its position
+    } plan[2];
+    for (int k = 0; k < 2; ++k) {
+        if (!reading[k])
+            continue;
+        const BlockRun::Reads& r = reads[k];
+        Plan& p = plan[k];
+        p.fetched = l4::Bits(r.fetch[0]) & heard[k];
+        p.masked = (l4::Bits(r.fetch[0]) & ~heard[k]) != 0;
+        for (int l = 0; l < 4; ++l) {
+            if (!(p.fetched >> l & 1))
+                continue;
+            // Positions only move one way between the ends of a zone.
+            int32_t lowest = std::min(r.pos[0][l], r.pos[count - 1][l]);
+            int32_t highest = std::max(r.pos[0][l], r.pos[count - 1][l]);
+            if (anyEnd)
+                for (int j = 1; j < count; ++j)
+                    lowest = std::min(lowest, r.pos[j][l]), highest = std::max(highest, r.pos[j][l]);
+            const bool inside = lowest >= 0 && size_t(highest) + 1 < r.samples[l].size() &&
+                                l4::Bits(r.fetch[count - 1]) >> l & 1;
+            p.checked = p.checked || !inside;
+            p.base[l] = r.samples[l].data(), p.reach[l] = -1;
+        }
+    }
+    auto read = [&](int k, int j) {
+        const Plan& p = plan[k];
+        const BlockRun::Reads& r = reads[k];
+        l4::I4 first, second;
+        if (p.masked) {
+            const int32_t index[4] = {r.pos[j][0] & p.reach[0], r.pos[j][1] & p.reach[1],
+                                      r.pos[j][2] & p.reach[2], r.pos[j][3] & p.reach[3]};
+            readPairs(p.base, index, first, second);
+        } else {
+            readPairs(p.base, r.pos[j], first, second);
+        }
+        const l4::F4 a = l4::ToFloat(first), c = l4::ToFloat(second);
+        const l4::F4 value = truncLanes(a + (c - a) * r.frac[j]) / 65536.0f;
+        return l4::Select(r.fetch[j], value, l4::Splat(0.0f));
+    };
+    if (!plan[0].checked && !plan[1].checked) {
+        for (int j = 0; j < count; ++j) {
+            l4::F4 value[2];
+            for (int k = 0; k < 2; ++k) {
+                const l4::F4 r = reading[k] ? read(k, j) : l4::Splat(0.0f);
+                value[k] =
+                    ends[j] ? r : l4::Select((gain[k][j] != 0.0f) & (fade[k][j] != 0.0f), r, l4::Splat(0.0f));
+            }
+            const l4::F4 a = value[0] * gain[0][j] * fade[0][j];
+            const l4::F4 c = value[1] * gain[1][j] * fade[1][j];
+            run.signal[j] = c + mix[j] * (a - c);
+        }
+        return;
+    }
+    for (int k = 0; k < 2; ++k) {
+        if (!reading[k]) {
+            for (int j = 0; j < count; ++j)
+                l4::Store(raw[k][j], l4::Splat(0.0f));
+            continue;
+        }
+        const BlockRun::Reads& r = reads[k];
+        const Plan& p = plan[k];
+        if (!p.checked) {
+            for (int j = 0; j < count; ++j)
+                l4::Store(raw[k][j], read(k, j));
+            continue;
+        }
+        alignas(16) int32_t first[kSubBlock][4], second[kSubBlock][4];
+        for (int l = 0; l < 4; ++l) {
+            if (!(p.fetched >> l & 1)) {
+                for (int j = 0; j < count; ++j)
+                    first[j][l] = second[j][l] = 0;
+                continue;
+            }
+            const int32_t* data = r.samples[l].data();
+            const size_t size = r.samples[l].size();
+            for (int j = 0; j < count; ++j) {
+                const int32_t at = r.pos[j][l];
+                const size_t i = size_t(at);
+                first[j][l] = at >= 0 && i < size ? data[i] : 0;
+                second[j][l] = at >= 0 && i + 1 < size ? data[i + 1] : 0;
+            }
+        }
+        for (int j = 0; j < count; ++j) {
+            const l4::F4 a = l4::ToFloat(l4::Load(first[j])), c = l4::ToFloat(l4::Load(second[j]));
+            const l4::F4 value = truncLanes(a + (c - a) * r.frac[j]) / 65536.0f;
+            l4::Store(raw[k][j], l4::Select(r.fetch[j], value, l4::Splat(0.0f)));
+        }
+    }
+    mixLayers_(run, raw, count);
+}
+
+// Four one-pole stages with resonance feedback from the last, then the emphasis; the
+// output, at the voices' levels, replaces the signal.
+template <int N> void BrenikTG::filterBlocks_(BlockRun* const* runs, int count) noexcept {
+    l4::F4 y0[N], y1[N], y2[N], y3[N], emphPrev[N], exciter[N];
+    l4::M4 on[N];
+    for (int n = 0; n < N; ++n) {
+        const VOICE_PARAM& b = *runs[n]->block;
+        y0[n] = l4::Load(b.fy[0]), y1[n] = l4::Load(b.fy[1]), y2[n] = l4::Load(b.fy[2]), y3[n] = l4::Load(b.fy[3]);
+        emphPrev[n] = l4::Load(b.emphPrev), exciter[n] = l4::Load(b.exciter);
+        on[n] = l4::LaneMask(runs[n]->live);
+    }
+    for (int j = 0; j < count; ++j)
+        for (int n = 0; n < N; ++n) {
+            BlockRun& r = *runs[n];
+            const l4::F4 k = r.cut[j];
+            const l4::F4 in = l4::Clamp(r.signal[j] - r.res[j] * y3[n], -32767.0f, 32767.0f);
+            y0[n] = y0[n] + k * (in - y0[n]);
+            y1[n] = y1[n] + k * (y0[n] - y1[n]);
+            y2[n] = y2[n] + k * (y1[n] - y2[n]);
+            const l4::F4 last = y3[n];
+            y3[n] = y3[n] + k * (y2[n] - y3[n]);
+            const l4::F4 diff = y3[n] - last;
+            const l4::F4 emphasis = y3[n] + exciter[n] * (diff - emphPrev[n]);
+            emphPrev[n] = diff;
+            r.signal[j] = l4::Select(on[n], emphasis * r.amp[j], l4::Splat(0.0f));
+        }
+    for (int n = 0; n < N; ++n) {
+        VOICE_PARAM& b = *runs[n]->block;
+        l4::Store(b.fy[0], y0[n]), l4::Store(b.fy[1], y1[n]), l4::Store(b.fy[2], y2[n]), l4::Store(b.fy[3], y3[n]);
+        l4::Store(b.emphPrev, emphPrev[n]);
+    }
+}
+
+void BrenikTG::outputBlock_(const BlockRun& run, int start, int count, float (&acc)[4][kSubBlock]) noexcept {
+    const VOICE_PARAM& b = *run.block;
+    const l4::F4 gainL = l4::Load(b.gainL), gainR = l4::Load(b.gainR);
+    const l4::M4 routed1 = l4::Load(b.route1) != 0, routed2 = l4::Load(b.route2) != 0;
+    float* scope[4] = {};
     for (int l = 0; l < 4; ++l)
-        if (live >> l & 1)
-            scope_[b.display[l] & 31][scopeSample_] += out[l];
+        if (run.live >> l & 1) {
+            scope[l] = scope_[b.display[l] & 31] + start;
+            scopeUsed_ |= 1u << (b.display[l] & 31);
+        }
+    // Four samples at a time with the lanes turned into rows; each bus sum adds its lanes
+    // as Sums does, (0 + 1) + (2 + 3).
+    int j = 0;
+    for (; j + 4 <= count; j += 4) {
+        l4::F4 o[4] = {run.signal[j], run.signal[j + 1], run.signal[j + 2], run.signal[j + 3]};
+        l4::Transpose(o[0], o[1], o[2], o[3]);
+        l4::F4 left[4], right[4], route1[4], route2[4];
+        for (int l = 0; l < 4; ++l) {
+            left[l] = l4::Splat(gainL[l]) * o[l], right[l] = l4::Splat(gainR[l]) * o[l];
+            route1[l] = routed1[l] ? o[l] : l4::Splat(0.0f), route2[l] = routed2[l] ? o[l] : l4::Splat(0.0f);
+        }
+        const l4::F4 sums[4] = {(left[0] + left[1]) + (left[2] + left[3]), (right[0] + right[1]) + (right[2] + right[3]),
+                                (route1[0] + route1[1]) + (route1[2] + route1[3]),
+                                (route2[0] + route2[1]) + (route2[2] + route2[3])};
+        const int i = start + j;
+        for (int k = 0; k < 4; ++k)
+            l4::Store(acc[k] + i, l4::Load(acc[k] + i) + sums[k]);
+        for (int l = 0; l < 4; ++l)
+            if (scope[l])
+                l4::Store(scope[l] + j, l4::Load(scope[l] + j) + o[l]);
+    }
+    for (; j < count; ++j) {
+        const l4::F4 out = run.signal[j];
+        const l4::F4 route1 = l4::Select(routed1, out, l4::Splat(0.0f));
+        const l4::F4 route2 = l4::Select(routed2, out, l4::Splat(0.0f));
+        const l4::F4 sums = l4::Sums(gainL * out, gainR * out, route1, route2);
+        const int i = start + j;
+        acc[0][i] += sums[0], acc[1][i] += sums[1], acc[2][i] += sums[2], acc[3][i] += sums[3];
+        for (int l = 0; l < 4; ++l)
+            if (scope[l])
+                scope[l][j] += out[l];
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "BrenikTGFixtures.h"
@@ -556,4 +557,74 @@ TEST(BrenikTGRender, SoundEditOffsetsMoveCutoffResonanceLfoAndEnvelopeRates) {
     BrenikTG tg(nullptr);
     tg.SetSoundEditOffset(TG::kEditCutoff, 500);
     EXPECT_EQ(tg.SoundEditOffset(TG::kEditCutoff), 127);
+}
+
+// Samples between control steps render together; calls of one sample, where every sample
+// takes its own step, give the same four buses bit for bit: one-shots that end and loops
+// that wrap inside a stretch, cross-fades, the resonant filter, hard sync and releases,
+// and so do the editor's scope buffers.
+TEST(BrenikTGRender, OutputIsTheSameInCallsOfOneSample) {
+    struct Case {
+        const char* name;
+        int structure;
+        std::vector<Step> steps;
+        bool hardSync, resonant;
+    };
+    const Case cases[] = {
+        {"one-shot then loop", 2, {{kOneShotWave, 24, 0}, {33, 500, 0}}, false, false},
+        {"cross-fade", 1, {{32, 10, 20}, {33, 10, 20}, {34, 500, 0}}, false, true},
+        {"hard sync", 2, {{33, 500, 0}}, true, true},
+    };
+    constexpr size_t kLength = 32 * 940, kRelease = 32 * 620;
+    auto render = [](const Case& c, int frames) {
+        Playing p(c.structure, c.steps);
+        p.tg->SetVoiceNumImmediately(64);
+        p.perf->Patch[0].HardSync = c.hardSync ? 1 : 0;
+        for (INDIV_BRENIK& osc : p.perf->Patch[0].Osc) {
+            osc.FilterExciter = c.resonant ? 0x80 | 60 : 0;
+            osc.FilterCutoff = 60;
+        }
+        p.perf->Patch[0].Osc[1].WaveSemi = 7; // the slot-1 oscillator a fifth up
+        float bus[4][32];
+        float* outs[4] = {bus[0], bus[1], bus[2], bus[3]};
+        std::vector<float> out;
+        for (size_t done = 0; done < kLength; done += size_t(frames)) {
+            if (done == 0)
+                for (int k = 0; k < 6; ++k) p.note(48 + 5 * k, 60 + 10 * k);
+            if (done == kRelease)
+                for (int k = 0; k < 6; k += 2) p.off(48 + 5 * k);
+            p.tg->ProcessReplacing(nullptr, outs, frames);
+            p.tg->ApplyHostRequests();
+            for (auto& channel : bus) out.insert(out.end(), channel, channel + frames);
+        }
+        // The editor's scope buffers follow.
+        const BrenikBufferManager& scope = p.tg->BufferManager();
+        for (int c = 0; c < BrenikBufferManager::kChannels; ++c)
+            for (int g = 0; g < BrenikBufferManager::kGenerations; ++g) {
+                const float* drawn = scope.GetDrawBuffer(c, g);
+                out.insert(out.end(), drawn, drawn + BrenikBufferManager::kLength);
+            }
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<float> whole = render(c, 32), single = render(c, 1);
+        ASSERT_EQ(whole.size(), single.size());
+        // Interleaved per call, so compare per sample and bus.
+        auto at = [](const std::vector<float>& v, int frames, size_t sample, int bus) {
+            return v[sample / size_t(frames) * 4 * size_t(frames) + size_t(bus) * size_t(frames) + sample % size_t(frames)];
+        };
+        size_t differ = 0;
+        for (size_t i = 0; i < kLength; ++i)
+            for (int k = 0; k < 4; ++k) {
+                const float a = at(whole, 32, i, k), b = at(single, 1, i, k);
+                differ += std::memcmp(&a, &b, sizeof a) != 0;
+            }
+        EXPECT_EQ(differ, 0u);
+        const size_t scope = 4 * kLength;
+        EXPECT_EQ(std::memcmp(whole.data() + scope, single.data() + scope, (whole.size() - scope) * sizeof(float)), 0);
+        float peak = 0;
+        for (float v : whole) peak = std::max(peak, std::fabs(v));
+        EXPECT_GT(peak, 0.001f);
+    }
 }
