@@ -535,7 +535,8 @@ void CSR4TG::UpdateVoice(int voice, int start) {
         UpdateOneVoice(voice, start);
     } else {
         for (int v = 0; v < m_iActiveVoices; ++v) {
-            VOICE_PARAM& b = V(v);
+            // Counters only: the block renders on until a lane's tick touches it.
+            VOICE_PARAM& b = *m_pVoice[v >> 2];
             const int l = v & 3;
             if (l == 0 && b.mask == 0 && m_iActiveVoices - v >= 4) {
                 v += 3;
@@ -708,38 +709,6 @@ static void renderOscillatorsPlain(CSR4TG::VOICE_PARAM& b) {
     lane4::Store(b.mix, lane4::Select(active, mix, lane4::Load(b.mix)));
 }
 
-void CSR4TG::RenderOscillators() {
-    const CSR4Tables& t = *m_pTables;
-    using Lane = void (*)(VOICE_PARAM&, int, const CSR4Tables&);
-    // The seven oscillator routines: plain, and cross modulation, sync or both, double or single.
-    static constexpr Lane kRoutines[7] = {
-        &renderOscillatorLane<false, false, false>, &renderOscillatorLane<false, true, false>,
-        &renderOscillatorLane<true, true, false>,   &renderOscillatorLane<true, false, false>,
-        &renderOscillatorLane<false, true, true>,   &renderOscillatorLane<true, true, true>,
-        &renderOscillatorLane<true, false, true>,
-    };
-    int routine = 0;
-    if (PI(kVcoModulation) != 0) {
-        const int type = std::clamp(PI(kVcoModType), 0, 2);
-        routine = (PI(kVcoModMode) == 1 ? 4 : 1) + type;
-    }
-    const Lane lane = kRoutines[routine];
-    if (routine == 0) {
-        for (int bi = 0; bi < m_iBlockCount; ++bi)
-            if (m_pVoice[bi]->mask)
-                renderOscillatorsPlain(*m_pVoice[bi]);
-        return;
-    }
-    for (int bi = 0; bi < m_iBlockCount; ++bi) {
-        VOICE_PARAM& b = *m_pVoice[bi];
-        if (!b.mask)
-            continue;
-        for (int l = 0; l < 4; ++l)
-            if (b.mask & (1 << l))
-                lane(b, l, t);
-    }
-}
-
 namespace {
 
 // One ramp step on all four lanes: towards the target and never past it.
@@ -830,15 +799,47 @@ void CSR4TG::VoiceLaneSample(VOICE_PARAM& b, int l, float* left, float* right) {
     *right += b.gainR.cur[l] * u;
 }
 
-void CSR4TG::TG(float* left, float* right) {
-    float accL[4] = {}, accR[4] = {};
-    for (int bi = 0; bi < m_iBlockCount; ++bi) {
-        VOICE_PARAM& b = *m_pVoice[bi];
-        if (b.mask)
-            VoiceBlockSample(b, accL, accR);
+void CSR4TG::RenderBlock(int block, int from, int to) {
+    VOICE_PARAM& b = *m_pVoice[block];
+    if (block >= m_iBlockCount || !b.mask || from >= to)
+        return;
+    using Lane = void (*)(VOICE_PARAM&, int, const CSR4Tables&);
+    // The seven oscillator routines: plain, and cross modulation, sync or both, double or single.
+    static constexpr Lane kRoutines[7] = {
+        &renderOscillatorLane<false, false, false>, &renderOscillatorLane<false, true, false>,
+        &renderOscillatorLane<true, true, false>,   &renderOscillatorLane<true, false, false>,
+        &renderOscillatorLane<false, true, true>,   &renderOscillatorLane<true, true, true>,
+        &renderOscillatorLane<true, false, true>,
+    };
+    int routine = 0;
+    if (PI(kVcoModulation) != 0) {
+        const int type = std::clamp(PI(kVcoModType), 0, 2);
+        routine = (PI(kVcoModMode) == 1 ? 4 : 1) + type;
     }
-    *left = (accL[0] + accL[1]) + (accL[2] + accL[3]);
-    *right = (accR[0] + accR[1]) + (accR[2] + accR[3]);
+    if (routine == 0) {
+        for (int s = from; s < to; ++s) {
+            renderOscillatorsPlain(b);
+            VoiceBlockSample(b, m_afAccL[s], m_afAccR[s]);
+        }
+        return;
+    }
+    const Lane lane = kRoutines[routine];
+    const CSR4Tables& t = *m_pTables;
+    for (int s = from; s < to; ++s) {
+        for (int l = 0; l < 4; ++l)
+            if (b.mask & (1 << l))
+                lane(b, l, t);
+        VoiceBlockSample(b, m_afAccL[s], m_afAccR[s]);
+    }
+}
+
+void CSR4TG::CatchUp(int block) {
+    for (int a = 0; a <= block; ++a) {
+        if (m_aiRendered[a] < m_iSample) {
+            RenderBlock(a, m_aiRendered[a], m_iSample);
+            m_aiRendered[a] = m_iSample;
+        }
+    }
 }
 
 void CSR4TG::ProcessReplacing(float**, float** out, int n) {
@@ -851,32 +852,49 @@ void CSR4TG::ProcessReplacing(float**, float** out, int n) {
         const int base = kMg1Waveform + 6 * m;
         m_dTempoPeriod[m] = std::max(double(m_fs) * 2.5 * double(P(base + 4)) * double(P(base + 5)), 1.0);
     }
-    for (int i = 0; i < n; ++i) {
-        DecodeEvents(i);
-        if (m_iGlideCountdown > 0 && --m_iGlideCountdown == 0)
-            m_iGlideSource = m_iLastNote;
-        for (int m = 0; m < 2; ++m) {
-            if (m_bKeySyncRequest[m]) {
-                m_bKeySyncRequest[m] = false;
-                m_dTempoAcc[m] = 0.0;
-                if (m == 1)
-                    Arpeggiator();
-            }
-            m_dTempoAcc[m] += double(m_fTempo);
-            if (m_dTempoAcc[m] >= m_dTempoPeriod[m]) {
-                m_dTempoAcc[m] -= m_dTempoPeriod[m];
-                if (PI(kMg1Waveform + 6 * m + 3)) {
-                    m_fCommonPhase[m] = -1.0f;
-                    m_iCommonTrigger[m] = 1;
+    // The control runs sample by sample through a chunk; the voice blocks render behind it
+    // in runs, each caught up to the control's sample before the control touches it.
+    for (int start = 0; start < n; start += kChunk) {
+        const int len = std::min(kChunk, n - start);
+        std::fill(&m_afAccL[0][0], &m_afAccL[0][0] + 4 * len, 0.0f);
+        std::fill(&m_afAccR[0][0], &m_afAccR[0][0] + 4 * len, 0.0f);
+        for (int s = 0; s < len; ++s) {
+            const int i = start + s;
+            m_iSample = s;
+            DecodeEvents(i);
+            if (m_iGlideCountdown > 0 && --m_iGlideCountdown == 0)
+                m_iGlideSource = m_iLastNote;
+            for (int m = 0; m < 2; ++m) {
+                if (m_bKeySyncRequest[m]) {
+                    m_bKeySyncRequest[m] = false;
+                    m_dTempoAcc[m] = 0.0;
                     if (m == 1)
                         Arpeggiator();
                 }
+                m_dTempoAcc[m] += double(m_fTempo);
+                if (m_dTempoAcc[m] >= m_dTempoPeriod[m]) {
+                    m_dTempoAcc[m] -= m_dTempoPeriod[m];
+                    if (PI(kMg1Waveform + 6 * m + 3)) {
+                        m_fCommonPhase[m] = -1.0f;
+                        m_iCommonTrigger[m] = 1;
+                        if (m == 1)
+                            Arpeggiator();
+                    }
+                }
             }
+            UpdateParameter();
+            UpdateVoice(-1, 0);
         }
-        UpdateParameter();
-        UpdateVoice(-1, 0);
-        RenderOscillators();
-        TG(&out[0][i], &out[1][i]);
+        m_iSample = len;
+        CatchUpAll();
+        m_iSample = 0;
+        std::fill(std::begin(m_aiRendered), std::end(m_aiRendered), 0);
+        for (int s = 0; s < len; ++s) {
+            const float* l = m_afAccL[s];
+            const float* r = m_afAccR[s];
+            out[0][start + s] = (l[0] + l[1]) + (l[2] + l[3]);
+            out[1][start + s] = (r[0] + r[1]) + (r[2] + r[3]);
+        }
     }
 }
 
