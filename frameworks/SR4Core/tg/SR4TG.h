@@ -210,6 +210,11 @@ public:
     static void VoiceBlockSample(VOICE_PARAM& block, float* accL, float* accR);
     // The scalar reference of one lane, added into left and right.
     static void VoiceLaneSample(VOICE_PARAM& block, int lane, float* left, float* right);
+    // `count` samples (at most kChunk) of a block with the plain oscillators (no sync, no
+    // cross modulation), each added into accL[i] and accR[i] as VoiceBlockSample adds.
+    static void RenderPlainRun(VOICE_PARAM& block, int count, float (*accL)[4], float (*accR)[4]);
+    // The scalar reference of the plain oscillators of one lane for one sample.
+    static void PlainOscillatorLaneSample(VOICE_PARAM& block, int lane);
 
 private:
     struct VoiceNode {

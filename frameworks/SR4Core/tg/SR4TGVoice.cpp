@@ -3,6 +3,7 @@
 // routines, the per-sample four-lane voice blocks and the output stage.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "effects/FxUtility.h"
 #include "synth/Lane4.h"
@@ -602,7 +603,7 @@ void CSR4TG::UpdateCommon() {
 }
 
 template <bool Sync, bool XMod, bool Single>
-static void renderOscillatorLane(CSR4TG::VOICE_PARAM& b, int l, const CSR4Tables& t) {
+static void renderOscillatorLane(CSR4TG::VOICE_PARAM& b, int l, const CSR4Tables* t) {
     constexpr bool Mod = Sync || XMod;
     constexpr int master[4] = {-1, 0, Single ? 0 : -1, Single ? 0 : 2};
     float raw[4];
@@ -620,7 +621,7 @@ static void renderOscillatorLane(CSR4TG::VOICE_PARAM& b, int l, const CSR4Tables
                 const float p = limitPitch(raw[master[o]] * b.xmodDepth[l] + b.pitch[o][l]);
                 const int ip = std::min(int(p), CSR4Tables::kRows - 1);
                 row = ip * CSR4Tables::kColumns;
-                inc = t.fSemiTBL[ip] * t.fCentTBL[std::clamp(int((p - float(ip)) * 128.0f), 0, 127)];
+                inc = t->fSemiTBL[ip] * t->fCentTBL[std::clamp(int((p - float(ip)) * 128.0f), 0, 127)];
             }
         }
         float& phase = b.phase[o][l];
@@ -640,7 +641,7 @@ static void renderOscillatorLane(CSR4TG::VOICE_PARAM& b, int l, const CSR4Tables
         if constexpr (Sync) {
             if (slave)
                 v *=
-                    1.0f + b.syncDepth[o][l] * read(t.fWinTBL.data(), b.winRow[o][l], phaseBefore[master[o]]);
+                    1.0f + b.syncDepth[o][l] * read(t->fWinTBL.data(), b.winRow[o][l], phaseBefore[master[o]]);
         }
         raw[o] = v;
         mix += b.level[o].cur[l] * v;
@@ -661,54 +662,6 @@ static void renderOscillatorLane(CSR4TG::VOICE_PARAM& b, int l, const CSR4Tables
     b.mix[l] = mix;
 }
 
-// The plain routine (no sync, no cross modulation) on the active lanes of a block at once:
-// each lane's formulas as renderOscillatorLane computes them, the table reads lane by lane.
-static void renderOscillatorsPlain(CSR4TG::VOICE_PARAM& b) {
-    using lane4::F4;
-    using lane4::I4;
-    const lane4::M4 active = lane4::LaneMask(uint32_t(b.mask));
-    F4 mix = lane4::Splat(0.0f);
-    for (int o = 0; o < 4; ++o) {
-        const F4 phase = lane4::Load(b.phase[o]);
-        const F4 level = lane4::Load(b.level[o].cur);
-        // A silent oscillator only keeps its phase running.
-        const lane4::M4 heard = active & ((level != 0.0f) | (lane4::Load(b.level[o].tgt) != 0.0f));
-        F4 v = lane4::Splat(0.0f);
-        if (lane4::Any(heard)) {
-            const uint32_t reading = lane4::Bits(heard);
-            // Built in registers: four scalar stores read back as a vector would stall.
-            static constexpr float kSilent[2] = {};
-            const I4 whole = __builtin_convertvector(lane4::Select(heard, phase, lane4::Splat(0.0f)), I4);
-            const float* p[4];
-            for (int l = 0; l < 4; ++l)
-                p[l] = (reading & (1u << l)) ? b.table[o][l] + b.row[o][l] + whole[l] : kSilent;
-            const F4 f = phase - lane4::ToFloat(whole);
-            const F4 s0 = {p[0][0], p[1][0], p[2][0], p[3][0]};
-            const F4 s1 = {p[0][1], p[1][1], p[2][1], p[3][1]};
-            v = lane4::Select(heard, s0 + f * (s1 - s0), lane4::Splat(0.0f));
-            const uint32_t pulses = reading & lane4::Bits(lane4::Load(b.pulseFlag[o]) != 0);
-            for (int l = 0; pulses && l < 4; ++l) {
-                if (!(pulses & (1u << l)))
-                    continue;
-                float q = b.phase[o][l] + b.pulseOffset[o][l];
-                while (q >= 2048.0f)
-                    q -= 2048.0f;
-                v[l] -= read(b.table[o][l], b.row[o][l], q);
-            }
-        }
-        mix += level * v;
-        F4 next = phase + lane4::Load(b.inc[o]);
-        const lane4::M4 wrapped = next >= 2048.0f;
-        next = lane4::Select(wrapped, next - 2048.0f, next);
-        if (lane4::Any(wrapped & (next >= 2048.0f)))
-            for (int l = 0; l < 4; ++l)
-                if (next[l] >= 2048.0f)
-                    next[l] = std::fmod(next[l], 2048.0f);
-        lane4::Store(b.phase[o], lane4::Select(active, next, phase));
-    }
-    lane4::Store(b.mix, lane4::Select(active, mix, lane4::Load(b.mix)));
-}
-
 namespace {
 
 // One ramp step on all four lanes: towards the target and never past it.
@@ -721,6 +674,172 @@ inline lane4::F4 advance4(CSR4TG::Ramp4& r) {
 }
 
 } // namespace
+
+namespace {
+
+// A ramp through a run: a lane that falls keeps its values negated, so that the step
+// towards the target and never past it is one minimum in every lane (negation is exact:
+// min(-t, -(c + s)) is -max(t, c + s)).
+struct RunRamp {
+    lane4::F4 cur, tgt, step;
+    lane4::U4 sign;
+    explicit RunRamp(const CSR4TG::Ramp4& r) {
+        sign = reinterpret_cast<lane4::U4>(lane4::Load(r.step) >= 0.0f) ^ 0x80000000u;
+        sign &= 0x80000000u;
+        cur = flip(lane4::Load(r.cur));
+        tgt = flip(lane4::Load(r.tgt));
+        step = flip(lane4::Load(r.step));
+    }
+    lane4::F4 flip(lane4::F4 x) const { return reinterpret_cast<lane4::F4>(reinterpret_cast<lane4::U4>(x) ^ sign); }
+    // The value the ramp holds.
+    lane4::F4 value() const { return flip(cur); }
+    lane4::F4 advance() {
+        cur = lane4::Min(tgt, cur + step);
+        return value();
+    }
+    void store(CSR4TG::Ramp4& r) const { lane4::Store(r.cur, value()); }
+};
+
+// p[l][0] and p[l][1] of the four lanes, as s0 and s1.
+inline void gatherPairs(const float* const p[4], lane4::F4& s0, lane4::F4& s1) {
+    using F2 = float __attribute__((vector_size(8)));
+    F2 q0, q1, q2, q3;
+    std::memcpy(&q0, p[0], sizeof q0);
+    std::memcpy(&q1, p[1], sizeof q1);
+    std::memcpy(&q2, p[2], sizeof q2);
+    std::memcpy(&q3, p[3], sizeof q3);
+    const lane4::F4 a = __builtin_shufflevector(q0, q1, 0, 1, 2, 3);
+    const lane4::F4 c = __builtin_shufflevector(q2, q3, 0, 1, 2, 3);
+    s0 = __builtin_shufflevector(a, c, 0, 2, 4, 6);
+    s1 = __builtin_shufflevector(a, c, 1, 3, 5, 7);
+}
+
+// The table value at phase on the lanes of `reading`, the others read zeros: the
+// interpolation of read(), lane by lane.
+inline lane4::F4 readLanes(const float* const base[4], uint32_t reading, lane4::F4 phase) {
+    static constexpr float kSilent[2] = {};
+    const lane4::M4 mask = lane4::LaneMask(reading);
+    const lane4::I4 whole = __builtin_convertvector(lane4::Select(mask, phase, lane4::Splat(0.0f)), lane4::I4);
+    const float* p[4];
+    for (int l = 0; l < 4; ++l)
+        p[l] = (reading & (1u << l)) ? base[l] + whole[l] : kSilent;
+    lane4::F4 s0, s1;
+    gatherPairs(p, s0, s1);
+    const lane4::F4 f = phase - lane4::ToFloat(whole);
+    return s0 + f * (s1 - s0);
+}
+
+} // namespace
+
+void CSR4TG::RenderPlainRun(VOICE_PARAM& b, int count, float (*accL)[4], float (*accR)[4]) {
+    // The per-sample routine (plain oscillators, then the voice block) over `count` samples,
+    // in two passes: the oscillators' mix of every sample, then the filter through them. A
+    // lane computes the formulas of renderOscillatorLane and VoiceLaneSample in their order.
+    using lane4::F4;
+    using lane4::M4;
+    using lane4::U4;
+    if (count <= 0)
+        return;
+    F4 mix[kChunk];
+    for (int s = 0; s < count; ++s)
+        mix[s] = lane4::Splat(0.0f);
+    const M4 active = lane4::LaneMask(uint32_t(b.mask));
+    const uint32_t activeBits = uint32_t(b.mask) & 15u;
+    for (int o = 0; o < 4; ++o) {
+        RunRamp level(b.level[o]);
+        F4 phase = lane4::Load(b.phase[o]);
+        const F4 inc = lane4::Load(b.inc[o]);
+        const F4 offset = lane4::Load(b.pulseOffset[o]);
+        const uint32_t pulseBits = lane4::Bits(lane4::Load(b.pulseFlag[o]) != 0);
+        const M4 held = lane4::Load(b.level[o].tgt) != 0.0f;
+        const float* base[4];
+        for (int l = 0; l < 4; ++l)
+            base[l] = b.table[o][l] + b.row[o][l];
+        for (int s = 0; s < count; ++s) {
+            const F4 cur = level.value();
+            // A silent oscillator only keeps its phase running.
+            const uint32_t reading = activeBits & lane4::Bits(held | (cur != 0.0f));
+            if (reading) {
+                F4 v = lane4::Select(lane4::LaneMask(reading), readLanes(base, reading, phase), lane4::Splat(0.0f));
+                if (const uint32_t pulses = reading & pulseBits) {
+                    F4 q = phase + offset;
+                    const M4 lanes = lane4::LaneMask(pulses);
+                    for (M4 over = lanes & (q >= 2048.0f); lane4::Any(over); over = lanes & (q >= 2048.0f))
+                        q = lane4::Select(over, q - 2048.0f, q);
+                    const F4 r = readLanes(base, pulses, q);
+                    v = lane4::Select(lanes, v - r, v);
+                }
+                mix[s] += cur * v;
+            }
+            level.advance();
+            F4 next = phase + inc;
+            const M4 wrapped = next >= 2048.0f;
+            next = lane4::Select(wrapped, next - 2048.0f, next);
+            if (lane4::Any(wrapped & (next >= 2048.0f)))
+                for (int l = 0; l < 4; ++l)
+                    if (next[l] >= 2048.0f)
+                        next[l] = std::fmod(next[l], 2048.0f);
+            phase = lane4::Select(active, next, phase);
+        }
+        level.store(b.level[o]);
+        lane4::Store(b.phase[o], phase);
+    }
+    // An idle lane's filter goes on with the mix it had.
+    const F4 idleMix = lane4::Load(b.mix);
+    for (int s = 0; s < count; ++s)
+        mix[s] = lane4::Select(active, mix[s], idleMix);
+    lane4::Store(b.mix, mix[count - 1]);
+
+    RunRamp lpf(b.lpf), apf(b.apf), res(b.res), noise(b.noise), gainL(b.gainL), gainR(b.gainR);
+    U4 reg = lane4::Load(b.noiseReg);
+    F4 ap = lane4::Load(b.ap);
+    F4 s0 = lane4::Load(b.s[0]), s1 = lane4::Load(b.s[1]), s2 = lane4::Load(b.s[2]), s3 = lane4::Load(b.s[3]);
+    F4 sample = lane4::Load(b.lastNoise);
+    for (int s = 0; s < count; ++s) {
+        const F4 kLpf = lpf.advance();
+        const F4 kApf = apf.advance();
+        const F4 kRes = res.advance();
+        const F4 kNoise = noise.advance();
+        const F4 kGainL = gainL.advance();
+        const F4 kGainR = gainR.advance();
+        const U4 bit = (reg >> 30) & 1u;
+        sample = lane4::Select(reinterpret_cast<M4>(bit != 0u), lane4::Splat(-0.5f), lane4::Splat(0.5f));
+        reg = (reg << 1) ^ ((bit - 1u) & 0x20C9u);
+        F4 u = mix[s] + kNoise * sample;
+        const F4 v = kApf * ap + s3;
+        const F4 y = lane4::Clamp(ap - kApf * v, -1.0f, 1.0f);
+        ap = v;
+        const F4 z = 1.0f - lane4::Abs(y);
+        const F4 shaped = 1.0f - z * z * z * z * z;
+        // shaped with the sign of y.
+        const U4 sign = reinterpret_cast<U4>(y) & 0x80000000u;
+        const F4 signedShaped = reinterpret_cast<F4>((reinterpret_cast<U4>(shaped) & 0x7FFFFFFFu) | sign);
+        u -= kRes * signedShaped;
+        u = u + kLpf * (s0 - u);
+        s0 = u;
+        u = u + kLpf * (s1 - u);
+        s1 = u;
+        u = u + kLpf * (s2 - u);
+        s2 = u;
+        u = u + kLpf * (s3 - u);
+        s3 = u;
+        lane4::Store(accL[s], lane4::Load(accL[s]) + kGainL * u);
+        lane4::Store(accR[s], lane4::Load(accR[s]) + kGainR * u);
+    }
+    lpf.store(b.lpf);
+    apf.store(b.apf);
+    res.store(b.res);
+    noise.store(b.noise);
+    gainL.store(b.gainL);
+    gainR.store(b.gainR);
+    lane4::Store(b.noiseReg, reg);
+    lane4::Store(b.ap, ap);
+    lane4::Store(b.s[0], s0);
+    lane4::Store(b.s[1], s1);
+    lane4::Store(b.s[2], s2);
+    lane4::Store(b.s[3], s3);
+    lane4::Store(b.lastNoise, sample);
+}
 
 void CSR4TG::VoiceBlockSample(VOICE_PARAM& b, float* accL, float* accR) {
     // Four lanes together; every lane computes the scalar formula of VoiceLaneSample.
@@ -757,6 +876,10 @@ void CSR4TG::VoiceBlockSample(VOICE_PARAM& b, float* accL, float* accR) {
     }
     lane4::Store(accL, lane4::Load(accL) + gainL * u);
     lane4::Store(accR, lane4::Load(accR) + gainR * u);
+}
+
+void CSR4TG::PlainOscillatorLaneSample(VOICE_PARAM& b, int l) {
+    renderOscillatorLane<false, false, false>(b, l, nullptr);
 }
 
 void CSR4TG::VoiceLaneSample(VOICE_PARAM& b, int l, float* left, float* right) {
@@ -803,7 +926,7 @@ void CSR4TG::RenderBlock(int block, int from, int to) {
     VOICE_PARAM& b = *m_pVoice[block];
     if (block >= m_iBlockCount || !b.mask || from >= to)
         return;
-    using Lane = void (*)(VOICE_PARAM&, int, const CSR4Tables&);
+    using Lane = void (*)(VOICE_PARAM&, int, const CSR4Tables*);
     // The seven oscillator routines: plain, and cross modulation, sync or both, double or single.
     static constexpr Lane kRoutines[7] = {
         &renderOscillatorLane<false, false, false>, &renderOscillatorLane<false, true, false>,
@@ -817,14 +940,11 @@ void CSR4TG::RenderBlock(int block, int from, int to) {
         routine = (PI(kVcoModMode) == 1 ? 4 : 1) + type;
     }
     if (routine == 0) {
-        for (int s = from; s < to; ++s) {
-            renderOscillatorsPlain(b);
-            VoiceBlockSample(b, m_afAccL[s], m_afAccR[s]);
-        }
+        RenderPlainRun(b, to - from, m_afAccL + from, m_afAccR + from);
         return;
     }
     const Lane lane = kRoutines[routine];
-    const CSR4Tables& t = *m_pTables;
+    const CSR4Tables* t = m_pTables.get();
     for (int s = from; s < to; ++s) {
         for (int l = 0; l < 4; ++l)
             if (b.mask & (1 << l))
