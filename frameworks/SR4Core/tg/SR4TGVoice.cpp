@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "effects/FxUtility.h"
 #include "synth/Lane4.h"
@@ -755,6 +756,46 @@ void CSR4TG::RenderPlainRun(VOICE_PARAM& b, int count, float (*accL)[4], float (
         const float* base[4];
         for (int l = 0; l < 4; ++l)
             base[l] = b.table[o][l] + b.row[o][l];
+        // Every active lane sounding throughout and no pulse: the same formulas without the
+        // tests of the general loop below.
+        const uint32_t heldBits = activeBits & lane4::Bits(held);
+        if (heldBits == activeBits && !(activeBits & pulseBits)) {
+            auto run = [&](auto full) {
+                static constexpr float kSilent[2] = {};
+                const float* p0[4];
+                for (int l = 0; l < 4; ++l)
+                    p0[l] = (activeBits & (1u << l)) ? base[l] : kSilent;
+                for (int s = 0; s < count; ++s) {
+                    const F4 cur = level.value();
+                    const lane4::I4 whole = __builtin_convertvector(
+                        full ? phase : lane4::Select(active, phase, lane4::Splat(0.0f)), lane4::I4);
+                    const float* p[4] = {p0[0] + whole[0], p0[1] + whole[1], p0[2] + whole[2], p0[3] + whole[3]};
+                    F4 s0, s1;
+                    gatherPairs(p, s0, s1);
+                    const F4 f = phase - lane4::ToFloat(whole);
+                    F4 v = s0 + f * (s1 - s0);
+                    if (!full)
+                        v = lane4::Select(active, v, lane4::Splat(0.0f));
+                    mix[s] += cur * v;
+                    level.advance();
+                    F4 next = phase + inc;
+                    const M4 wrapped = next >= 2048.0f;
+                    next = lane4::Select(wrapped, next - 2048.0f, next);
+                    if (lane4::Any(wrapped & (next >= 2048.0f)))
+                        for (int l = 0; l < 4; ++l)
+                            if (next[l] >= 2048.0f)
+                                next[l] = std::fmod(next[l], 2048.0f);
+                    phase = full ? next : lane4::Select(active, next, phase);
+                }
+            };
+            if (activeBits == 15u)
+                run(std::true_type{});
+            else
+                run(std::false_type{});
+            level.store(b.level[o]);
+            lane4::Store(b.phase[o], phase);
+            continue;
+        }
         for (int s = 0; s < count; ++s) {
             const F4 cur = level.value();
             // A silent oscillator only keeps its phase running.
