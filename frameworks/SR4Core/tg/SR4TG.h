@@ -213,6 +213,9 @@ public:
     // `count` samples (at most kChunk) of a block with the plain oscillators (no sync, no
     // cross modulation), each added into accL[i] and accR[i] as VoiceBlockSample adds.
     static void RenderPlainRun(VOICE_PARAM& block, int count, float (*accL)[4], float (*accR)[4]);
+    // Two blocks' runs together; the same sums as the first's run followed by the second's.
+    static void RenderPlainRunPair(VOICE_PARAM& first, VOICE_PARAM& second, int count, float (*accL)[4],
+                                   float (*accR)[4]);
     // The scalar reference of the plain oscillators of one lane for one sample.
     static void PlainOscillatorLaneSample(VOICE_PARAM& block, int lane);
 
@@ -280,6 +283,8 @@ private:
     void CatchUpAll() { CatchUp(kBlocks - 1); }
     // Samples [from, to) of the chunk of one block: oscillators, then the voice block.
     void RenderBlock(int block, int from, int to);
+    // 0 for the plain oscillators, else the routine of the modulation mode and type.
+    int OscillatorRoutine() const;
     void NoteManagerOn(int note, int velocity);
     void NoteManagerOff(int note);
     int NoteManagerLatest() const;

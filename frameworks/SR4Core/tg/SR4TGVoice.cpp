@@ -732,16 +732,13 @@ inline lane4::F4 readLanes(const float* const base[4], uint32_t reading, lane4::
 
 } // namespace
 
-void CSR4TG::RenderPlainRun(VOICE_PARAM& b, int count, float (*accL)[4], float (*accR)[4]) {
-    // The per-sample routine (plain oscillators, then the voice block) over `count` samples,
-    // in two passes: the oscillators' mix of every sample, then the filter through them. A
-    // lane computes the formulas of renderOscillatorLane and VoiceLaneSample in their order.
+namespace {
+
+// The plain oscillators of a block through `count` samples (at least one): the mix of every
+// sample, each lane by the formulas of renderOscillatorLane in their order.
+void plainOscillators(CSR4TG::VOICE_PARAM& b, int count, lane4::F4* mix) {
     using lane4::F4;
     using lane4::M4;
-    using lane4::U4;
-    if (count <= 0)
-        return;
-    F4 mix[kChunk];
     for (int s = 0; s < count; ++s)
         mix[s] = lane4::Splat(0.0f);
     const M4 active = lane4::LaneMask(uint32_t(b.mask));
@@ -830,13 +827,24 @@ void CSR4TG::RenderPlainRun(VOICE_PARAM& b, int count, float (*accL)[4], float (
     for (int s = 0; s < count; ++s)
         mix[s] = lane4::Select(active, mix[s], idleMix);
     lane4::Store(b.mix, mix[count - 1]);
+}
 
-    RunRamp lpf(b.lpf), apf(b.apf), res(b.res), noise(b.noise), gainL(b.gainL), gainR(b.gainR);
-    U4 reg = lane4::Load(b.noiseReg);
-    F4 ap = lane4::Load(b.ap);
-    F4 s0 = lane4::Load(b.s[0]), s1 = lane4::Load(b.s[1]), s2 = lane4::Load(b.s[2]), s3 = lane4::Load(b.s[3]);
-    F4 sample = lane4::Load(b.lastNoise);
-    for (int s = 0; s < count; ++s) {
+// The voice block's filter through a run, its state in registers: each step is one
+// sample of VoiceBlockSample.
+struct FilterRun {
+    RunRamp lpf, apf, res, noise, gainL, gainR;
+    lane4::U4 reg;
+    lane4::F4 ap, s0, s1, s2, s3, sample;
+
+    explicit FilterRun(const CSR4TG::VOICE_PARAM& b)
+        : lpf(b.lpf), apf(b.apf), res(b.res), noise(b.noise), gainL(b.gainL), gainR(b.gainR),
+          reg(lane4::Load(b.noiseReg)), ap(lane4::Load(b.ap)), s0(lane4::Load(b.s[0])), s1(lane4::Load(b.s[1])),
+          s2(lane4::Load(b.s[2])), s3(lane4::Load(b.s[3])), sample(lane4::Load(b.lastNoise)) {}
+
+    // One sample through the filter; the output times the two gains.
+    void step(lane4::F4 mix, lane4::F4& left, lane4::F4& right) {
+        using lane4::F4;
+        using lane4::U4;
         const F4 kLpf = lpf.advance();
         const F4 kApf = apf.advance();
         const F4 kRes = res.advance();
@@ -844,9 +852,9 @@ void CSR4TG::RenderPlainRun(VOICE_PARAM& b, int count, float (*accL)[4], float (
         const F4 kGainL = gainL.advance();
         const F4 kGainR = gainR.advance();
         const U4 bit = (reg >> 30) & 1u;
-        sample = lane4::Select(reinterpret_cast<M4>(bit != 0u), lane4::Splat(-0.5f), lane4::Splat(0.5f));
+        sample = lane4::Select(reinterpret_cast<lane4::M4>(bit != 0u), lane4::Splat(-0.5f), lane4::Splat(0.5f));
         reg = (reg << 1) ^ ((bit - 1u) & 0x20C9u);
-        F4 u = mix[s] + kNoise * sample;
+        F4 u = mix + kNoise * sample;
         const F4 v = kApf * ap + s3;
         const F4 y = lane4::Clamp(ap - kApf * v, -1.0f, 1.0f);
         ap = v;
@@ -864,22 +872,65 @@ void CSR4TG::RenderPlainRun(VOICE_PARAM& b, int count, float (*accL)[4], float (
         s2 = u;
         u = u + kLpf * (s3 - u);
         s3 = u;
-        lane4::Store(accL[s], lane4::Load(accL[s]) + kGainL * u);
-        lane4::Store(accR[s], lane4::Load(accR[s]) + kGainR * u);
+        left = kGainL * u;
+        right = kGainR * u;
     }
-    lpf.store(b.lpf);
-    apf.store(b.apf);
-    res.store(b.res);
-    noise.store(b.noise);
-    gainL.store(b.gainL);
-    gainR.store(b.gainR);
-    lane4::Store(b.noiseReg, reg);
-    lane4::Store(b.ap, ap);
-    lane4::Store(b.s[0], s0);
-    lane4::Store(b.s[1], s1);
-    lane4::Store(b.s[2], s2);
-    lane4::Store(b.s[3], s3);
-    lane4::Store(b.lastNoise, sample);
+
+    void store(CSR4TG::VOICE_PARAM& b) const {
+        lpf.store(b.lpf);
+        apf.store(b.apf);
+        res.store(b.res);
+        noise.store(b.noise);
+        gainL.store(b.gainL);
+        gainR.store(b.gainR);
+        lane4::Store(b.noiseReg, reg);
+        lane4::Store(b.ap, ap);
+        lane4::Store(b.s[0], s0);
+        lane4::Store(b.s[1], s1);
+        lane4::Store(b.s[2], s2);
+        lane4::Store(b.s[3], s3);
+        lane4::Store(b.lastNoise, sample);
+    }
+};
+
+} // namespace
+
+void CSR4TG::RenderPlainRun(VOICE_PARAM& b, int count, float (*accL)[4], float (*accR)[4]) {
+    // The per-sample routine (plain oscillators, then the voice block) over `count` samples,
+    // in two passes: the oscillators' mix of every sample, then the filter through them.
+    if (count <= 0)
+        return;
+    lane4::F4 mix[kChunk];
+    plainOscillators(b, count, mix);
+    FilterRun filter(b);
+    for (int s = 0; s < count; ++s) {
+        lane4::F4 left, right;
+        filter.step(mix[s], left, right);
+        lane4::Store(accL[s], lane4::Load(accL[s]) + left);
+        lane4::Store(accR[s], lane4::Load(accR[s]) + right);
+    }
+    filter.store(b);
+}
+
+void CSR4TG::RenderPlainRunPair(VOICE_PARAM& first, VOICE_PARAM& second, int count, float (*accL)[4],
+                                float (*accR)[4]) {
+    // Both blocks' filters in one loop: two chains that do not wait on each other. Every
+    // sample adds the first block, then the second.
+    if (count <= 0)
+        return;
+    lane4::F4 mixFirst[kChunk], mixSecond[kChunk];
+    plainOscillators(first, count, mixFirst);
+    plainOscillators(second, count, mixSecond);
+    FilterRun a(first), b(second);
+    for (int s = 0; s < count; ++s) {
+        lane4::F4 leftA, rightA, leftB, rightB;
+        a.step(mixFirst[s], leftA, rightA);
+        b.step(mixSecond[s], leftB, rightB);
+        lane4::Store(accL[s], (lane4::Load(accL[s]) + leftA) + leftB);
+        lane4::Store(accR[s], (lane4::Load(accR[s]) + rightA) + rightB);
+    }
+    a.store(first);
+    b.store(second);
 }
 
 void CSR4TG::VoiceBlockSample(VOICE_PARAM& b, float* accL, float* accR) {
@@ -975,11 +1026,7 @@ void CSR4TG::RenderBlock(int block, int from, int to) {
         &renderOscillatorLane<false, true, true>,   &renderOscillatorLane<true, true, true>,
         &renderOscillatorLane<true, false, true>,
     };
-    int routine = 0;
-    if (PI(kVcoModulation) != 0) {
-        const int type = std::clamp(PI(kVcoModType), 0, 2);
-        routine = (PI(kVcoModMode) == 1 ? 4 : 1) + type;
-    }
+    const int routine = OscillatorRoutine();
     if (routine == 0) {
         RenderPlainRun(b, to - from, m_afAccL + from, m_afAccR + from);
         return;
@@ -994,12 +1041,29 @@ void CSR4TG::RenderBlock(int block, int from, int to) {
     }
 }
 
+int CSR4TG::OscillatorRoutine() const {
+    if (PI(kVcoModulation) == 0)
+        return 0;
+    return (PI(kVcoModMode) == 1 ? 4 : 1) + std::clamp(PI(kVcoModType), 0, 2);
+}
+
 void CSR4TG::CatchUp(int block) {
-    for (int a = 0; a <= block; ++a) {
-        if (m_aiRendered[a] < m_iSample) {
-            RenderBlock(a, m_aiRendered[a], m_iSample);
-            m_aiRendered[a] = m_iSample;
+    // Blocks catch up in pairs, so that two blocks of plain oscillators render together.
+    const int last = std::min(block | 1, kBlocks - 1);
+    for (int a = 0; a <= last; ++a) {
+        const int from = m_aiRendered[a];
+        if (from >= m_iSample)
+            continue;
+        if (!(a & 1) && a + 1 <= last && a + 1 < m_iBlockCount && m_aiRendered[a + 1] == from &&
+            m_pVoice[a]->mask && m_pVoice[a + 1]->mask && OscillatorRoutine() == 0) {
+            RenderPlainRunPair(*m_pVoice[a], *m_pVoice[a + 1], m_iSample - from, m_afAccL + from,
+                               m_afAccR + from);
+            m_aiRendered[a] = m_aiRendered[a + 1] = m_iSample;
+            ++a;
+            continue;
         }
+        RenderBlock(a, from, m_iSample);
+        m_aiRendered[a] = m_iSample;
     }
 }
 
