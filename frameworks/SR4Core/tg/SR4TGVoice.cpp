@@ -536,21 +536,30 @@ void CSR4TG::UpdateVoice(int voice, int start) {
     if (voice >= 0) {
         UpdateOneVoice(voice, start);
     } else {
-        for (int v = 0; v < m_iActiveVoices; ++v) {
-            // Counters only: the block renders on until a lane's tick touches it.
-            VOICE_PARAM& b = *m_pVoice[v >> 2];
-            const int l = v & 3;
-            if (l == 0 && b.mask == 0 && m_iActiveVoices - v >= 4) {
-                v += 3;
-                continue;
+        // Counters only: a block renders on until a lane's tick touches it. A block of the
+        // pool whole and silent keeps its counters.
+        for (int first = 0; first < m_iActiveVoices; first += 4) {
+            VOICE_PARAM& b = *m_pVoice[first >> 2];
+            uint32_t due = 0;
+            if (m_iActiveVoices - first >= 4) {
+                if (b.mask == 0)
+                    continue;
+                const lane4::I4 counter = lane4::Load(b.counter) + 1500;
+                const lane4::M4 reached = counter >= m_iFs;
+                lane4::Store(b.counter, lane4::Select(reached, counter - m_iFs, counter));
+                due = lane4::Bits(reached);
+            } else {
+                for (int l = 0; l < m_iActiveVoices - first; ++l) {
+                    b.counter[l] += 1500;
+                    if (b.counter[l] >= m_iFs) {
+                        b.counter[l] -= m_iFs;
+                        due |= 1u << l;
+                    }
+                }
             }
-            b.counter[l] += 1500;
-            if (b.counter[l] < m_iFs)
-                continue;
-            b.counter[l] -= m_iFs;
-            if (b.vcaState[l] == kEgOff || !(b.mask & (1 << l)))
-                continue;
-            UpdateOneVoice(v, 0);
+            for (int l = 0; due; ++l, due >>= 1)
+                if ((due & 1u) && b.vcaState[l] != kEgOff && (b.mask & (1 << l)))
+                    UpdateOneVoice(first + l, 0);
         }
     }
     UpdateCommon();
