@@ -650,8 +650,8 @@ static void renderOscillatorLane(CSR4TG::VOICE_PARAM& b, int l, const CSR4Tables
         }
         if constexpr (Sync) {
             if (slave)
-                v *=
-                    1.0f + b.syncDepth[o][l] * read(t->fWinTBL.data(), b.winRow[o][l], phaseBefore[master[o]]);
+                v *= 1.0f +
+                     b.syncDepth[o][l] * read(t->fWinTBL.data(), b.winRow[o][l], phaseBefore[master[o]]);
         }
         raw[o] = v;
         mix += b.level[o].cur[l] * v;
@@ -700,7 +700,9 @@ struct RunRamp {
         tgt = flip(lane4::Load(r.tgt));
         step = flip(lane4::Load(r.step));
     }
-    lane4::F4 flip(lane4::F4 x) const { return reinterpret_cast<lane4::F4>(reinterpret_cast<lane4::U4>(x) ^ sign); }
+    lane4::F4 flip(lane4::F4 x) const {
+        return reinterpret_cast<lane4::F4>(reinterpret_cast<lane4::U4>(x) ^ sign);
+    }
     // The value the ramp holds.
     lane4::F4 value() const { return flip(cur); }
     lane4::F4 advance() {
@@ -729,7 +731,8 @@ inline void gatherPairs(const float* const p[4], lane4::F4& s0, lane4::F4& s1) {
 inline lane4::F4 readLanes(const float* const base[4], uint32_t reading, lane4::F4 phase) {
     static constexpr float kSilent[2] = {};
     const lane4::M4 mask = lane4::LaneMask(reading);
-    const lane4::I4 whole = __builtin_convertvector(lane4::Select(mask, phase, lane4::Splat(0.0f)), lane4::I4);
+    const lane4::I4 whole =
+        __builtin_convertvector(lane4::Select(mask, phase, lane4::Splat(0.0f)), lane4::I4);
     const float* p[4];
     for (int l = 0; l < 4; ++l)
         p[l] = (reading & (1u << l)) ? base[l] + whole[l] : kSilent;
@@ -775,7 +778,8 @@ void plainOscillators(CSR4TG::VOICE_PARAM& b, int count, lane4::F4* mix) {
                     const F4 cur = level.value();
                     const lane4::I4 whole = __builtin_convertvector(
                         full ? phase : lane4::Select(active, phase, lane4::Splat(0.0f)), lane4::I4);
-                    const float* p[4] = {p0[0] + whole[0], p0[1] + whole[1], p0[2] + whole[2], p0[3] + whole[3]};
+                    const float* p[4] = {p0[0] + whole[0], p0[1] + whole[1], p0[2] + whole[2],
+                                         p0[3] + whole[3]};
                     F4 s0, s1;
                     gatherPairs(p, s0, s1);
                     const F4 f = phase - lane4::ToFloat(whole);
@@ -807,7 +811,8 @@ void plainOscillators(CSR4TG::VOICE_PARAM& b, int count, lane4::F4* mix) {
             // A silent oscillator only keeps its phase running.
             const uint32_t reading = activeBits & lane4::Bits(held | (cur != 0.0f));
             if (reading) {
-                F4 v = lane4::Select(lane4::LaneMask(reading), readLanes(base, reading, phase), lane4::Splat(0.0f));
+                F4 v = lane4::Select(lane4::LaneMask(reading), readLanes(base, reading, phase),
+                                     lane4::Splat(0.0f));
                 if (const uint32_t pulses = reading & pulseBits) {
                     F4 q = phase + offset;
                     const M4 lanes = lane4::LaneMask(pulses);
@@ -847,8 +852,9 @@ struct FilterRun {
 
     explicit FilterRun(const CSR4TG::VOICE_PARAM& b)
         : lpf(b.lpf), apf(b.apf), res(b.res), noise(b.noise), gainL(b.gainL), gainR(b.gainR),
-          reg(lane4::Load(b.noiseReg)), ap(lane4::Load(b.ap)), s0(lane4::Load(b.s[0])), s1(lane4::Load(b.s[1])),
-          s2(lane4::Load(b.s[2])), s3(lane4::Load(b.s[3])), sample(lane4::Load(b.lastNoise)) {}
+          reg(lane4::Load(b.noiseReg)), ap(lane4::Load(b.ap)), s0(lane4::Load(b.s[0])),
+          s1(lane4::Load(b.s[1])), s2(lane4::Load(b.s[2])), s3(lane4::Load(b.s[3])),
+          sample(lane4::Load(b.lastNoise)) {}
 
     // One sample through the filter; the output times the two gains.
     void step(lane4::F4 mix, lane4::F4& left, lane4::F4& right) {
@@ -861,7 +867,8 @@ struct FilterRun {
         const F4 kGainL = gainL.advance();
         const F4 kGainR = gainR.advance();
         const U4 bit = (reg >> 30) & 1u;
-        sample = lane4::Select(reinterpret_cast<lane4::M4>(bit != 0u), lane4::Splat(-0.5f), lane4::Splat(0.5f));
+        sample =
+            lane4::Select(reinterpret_cast<lane4::M4>(bit != 0u), lane4::Splat(-0.5f), lane4::Splat(0.5f));
         reg = (reg << 1) ^ ((bit - 1u) & 0x20C9u);
         F4 u = mix + kNoise * sample;
         const F4 v = kApf * ap + s3;
