@@ -765,10 +765,13 @@ void plainOscillators(CSR4TG::VOICE_PARAM& b, int count, lane4::F4* mix) {
         const float* base[4];
         for (int l = 0; l < 4; ++l)
             base[l] = b.table[o][l] + b.row[o][l];
-        // Every active lane sounding throughout and no pulse: the same formulas without the
-        // tests of the general loop below.
+        // Every active lane sounding throughout, no pulse, phase and increment within the
+        // period (a phase wraps at most once, the index is never negative): the same formulas
+        // without the tests of the general loop below.
         const uint32_t heldBits = activeBits & lane4::Bits(held);
-        if (heldBits == activeBits && !(activeBits & pulseBits)) {
+        const uint32_t inRange =
+            lane4::Bits((phase >= 0.0f) & (phase < 2048.0f) & (inc >= 0.0f) & (inc < 2048.0f));
+        if (heldBits == activeBits && !(activeBits & pulseBits) && (inRange & activeBits) == activeBits) {
             auto run = [&](auto full) {
                 static constexpr float kSilent[2] = {};
                 const float* p0[4];
@@ -778,8 +781,9 @@ void plainOscillators(CSR4TG::VOICE_PARAM& b, int count, lane4::F4* mix) {
                     const F4 cur = level.value();
                     const lane4::I4 whole = __builtin_convertvector(
                         full ? phase : lane4::Select(active, phase, lane4::Splat(0.0f)), lane4::I4);
-                    const float* p[4] = {p0[0] + whole[0], p0[1] + whole[1], p0[2] + whole[2],
-                                         p0[3] + whole[3]};
+                    const lane4::U4 index = reinterpret_cast<lane4::U4>(whole);
+                    const float* p[4] = {p0[0] + index[0], p0[1] + index[1], p0[2] + index[2],
+                                         p0[3] + index[3]};
                     F4 s0, s1;
                     gatherPairs(p, s0, s1);
                     const F4 f = phase - lane4::ToFloat(whole);
@@ -788,14 +792,11 @@ void plainOscillators(CSR4TG::VOICE_PARAM& b, int count, lane4::F4* mix) {
                         v = lane4::Select(active, v, lane4::Splat(0.0f));
                     mix[s] += cur * v;
                     level.advance();
-                    F4 next = phase + inc;
-                    const M4 wrapped = next >= 2048.0f;
-                    next = lane4::Select(wrapped, next - 2048.0f, next);
-                    if (lane4::Any(wrapped & (next >= 2048.0f)))
-                        for (int l = 0; l < 4; ++l)
-                            if (next[l] >= 2048.0f)
-                                next[l] = std::fmod(next[l], 2048.0f);
-                    phase = full ? next : lane4::Select(active, next, phase);
+                    // Less 2048 where it wraps, less zero (no change) elsewhere.
+                    const F4 next = phase + inc;
+                    const F4 wrapped =
+                        next - lane4::Select(next >= 2048.0f, lane4::Splat(2048.0f), lane4::Splat(0.0f));
+                    phase = full ? wrapped : lane4::Select(active, wrapped, phase);
                 }
             };
             if (activeBits == 15u)
