@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -347,7 +348,8 @@ TEST(SR4ToneGenerator, FourLaneVoiceBlocksEqualTheScalarReference) {
 // pulse, idle lanes, phases about to wrap, ramps on the way.
 TEST(SR4ToneGenerator, RunsOfVoiceBlocksEqualTheScalarReferenceSampleBySample) {
     const auto tables = CSR4Tables::ForRate(44100.0f);
-    auto makeBlock = [&](int mask, float seed) {
+    // steady: every oscillator sounding or silent on every lane, no pulse.
+    auto makeBlock = [&](int mask, float seed, bool steady) {
         CSR4TG::VOICE_PARAM b;
         b.mask = mask;
         for (int l = 0; l < 4; ++l) {
@@ -358,10 +360,11 @@ TEST(SR4ToneGenerator, RunsOfVoiceBlocksEqualTheScalarReferenceSampleBySample) {
                 b.phase[o][l] = o == 1 ? 2047.5f - float(l) : std::fmod(300.0f * k * float(o + 1), 2048.0f);
                 b.inc[o][l] = 3.0f + 11.0f * k * float(o + 1);
                 b.level[o].cur[l] = o == 3 ? 0.0f : 0.2f + 0.1f * float(o);
-                b.level[o].tgt[l] = o == 2 && l == 1 ? 0.0f : (o == 3 ? 0.0f : 0.5f);
-                b.level[o].step[l] = o == 2 && l == 1 ? -0.05f : 0.004f;
+                const bool fading = !steady && o == 2 && l == 1;
+                b.level[o].tgt[l] = fading || o == 3 ? 0.0f : 0.5f;
+                b.level[o].step[l] = fading ? -0.05f : 0.004f;
             }
-            b.pulseFlag[0][l] = l == 2;
+            b.pulseFlag[0][l] = !steady && l == 2;
             b.pulseOffset[0][l] = 700.0f + 100.0f * float(l);
             b.mix[l] = 0.1f * k;
             b.noiseReg[l] = uint32_t(l + 1) * 0x1234567u + uint32_t(seed * 1000.0f);
@@ -408,8 +411,10 @@ TEST(SR4ToneGenerator, RunsOfVoiceBlocksEqualTheScalarReferenceSampleBySample) {
             EXPECT_EQ(x.gainL.cur[l], y.gainL.cur[l]);
         }
     };
-    for (const auto& [maskA, maskB] : {std::pair{15, 15}, std::pair{15, 5}, std::pair{2, 15}}) {
-        CSR4TG::VOICE_PARAM a = makeBlock(maskA, 0.3f), b = makeBlock(maskB, 1.1f);
+    for (const auto& [maskA, maskB, steady] :
+         {std::tuple{15, 15, false}, std::tuple{15, 5, false}, std::tuple{2, 15, false},
+          std::tuple{15, 15, true}, std::tuple{15, 6, true}, std::tuple{9, 15, true}}) {
+        CSR4TG::VOICE_PARAM a = makeBlock(maskA, 0.3f, steady), b = makeBlock(maskB, 1.1f, steady);
         CSR4TG::VOICE_PARAM refA = a, refB = b, soloA = a, soloB = b;
         for (int count : {1, 7, CSR4TG::kChunk, 30}) {
             float pairL[CSR4TG::kChunk][4] = {}, pairR[CSR4TG::kChunk][4] = {};

@@ -929,12 +929,137 @@ void CSR4TG::RenderPlainRun(VOICE_PARAM& b, int count, float (*accL)[4], float (
     filter.store(b);
 }
 
+namespace {
+
+// The oscillators of a block in a form one loop can step with its filter: each either sounds
+// on every active lane throughout the run or is silent on all of them, has no pulse, and its
+// phases and increments lie within the period.
+struct SteadyOscillators {
+    RunRamp level[4];
+    lane4::F4 phase[4], inc[4];
+    const float* base[4][4];
+    bool silent[4];
+    lane4::M4 active;
+    lane4::F4 idleMix;
+
+    explicit SteadyOscillators(const CSR4TG::VOICE_PARAM& b)
+        : level{RunRamp(b.level[0]), RunRamp(b.level[1]), RunRamp(b.level[2]), RunRamp(b.level[3])} {
+        active = lane4::LaneMask(uint32_t(b.mask));
+        idleMix = lane4::Load(b.mix);
+        for (int o = 0; o < 4; ++o) {
+            phase[o] = lane4::Load(b.phase[o]);
+            inc[o] = lane4::Load(b.inc[o]);
+        }
+    }
+
+    // False where a lane or an oscillator needs the general loop.
+    bool prepare(const CSR4TG::VOICE_PARAM& b) {
+        static constexpr float kSilent[2] = {};
+        const uint32_t activeBits = uint32_t(b.mask) & 15u;
+        for (int o = 0; o < 4; ++o) {
+            const lane4::F4 cur = lane4::Load(b.level[o].cur), tgt = lane4::Load(b.level[o].tgt);
+            const uint32_t held = activeBits & lane4::Bits(tgt != 0.0f);
+            const uint32_t quiet = activeBits & lane4::Bits((tgt == 0.0f) & (cur == 0.0f));
+            const uint32_t inRange = lane4::Bits((phase[o] >= 0.0f) & (phase[o] < 2048.0f) &
+                                                 (inc[o] >= 0.0f) & (inc[o] < 2048.0f));
+            if ((inRange & activeBits) != activeBits)
+                return false;
+            if (held == activeBits) {
+                if (activeBits & lane4::Bits(lane4::Load(b.pulseFlag[o]) != 0))
+                    return false;
+                silent[o] = false;
+            } else if (quiet == activeBits) {
+                silent[o] = true;
+            } else {
+                return false;
+            }
+            for (int l = 0; l < 4; ++l)
+                base[o][l] = (activeBits & (1u << l)) ? b.table[o][l] + b.row[o][l] : kSilent;
+        }
+        return true;
+    }
+
+    // One sample: the mix of the four oscillators (renderOscillatorLane's formulas).
+    template <bool Full> lane4::F4 step() {
+        using lane4::F4;
+        F4 mix = lane4::Splat(0.0f);
+        for (int o = 0; o < 4; ++o) {
+            if (!silent[o]) {
+                const F4 cur = level[o].value();
+                const lane4::I4 whole = __builtin_convertvector(
+                    Full ? phase[o] : lane4::Select(active, phase[o], lane4::Splat(0.0f)), lane4::I4);
+                const lane4::U4 index = reinterpret_cast<lane4::U4>(whole);
+                const float* p[4] = {base[o][0] + index[0], base[o][1] + index[1], base[o][2] + index[2],
+                                     base[o][3] + index[3]};
+                F4 s0, s1;
+                gatherPairs(p, s0, s1);
+                const F4 f = phase[o] - lane4::ToFloat(whole);
+                F4 v = s0 + f * (s1 - s0);
+                if (!Full)
+                    v = lane4::Select(active, v, lane4::Splat(0.0f));
+                mix += cur * v;
+            }
+            level[o].advance();
+            const F4 next = phase[o] + inc[o];
+            const F4 wrapped =
+                next - lane4::Select(next >= 2048.0f, lane4::Splat(2048.0f), lane4::Splat(0.0f));
+            phase[o] = Full ? wrapped : lane4::Select(active, wrapped, phase[o]);
+        }
+        return Full ? mix : lane4::Select(active, mix, idleMix);
+    }
+
+    void store(CSR4TG::VOICE_PARAM& b, lane4::F4 lastMix) const {
+        for (int o = 0; o < 4; ++o) {
+            level[o].store(b.level[o]);
+            lane4::Store(b.phase[o], phase[o]);
+        }
+        lane4::Store(b.mix, lastMix);
+    }
+};
+
+// Two blocks of steady oscillators: oscillators and filters of both in one loop, so that
+// the oscillators' work fills the time the filter chains wait.
+template <bool FullA, bool FullB>
+void steadyPair(CSR4TG::VOICE_PARAM& first, CSR4TG::VOICE_PARAM& second, SteadyOscillators& oscA,
+                SteadyOscillators& oscB, int count, float (*accL)[4], float (*accR)[4]) {
+    FilterRun a(first), b(second);
+    lane4::F4 mixA = lane4::Load(first.mix), mixB = lane4::Load(second.mix);
+    for (int s = 0; s < count; ++s) {
+        mixA = oscA.step<FullA>();
+        mixB = oscB.step<FullB>();
+        lane4::F4 leftA, rightA, leftB, rightB;
+        a.step(mixA, leftA, rightA);
+        b.step(mixB, leftB, rightB);
+        lane4::Store(accL[s], (lane4::Load(accL[s]) + leftA) + leftB);
+        lane4::Store(accR[s], (lane4::Load(accR[s]) + rightA) + rightB);
+    }
+    oscA.store(first, mixA);
+    oscB.store(second, mixB);
+    a.store(first);
+    b.store(second);
+}
+
+} // namespace
+
 void CSR4TG::RenderPlainRunPair(VOICE_PARAM& first, VOICE_PARAM& second, int count, float (*accL)[4],
                                 float (*accR)[4]) {
     // Both blocks' filters in one loop: two chains that do not wait on each other. Every
     // sample adds the first block, then the second.
     if (count <= 0)
         return;
+    SteadyOscillators oscA(first), oscB(second);
+    if (oscA.prepare(first) && oscB.prepare(second)) {
+        const bool fullA = first.mask == 15, fullB = second.mask == 15;
+        if (fullA && fullB)
+            steadyPair<true, true>(first, second, oscA, oscB, count, accL, accR);
+        else if (fullA)
+            steadyPair<true, false>(first, second, oscA, oscB, count, accL, accR);
+        else if (fullB)
+            steadyPair<false, true>(first, second, oscA, oscB, count, accL, accR);
+        else
+            steadyPair<false, false>(first, second, oscA, oscB, count, accL, accR);
+        return;
+    }
     lane4::F4 mixFirst[kChunk], mixSecond[kChunk];
     plainOscillators(first, count, mixFirst);
     plainOscillators(second, count, mixSecond);
