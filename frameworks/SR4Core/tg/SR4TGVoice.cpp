@@ -912,23 +912,6 @@ struct FilterRun {
 
 } // namespace
 
-void CSR4TG::RenderPlainRun(VOICE_PARAM& b, int count, float (*accL)[4], float (*accR)[4]) {
-    // The per-sample routine (plain oscillators, then the voice block) over `count` samples,
-    // in two passes: the oscillators' mix of every sample, then the filter through them.
-    if (count <= 0)
-        return;
-    lane4::F4 mix[kChunk];
-    plainOscillators(b, count, mix);
-    FilterRun filter(b);
-    for (int s = 0; s < count; ++s) {
-        lane4::F4 left, right;
-        filter.step(mix[s], left, right);
-        lane4::Store(accL[s], lane4::Load(accL[s]) + left);
-        lane4::Store(accR[s], lane4::Load(accR[s]) + right);
-    }
-    filter.store(b);
-}
-
 namespace {
 
 // The oscillators of a block in a form one loop can step with its filter: each either sounds
@@ -1039,7 +1022,49 @@ void steadyPair(CSR4TG::VOICE_PARAM& first, CSR4TG::VOICE_PARAM& second, SteadyO
     b.store(second);
 }
 
+// One block of steady oscillators: its oscillators and filter in one loop.
+template <bool Full>
+void steadyBlock(CSR4TG::VOICE_PARAM& b, SteadyOscillators& osc, int count, float (*accL)[4],
+                 float (*accR)[4]) {
+    FilterRun filter(b);
+    lane4::F4 mix = lane4::Load(b.mix);
+    for (int s = 0; s < count; ++s) {
+        mix = osc.step<Full>();
+        lane4::F4 left, right;
+        filter.step(mix, left, right);
+        lane4::Store(accL[s], lane4::Load(accL[s]) + left);
+        lane4::Store(accR[s], lane4::Load(accR[s]) + right);
+    }
+    osc.store(b, mix);
+    filter.store(b);
+}
+
 } // namespace
+
+void CSR4TG::RenderPlainRun(VOICE_PARAM& b, int count, float (*accL)[4], float (*accR)[4]) {
+    // The per-sample routine (plain oscillators, then the voice block) over `count` samples,
+    // in two passes: the oscillators' mix of every sample, then the filter through them.
+    if (count <= 0)
+        return;
+    SteadyOscillators osc(b);
+    if (osc.prepare(b)) {
+        if (b.mask == 15)
+            steadyBlock<true>(b, osc, count, accL, accR);
+        else
+            steadyBlock<false>(b, osc, count, accL, accR);
+        return;
+    }
+    lane4::F4 mix[kChunk];
+    plainOscillators(b, count, mix);
+    FilterRun filter(b);
+    for (int s = 0; s < count; ++s) {
+        lane4::F4 left, right;
+        filter.step(mix[s], left, right);
+        lane4::Store(accL[s], lane4::Load(accL[s]) + left);
+        lane4::Store(accR[s], lane4::Load(accR[s]) + right);
+    }
+    filter.store(b);
+}
 
 void CSR4TG::RenderPlainRunPair(VOICE_PARAM& first, VOICE_PARAM& second, int count, float (*accL)[4],
                                 float (*accR)[4]) {
