@@ -710,6 +710,26 @@ template <bool Accumulate> bool CFx000Dsp::RunSettledFrame(float** in, float** o
             x * s0;
         return lane4::Select(y < 0.0f, 0.01f + (y - 0.01f), (y + 0.01f) - 0.01f);
     };
+    // A meter after its readings, as the frame takes them one by one (a reading above the
+    // peak replaces it): four lanes at a time. Where the peak comes out zero, the sign the
+    // frame would keep depends on the order, and the readings are taken in order instead.
+    auto peakOf = [](const float* readings, int n, float peak) {
+        F4 lanes = lane4::Splat(peak);
+        int k = 0;
+        for (; k + 4 <= n; k += 4)
+            lanes = lane4::Max(lane4::Load(readings + k), lanes);
+        float result = lanes[0];
+        for (int j = 1; j < 4; ++j)
+            result = lanes[j] > result ? lanes[j] : result;
+        for (; k < n; ++k)
+            result = readings[k] > result ? readings[k] : result;
+        if (result == 0.0f) {
+            result = peak;
+            for (k = 0; k < n; ++k)
+                result = readings[k] > result ? readings[k] : result;
+        }
+        return result;
+    };
     float inPeak[2] = {Word(kRamInPeak), Word(kRamInPeak + 1)};
     float outPeak[2] = {Word(kRamOutPeak), Word(kRamOutPeak + 1)};
     constexpr int kPiece = 64;
@@ -748,12 +768,10 @@ template <bool Accumulate> bool CFx000Dsp::RunSettledFrame(float** in, float** o
                     out[c][start + i] = y;
             }
         }
-        // The meters take their readings in order, as the frame does sample by sample.
-        for (int c = 0; c < 2; ++c)
-            for (int k = 0; k < n; ++k) {
-                inPeak[c] = inReadings[c][k] > inPeak[c] ? inReadings[c][k] : inPeak[c];
-                outPeak[c] = outReadings[c][k] > outPeak[c] ? outReadings[c][k] : outPeak[c];
-            }
+        for (int c = 0; c < 2; ++c) {
+            inPeak[c] = peakOf(inReadings[c], n, inPeak[c]);
+            outPeak[c] = peakOf(outReadings[c], n, outPeak[c]);
+        }
     }
     for (int c = 0; c < 2; ++c) {
         Word(kRamInPeak + c) = inPeak[c];
