@@ -411,10 +411,24 @@ TEST(SR4ToneGenerator, RunsOfVoiceBlocksEqualTheScalarReferenceSampleBySample) {
             EXPECT_EQ(x.gainL.cur[l], y.gainL.cur[l]);
         }
     };
-    for (const auto& [maskA, maskB, steady] :
-         {std::tuple{15, 15, false}, std::tuple{15, 5, false}, std::tuple{2, 15, false},
-          std::tuple{15, 15, true}, std::tuple{15, 6, true}, std::tuple{9, 15, true}}) {
+    // Every ramp at its target or on a step too small to move it.
+    auto hold = [](CSR4TG::VOICE_PARAM& b) {
+        for (CSR4TG::Ramp4* r : {&b.level[0], &b.level[1], &b.level[2], &b.level[3], &b.lpf, &b.apf, &b.res,
+                                 &b.noise, &b.gainL, &b.gainR})
+            for (int l = 0; l < 4; ++l) {
+                r->cur[l] = r->tgt[l];
+                r->step[l] = l == 2 ? 1e-12f : 0.0f;
+            }
+    };
+    for (const auto& [maskA, maskB, steady, held] :
+         {std::tuple{15, 15, false, false}, std::tuple{15, 5, false, false}, std::tuple{2, 15, false, false},
+          std::tuple{15, 15, true, false}, std::tuple{15, 6, true, false}, std::tuple{9, 15, true, false},
+          std::tuple{15, 15, true, true}, std::tuple{15, 3, true, true}}) {
         CSR4TG::VOICE_PARAM a = makeBlock(maskA, 0.3f, steady), b = makeBlock(maskB, 1.1f, steady);
+        if (held) {
+            hold(a);
+            hold(b);
+        }
         CSR4TG::VOICE_PARAM refA = a, refB = b, soloA = a, soloB = b;
         for (int count : {1, 7, CSR4TG::kChunk, 30}) {
             float pairL[CSR4TG::kChunk][4] = {}, pairR[CSR4TG::kChunk][4] = {};

@@ -709,6 +709,12 @@ struct RunRamp {
         cur = lane4::Min(tgt, cur + step);
         return value();
     }
+    // Whether a step leaves every lane as it is (a settled ramp, or a step too small to move
+    // it): then it holds its value through the run.
+    bool fixed() const {
+        const lane4::F4 next = lane4::Min(tgt, cur + step);
+        return lane4::All(reinterpret_cast<lane4::I4>(next) == reinterpret_cast<lane4::I4>(cur));
+    }
     void store(CSR4TG::Ramp4& r) const { lane4::Store(r.cur, value()); }
 };
 
@@ -858,15 +864,16 @@ struct FilterRun {
           sample(lane4::Load(b.lastNoise)) {}
 
     // One sample through the filter; the output times the two gains.
-    void step(lane4::F4 mix, lane4::F4& left, lane4::F4& right) {
+    // Fixed: every ramp holds its value through the run.
+    template <bool Fixed = false> void step(lane4::F4 mix, lane4::F4& left, lane4::F4& right) {
         using lane4::F4;
         using lane4::U4;
-        const F4 kLpf = lpf.advance();
-        const F4 kApf = apf.advance();
-        const F4 kRes = res.advance();
-        const F4 kNoise = noise.advance();
-        const F4 kGainL = gainL.advance();
-        const F4 kGainR = gainR.advance();
+        const F4 kLpf = Fixed ? lpf.value() : lpf.advance();
+        const F4 kApf = Fixed ? apf.value() : apf.advance();
+        const F4 kRes = Fixed ? res.value() : res.advance();
+        const F4 kNoise = Fixed ? noise.value() : noise.advance();
+        const F4 kGainL = Fixed ? gainL.value() : gainL.advance();
+        const F4 kGainR = Fixed ? gainR.value() : gainR.advance();
         const U4 bit = (reg >> 30) & 1u;
         sample =
             lane4::Select(reinterpret_cast<lane4::M4>(bit != 0u), lane4::Splat(-0.5f), lane4::Splat(0.5f));
@@ -891,6 +898,10 @@ struct FilterRun {
         s3 = u;
         left = kGainL * u;
         right = kGainR * u;
+    }
+
+    bool fixed() const {
+        return lpf.fixed() && apf.fixed() && res.fixed() && noise.fixed() && gainL.fixed() && gainR.fixed();
     }
 
     void store(CSR4TG::VOICE_PARAM& b) const {
@@ -963,7 +974,12 @@ struct SteadyOscillators {
     }
 
     // One sample: the mix of the four oscillators (renderOscillatorLane's formulas).
-    template <bool Full> lane4::F4 step() {
+    bool fixed() const {
+        return level[0].fixed() && level[1].fixed() && level[2].fixed() && level[3].fixed();
+    }
+
+    // Fixed: every level holds its value through the run.
+    template <bool Full, bool Fixed = false> lane4::F4 step() {
         using lane4::F4;
         F4 mix = lane4::Splat(0.0f);
         for (int o = 0; o < 4; ++o) {
@@ -982,7 +998,8 @@ struct SteadyOscillators {
                     v = lane4::Select(active, v, lane4::Splat(0.0f));
                 mix += cur * v;
             }
-            level[o].advance();
+            if (!Fixed)
+                level[o].advance();
             const F4 next = phase[o] + inc[o];
             const F4 wrapped =
                 next - lane4::Select(next >= 2048.0f, lane4::Splat(2048.0f), lane4::Splat(0.0f));
@@ -1002,39 +1019,57 @@ struct SteadyOscillators {
 
 // Two blocks of steady oscillators: oscillators and filters of both in one loop, so that
 // the oscillators' work fills the time the filter chains wait.
-template <bool FullA, bool FullB>
-void steadyPair(CSR4TG::VOICE_PARAM& first, CSR4TG::VOICE_PARAM& second, SteadyOscillators& oscA,
-                SteadyOscillators& oscB, int count, float (*accL)[4], float (*accR)[4]) {
-    FilterRun a(first), b(second);
+template <bool FullA, bool FullB, bool Fixed>
+void steadyPairRun(CSR4TG::VOICE_PARAM& first, CSR4TG::VOICE_PARAM& second, SteadyOscillators& oscA,
+                   SteadyOscillators& oscB, FilterRun& a, FilterRun& b, int count, float (*accL)[4],
+                   float (*accR)[4]) {
     lane4::F4 mixA = lane4::Load(first.mix), mixB = lane4::Load(second.mix);
     for (int s = 0; s < count; ++s) {
-        mixA = oscA.step<FullA>();
-        mixB = oscB.step<FullB>();
+        mixA = oscA.step<FullA, Fixed>();
+        mixB = oscB.step<FullB, Fixed>();
         lane4::F4 leftA, rightA, leftB, rightB;
-        a.step(mixA, leftA, rightA);
-        b.step(mixB, leftB, rightB);
+        a.step<Fixed>(mixA, leftA, rightA);
+        b.step<Fixed>(mixB, leftB, rightB);
         lane4::Store(accL[s], (lane4::Load(accL[s]) + leftA) + leftB);
         lane4::Store(accR[s], (lane4::Load(accR[s]) + rightA) + rightB);
     }
     oscA.store(first, mixA);
     oscB.store(second, mixB);
+}
+
+// With every ramp of both blocks held, the loop keeps their values and drops their steps.
+template <bool FullA, bool FullB>
+void steadyPair(CSR4TG::VOICE_PARAM& first, CSR4TG::VOICE_PARAM& second, SteadyOscillators& oscA,
+                SteadyOscillators& oscB, int count, float (*accL)[4], float (*accR)[4]) {
+    FilterRun a(first), b(second);
+    if (oscA.fixed() && oscB.fixed() && a.fixed() && b.fixed())
+        steadyPairRun<FullA, FullB, true>(first, second, oscA, oscB, a, b, count, accL, accR);
+    else
+        steadyPairRun<FullA, FullB, false>(first, second, oscA, oscB, a, b, count, accL, accR);
     a.store(first);
     b.store(second);
 }
 
-// One block of steady oscillators: its oscillators and filter in one loop.
+// One block of steady oscillators: its oscillators and filter in one loop (the ramps' steps
+// left out where every ramp holds its value).
 template <bool Full>
 void steadyBlock(CSR4TG::VOICE_PARAM& b, SteadyOscillators& osc, int count, float (*accL)[4],
                  float (*accR)[4]) {
     FilterRun filter(b);
     lane4::F4 mix = lane4::Load(b.mix);
-    for (int s = 0; s < count; ++s) {
-        mix = osc.step<Full>();
-        lane4::F4 left, right;
-        filter.step(mix, left, right);
-        lane4::Store(accL[s], lane4::Load(accL[s]) + left);
-        lane4::Store(accR[s], lane4::Load(accR[s]) + right);
-    }
+    auto run = [&](auto fixed) {
+        for (int s = 0; s < count; ++s) {
+            mix = osc.step<Full, decltype(fixed)::value>();
+            lane4::F4 left, right;
+            filter.step<decltype(fixed)::value>(mix, left, right);
+            lane4::Store(accL[s], lane4::Load(accL[s]) + left);
+            lane4::Store(accR[s], lane4::Load(accR[s]) + right);
+        }
+    };
+    if (osc.fixed() && filter.fixed())
+        run(std::true_type{});
+    else
+        run(std::false_type{});
     osc.store(b, mix);
     filter.store(b);
 }
