@@ -1023,18 +1023,24 @@ template <bool FullA, bool FullB, bool Fixed>
 void steadyPairRun(CSR4TG::VOICE_PARAM& first, CSR4TG::VOICE_PARAM& second, SteadyOscillators& oscA,
                    SteadyOscillators& oscB, FilterRun& a, FilterRun& b, int count, float (*accL)[4],
                    float (*accR)[4]) {
+    // Copies of the state the loop owns: the sums it stores cannot alias them, so they stay in
+    // registers where they fit.
+    SteadyOscillators localA = oscA, localB = oscB;
+    FilterRun filterA = a, filterB = b;
     lane4::F4 mixA = lane4::Load(first.mix), mixB = lane4::Load(second.mix);
     for (int s = 0; s < count; ++s) {
-        mixA = oscA.step<FullA, Fixed>();
-        mixB = oscB.step<FullB, Fixed>();
+        mixA = localA.step<FullA, Fixed>();
+        mixB = localB.step<FullB, Fixed>();
         lane4::F4 leftA, rightA, leftB, rightB;
-        a.step<Fixed>(mixA, leftA, rightA);
-        b.step<Fixed>(mixB, leftB, rightB);
+        filterA.step<Fixed>(mixA, leftA, rightA);
+        filterB.step<Fixed>(mixB, leftB, rightB);
         lane4::Store(accL[s], (lane4::Load(accL[s]) + leftA) + leftB);
         lane4::Store(accR[s], (lane4::Load(accR[s]) + rightA) + rightB);
     }
-    oscA.store(first, mixA);
-    oscB.store(second, mixB);
+    localA.store(first, mixA);
+    localB.store(second, mixB);
+    a = filterA;
+    b = filterB;
 }
 
 // With every ramp of both blocks held, the loop keeps their values and drops their steps.
@@ -1056,21 +1062,23 @@ template <bool Full>
 void steadyBlock(CSR4TG::VOICE_PARAM& b, SteadyOscillators& osc, int count, float (*accL)[4],
                  float (*accR)[4]) {
     FilterRun filter(b);
+    // A copy of the oscillators the loop owns, out of reach of the sums it stores.
+    SteadyOscillators local = osc;
     lane4::F4 mix = lane4::Load(b.mix);
     auto run = [&](auto fixed) {
         for (int s = 0; s < count; ++s) {
-            mix = osc.step<Full, decltype(fixed)::value>();
+            mix = local.step<Full, decltype(fixed)::value>();
             lane4::F4 left, right;
             filter.step<decltype(fixed)::value>(mix, left, right);
             lane4::Store(accL[s], lane4::Load(accL[s]) + left);
             lane4::Store(accR[s], lane4::Load(accR[s]) + right);
         }
     };
-    if (osc.fixed() && filter.fixed())
+    if (local.fixed() && filter.fixed())
         run(std::true_type{});
     else
         run(std::false_type{});
-    osc.store(b, mix);
+    local.store(b, mix);
     filter.store(b);
 }
 
