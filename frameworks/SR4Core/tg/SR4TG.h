@@ -78,7 +78,7 @@ public:
     static constexpr int kRingSize = 1024;
     // Samples the control runs ahead of the voice blocks at most: a voice block renders in
     // runs between the samples where the control touches it.
-    static constexpr int kChunk = 64;
+    static constexpr int kChunk = 256;
     static const int sm_aiStartPhase[128];
     static const float fAnalogTBL[256];
 
