@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "effects/FxUtility.h"
+#include "synth/Lane4.h"
 #include "util/Nqt.h"
 
 using Q7240::CParameter;
@@ -669,6 +670,116 @@ int32_t CFx000Dsp::GetUniqueId() {
     return int32_t('n') << 24 | int32_t('o') << 16 | int32_t('f') << 8 | int32_t('x');
 }
 
+template <bool Accumulate> bool CFx000Dsp::RunSettledFrame(float** in, float** out, int frames) {
+    namespace lane4 = velmar::sorvik::plugin::synth::lane4;
+    using lane4::F4;
+    using lane4::M4;
+    using lane4::U4;
+    if (PendingEvents() > 0)
+        return false;
+    float state[4];
+    for (int k = 0; k < 4; ++k) {
+        state[k] = Word(kRamState + k);
+        if (!std::isfinite(state[k]) ||
+            std::bit_cast<uint32_t>(Word(kRamInput + k) + state[k] * Word(kRamCoeff + k) - 0.01f) !=
+                std::bit_cast<uint32_t>(state[k]))
+            return false;
+    }
+    const float s0 = state[0], s1 = state[1], s2 = state[2], s3 = state[3];
+    const float dry = 1.0f - s0, through = 1.0f - s1;
+    // One sample of one channel; its two meter readings.
+    auto sample = [&](auto x, auto& inReading, auto& outReading) {
+        const auto h = x * s2;
+        inReading = h < 1.0f ? -h : h;
+        const auto w = h < -1.0f ? -1.0f : (1.0f < h ? 1.0f : h);
+        const auto o = (w * s1 + h * through) * s3;
+        outReading = o < 1.0f ? -o : o;
+        const auto y = (o > 1.0f ? 1.0f : (o < -1.0f ? -1.0f : o)) * dry + x * s0;
+        return y < 0.0f ? 0.01f + (y - 0.01f) : (y + 0.01f) - 0.01f;
+    };
+    // The vector form of `sample`, lane by lane the same operations.
+    auto samples = [&](F4 x, F4& inReading, F4& outReading) {
+        const F4 h = x * s2;
+        inReading = lane4::Select(h < 1.0f, -h, h);
+        const F4 w = lane4::Clamp(h, -1.0f, 1.0f);
+        const F4 o = (w * s1 + h * through) * s3;
+        outReading = lane4::Select(o < 1.0f, -o, o);
+        const F4 y =
+            lane4::Select(o > 1.0f, lane4::Splat(1.0f), lane4::Select(o < -1.0f, lane4::Splat(-1.0f), o)) *
+                dry +
+            x * s0;
+        return lane4::Select(y < 0.0f, 0.01f + (y - 0.01f), (y + 0.01f) - 0.01f);
+    };
+    // A meter after its readings, as the frame takes them one by one (a reading above the
+    // peak replaces it): four lanes at a time. Where the peak comes out zero, the sign the
+    // frame would keep depends on the order, and the readings are taken in order instead.
+    auto peakOf = [](const float* readings, int n, float peak) {
+        F4 lanes = lane4::Splat(peak);
+        int k = 0;
+        for (; k + 4 <= n; k += 4)
+            lanes = lane4::Max(lane4::Load(readings + k), lanes);
+        float result = lanes[0];
+        for (int j = 1; j < 4; ++j)
+            result = lanes[j] > result ? lanes[j] : result;
+        for (; k < n; ++k)
+            result = readings[k] > result ? readings[k] : result;
+        if (result == 0.0f) {
+            result = peak;
+            for (k = 0; k < n; ++k)
+                result = readings[k] > result ? readings[k] : result;
+        }
+        return result;
+    };
+    float inPeak[2] = {Word(kRamInPeak), Word(kRamInPeak + 1)};
+    float outPeak[2] = {Word(kRamOutPeak), Word(kRamOutPeak + 1)};
+    constexpr int kPiece = 64;
+    for (int start = 0; start < frames; start += kPiece) {
+        const int n = std::min(kPiece, frames - start);
+        float inReadings[2][kPiece], outReadings[2][kPiece];
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            F4 x[2];
+            for (int c = 0; c < 2; ++c) {
+                float* p = in[c] + start + i;
+                x[c] = lane4::Load(p);
+                const M4 tiny = ((reinterpret_cast<U4>(x[c]) >> 28) & 7u) <= 2u;
+                x[c] = lane4::Select(tiny, lane4::Splat(0.0f), x[c]);
+                if (lane4::Any(tiny))
+                    lane4::Store(p, x[c]);
+            }
+            for (int c = 0; c < 2; ++c) {
+                F4 inReading, outReading;
+                F4 y = samples(x[c], inReading, outReading);
+                lane4::Store(inReadings[c] + i, inReading);
+                lane4::Store(outReadings[c] + i, outReading);
+                float* o = out[c] + start + i;
+                if constexpr (Accumulate)
+                    y = lane4::Load(o) + y;
+                lane4::Store(o, y);
+            }
+        }
+        for (; i < n; ++i) {
+            const float x[2] = {Q7240FlushedInput(in, 0, start + i), Q7240FlushedInput(in, 1, start + i)};
+            for (int c = 0; c < 2; ++c) {
+                const float y = sample(x[c], inReadings[c][i], outReadings[c][i]);
+                if constexpr (Accumulate)
+                    out[c][start + i] += y;
+                else
+                    out[c][start + i] = y;
+            }
+        }
+        for (int c = 0; c < 2; ++c) {
+            inPeak[c] = peakOf(inReadings[c], n, inPeak[c]);
+            outPeak[c] = peakOf(outReadings[c], n, outPeak[c]);
+        }
+    }
+    for (int c = 0; c < 2; ++c) {
+        Word(kRamInPeak + c) = inPeak[c];
+        Word(kRamOutPeak + c) = outPeak[c];
+    }
+    return true;
+}
+
 void CFx000Dsp::Process(float** in, float** out, int frames) {
     if (FrameAtRest(in, frames)) {
         // Adding the frame's positive zeros still turns a negative zero positive.
@@ -681,6 +792,8 @@ void CFx000Dsp::Process(float** in, float** out, int frames) {
         for (int c = 0; c < 2; ++c)
             w[c] = std::clamp(w[c], -1.0f, 1.0f);
     };
+    if (RunSettledFrame<true>(in, out, frames))
+        return;
     RunFrame<decltype(wet)&, true>(in, out, frames, wet);
 }
 
@@ -694,6 +807,8 @@ void CFx000Dsp::ProcessReplacing(float** in, float** out, int frames) {
         for (int c = 0; c < 2; ++c)
             w[c] = std::clamp(w[c], -1.0f, 1.0f);
     };
+    if (RunSettledFrame<false>(in, out, frames))
+        return;
     RunFrame<decltype(wet)&, false>(in, out, frames, wet);
 }
 

@@ -263,4 +263,10 @@ public:
     void ProcessReplacing(float** in, float** out, int frames) override;
     std::string GetParameterLabel(int index) override;
     std::string GetParameterName(int index) override;
+
+private:
+    // The frame of a block with no event due and every smoother at its fixed point, four
+    // samples at a time: the formulas of RunFrame in their order. False (nothing done) when
+    // the block is not such a block.
+    template <bool Accumulate> bool RunSettledFrame(float** in, float** out, int frames);
 };

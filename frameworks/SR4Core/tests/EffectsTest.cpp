@@ -188,6 +188,49 @@ TEST(SR4FxDsp, EventQueueAppliesInTimeAndFlushesWhenFull) {
     EXPECT_EQ(target[4], 0.0f);
 }
 
+// With no event due and the smoothers settled, the no-effect frame renders four samples at
+// a time: its output, the flushed input and the meters are those of the frame sample by
+// sample (which an event due later in the block keeps to).
+TEST(SR4FxDsp, SettledFrameEqualsTheFrameSampleBySample) {
+    constexpr int kFrames = 203;
+    std::vector<float> signal(2 * kFrames);
+    for (int i = 0; i < 2 * kFrames; ++i)
+        signal[size_t(i)] =
+            i % 17 == 0 ? 1e-12f : 1.7f * std::sin(0.05f * float(i)) - (i % 5 == 0 ? 0.3f : 0.0f);
+    for (bool accumulate : {false, true}) {
+        CFx000Dsp fast(nullptr, 4), reference(nullptr, 4);
+        float dummy = 0.0f;
+        for (CFx000Dsp* dsp : {&fast, &reference}) {
+            dsp->SetSampleRate(48000.0f);
+            std::vector<float> l(kFrames, 0.25f), r(kFrames, -0.25f);
+            float* io[2] = {l.data(), r.data()};
+            for (int i = 0; i < 200; ++i)
+                dsp->ProcessReplacing(io, io, kFrames);
+        }
+        const tagQ7240FxDspRam* ram = fast.GetRam();
+        for (int k = 0; k < 4; ++k) {
+            const float s = ram->common[kRamState + k].f;
+            ASSERT_EQ(ram->common[kRamInput + k].f + s * ram->common[kRamCoeff + k].f - 0.01f, s) << k;
+        }
+        reference.AddEventFloat(kFrames + 10, &dummy, 1.0f);
+        std::vector<std::vector<float>> in(2), out(2, std::vector<float>(2 * kFrames, 0.5f));
+        for (CFx000Dsp* dsp : {&fast, &reference}) {
+            const size_t which = dsp == &fast ? 0 : 1;
+            in[which] = signal;
+            float* i2[2] = {in[which].data(), in[which].data() + kFrames};
+            float* o2[2] = {out[which].data(), out[which].data() + kFrames};
+            if (accumulate)
+                dsp->Process(i2, o2, kFrames);
+            else
+                dsp->ProcessReplacing(i2, o2, kFrames);
+        }
+        EXPECT_EQ(in[0], in[1]);
+        EXPECT_EQ(out[0], out[1]);
+        for (int w : {int(kRamInPeak), kRamInPeak + 1, int(kRamOutPeak), kRamOutPeak + 1})
+            EXPECT_EQ(fast.GetRam()->common[w].i, reference.GetRam()->common[w].i) << w;
+    }
+}
+
 TEST(SR4FxDsp, CommonParametersAndDisplays) {
     CFx000Dsp dsp(nullptr, 4);
     EXPECT_EQ(dsp.SetParameter(0, 0.5f, 0), 1.0f);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/SR4Vst.h"
@@ -335,6 +339,168 @@ TEST(SR4ToneGenerator, FourLaneVoiceBlocksEqualTheScalarReference) {
             ASSERT_EQ(accL[l], left) << "sample " << i << " lane " << l;
             ASSERT_EQ(accR[l], right) << "sample " << i << " lane " << l;
             ASSERT_EQ(block.noiseReg[l], scalar.noiseReg[l]);
+        }
+    }
+}
+
+// Blocks of plain oscillators rendered in runs, one block or two together, against the
+// scalar lane routines sample by sample: oscillators that sound, fade out, stay silent or
+// pulse, idle lanes, phases about to wrap, ramps on the way.
+TEST(SR4ToneGenerator, RunsOfVoiceBlocksEqualTheScalarReferenceSampleBySample) {
+    const auto tables = CSR4Tables::ForRate(44100.0f);
+    // steady: every oscillator sounding or silent on every lane, no pulse.
+    auto makeBlock = [&](int mask, float seed, bool steady) {
+        CSR4TG::VOICE_PARAM b;
+        b.mask = mask;
+        for (int l = 0; l < 4; ++l) {
+            const float k = seed + 0.37f * float(l);
+            for (int o = 0; o < 4; ++o) {
+                b.table[o][l] = (o + l) % 3 == 0 ? tables->fTriTBL.data() : tables->fSawTBL.data();
+                b.row[o][l] = (40 + 13 * o + 7 * l) * CSR4Tables::kColumns;
+                b.phase[o][l] = o == 1 ? 2047.5f - float(l) : std::fmod(300.0f * k * float(o + 1), 2048.0f);
+                b.inc[o][l] = 3.0f + 11.0f * k * float(o + 1);
+                b.level[o].cur[l] = o == 3 ? 0.0f : 0.2f + 0.1f * float(o);
+                const bool fading = !steady && o == 2 && l == 1;
+                b.level[o].tgt[l] = fading || o == 3 ? 0.0f : 0.5f;
+                b.level[o].step[l] = fading ? -0.05f : 0.004f;
+            }
+            b.pulseFlag[0][l] = !steady && l == 2;
+            b.pulseOffset[0][l] = 700.0f + 100.0f * float(l);
+            b.mix[l] = 0.1f * k;
+            b.noiseReg[l] = uint32_t(l + 1) * 0x1234567u + uint32_t(seed * 1000.0f);
+            b.noise.cur[l] = 0.00001f;
+            b.noise.tgt[l] = 0.2f;
+            b.noise.step[l] = 0.001f * float(l + 1);
+            b.lpf.cur[l] = 0.2f + 0.15f * float(l);
+            b.lpf.tgt[l] = 0.6f;
+            b.lpf.step[l] = 0.01f;
+            b.apf.cur[l] = b.apf.tgt[l] = -0.3f + 0.1f * float(l);
+            b.res.cur[l] = 0.25f * float(l);
+            b.res.tgt[l] = 0.1f;
+            b.res.step[l] = -0.002f;
+            b.gainL.cur[l] = 0.1f * float(l);
+            b.gainL.tgt[l] = 0.5f;
+            b.gainL.step[l] = 0.003f;
+            b.gainR.cur[l] = b.gainR.tgt[l] = 0.4f;
+            b.s[0][l] = 0.5f * float(l) - 0.7f;
+            b.ap[l] = 0.1f;
+        }
+        return b;
+    };
+    // The reference: per sample the lane oscillators of the active lanes, then every lane's filter.
+    auto reference = [](CSR4TG::VOICE_PARAM& b, float(*accL)[4], float(*accR)[4], int count) {
+        for (int s = 0; s < count; ++s)
+            for (int l = 0; l < 4; ++l) {
+                if (b.mask & (1 << l))
+                    CSR4TG::PlainOscillatorLaneSample(b, l);
+                CSR4TG::VoiceLaneSample(b, l, &accL[s][l], &accR[s][l]);
+            }
+    };
+    auto same = [](const CSR4TG::VOICE_PARAM& x, const CSR4TG::VOICE_PARAM& y) {
+        for (int l = 0; l < 4; ++l) {
+            for (int o = 0; o < 4; ++o) {
+                EXPECT_EQ(x.phase[o][l], y.phase[o][l]);
+                EXPECT_EQ(x.level[o].cur[l], y.level[o].cur[l]);
+            }
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(x.s[k][l], y.s[k][l]);
+            EXPECT_EQ(x.ap[l], y.ap[l]);
+            EXPECT_EQ(x.mix[l], y.mix[l]);
+            EXPECT_EQ(x.noiseReg[l], y.noiseReg[l]);
+            EXPECT_EQ(x.lastNoise[l], y.lastNoise[l]);
+            EXPECT_EQ(x.gainL.cur[l], y.gainL.cur[l]);
+        }
+    };
+    // Every ramp at its target or on a step too small to move it.
+    auto hold = [](CSR4TG::VOICE_PARAM& b) {
+        for (CSR4TG::Ramp4* r : {&b.level[0], &b.level[1], &b.level[2], &b.level[3], &b.lpf, &b.apf, &b.res,
+                                 &b.noise, &b.gainL, &b.gainR})
+            for (int l = 0; l < 4; ++l) {
+                r->cur[l] = r->tgt[l];
+                r->step[l] = l == 2 ? 1e-12f : 0.0f;
+            }
+    };
+    for (const auto& [maskA, maskB, steady, held] :
+         {std::tuple{15, 15, false, false}, std::tuple{15, 5, false, false}, std::tuple{2, 15, false, false},
+          std::tuple{15, 15, true, false}, std::tuple{15, 6, true, false}, std::tuple{9, 15, true, false},
+          std::tuple{15, 15, true, true}, std::tuple{15, 3, true, true}}) {
+        CSR4TG::VOICE_PARAM a = makeBlock(maskA, 0.3f, steady), b = makeBlock(maskB, 1.1f, steady);
+        if (held) {
+            hold(a);
+            hold(b);
+        }
+        CSR4TG::VOICE_PARAM refA = a, refB = b, soloA = a, soloB = b;
+        for (int count : {1, 7, CSR4TG::kChunk, 30}) {
+            float pairL[CSR4TG::kChunk][4] = {}, pairR[CSR4TG::kChunk][4] = {};
+            float soloL[CSR4TG::kChunk][4] = {}, soloR[CSR4TG::kChunk][4] = {};
+            float refL[CSR4TG::kChunk][4] = {}, refR[CSR4TG::kChunk][4] = {};
+            CSR4TG::RenderPlainRunPair(a, b, count, pairL, pairR);
+            CSR4TG::RenderPlainRun(soloA, count, soloL, soloR);
+            CSR4TG::RenderPlainRun(soloB, count, soloL, soloR);
+            reference(refA, refL, refR, count);
+            reference(refB, refL, refR, count);
+            for (int s = 0; s < count; ++s)
+                for (int l = 0; l < 4; ++l) {
+                    ASSERT_EQ(pairL[s][l], refL[s][l])
+                        << "masks " << maskA << "/" << maskB << " sample " << s;
+                    ASSERT_EQ(pairR[s][l], refR[s][l])
+                        << "masks " << maskA << "/" << maskB << " sample " << s;
+                    ASSERT_EQ(soloL[s][l], refL[s][l])
+                        << "masks " << maskA << "/" << maskB << " sample " << s;
+                    ASSERT_EQ(soloR[s][l], refR[s][l])
+                        << "masks " << maskA << "/" << maskB << " sample " << s;
+                }
+        }
+        same(a, refA);
+        same(b, refB);
+        same(soloA, refA);
+        same(soloB, refB);
+    }
+}
+
+// The voice blocks render behind the control in runs: what they play must not depend on
+// where the calls end. Notes over four blocks at scattered frames, steals of a small pool,
+// releases; the tone generator alone, in one-frame calls and in long ones.
+TEST(SR4ToneGenerator, VoiceBlocksPlayTheSameInCallsOfOneFrameAndOfMany) {
+    auto play = [](int callFrames, bool modulated) {
+        Playing p(48000.0f);
+        p.set(kTotalVoices, 14);
+        if (modulated) {
+            p.set(kVcoModulation, 1);
+            p.set(kVcoModType, 2);
+        }
+        p.render(64);
+        CSR4TG& tg = p.tg();
+        constexpr int kFrames = 6000;
+        std::vector<float> left(kFrames), right(kFrames);
+        for (int done = 0; done < kFrames;) {
+            const int n = std::min(callFrames, kFrames - done);
+            // The call's events in the order of their frames: (frame, status, note, velocity).
+            std::vector<std::array<int, 4>> events;
+            for (int k = 0; k < 20; ++k) {
+                const int at = 97 * k + (k * k) % 31;
+                events.push_back({at, 0x90, 40 + 3 * k, 60 + k});
+                if (k % 3 == 0)
+                    events.push_back({at + 900 + 37 * k, 0x80, 40 + 3 * k, 0});
+            }
+            std::stable_sort(events.begin(), events.end(),
+                             [](const auto& a, const auto& b) { return a[0] < b[0]; });
+            for (const auto& [at, status, note, velocity] : events)
+                if (at >= done && at < done + n)
+                    tg.MidiEvents(uint8_t(status), uint8_t(note), uint8_t(velocity), at - done);
+            float* out[2] = {left.data() + done, right.data() + done};
+            tg.ProcessReplacing(nullptr, out, n);
+            done += n;
+        }
+        left.insert(left.end(), right.begin(), right.end());
+        return left;
+    };
+    for (bool modulated : {false, true}) {
+        const std::vector<float> reference = play(1, modulated);
+        for (int callFrames : {5, 64, 4096}) {
+            const std::vector<float> output = play(callFrames, modulated);
+            for (size_t i = 0; i < output.size(); ++i)
+                ASSERT_EQ(output[i], reference[i]) << "calls of " << callFrames << ", frame " << i;
         }
     }
 }

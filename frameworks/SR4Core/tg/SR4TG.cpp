@@ -841,6 +841,8 @@ void CSR4TG::CheckVoiceNum(int force) {
     if (!force && total == m_iTotalVoices && u == m_iUnisonVoices && groups == m_iVoiceGroups &&
         active == m_iActiveVoices)
         return;
+    // The blocks render what is pending with the pool they had.
+    CatchUpAll();
     m_iTotalVoices = total;
     m_iUnisonVoices = u;
     m_iVoiceGroups = groups;

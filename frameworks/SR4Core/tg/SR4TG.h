@@ -76,6 +76,9 @@ public:
     static constexpr int kMaxVoices = 128;
     static constexpr int kBlocks = 32;
     static constexpr int kRingSize = 1024;
+    // Samples the control runs ahead of the voice blocks at most: a voice block renders in
+    // runs between the samples where the control touches it.
+    static constexpr int kChunk = 256;
     static const int sm_aiStartPhase[128];
     static const float fAnalogTBL[256];
 
@@ -207,6 +210,14 @@ public:
     static void VoiceBlockSample(VOICE_PARAM& block, float* accL, float* accR);
     // The scalar reference of one lane, added into left and right.
     static void VoiceLaneSample(VOICE_PARAM& block, int lane, float* left, float* right);
+    // `count` samples (at most kChunk) of a block with the plain oscillators (no sync, no
+    // cross modulation), each added into accL[i] and accR[i] as VoiceBlockSample adds.
+    static void RenderPlainRun(VOICE_PARAM& block, int count, float (*accL)[4], float (*accR)[4]);
+    // Two blocks' runs together; the same sums as the first's run followed by the second's.
+    static void RenderPlainRunPair(VOICE_PARAM& first, VOICE_PARAM& second, int count, float (*accL)[4],
+                                   float (*accR)[4]);
+    // The scalar reference of the plain oscillators of one lane for one sample.
+    static void PlainOscillatorLaneSample(VOICE_PARAM& block, int lane);
 
 private:
     struct VoiceNode {
@@ -233,7 +244,13 @@ private:
     int PI(int i) const { return m_prog[i].ivalue; }
     float G(int i) const { return m_glob[i].current; }
     int GI(int i) const { return m_glob[i].ivalue; }
-    VOICE_PARAM& V(int voice) { return *m_pVoice[voice >> 2]; }
+    // A voice's block for the control: first rendered up to the control's sample.
+    VOICE_PARAM& V(int voice) {
+        const int block = voice >> 2;
+        if (m_aiRendered[block] < m_iSample)
+            CatchUp(block);
+        return *m_pVoice[block];
+    }
     bool Sounding(int voice) const;
 
     void ExecuteEvent(const Event& e);
@@ -260,8 +277,14 @@ private:
     void UpdateCommon();
     void UpdateMG(int which, int voice);
     float TuningOffset(int note);
-    void RenderOscillators();
-    void TG(float* left, float* right);
+    // Renders blocks 0..block up to the control's sample; lower blocks never lag behind
+    // higher ones, so every sample sums the blocks in their order.
+    void CatchUp(int block);
+    void CatchUpAll() { CatchUp(kBlocks - 1); }
+    // Samples [from, to) of the chunk of one block: oscillators, then the voice block.
+    void RenderBlock(int block, int from, int to);
+    // 0 for the plain oscillators, else the routine of the modulation mode and type.
+    int OscillatorRoutine() const;
     void NoteManagerOn(int note, int velocity);
     void NoteManagerOff(int note);
     int NoteManagerLatest() const;
@@ -280,6 +303,12 @@ private:
     bool m_bRamping = false;
 
     VOICE_PARAM* m_pVoice[kBlocks] = {};
+    // The chunk being rendered: the control's sample, how far each block has rendered, and
+    // the four lanes' sums of every sample (lanes added as the voice blocks add them).
+    int m_iSample = 0;
+    int m_aiRendered[kBlocks] = {};
+    alignas(16) float m_afAccL[kChunk][4] = {};
+    alignas(16) float m_afAccR[kChunk][4] = {};
     int m_iTotalVoices = 32, m_iUnisonVoices = 1, m_iVoiceGroups = 32, m_iActiveVoices = 32,
         m_iBlockCount = 8;
     int m_iKeyAssign = -1;

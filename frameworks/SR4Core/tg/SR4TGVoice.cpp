@@ -3,6 +3,8 @@
 // routines, the per-sample four-lane voice blocks and the output stage.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "effects/FxUtility.h"
 #include "synth/Lane4.h"
@@ -534,20 +536,30 @@ void CSR4TG::UpdateVoice(int voice, int start) {
     if (voice >= 0) {
         UpdateOneVoice(voice, start);
     } else {
-        for (int v = 0; v < m_iActiveVoices; ++v) {
-            VOICE_PARAM& b = V(v);
-            const int l = v & 3;
-            if (l == 0 && b.mask == 0 && m_iActiveVoices - v >= 4) {
-                v += 3;
-                continue;
+        // Counters only: a block renders on until a lane's tick touches it. A block of the
+        // pool whole and silent keeps its counters.
+        for (int first = 0; first < m_iActiveVoices; first += 4) {
+            VOICE_PARAM& b = *m_pVoice[first >> 2];
+            uint32_t due = 0;
+            if (m_iActiveVoices - first >= 4) {
+                if (b.mask == 0)
+                    continue;
+                const lane4::I4 counter = lane4::Load(b.counter) + 1500;
+                const lane4::M4 reached = counter >= m_iFs;
+                lane4::Store(b.counter, lane4::Select(reached, counter - m_iFs, counter));
+                due = lane4::Bits(reached);
+            } else {
+                for (int l = 0; l < m_iActiveVoices - first; ++l) {
+                    b.counter[l] += 1500;
+                    if (b.counter[l] >= m_iFs) {
+                        b.counter[l] -= m_iFs;
+                        due |= 1u << l;
+                    }
+                }
             }
-            b.counter[l] += 1500;
-            if (b.counter[l] < m_iFs)
-                continue;
-            b.counter[l] -= m_iFs;
-            if (b.vcaState[l] == kEgOff || !(b.mask & (1 << l)))
-                continue;
-            UpdateOneVoice(v, 0);
+            for (int l = 0; due; ++l, due >>= 1)
+                if ((due & 1u) && b.vcaState[l] != kEgOff && (b.mask & (1 << l)))
+                    UpdateOneVoice(first + l, 0);
         }
     }
     UpdateCommon();
@@ -601,7 +613,7 @@ void CSR4TG::UpdateCommon() {
 }
 
 template <bool Sync, bool XMod, bool Single>
-static void renderOscillatorLane(CSR4TG::VOICE_PARAM& b, int l, const CSR4Tables& t) {
+static void renderOscillatorLane(CSR4TG::VOICE_PARAM& b, int l, const CSR4Tables* t) {
     constexpr bool Mod = Sync || XMod;
     constexpr int master[4] = {-1, 0, Single ? 0 : -1, Single ? 0 : 2};
     float raw[4];
@@ -619,7 +631,7 @@ static void renderOscillatorLane(CSR4TG::VOICE_PARAM& b, int l, const CSR4Tables
                 const float p = limitPitch(raw[master[o]] * b.xmodDepth[l] + b.pitch[o][l]);
                 const int ip = std::min(int(p), CSR4Tables::kRows - 1);
                 row = ip * CSR4Tables::kColumns;
-                inc = t.fSemiTBL[ip] * t.fCentTBL[std::clamp(int((p - float(ip)) * 128.0f), 0, 127)];
+                inc = t->fSemiTBL[ip] * t->fCentTBL[std::clamp(int((p - float(ip)) * 128.0f), 0, 127)];
             }
         }
         float& phase = b.phase[o][l];
@@ -638,8 +650,8 @@ static void renderOscillatorLane(CSR4TG::VOICE_PARAM& b, int l, const CSR4Tables
         }
         if constexpr (Sync) {
             if (slave)
-                v *=
-                    1.0f + b.syncDepth[o][l] * read(t.fWinTBL.data(), b.winRow[o][l], phaseBefore[master[o]]);
+                v *= 1.0f +
+                     b.syncDepth[o][l] * read(t->fWinTBL.data(), b.winRow[o][l], phaseBefore[master[o]]);
         }
         raw[o] = v;
         mix += b.level[o].cur[l] * v;
@@ -660,86 +672,6 @@ static void renderOscillatorLane(CSR4TG::VOICE_PARAM& b, int l, const CSR4Tables
     b.mix[l] = mix;
 }
 
-// The plain routine (no sync, no cross modulation) on the active lanes of a block at once:
-// each lane's formulas as renderOscillatorLane computes them, the table reads lane by lane.
-static void renderOscillatorsPlain(CSR4TG::VOICE_PARAM& b) {
-    using lane4::F4;
-    using lane4::I4;
-    const lane4::M4 active = lane4::LaneMask(uint32_t(b.mask));
-    F4 mix = lane4::Splat(0.0f);
-    for (int o = 0; o < 4; ++o) {
-        const F4 phase = lane4::Load(b.phase[o]);
-        const F4 level = lane4::Load(b.level[o].cur);
-        // A silent oscillator only keeps its phase running.
-        const lane4::M4 heard = active & ((level != 0.0f) | (lane4::Load(b.level[o].tgt) != 0.0f));
-        F4 v = lane4::Splat(0.0f);
-        if (lane4::Any(heard)) {
-            const uint32_t reading = lane4::Bits(heard);
-            // Built in registers: four scalar stores read back as a vector would stall.
-            static constexpr float kSilent[2] = {};
-            const I4 whole = __builtin_convertvector(lane4::Select(heard, phase, lane4::Splat(0.0f)), I4);
-            const float* p[4];
-            for (int l = 0; l < 4; ++l)
-                p[l] = (reading & (1u << l)) ? b.table[o][l] + b.row[o][l] + whole[l] : kSilent;
-            const F4 f = phase - lane4::ToFloat(whole);
-            const F4 s0 = {p[0][0], p[1][0], p[2][0], p[3][0]};
-            const F4 s1 = {p[0][1], p[1][1], p[2][1], p[3][1]};
-            v = lane4::Select(heard, s0 + f * (s1 - s0), lane4::Splat(0.0f));
-            const uint32_t pulses = reading & lane4::Bits(lane4::Load(b.pulseFlag[o]) != 0);
-            for (int l = 0; pulses && l < 4; ++l) {
-                if (!(pulses & (1u << l)))
-                    continue;
-                float q = b.phase[o][l] + b.pulseOffset[o][l];
-                while (q >= 2048.0f)
-                    q -= 2048.0f;
-                v[l] -= read(b.table[o][l], b.row[o][l], q);
-            }
-        }
-        mix += level * v;
-        F4 next = phase + lane4::Load(b.inc[o]);
-        const lane4::M4 wrapped = next >= 2048.0f;
-        next = lane4::Select(wrapped, next - 2048.0f, next);
-        if (lane4::Any(wrapped & (next >= 2048.0f)))
-            for (int l = 0; l < 4; ++l)
-                if (next[l] >= 2048.0f)
-                    next[l] = std::fmod(next[l], 2048.0f);
-        lane4::Store(b.phase[o], lane4::Select(active, next, phase));
-    }
-    lane4::Store(b.mix, lane4::Select(active, mix, lane4::Load(b.mix)));
-}
-
-void CSR4TG::RenderOscillators() {
-    const CSR4Tables& t = *m_pTables;
-    using Lane = void (*)(VOICE_PARAM&, int, const CSR4Tables&);
-    // The seven oscillator routines: plain, and cross modulation, sync or both, double or single.
-    static constexpr Lane kRoutines[7] = {
-        &renderOscillatorLane<false, false, false>, &renderOscillatorLane<false, true, false>,
-        &renderOscillatorLane<true, true, false>,   &renderOscillatorLane<true, false, false>,
-        &renderOscillatorLane<false, true, true>,   &renderOscillatorLane<true, true, true>,
-        &renderOscillatorLane<true, false, true>,
-    };
-    int routine = 0;
-    if (PI(kVcoModulation) != 0) {
-        const int type = std::clamp(PI(kVcoModType), 0, 2);
-        routine = (PI(kVcoModMode) == 1 ? 4 : 1) + type;
-    }
-    const Lane lane = kRoutines[routine];
-    if (routine == 0) {
-        for (int bi = 0; bi < m_iBlockCount; ++bi)
-            if (m_pVoice[bi]->mask)
-                renderOscillatorsPlain(*m_pVoice[bi]);
-        return;
-    }
-    for (int bi = 0; bi < m_iBlockCount; ++bi) {
-        VOICE_PARAM& b = *m_pVoice[bi];
-        if (!b.mask)
-            continue;
-        for (int l = 0; l < 4; ++l)
-            if (b.mask & (1 << l))
-                lane(b, l, t);
-    }
-}
-
 namespace {
 
 // One ramp step on all four lanes: towards the target and never past it.
@@ -752,6 +684,464 @@ inline lane4::F4 advance4(CSR4TG::Ramp4& r) {
 }
 
 } // namespace
+
+namespace {
+
+// A ramp through a run: a lane that falls keeps its values negated, so that the step
+// towards the target and never past it is one minimum in every lane (negation is exact:
+// min(-t, -(c + s)) is -max(t, c + s)).
+struct RunRamp {
+    lane4::F4 cur, tgt, step;
+    lane4::U4 sign;
+    explicit RunRamp(const CSR4TG::Ramp4& r) {
+        sign = reinterpret_cast<lane4::U4>(lane4::Load(r.step) >= 0.0f) ^ 0x80000000u;
+        sign &= 0x80000000u;
+        cur = flip(lane4::Load(r.cur));
+        tgt = flip(lane4::Load(r.tgt));
+        step = flip(lane4::Load(r.step));
+    }
+    lane4::F4 flip(lane4::F4 x) const {
+        return reinterpret_cast<lane4::F4>(reinterpret_cast<lane4::U4>(x) ^ sign);
+    }
+    // The value the ramp holds.
+    lane4::F4 value() const { return flip(cur); }
+    lane4::F4 advance() {
+        cur = lane4::Min(tgt, cur + step);
+        return value();
+    }
+    // Whether a step leaves every lane as it is (a settled ramp, or a step too small to move
+    // it): then it holds its value through the run.
+    bool fixed() const {
+        const lane4::F4 next = lane4::Min(tgt, cur + step);
+        return lane4::All(reinterpret_cast<lane4::I4>(next) == reinterpret_cast<lane4::I4>(cur));
+    }
+    void store(CSR4TG::Ramp4& r) const { lane4::Store(r.cur, value()); }
+};
+
+// p[l][0] and p[l][1] of the four lanes, as s0 and s1.
+inline void gatherPairs(const float* const p[4], lane4::F4& s0, lane4::F4& s1) {
+    using F2 = float __attribute__((vector_size(8)));
+    F2 q0, q1, q2, q3;
+    std::memcpy(&q0, p[0], sizeof q0);
+    std::memcpy(&q1, p[1], sizeof q1);
+    std::memcpy(&q2, p[2], sizeof q2);
+    std::memcpy(&q3, p[3], sizeof q3);
+    const lane4::F4 a = __builtin_shufflevector(q0, q1, 0, 1, 2, 3);
+    const lane4::F4 c = __builtin_shufflevector(q2, q3, 0, 1, 2, 3);
+    s0 = __builtin_shufflevector(a, c, 0, 2, 4, 6);
+    s1 = __builtin_shufflevector(a, c, 1, 3, 5, 7);
+}
+
+// The table value at phase on the lanes of `reading`, the others read zeros: the
+// interpolation of read(), lane by lane.
+inline lane4::F4 readLanes(const float* const base[4], uint32_t reading, lane4::F4 phase) {
+    static constexpr float kSilent[2] = {};
+    const lane4::M4 mask = lane4::LaneMask(reading);
+    const lane4::I4 whole =
+        __builtin_convertvector(lane4::Select(mask, phase, lane4::Splat(0.0f)), lane4::I4);
+    const float* p[4];
+    for (int l = 0; l < 4; ++l)
+        p[l] = (reading & (1u << l)) ? base[l] + whole[l] : kSilent;
+    lane4::F4 s0, s1;
+    gatherPairs(p, s0, s1);
+    const lane4::F4 f = phase - lane4::ToFloat(whole);
+    return s0 + f * (s1 - s0);
+}
+
+} // namespace
+
+namespace {
+
+// The plain oscillators of a block through `count` samples (at least one): the mix of every
+// sample, each lane by the formulas of renderOscillatorLane in their order.
+void plainOscillators(CSR4TG::VOICE_PARAM& b, int count, lane4::F4* mix) {
+    using lane4::F4;
+    using lane4::M4;
+    for (int s = 0; s < count; ++s)
+        mix[s] = lane4::Splat(0.0f);
+    const M4 active = lane4::LaneMask(uint32_t(b.mask));
+    const uint32_t activeBits = uint32_t(b.mask) & 15u;
+    for (int o = 0; o < 4; ++o) {
+        RunRamp level(b.level[o]);
+        F4 phase = lane4::Load(b.phase[o]);
+        const F4 inc = lane4::Load(b.inc[o]);
+        const F4 offset = lane4::Load(b.pulseOffset[o]);
+        const uint32_t pulseBits = lane4::Bits(lane4::Load(b.pulseFlag[o]) != 0);
+        const M4 held = lane4::Load(b.level[o].tgt) != 0.0f;
+        const float* base[4];
+        for (int l = 0; l < 4; ++l)
+            base[l] = b.table[o][l] + b.row[o][l];
+        // Every active lane sounding throughout, no pulse, phase and increment within the
+        // period (a phase wraps at most once, the index is never negative): the same formulas
+        // without the tests of the general loop below.
+        const uint32_t heldBits = activeBits & lane4::Bits(held);
+        const uint32_t inRange =
+            lane4::Bits((phase >= 0.0f) & (phase < 2048.0f) & (inc >= 0.0f) & (inc < 2048.0f));
+        if (heldBits == activeBits && !(activeBits & pulseBits) && (inRange & activeBits) == activeBits) {
+            auto run = [&](auto full) {
+                static constexpr float kSilent[2] = {};
+                const float* p0[4];
+                for (int l = 0; l < 4; ++l)
+                    p0[l] = (activeBits & (1u << l)) ? base[l] : kSilent;
+                for (int s = 0; s < count; ++s) {
+                    const F4 cur = level.value();
+                    const lane4::I4 whole = __builtin_convertvector(
+                        full ? phase : lane4::Select(active, phase, lane4::Splat(0.0f)), lane4::I4);
+                    const lane4::U4 index = reinterpret_cast<lane4::U4>(whole);
+                    const float* p[4] = {p0[0] + index[0], p0[1] + index[1], p0[2] + index[2],
+                                         p0[3] + index[3]};
+                    F4 s0, s1;
+                    gatherPairs(p, s0, s1);
+                    const F4 f = phase - lane4::ToFloat(whole);
+                    F4 v = s0 + f * (s1 - s0);
+                    if (!full)
+                        v = lane4::Select(active, v, lane4::Splat(0.0f));
+                    mix[s] += cur * v;
+                    level.advance();
+                    // Less 2048 where it wraps, less zero (no change) elsewhere.
+                    const F4 next = phase + inc;
+                    const F4 wrapped =
+                        next - lane4::Select(next >= 2048.0f, lane4::Splat(2048.0f), lane4::Splat(0.0f));
+                    phase = full ? wrapped : lane4::Select(active, wrapped, phase);
+                }
+            };
+            if (activeBits == 15u)
+                run(std::true_type{});
+            else
+                run(std::false_type{});
+            level.store(b.level[o]);
+            lane4::Store(b.phase[o], phase);
+            continue;
+        }
+        for (int s = 0; s < count; ++s) {
+            const F4 cur = level.value();
+            // A silent oscillator only keeps its phase running.
+            const uint32_t reading = activeBits & lane4::Bits(held | (cur != 0.0f));
+            if (reading) {
+                F4 v = lane4::Select(lane4::LaneMask(reading), readLanes(base, reading, phase),
+                                     lane4::Splat(0.0f));
+                if (const uint32_t pulses = reading & pulseBits) {
+                    F4 q = phase + offset;
+                    const M4 lanes = lane4::LaneMask(pulses);
+                    for (M4 over = lanes & (q >= 2048.0f); lane4::Any(over); over = lanes & (q >= 2048.0f))
+                        q = lane4::Select(over, q - 2048.0f, q);
+                    const F4 r = readLanes(base, pulses, q);
+                    v = lane4::Select(lanes, v - r, v);
+                }
+                mix[s] += cur * v;
+            }
+            level.advance();
+            F4 next = phase + inc;
+            const M4 wrapped = next >= 2048.0f;
+            next = lane4::Select(wrapped, next - 2048.0f, next);
+            if (lane4::Any(wrapped & (next >= 2048.0f)))
+                for (int l = 0; l < 4; ++l)
+                    if (next[l] >= 2048.0f)
+                        next[l] = std::fmod(next[l], 2048.0f);
+            phase = lane4::Select(active, next, phase);
+        }
+        level.store(b.level[o]);
+        lane4::Store(b.phase[o], phase);
+    }
+    // An idle lane's filter goes on with the mix it had.
+    const F4 idleMix = lane4::Load(b.mix);
+    for (int s = 0; s < count; ++s)
+        mix[s] = lane4::Select(active, mix[s], idleMix);
+    lane4::Store(b.mix, mix[count - 1]);
+}
+
+// The voice block's filter through a run, its state in registers: each step is one
+// sample of VoiceBlockSample.
+struct FilterRun {
+    RunRamp lpf, apf, res, noise, gainL, gainR;
+    lane4::U4 reg;
+    lane4::F4 ap, s0, s1, s2, s3, sample;
+
+    explicit FilterRun(const CSR4TG::VOICE_PARAM& b)
+        : lpf(b.lpf), apf(b.apf), res(b.res), noise(b.noise), gainL(b.gainL), gainR(b.gainR),
+          reg(lane4::Load(b.noiseReg)), ap(lane4::Load(b.ap)), s0(lane4::Load(b.s[0])),
+          s1(lane4::Load(b.s[1])), s2(lane4::Load(b.s[2])), s3(lane4::Load(b.s[3])),
+          sample(lane4::Load(b.lastNoise)) {}
+
+    // One sample through the filter; the output times the two gains.
+    // Fixed: every ramp holds its value through the run.
+    template <bool Fixed = false> void step(lane4::F4 mix, lane4::F4& left, lane4::F4& right) {
+        using lane4::F4;
+        using lane4::U4;
+        const F4 kLpf = Fixed ? lpf.value() : lpf.advance();
+        const F4 kApf = Fixed ? apf.value() : apf.advance();
+        const F4 kRes = Fixed ? res.value() : res.advance();
+        const F4 kNoise = Fixed ? noise.value() : noise.advance();
+        const F4 kGainL = Fixed ? gainL.value() : gainL.advance();
+        const F4 kGainR = Fixed ? gainR.value() : gainR.advance();
+        const U4 bit = (reg >> 30) & 1u;
+        sample =
+            lane4::Select(reinterpret_cast<lane4::M4>(bit != 0u), lane4::Splat(-0.5f), lane4::Splat(0.5f));
+        reg = (reg << 1) ^ ((bit - 1u) & 0x20C9u);
+        F4 u = mix + kNoise * sample;
+        const F4 v = kApf * ap + s3;
+        const F4 y = lane4::Clamp(ap - kApf * v, -1.0f, 1.0f);
+        ap = v;
+        const F4 z = 1.0f - lane4::Abs(y);
+        const F4 shaped = 1.0f - z * z * z * z * z;
+        // shaped with the sign of y.
+        const U4 sign = reinterpret_cast<U4>(y) & 0x80000000u;
+        const F4 signedShaped = reinterpret_cast<F4>((reinterpret_cast<U4>(shaped) & 0x7FFFFFFFu) | sign);
+        u -= kRes * signedShaped;
+        u = u + kLpf * (s0 - u);
+        s0 = u;
+        u = u + kLpf * (s1 - u);
+        s1 = u;
+        u = u + kLpf * (s2 - u);
+        s2 = u;
+        u = u + kLpf * (s3 - u);
+        s3 = u;
+        left = kGainL * u;
+        right = kGainR * u;
+    }
+
+    bool fixed() const {
+        return lpf.fixed() && apf.fixed() && res.fixed() && noise.fixed() && gainL.fixed() && gainR.fixed();
+    }
+
+    void store(CSR4TG::VOICE_PARAM& b) const {
+        lpf.store(b.lpf);
+        apf.store(b.apf);
+        res.store(b.res);
+        noise.store(b.noise);
+        gainL.store(b.gainL);
+        gainR.store(b.gainR);
+        lane4::Store(b.noiseReg, reg);
+        lane4::Store(b.ap, ap);
+        lane4::Store(b.s[0], s0);
+        lane4::Store(b.s[1], s1);
+        lane4::Store(b.s[2], s2);
+        lane4::Store(b.s[3], s3);
+        lane4::Store(b.lastNoise, sample);
+    }
+};
+
+} // namespace
+
+namespace {
+
+// The oscillators of a block in a form one loop can step with its filter: each either sounds
+// on every active lane throughout the run or is silent on all of them, has no pulse, and its
+// phases and increments lie within the period.
+struct SteadyOscillators {
+    RunRamp level[4];
+    lane4::F4 phase[4], inc[4];
+    const float* base[4][4];
+    bool silent[4];
+    lane4::M4 active;
+    lane4::F4 idleMix;
+
+    explicit SteadyOscillators(const CSR4TG::VOICE_PARAM& b)
+        : level{RunRamp(b.level[0]), RunRamp(b.level[1]), RunRamp(b.level[2]), RunRamp(b.level[3])} {
+        active = lane4::LaneMask(uint32_t(b.mask));
+        idleMix = lane4::Load(b.mix);
+        for (int o = 0; o < 4; ++o) {
+            phase[o] = lane4::Load(b.phase[o]);
+            inc[o] = lane4::Load(b.inc[o]);
+        }
+    }
+
+    // False where a lane or an oscillator needs the general loop.
+    bool prepare(const CSR4TG::VOICE_PARAM& b) {
+        static constexpr float kSilent[2] = {};
+        const uint32_t activeBits = uint32_t(b.mask) & 15u;
+        for (int o = 0; o < 4; ++o) {
+            const lane4::F4 cur = lane4::Load(b.level[o].cur), tgt = lane4::Load(b.level[o].tgt);
+            const uint32_t held = activeBits & lane4::Bits(tgt != 0.0f);
+            const uint32_t quiet = activeBits & lane4::Bits((tgt == 0.0f) & (cur == 0.0f));
+            const uint32_t inRange = lane4::Bits((phase[o] >= 0.0f) & (phase[o] < 2048.0f) &
+                                                 (inc[o] >= 0.0f) & (inc[o] < 2048.0f));
+            if ((inRange & activeBits) != activeBits)
+                return false;
+            if (held == activeBits) {
+                if (activeBits & lane4::Bits(lane4::Load(b.pulseFlag[o]) != 0))
+                    return false;
+                silent[o] = false;
+            } else if (quiet == activeBits) {
+                silent[o] = true;
+            } else {
+                return false;
+            }
+            for (int l = 0; l < 4; ++l)
+                base[o][l] = (activeBits & (1u << l)) ? b.table[o][l] + b.row[o][l] : kSilent;
+        }
+        return true;
+    }
+
+    // One sample: the mix of the four oscillators (renderOscillatorLane's formulas).
+    bool fixed() const {
+        return level[0].fixed() && level[1].fixed() && level[2].fixed() && level[3].fixed();
+    }
+
+    // Fixed: every level holds its value through the run.
+    template <bool Full, bool Fixed = false> lane4::F4 step() {
+        using lane4::F4;
+        F4 mix = lane4::Splat(0.0f);
+        for (int o = 0; o < 4; ++o) {
+            if (!silent[o]) {
+                const F4 cur = level[o].value();
+                const lane4::I4 whole = __builtin_convertvector(
+                    Full ? phase[o] : lane4::Select(active, phase[o], lane4::Splat(0.0f)), lane4::I4);
+                const lane4::U4 index = reinterpret_cast<lane4::U4>(whole);
+                const float* p[4] = {base[o][0] + index[0], base[o][1] + index[1], base[o][2] + index[2],
+                                     base[o][3] + index[3]};
+                F4 s0, s1;
+                gatherPairs(p, s0, s1);
+                const F4 f = phase[o] - lane4::ToFloat(whole);
+                F4 v = s0 + f * (s1 - s0);
+                if (!Full)
+                    v = lane4::Select(active, v, lane4::Splat(0.0f));
+                mix += cur * v;
+            }
+            if (!Fixed)
+                level[o].advance();
+            const F4 next = phase[o] + inc[o];
+            const F4 wrapped =
+                next - lane4::Select(next >= 2048.0f, lane4::Splat(2048.0f), lane4::Splat(0.0f));
+            phase[o] = Full ? wrapped : lane4::Select(active, wrapped, phase[o]);
+        }
+        return Full ? mix : lane4::Select(active, mix, idleMix);
+    }
+
+    void store(CSR4TG::VOICE_PARAM& b, lane4::F4 lastMix) const {
+        for (int o = 0; o < 4; ++o) {
+            level[o].store(b.level[o]);
+            lane4::Store(b.phase[o], phase[o]);
+        }
+        lane4::Store(b.mix, lastMix);
+    }
+};
+
+// Two blocks of steady oscillators: oscillators and filters of both in one loop, so that
+// the oscillators' work fills the time the filter chains wait.
+template <bool FullA, bool FullB, bool Fixed>
+void steadyPairRun(CSR4TG::VOICE_PARAM& first, CSR4TG::VOICE_PARAM& second, SteadyOscillators& oscA,
+                   SteadyOscillators& oscB, FilterRun& a, FilterRun& b, int count, float (*accL)[4],
+                   float (*accR)[4]) {
+    // Copies of the state the loop owns: the sums it stores cannot alias them, so they stay in
+    // registers where they fit.
+    SteadyOscillators localA = oscA, localB = oscB;
+    FilterRun filterA = a, filterB = b;
+    lane4::F4 mixA = lane4::Load(first.mix), mixB = lane4::Load(second.mix);
+    for (int s = 0; s < count; ++s) {
+        mixA = localA.step<FullA, Fixed>();
+        mixB = localB.step<FullB, Fixed>();
+        lane4::F4 leftA, rightA, leftB, rightB;
+        filterA.step<Fixed>(mixA, leftA, rightA);
+        filterB.step<Fixed>(mixB, leftB, rightB);
+        lane4::Store(accL[s], (lane4::Load(accL[s]) + leftA) + leftB);
+        lane4::Store(accR[s], (lane4::Load(accR[s]) + rightA) + rightB);
+    }
+    localA.store(first, mixA);
+    localB.store(second, mixB);
+    a = filterA;
+    b = filterB;
+}
+
+// With every ramp of both blocks held, the loop keeps their values and drops their steps.
+template <bool FullA, bool FullB>
+void steadyPair(CSR4TG::VOICE_PARAM& first, CSR4TG::VOICE_PARAM& second, SteadyOscillators& oscA,
+                SteadyOscillators& oscB, int count, float (*accL)[4], float (*accR)[4]) {
+    FilterRun a(first), b(second);
+    if (oscA.fixed() && oscB.fixed() && a.fixed() && b.fixed())
+        steadyPairRun<FullA, FullB, true>(first, second, oscA, oscB, a, b, count, accL, accR);
+    else
+        steadyPairRun<FullA, FullB, false>(first, second, oscA, oscB, a, b, count, accL, accR);
+    a.store(first);
+    b.store(second);
+}
+
+// One block of steady oscillators: its oscillators and filter in one loop (the ramps' steps
+// left out where every ramp holds its value).
+template <bool Full>
+void steadyBlock(CSR4TG::VOICE_PARAM& b, SteadyOscillators& osc, int count, float (*accL)[4],
+                 float (*accR)[4]) {
+    FilterRun filter(b);
+    // A copy of the oscillators the loop owns, out of reach of the sums it stores.
+    SteadyOscillators local = osc;
+    lane4::F4 mix = lane4::Load(b.mix);
+    auto run = [&](auto fixed) {
+        for (int s = 0; s < count; ++s) {
+            mix = local.step<Full, decltype(fixed)::value>();
+            lane4::F4 left, right;
+            filter.step<decltype(fixed)::value>(mix, left, right);
+            lane4::Store(accL[s], lane4::Load(accL[s]) + left);
+            lane4::Store(accR[s], lane4::Load(accR[s]) + right);
+        }
+    };
+    if (local.fixed() && filter.fixed())
+        run(std::true_type{});
+    else
+        run(std::false_type{});
+    local.store(b, mix);
+    filter.store(b);
+}
+
+} // namespace
+
+void CSR4TG::RenderPlainRun(VOICE_PARAM& b, int count, float (*accL)[4], float (*accR)[4]) {
+    // The per-sample routine (plain oscillators, then the voice block) over `count` samples,
+    // in two passes: the oscillators' mix of every sample, then the filter through them.
+    if (count <= 0)
+        return;
+    SteadyOscillators osc(b);
+    if (osc.prepare(b)) {
+        if (b.mask == 15)
+            steadyBlock<true>(b, osc, count, accL, accR);
+        else
+            steadyBlock<false>(b, osc, count, accL, accR);
+        return;
+    }
+    lane4::F4 mix[kChunk];
+    plainOscillators(b, count, mix);
+    FilterRun filter(b);
+    for (int s = 0; s < count; ++s) {
+        lane4::F4 left, right;
+        filter.step(mix[s], left, right);
+        lane4::Store(accL[s], lane4::Load(accL[s]) + left);
+        lane4::Store(accR[s], lane4::Load(accR[s]) + right);
+    }
+    filter.store(b);
+}
+
+void CSR4TG::RenderPlainRunPair(VOICE_PARAM& first, VOICE_PARAM& second, int count, float (*accL)[4],
+                                float (*accR)[4]) {
+    // Both blocks' filters in one loop: two chains that do not wait on each other. Every
+    // sample adds the first block, then the second.
+    if (count <= 0)
+        return;
+    SteadyOscillators oscA(first), oscB(second);
+    if (oscA.prepare(first) && oscB.prepare(second)) {
+        const bool fullA = first.mask == 15, fullB = second.mask == 15;
+        if (fullA && fullB)
+            steadyPair<true, true>(first, second, oscA, oscB, count, accL, accR);
+        else if (fullA)
+            steadyPair<true, false>(first, second, oscA, oscB, count, accL, accR);
+        else if (fullB)
+            steadyPair<false, true>(first, second, oscA, oscB, count, accL, accR);
+        else
+            steadyPair<false, false>(first, second, oscA, oscB, count, accL, accR);
+        return;
+    }
+    lane4::F4 mixFirst[kChunk], mixSecond[kChunk];
+    plainOscillators(first, count, mixFirst);
+    plainOscillators(second, count, mixSecond);
+    FilterRun a(first), b(second);
+    for (int s = 0; s < count; ++s) {
+        lane4::F4 leftA, rightA, leftB, rightB;
+        a.step(mixFirst[s], leftA, rightA);
+        b.step(mixSecond[s], leftB, rightB);
+        lane4::Store(accL[s], (lane4::Load(accL[s]) + leftA) + leftB);
+        lane4::Store(accR[s], (lane4::Load(accR[s]) + rightA) + rightB);
+    }
+    a.store(first);
+    b.store(second);
+}
 
 void CSR4TG::VoiceBlockSample(VOICE_PARAM& b, float* accL, float* accR) {
     // Four lanes together; every lane computes the scalar formula of VoiceLaneSample.
@@ -788,6 +1178,10 @@ void CSR4TG::VoiceBlockSample(VOICE_PARAM& b, float* accL, float* accR) {
     }
     lane4::Store(accL, lane4::Load(accL) + gainL * u);
     lane4::Store(accR, lane4::Load(accR) + gainR * u);
+}
+
+void CSR4TG::PlainOscillatorLaneSample(VOICE_PARAM& b, int l) {
+    renderOscillatorLane<false, false, false>(b, l, nullptr);
 }
 
 void CSR4TG::VoiceLaneSample(VOICE_PARAM& b, int l, float* left, float* right) {
@@ -830,15 +1224,57 @@ void CSR4TG::VoiceLaneSample(VOICE_PARAM& b, int l, float* left, float* right) {
     *right += b.gainR.cur[l] * u;
 }
 
-void CSR4TG::TG(float* left, float* right) {
-    float accL[4] = {}, accR[4] = {};
-    for (int bi = 0; bi < m_iBlockCount; ++bi) {
-        VOICE_PARAM& b = *m_pVoice[bi];
-        if (b.mask)
-            VoiceBlockSample(b, accL, accR);
+void CSR4TG::RenderBlock(int block, int from, int to) {
+    VOICE_PARAM& b = *m_pVoice[block];
+    if (block >= m_iBlockCount || !b.mask || from >= to)
+        return;
+    using Lane = void (*)(VOICE_PARAM&, int, const CSR4Tables*);
+    // The seven oscillator routines: plain, and cross modulation, sync or both, double or single.
+    static constexpr Lane kRoutines[7] = {
+        &renderOscillatorLane<false, false, false>, &renderOscillatorLane<false, true, false>,
+        &renderOscillatorLane<true, true, false>,   &renderOscillatorLane<true, false, false>,
+        &renderOscillatorLane<false, true, true>,   &renderOscillatorLane<true, true, true>,
+        &renderOscillatorLane<true, false, true>,
+    };
+    const int routine = OscillatorRoutine();
+    if (routine == 0) {
+        RenderPlainRun(b, to - from, m_afAccL + from, m_afAccR + from);
+        return;
     }
-    *left = (accL[0] + accL[1]) + (accL[2] + accL[3]);
-    *right = (accR[0] + accR[1]) + (accR[2] + accR[3]);
+    const Lane lane = kRoutines[routine];
+    const CSR4Tables* t = m_pTables.get();
+    for (int s = from; s < to; ++s) {
+        for (int l = 0; l < 4; ++l)
+            if (b.mask & (1 << l))
+                lane(b, l, t);
+        VoiceBlockSample(b, m_afAccL[s], m_afAccR[s]);
+    }
+}
+
+int CSR4TG::OscillatorRoutine() const {
+    if (PI(kVcoModulation) == 0)
+        return 0;
+    return (PI(kVcoModMode) == 1 ? 4 : 1) + std::clamp(PI(kVcoModType), 0, 2);
+}
+
+void CSR4TG::CatchUp(int block) {
+    // Blocks catch up in pairs, so that two blocks of plain oscillators render together.
+    const int last = std::min(block | 1, kBlocks - 1);
+    for (int a = 0; a <= last; ++a) {
+        const int from = m_aiRendered[a];
+        if (from >= m_iSample)
+            continue;
+        if (!(a & 1) && a + 1 <= last && a + 1 < m_iBlockCount && m_aiRendered[a + 1] == from &&
+            m_pVoice[a]->mask && m_pVoice[a + 1]->mask && OscillatorRoutine() == 0) {
+            RenderPlainRunPair(*m_pVoice[a], *m_pVoice[a + 1], m_iSample - from, m_afAccL + from,
+                               m_afAccR + from);
+            m_aiRendered[a] = m_aiRendered[a + 1] = m_iSample;
+            ++a;
+            continue;
+        }
+        RenderBlock(a, from, m_iSample);
+        m_aiRendered[a] = m_iSample;
+    }
 }
 
 void CSR4TG::ProcessReplacing(float**, float** out, int n) {
@@ -851,32 +1287,49 @@ void CSR4TG::ProcessReplacing(float**, float** out, int n) {
         const int base = kMg1Waveform + 6 * m;
         m_dTempoPeriod[m] = std::max(double(m_fs) * 2.5 * double(P(base + 4)) * double(P(base + 5)), 1.0);
     }
-    for (int i = 0; i < n; ++i) {
-        DecodeEvents(i);
-        if (m_iGlideCountdown > 0 && --m_iGlideCountdown == 0)
-            m_iGlideSource = m_iLastNote;
-        for (int m = 0; m < 2; ++m) {
-            if (m_bKeySyncRequest[m]) {
-                m_bKeySyncRequest[m] = false;
-                m_dTempoAcc[m] = 0.0;
-                if (m == 1)
-                    Arpeggiator();
-            }
-            m_dTempoAcc[m] += double(m_fTempo);
-            if (m_dTempoAcc[m] >= m_dTempoPeriod[m]) {
-                m_dTempoAcc[m] -= m_dTempoPeriod[m];
-                if (PI(kMg1Waveform + 6 * m + 3)) {
-                    m_fCommonPhase[m] = -1.0f;
-                    m_iCommonTrigger[m] = 1;
+    // The control runs sample by sample through a chunk; the voice blocks render behind it
+    // in runs, each caught up to the control's sample before the control touches it.
+    for (int start = 0; start < n; start += kChunk) {
+        const int len = std::min(kChunk, n - start);
+        std::fill(&m_afAccL[0][0], &m_afAccL[0][0] + 4 * len, 0.0f);
+        std::fill(&m_afAccR[0][0], &m_afAccR[0][0] + 4 * len, 0.0f);
+        for (int s = 0; s < len; ++s) {
+            const int i = start + s;
+            m_iSample = s;
+            DecodeEvents(i);
+            if (m_iGlideCountdown > 0 && --m_iGlideCountdown == 0)
+                m_iGlideSource = m_iLastNote;
+            for (int m = 0; m < 2; ++m) {
+                if (m_bKeySyncRequest[m]) {
+                    m_bKeySyncRequest[m] = false;
+                    m_dTempoAcc[m] = 0.0;
                     if (m == 1)
                         Arpeggiator();
                 }
+                m_dTempoAcc[m] += double(m_fTempo);
+                if (m_dTempoAcc[m] >= m_dTempoPeriod[m]) {
+                    m_dTempoAcc[m] -= m_dTempoPeriod[m];
+                    if (PI(kMg1Waveform + 6 * m + 3)) {
+                        m_fCommonPhase[m] = -1.0f;
+                        m_iCommonTrigger[m] = 1;
+                        if (m == 1)
+                            Arpeggiator();
+                    }
+                }
             }
+            UpdateParameter();
+            UpdateVoice(-1, 0);
         }
-        UpdateParameter();
-        UpdateVoice(-1, 0);
-        RenderOscillators();
-        TG(&out[0][i], &out[1][i]);
+        m_iSample = len;
+        CatchUpAll();
+        m_iSample = 0;
+        std::fill(std::begin(m_aiRendered), std::end(m_aiRendered), 0);
+        for (int s = 0; s < len; ++s) {
+            const float* l = m_afAccL[s];
+            const float* r = m_afAccR[s];
+            out[0][start + s] = (l[0] + l[1]) + (l[2] + l[3]);
+            out[1][start + s] = (r[0] + r[1]) + (r[2] + r[3]);
+        }
     }
 }
 
