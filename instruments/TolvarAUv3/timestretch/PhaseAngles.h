@@ -2,7 +2,9 @@
 // std::atan2 gives in single precision: the lanes run the same reductions,
 // polynomial and quadrant steps as the scalar library in the same order, and a lane whose
 // ratio lies outside the polynomial's range (a zero, an infinity, NaN, x = 1, a ratio
-// beyond 2^25 or below 2^-29) is left to std::atan2.
+// beyond 2^25 or below 2^-29) is left to std::atan2. The sine and cosine it turns phases
+// back into bins with, four at a time, are not the library's bit for bit but within 2^-23
+// (a unit in the last place of 1) of them for |x| below 2^13.
 #pragma once
 
 #include <cmath>
@@ -75,6 +77,27 @@ inline lanes::F4 atan2Lanes(lanes::F4 y, lanes::F4 x) noexcept {
 // out[j] = std::atan2(y[j], x[j]) for j < 4.
 inline void atan2Lanes(const float* y, const float* x, float* out) noexcept {
     lanes::Store(out, atan2Lanes(lanes::Load(y), lanes::Load(x)));
+}
+
+// Sine and cosine of lanes |x| < 8192: x less the nearest multiple j of pi/2 (in three
+// parts, so the remainder keeps its precision), the two polynomials on [-pi/4, pi/4], and
+// the quadrant j mod 4 choosing and signing them.
+inline void sincosLanes(lanes::F4 x, lanes::F4& sine, lanes::F4& cosine) noexcept {
+    using lanes::F4;
+    using lanes::I4;
+    const I4 j = __builtin_convertvector(roundHalfAway(x * 0.63661977f), I4);
+    const F4 q = lanes::ToFloat(j);
+    const F4 y = ((x - q * 1.5703125f) - q * 4.837512969970703125e-4f) - q * 7.54978995489188216e-8f;
+    const F4 z = y * y;
+    const F4 s = y + y * z * (-1.6666654611e-1f + z * (8.3321608736e-3f + z * -1.9515295891e-4f));
+    const F4 c = 1.0f - 0.5f * z +
+                 z * z * (4.166664568298827e-2f + z * (-1.388731625493765e-3f + z * 2.443315711809948e-5f));
+    const lanes::M4 odd = (j & 1) != 0;
+    const F4 sinePart = lanes::Select(odd, c, s), cosinePart = lanes::Select(odd, s, c);
+    const lanes::U4 u = reinterpret_cast<lanes::U4>(j);
+    const lanes::U4 sineSign = (u & 2u) << 30, cosineSign = ((u + 1u) & 2u) << 30;
+    sine = reinterpret_cast<F4>(reinterpret_cast<lanes::U4>(sinePart) ^ sineSign);
+    cosine = reinterpret_cast<F4>(reinterpret_cast<lanes::U4>(cosinePart) ^ cosineSign);
 }
 
 // std::sqrt, lane by lane (both round the exact root).

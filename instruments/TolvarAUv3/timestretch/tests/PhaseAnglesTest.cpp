@@ -1,5 +1,6 @@
 // The stretcher's inline angles against the library functions they stand in for, bit for
-// bit: the edge cases each branch takes, and a spread of ordinary values.
+// bit: the edge cases each branch takes, and a spread of ordinary values; and its four-lane
+// sine and cosine, within an ulp of 1 of the library's.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -86,6 +87,29 @@ TEST(PhaseAngles, RoundIsTheLibrarys) {
         const lanes::F4 rounded = roundHalfAway(four);
         for (int j = 0; j < 4; ++j)
             ASSERT_EQ(bitsOf(rounded[j]), bitsOf(std::round(four[j]))) << four[j];
+    }
+}
+
+// Every quadrant and its edges, the signs of zero, and phases over the whole range the
+// reduction holds for.
+TEST(PhaseAngles, FourLaneSineAndCosineStayWithinAnUlpOfOne) {
+    const float halfPi = 1.5707964f;
+    std::vector<float> values = {0.0f, -0.0f, 1e-30f, -1e-8f, 8191.9f, -8191.9f};
+    for (int q = -8; q <= 8; ++q)
+        for (const float offset : {-1e-3f, 0.0f, 1e-3f, 0.785f, -0.785f})
+            values.push_back(float(q) * halfPi + offset);
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> phase(-13.0f, 13.0f), wide(-8191.0f, 8191.0f);
+    for (int i = 0; i < 400000; ++i)
+        values.push_back(i % 4 ? phase(random) : wide(random));
+    for (size_t i = 0; i + 4 <= values.size(); i += 4) {
+        lanes::F4 sine, cosine;
+        sincosLanes(lanes::Load(&values[i]), sine, cosine);
+        for (int j = 0; j < 4; ++j) {
+            const float x = values[i + size_t(j)];
+            ASSERT_NEAR(sine[j], std::sin(x), 0x1p-23f) << x;
+            ASSERT_NEAR(cosine[j], std::cos(x), 0x1p-23f) << x;
+        }
     }
 }
 
