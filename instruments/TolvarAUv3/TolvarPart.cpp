@@ -354,12 +354,14 @@ void TolvarPart::stop() noexcept {
     publishPosition_();
 }
 
-float TolvarPart::sampleAt_(int64_t frame, int channel) const noexcept {
-    if (frame < 0 || frame >= frames_)
-        return 0.0f;
-    const int16_t* data = sample_->data().data();
-    const int c = channels_ > 1 ? channel : 0;
-    return float(data[size_t(frame) * channels_ + size_t(c)]) * (1.0f / 32767.0f);
+void TolvarPart::frameAt_(int64_t frame, float* out) const noexcept {
+    if (frame < 0 || frame >= frames_) {
+        out[0] = out[1] = 0.0f;
+        return;
+    }
+    const int16_t* data = sample_->data().data() + size_t(frame) * channels_;
+    out[0] = float(data[0]) * (1.0f / 32767.0f);
+    out[1] = channels_ > 1 ? float(data[1]) * (1.0f / 32767.0f) : out[0];
 }
 
 void TolvarPart::readHead_(const Reader& reader, double position, int64_t lo, int64_t hi,
@@ -367,17 +369,17 @@ void TolvarPart::readHead_(const Reader& reader, double position, int64_t lo, in
     const double p = (reader.backward ? 1.0 - position : position) * double(frames_);
     const auto i = int64_t(std::floor(p));
     const auto f = float(p - double(i));
-    for (int c = 0; c < 2; ++c) {
-        if (!reader.backward) {
-            const int64_t next = i + 1 > hi ? lo : i + 1;
-            const float s = sampleAt_(i, c);
-            out[c] = s + f * (sampleAt_(next, c) - s);
-        } else {
-            const int64_t prev = i <= frames_ - 1 - hi ? frames_ - 1 - lo : i - 1;
-            const float s = sampleAt_(prev, c);
-            out[c] = s + f * (sampleAt_(i, c) - s);
-        }
+    // Both channels of the frame read and of the one the head moves on to.
+    float s[2], next[2];
+    if (!reader.backward) {
+        frameAt_(i, s);
+        frameAt_(i + 1 > hi ? lo : i + 1, next);
+    } else {
+        frameAt_(i <= frames_ - 1 - hi ? frames_ - 1 - lo : i - 1, s);
+        frameAt_(i, next);
     }
+    for (int c = 0; c < 2; ++c)
+        out[c] = s[c] + f * (next[c] - s[c]);
 }
 
 void TolvarPart::readFrame_(Reader& reader, float* frame) noexcept {

@@ -192,7 +192,8 @@ private:
     void startVoice_() noexcept;
     void readChunk_(Reader& reader, int frames) noexcept;
     void readFrame_(Reader& reader, float* frame) noexcept;
-    float sampleAt_(int64_t frame, int channel) const noexcept;
+    // Both channels of a frame of the sample (a mono sample's one twice), silence outside it.
+    void frameAt_(int64_t frame, float* out) const noexcept;
     void readHead_(const Reader& reader, double position, int64_t lo, int64_t hi, float* out) const noexcept;
     void publishPosition_() noexcept;
     bool feedsAheadFreely_() const noexcept;
