@@ -354,7 +354,7 @@ void TolvarPart::stop() noexcept {
     publishPosition_();
 }
 
-void TolvarPart::frameAt_(int64_t frame, float* out) const noexcept {
+inline void TolvarPart::frameAt_(int64_t frame, float* out) const noexcept {
     if (frame < 0 || frame >= frames_) {
         out[0] = out[1] = 0.0f;
         return;
@@ -364,10 +364,13 @@ void TolvarPart::frameAt_(int64_t frame, float* out) const noexcept {
     out[1] = channels_ > 1 ? float(data[1]) * (1.0f / 32767.0f) : out[0];
 }
 
-void TolvarPart::readHead_(const Reader& reader, double position, int64_t lo, int64_t hi,
-                           float* out) const noexcept {
+inline void TolvarPart::readHead_(const Reader& reader, double position, int64_t lo, int64_t hi,
+                                  float* out) const noexcept {
     const double p = (reader.backward ? 1.0 - position : position) * double(frames_);
-    const auto i = int64_t(std::floor(p));
+    // std::floor without the library call.
+    auto i = int64_t(p);
+    if (double(i) > p)
+        --i;
     const auto f = float(p - double(i));
     // Both channels of the frame read and of the one the head moves on to.
     float s[2], next[2];
@@ -382,58 +385,52 @@ void TolvarPart::readHead_(const Reader& reader, double position, int64_t lo, in
         out[c] = s[c] + f * (next[c] - s[c]);
 }
 
-void TolvarPart::readFrame_(Reader& reader, float* frame) noexcept {
+inline void TolvarPart::readFrame_(Reader& reader, const Span& span, float* frame) noexcept {
     frame[0] = frame[1] = 0.0f;
-    if (!sample_ || !reader.playing || frames_ == 0)
+    if (!reader.playing)
         return;
     const Points& points = reader.points;
     Head& headA = reader.a;
     Head& headB = reader.b;
-    const double len = double(frames_);
-    const double step = 1.0 / len;
-    const double end = double(points.end) / len;
     if (!reader.loop) {
         const double position = headA.position;
-        if (position > end + tail_) {
+        if (position > span.end + tail_) {
             reader.playing = false;
             return;
         }
         readHead_(reader, position, points.start, points.end, frame);
-        if (position > end - endFadeWindow_) {
-            const auto g = float(endFadeGain(position, end, endFadeWindow_));
+        if (position > span.end - endFadeWindow_) {
+            const auto g = float(endFadeGain(position, span.end, endFadeWindow_));
             frame[0] *= g;
             frame[1] *= g;
         }
-        headA.position += step;
+        headA.position += span.step;
         return;
     }
-    const double loopStart = double(points.loopStart) / len;
-    const double fadeStart = double(points.fadeStart) / len;
-    const double fadeEnd = double(points.fadeEnd) / len;
     float a[2], b[2];
     readHead_(reader, headA.position, points.loopStart, points.end, a);
     readHead_(reader, headB.position, points.fadeStart, points.fadeEnd, b);
-    if (headA.position <= fadeEnd) {
+    if (headA.position <= span.fadeEnd) {
         frame[0] = (a[0] + b[0]) * 0.5f;
         frame[1] = (a[1] + b[1]) * 0.5f;
     } else {
-        const auto [ga, gb] = crossfadeGains(headA.position, end, fadeEnd);
+        const auto [ga, gb] = crossfadeGains(headA.position, span.end, span.fadeEnd);
         frame[0] = float(a[0] * ga + b[0] * gb);
         frame[1] = float(a[1] * ga + b[1] * gb);
     }
-    headA.position += step;
-    headB.position += step;
+    headA.position += span.step;
+    headB.position += span.step;
     const auto wrap = [](Head& head, double from, double to) {
         if (head.position <= to)
             return;
         double over = head.position - to;
-        const double span = to - from;
-        if (span > 0.0 && over > span)
-            over = std::fmod(over, span);
+        const double length = to - from;
+        if (length > 0.0 && over > length)
+            over = std::fmod(over, length);
         head.position = from + over;
     };
-    wrap(headA, loopStart, end);
-    wrap(headB, fadeStart, fadeEnd);
+    wrap(headA, span.loopStart, span.end);
+    wrap(headB, span.fadeStart, span.fadeEnd);
 }
 
 double TolvarPart::endFadeGain(double position, double end, double window) noexcept {
@@ -449,9 +446,18 @@ std::array<double, 2> TolvarPart::crossfadeGains(double position, double end, do
 }
 
 void TolvarPart::readChunk_(Reader& reader, int frames) noexcept {
+    if (!sample_ || frames_ == 0) {
+        std::fill_n(chunkLeft_.begin(), frames, 0.0f);
+        std::fill_n(chunkRight_.begin(), frames, 0.0f);
+        return;
+    }
+    const double len = double(frames_);
+    const Points& points = reader.points;
+    const Span span{1.0 / len, double(points.end) / len, double(points.loopStart) / len,
+                    double(points.fadeStart) / len, double(points.fadeEnd) / len};
     for (int i = 0; i < frames; ++i) {
         float frame[2];
-        readFrame_(reader, frame);
+        readFrame_(reader, span, frame);
         chunkLeft_[size_t(i)] = frame[0];
         chunkRight_[size_t(i)] = frame[1];
     }

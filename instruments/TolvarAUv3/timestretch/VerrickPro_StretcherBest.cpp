@@ -361,7 +361,19 @@ void VerrickPro_StretcherBest::Transform(int c, const float* frame) noexcept {
 
 void VerrickPro_StretcherBest::TrackPeaks() noexcept {
     uint16_t count = 0;
-    for (int i = lowestBin_ + 1; i <= 2046; ++i) {
+    // A peak is at least its two neighbours on either side: four bins tested at a time, the
+    // peaks among them taken in rising order; the bins that remain one by one.
+    int i = lowestBin_ + 1;
+    for (; i + 3 <= 2046; i += 4) {
+        const float* m = &mixMagnitude_[size_t(i)];
+        const lanes::F4 x = lanes::Load(m);
+        const uint32_t peaks = lanes::Bits((x >= lanes::Load(m - 2)) & (x >= lanes::Load(m - 1)) &
+                                           (x >= lanes::Load(m + 1)) & (x >= lanes::Load(m + 2)));
+        for (int j = 0; j < 4; ++j)
+            if (peaks >> j & 1)
+                lock_[count++].peak = uint16_t(i + j);
+    }
+    for (; i <= 2046; ++i) {
         const float m = mixMagnitude_[size_t(i)];
         if (m >= mixMagnitude_[size_t(i - 2)] && m >= mixMagnitude_[size_t(i - 1)] &&
             m >= mixMagnitude_[size_t(i + 1)] && m >= mixMagnitude_[size_t(i + 2)])
