@@ -30,6 +30,13 @@ struct Plans {
         fftwf_free(bins);
         fftwf_free(real);
     }
+    // When the library unloads or the process ends, no stretcher is left to use them.
+    ~Plans() {
+        fftwf_destroy_plan(inverse);
+        fftwf_destroy_plan(forward);
+    }
+    Plans(const Plans&) = delete;
+    Plans& operator=(const Plans&) = delete;
 };
 
 const Plans& plans() {
