@@ -47,6 +47,13 @@ public:
     }
     // Copies n values from the read position on without consuming them (n <= Readable()).
     void Peek(T* const* target, uint32_t n) const noexcept {
+        // A few values (a frame a sample) one by one; runs in two copies.
+        if (n <= 16) {
+            for (unsigned c = 0; c < Channels; ++c)
+                for (uint32_t i = 0; i < n; ++i)
+                    target[c][i] = data_[c][(read_ + i) & kMask];
+            return;
+        }
         const uint32_t first = std::min(n, kSize - read_);
         for (unsigned c = 0; c < Channels; ++c) {
             std::copy_n(data_[c].data() + read_, first, target[c]);
