@@ -281,7 +281,6 @@ void VerrickPro_StretcherBest::RigitLockPhase(float x, uint16_t peak, uint16_t p
                      wrapPhase(x * lanes::Load(&mixPhase_[size_t(k)]) + offset));
     for (; k < end; ++k)
         mixSynthesisPhase_[size_t(k)] = wrapPhase(x * mixPhase_[size_t(k)] + offset);
-    channelPhases_(start, end);
 }
 
 void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
@@ -317,6 +316,10 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
                 RigitLockPhase(1.0f, entry.peak, entry.previousPeak, entry.start, length);
             }
         }
+        // The regions lie side by side and each touches only its own bins, so the channels
+        // follow the mix over all of them in one pass.
+        if (previousPeakCount_ > 0)
+            channelPhases_(lock_[0].start, lock_[size_t(previousPeakCount_ - 1)].end);
         plainUpdate_(0, lowestBin_, float(stretchFactor_));
     }
     for (Channel& channel : channels_)

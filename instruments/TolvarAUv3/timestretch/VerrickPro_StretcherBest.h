@@ -112,6 +112,7 @@ private:
     // The synthesis phases, and the history the next frame reads.
     void TrackPhases() noexcept;
     void CalculateSynthesisPhase() noexcept;
+    // The mix's synthesis phases of one region (the channels' follow for all regions at once).
     void RigitLockPhase(float x, uint16_t peak, uint16_t previousPeak, uint16_t start,
                         uint16_t length) noexcept;
     // The frames to overlap-add, in place of the windowed input (a factor other than 1).
