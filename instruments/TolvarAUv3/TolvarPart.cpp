@@ -491,19 +491,23 @@ void TolvarPart::process(int, float* frame) noexcept {
     }
     stretcher_->SetPitch(pitchFactor_);
     stretcher_->SetSpeed(stretchRatio_);
-    while (stretcher_->Available() == 0)
-        feed_(*stretcher_, voice_);
-    if (now % kFeedPeriod == feedSlot_ * kFeedSpacing && now - startedAt_ >= kFeedSpacing &&
-        stretcher_->StretchFactor() != 1.0 && stretcher_->Available() < kFeedAhead &&
-        aheadCount_ < kAheadFrames && feedsAheadFreely_()) {
-        AheadFrame& f = ahead_[size_t((aheadFirst_ + aheadCount_) % kAheadFrames)];
-        f.start = consumed_ + stretcher_->Available();
-        stretcher_->SaveCarry(f.carry);
-        ++aheadCount_;
-        feed_(*stretcher_, voice_);
+    // Most samples only take the next one out; a pad's moment to feed ahead, or an empty
+    // output, feeds first.
+    const bool feedMoment = now % kFeedPeriod == feedSlot_ * kFeedSpacing;
+    if (feedMoment || !stretcher_->TakeFrame(frame)) {
+        while (stretcher_->Available() == 0)
+            feed_(*stretcher_, voice_);
+        if (feedMoment && now - startedAt_ >= kFeedSpacing && stretcher_->StretchFactor() != 1.0 &&
+            stretcher_->Available() < kFeedAhead && aheadCount_ < kAheadFrames && feedsAheadFreely_()) {
+            AheadFrame& f = ahead_[size_t((aheadFirst_ + aheadCount_) % kAheadFrames)];
+            f.start = consumed_ + stretcher_->Available();
+            stretcher_->SaveCarry(f.carry);
+            ++aheadCount_;
+            feed_(*stretcher_, voice_);
+        }
+        float* out[2] = {&frame[0], &frame[1]};
+        stretcher_->Retrieve(out, 1);
     }
-    float* out[2] = {&frame[0], &frame[1]};
-    stretcher_->Retrieve(out, 1);
     ++consumed_;
     envelope_.process(frame);
     frame[0] = float(frame[0] * smoothedLevel_ * kOutputScale * smoothedLeft_);
