@@ -1,8 +1,9 @@
 // The angles the stretcher takes from its spectra, four bins at a time, bit for bit what
 // std::atan2 gives in single precision: the lanes run the same reductions,
-// polynomial and quadrant steps as the scalar library in the same order, and a lane whose
-// ratio lies outside the polynomial's range (a zero, an infinity, NaN, x = 1, a ratio
-// beyond 2^25 or below 2^-29) is left to std::atan2. The sine and cosine it turns phases
+// polynomial and quadrant steps as the scalar library in the same order, a zero x or y
+// takes the library's value on its axis, and a lane whose ratio lies outside the
+// polynomial's range (an infinity, NaN, x = 1, a ratio beyond 2^25 or below 2^-29) is left
+// to std::atan2. The sine and cosine it turns phases
 // back into bins with, four at a time, are not the library's bit for bit but within 2^-23
 // (a unit in the last place of 1) of them for |x| below 2^13.
 #pragma once
@@ -66,9 +67,17 @@ inline lanes::F4 atan2Lanes(lanes::F4 y, lanes::F4 x) noexcept {
     F4 angle = lanes::Select(negativeX, lanes::Select(negativeY, (z - piLow) - pi, pi - (z - piLow)),
                              lanes::Select(negativeY, -z, z));
     if (!lanes::All(ordinary)) {
-        const uint32_t done = lanes::Bits(ordinary);
+        // A zero y (x not NaN) gives 0 or pi, a zero x (y not NaN) pi/2, signed as y: the
+        // values the library returns there (an empty bin, the real bins at 0 and half the rate).
+        const lanes::M4 zeroY = (iy == 0) & (ix <= 0x7f800000);
+        const lanes::M4 zeroX = (ix == 0) & (iy != 0) & (iy <= 0x7f800000);
+        const I4 onAxis = lanes::Select(zeroY, lanes::Select(negativeX, Splat(int32_t(0x40490fdb)), Splat(0)),
+                                        Splat(int32_t(0x3fc90fdb)));
+        const lanes::M4 axis = zeroY | zeroX;
+        angle = lanes::Select(axis, reinterpret_cast<F4>(onAxis | (hy & Splat(int32_t(0x80000000)))), angle);
+        const uint32_t handled = lanes::Bits(ordinary | axis);
         for (int j = 0; j < 4; ++j)
-            if (!(done >> j & 1))
+            if (!(handled >> j & 1))
                 angle[j] = std::atan2(y[j], x[j]);
     }
     return angle;

@@ -23,14 +23,16 @@ uint32_t bitsOf(float x) {
 
 TEST(PhaseAngles, FourLaneAtan2IsTheLibrarys) {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-    // Zeros, infinities, NaN, x = 1, ratios past either end of the polynomial, every reduction
-    // range and quadrant.
+    // Zeros (with each other, infinities, NaN and denormals), infinities, NaN, x = 1, ratios
+    // past either end of the polynomial, every reduction range and quadrant.
     const float cases[][2] = {{0.0f, 1.0f},      {-0.0f, 1.0f},   {0.0f, -1.0f},    {-0.0f, -0.0f},
                               {1.0f, 0.0f},      {-1.0f, -0.0f},  {inf, 2.0f},      {2.0f, -inf},
                               {inf, -inf},       {nan, 1.0f},     {0.3f, 1.0f},     {1e30f, 1e-9f},
                               {1e-30f, 3.0f},    {-5e-9f, -2.0f}, {0.4f, 1.1f},     {0.6f, -1.0f},
                               {-1.0f, 1.05f},    {2.0f, 1.0001f}, {-3e7f, 1.5f},    {1e-38f, 1e-38f},
-                              {-1e-40f, 3e-41f}, {7.0f, -2.5f},   {-0.437f, -1.0f}, {1.1875f, 1.0f}};
+                              {-1e-40f, 3e-41f}, {7.0f, -2.5f},   {-0.437f, -1.0f}, {1.1875f, 1.0f},
+                              {0.0f, inf},       {-0.0f, -inf},   {0.0f, nan},      {inf, 0.0f},
+                              {-inf, -0.0f},     {nan, -0.0f},    {-0.0f, 1e-40f},  {3e-41f, -0.0f}};
     float y[4], x[4], out[4];
     const size_t count = sizeof cases / sizeof cases[0];
     for (size_t c = 0; c < count; c += 4) {
