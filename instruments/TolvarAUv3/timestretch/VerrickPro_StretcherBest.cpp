@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include <fftw3.h>
-
 #include "PhaseAngles.h"
 #include "PhaseWrap.h"
 
@@ -13,41 +11,6 @@ namespace verrickProTSM {
 
 namespace {
 constexpr int kHalf = VerrickPro_StretcherBest::N / 2;
-
-// The forward and inverse real transforms of N points, planned once per process (by the
-// first stretcher made, off the render thread) and shared by every stretcher: a plan keeps
-// nothing between executions. Planned on buffers aligned as the stretchers' are, with
-// FFTW_ESTIMATE so the plan, and so the output, is the same in every run.
-struct Plans {
-    fftwf_plan forward = nullptr, inverse = nullptr;
-    Plans() {
-        // Other FFTW users in the process (a library loaded later) may plan on other threads.
-        fftwf_make_planner_thread_safe();
-        float* real = fftwf_alloc_real(VerrickPro_StretcherBest::N);
-        fftwf_complex* bins = fftwf_alloc_complex(VerrickPro_StretcherBest::kBins);
-        forward = fftwf_plan_dft_r2c_1d(VerrickPro_StretcherBest::N, real, bins, FFTW_ESTIMATE);
-        inverse = fftwf_plan_dft_c2r_1d(VerrickPro_StretcherBest::N, bins, real, FFTW_ESTIMATE);
-        fftwf_free(bins);
-        fftwf_free(real);
-    }
-    // When the library unloads or the process ends, no stretcher is left to use them.
-    ~Plans() {
-        fftwf_destroy_plan(inverse);
-        fftwf_destroy_plan(forward);
-    }
-    Plans(const Plans&) = delete;
-    Plans& operator=(const Plans&) = delete;
-};
-
-const Plans& plans() {
-    static const Plans shared;
-    return shared;
-}
-
-fftwf_complex* complexOf(VerrickPro_StretcherBest::Bin* bins) noexcept {
-    static_assert(sizeof(VerrickPro_StretcherBest::Bin) == sizeof(fftwf_complex));
-    return reinterpret_cast<fftwf_complex*>(bins);
-}
 } // namespace
 
 VerrickPro_StretcherBest::VerrickPro_StretcherBest(double sampleRate)
@@ -63,18 +26,22 @@ VerrickPro_StretcherBest::VerrickPro_StretcherBest(double sampleRate)
     for (int k = 0; k < kBins; ++k)
         omega_[size_t(k)] = float(k) * 0.0015339808f;
     omega_[kBins - 1] = float(M_PI);
-    plans();
+    forward_ = kiss_fftr_alloc(N, 0, nullptr, nullptr);
+    inverse_ = kiss_fftr_alloc(N, 1, nullptr, nullptr);
     Reset();
     SetStretchFactor(1.0);
 }
 
-VerrickPro_StretcherBest::~VerrickPro_StretcherBest() = default;
+VerrickPro_StretcherBest::~VerrickPro_StretcherBest() {
+    kiss_fftr_free(forward_);
+    kiss_fftr_free(inverse_);
+}
 
 void VerrickPro_StretcherBest::Reset() noexcept {
     // The peak count and saved peaks outlive Reset: the waiting analysis writes them first.
     CompleteAnalysis();
     for (auto& channel : channels_) {
-        channel.spectrum.fill(Bin{});
+        channel.spectrum.fill(kiss_fft_cpx{0, 0});
         channel.magnitude.fill(0);
         channel.phase.fill(0);
         channel.previousPhase.fill(0);
@@ -144,7 +111,7 @@ void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
     Channel& left = channels_[0];
     Channel& right = channels_[1];
     // Four bins at a time in lanes; the bins that remain one by one.
-    const auto real = [](const Bin* c) {
+    const auto real = [](const kiss_fft_cpx* c) {
         const lanes::F4 a = lanes::Load(&c[0].r), b = lanes::Load(&c[2].r);
 #if defined(__clang__)
         return lanes::F4(__builtin_shufflevector(a, b, 0, 2, 4, 6));
@@ -152,7 +119,7 @@ void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
         return lanes::F4(__builtin_shuffle(a, b, lanes::I4{0, 2, 4, 6}));
 #endif
     };
-    const auto imaginary = [](const Bin* c) {
+    const auto imaginary = [](const kiss_fft_cpx* c) {
         const lanes::F4 a = lanes::Load(&c[0].r), b = lanes::Load(&c[2].r);
 #if defined(__clang__)
         return lanes::F4(__builtin_shufflevector(a, b, 1, 3, 5, 7));
@@ -179,7 +146,7 @@ void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
         mixMagnitude_[size_t(k)] = std::sqrt(re * re + im * im);
         mixPhase_[size_t(k)] = std::atan2(im, re);
         for (Channel* channel : {&left, &right}) {
-            const Bin& c = channel->spectrum[size_t(k)];
+            const kiss_fft_cpx& c = channel->spectrum[size_t(k)];
             channel->magnitude[size_t(k)] = std::sqrt(c.r * c.r + c.i * c.i);
             channel->phase[size_t(k)] = std::atan2(c.i, c.r);
         }
@@ -356,8 +323,7 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
             channel.spectrum[size_t(k)].r = m * cosine[0];
             channel.spectrum[size_t(k)].i = m * sine[0];
         }
-        // The inverse may overwrite the spectrum, which the next analysis writes anew.
-        fftwf_execute_dft_c2r(plans().inverse, complexOf(channel.spectrum.data()), scratch_.data());
+        kiss_fftri(inverse_, channel.spectrum.data(), scratch_.data());
         std::memcpy(frames[c], scratch_.data() + kHalf, kHalf * sizeof(float));
         std::memcpy(frames[c] + kHalf, scratch_.data(), kHalf * sizeof(float));
     }
@@ -366,7 +332,7 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
 void VerrickPro_StretcherBest::Transform(int c, const float* frame) noexcept {
     std::memcpy(scratch_.data(), frame + kHalf, kHalf * sizeof(float));
     std::memcpy(scratch_.data() + kHalf, frame, kHalf * sizeof(float));
-    fftwf_execute_dft_r2c(plans().forward, scratch_.data(), complexOf(channels_[size_t(c)].spectrum.data()));
+    kiss_fftr(forward_, scratch_.data(), channels_[size_t(c)].spectrum.data());
 }
 
 void VerrickPro_StretcherBest::TrackPeaks() noexcept {

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <kiss_fftr.h>
+
 #include "StretchCarry.h"
 #include "VerrickPro_TransientDetector.h"
 
@@ -85,17 +87,10 @@ public:
     static void PhaseLocking(uint16_t count, uint16_t previousCount, PhaseLockData* table,
                              uint16_t lowestBin) noexcept;
 
-    // One bin of a transform, laid out as FFTW's complex.
-    struct Bin {
-        float r = 0, i = 0;
-    };
-    // The transforms' buffers start on this boundary, as the shared plans were made for.
-    static constexpr size_t kAlignment = 64;
-
 private:
     using Spectrum = std::array<float, kBins>;
     struct Channel {
-        alignas(kAlignment) std::array<Bin, kBins> spectrum{};
+        std::array<kiss_fft_cpx, kBins> spectrum{};
         Spectrum magnitude{}, phase{}, previousPhase{}, synthesisPhase{};
     };
 
@@ -132,9 +127,12 @@ private:
     float lockCoefficient_ = 1.0f;
     VerrickPro_TransientDetector detector_;
     std::array<Channel, 2> channels_{};
+    // One plan each way serves both channels: a transform keeps nothing between calls.
+    kiss_fftr_cfg forward_ = nullptr;
+    kiss_fftr_cfg inverse_ = nullptr;
     std::array<float, kBins> omega_{};
     std::array<float, 2 * N + 1> normalisation_{};
-    alignas(kAlignment) std::array<float, 2 * N + 2> scratch_{};
+    std::array<float, 2 * N + 2> scratch_{};
     uint16_t previousPeakCount_ = 0;
     std::array<int16_t, kBins> countdown_{};
     Spectrum mixMagnitude_{}, previousMixMagnitude_{};
