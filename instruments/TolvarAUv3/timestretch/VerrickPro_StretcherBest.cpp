@@ -299,6 +299,15 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
     constexpr float scale = 1.0f / N;
     for (int c = 0; c < 2; ++c) {
         Channel& channel = channels_[size_t(c)];
+        // A right channel the same as the left bit for bit (a mono sample) has the same frame.
+        const auto same = [](const Spectrum& a, const Spectrum& b) {
+            return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+        };
+        if (c == 1 && same(channel.magnitude, channels_[0].magnitude) &&
+            same(channel.synthesisPhase, channels_[0].synthesisPhase)) {
+            std::memcpy(frames[1], frames[0], N * sizeof(float));
+            break;
+        }
         // Four bins at a time, interleaved into the spectrum; the last bin alone.
         int k = 0;
         for (; k + 4 <= kBins; k += 4) {
@@ -329,7 +338,13 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
     }
 }
 
-void VerrickPro_StretcherBest::Transform(int c, const float* frame) noexcept {
+void VerrickPro_StretcherBest::Transform(int c, const float* frame, const float* leftFrame) noexcept {
+    // The same frame bit for bit has the same spectrum: a mono sample's right channel takes
+    // the left's, transformed just before it.
+    if (c == 1 && std::memcmp(frame, leftFrame, N * sizeof(float)) == 0) {
+        channels_[1].spectrum = channels_[0].spectrum;
+        return;
+    }
     std::memcpy(scratch_.data(), frame + kHalf, kHalf * sizeof(float));
     std::memcpy(scratch_.data() + kHalf, frame, kHalf * sizeof(float));
     kiss_fftr(forward_, scratch_.data(), channels_[size_t(c)].spectrum.data());
@@ -377,7 +392,7 @@ void VerrickPro_StretcherBest::AdvanceAnalysis() noexcept {
         return;
     const int step = pendingStep_++;
     if (step < 2) {
-        Transform(step, pendingFrame_[size_t(step)].data());
+        Transform(step, pendingFrame_[size_t(step)].data(), pendingFrame_[0].data());
     } else if (step < 2 + kMixSteps) {
         constexpr int share = (kBins - 1 + kMixSteps - 1) / kMixSteps;
         const int from = (step - 2) * share;
@@ -407,7 +422,7 @@ void VerrickPro_StretcherBest::Analyse(float* const* frames) noexcept {
         pendingStep_ = 0;
     } else {
         for (int c = 0; c < 2; ++c)
-            Transform(c, frames[c]);
+            Transform(c, frames[c], frames[0]);
         MakeChannelMix(0, kBins - 1);
         TrackPeaks();
         TrackPhases();

@@ -98,8 +98,9 @@ private:
     // Two transforms, the mix in shares, the peaks and attacks, the phases.
     static constexpr int kAnalysisSteps = kMixSteps + 4;
 
-    // Spectrum of one windowed channel.
-    void Transform(int channel, const float* frame) noexcept;
+    // Spectrum of one windowed channel; `leftFrame` is the left channel's frame, whose
+    // spectrum the right one takes when its frame is the same.
+    void Transform(int channel, const float* frame, const float* leftFrame) noexcept;
     // Magnitudes and phases of the bins from `from` to before `to`.
     void MakeChannelMix(int from, int to) noexcept;
     // Peaks and their regions, and the attack countdowns.
