@@ -8,8 +8,9 @@
 // - the silent cost of every extension: an engine playing nothing (a synthesizer with a pool
 //   of 16 and of 128 voices), in turn with a silent FluidSynth, so the ratio is formed inside
 //   one interleaved round;
-// - eight held notes on every extension's Init and on the frameworks: CPU per held note
-//   above a no-note twin, beside FluidSynth per sample voice in the same round;
+// - eight held notes on every extension's Init and on the frameworks (Tolvar: its six pad
+//   keys, every pad looping): CPU per held note above a no-note twin, beside FluidSynth per
+//   sample voice in the same round;
 // - the worst 64-frame block of every extension in CPU time, six notes struck together four
 //   times a second, as a share of the block's duration;
 // - the heap and start time of a further instance, once one is already loaded, and the
@@ -99,12 +100,10 @@ std::shared_ptr<au::Parameter> parameterNamed(au::AudioUnit& unit, const std::st
 // The pool-size parameter a synthesizer offers ("Total Voices", shown one below the count).
 std::shared_ptr<au::Parameter> totalVoices(au::AudioUnit& unit) { return parameterNamed(unit, "Total Voices"); }
 
-// Sets the pool to `voices` by finding the value whose text shows it; false when absent.
-bool setPool(au::AudioUnit& unit, int voices) {
-    const auto p = totalVoices(unit);
+// Sets a parameter to the value whose text is `wanted`; false when absent.
+bool setToText(const std::shared_ptr<au::Parameter>& p, const std::string& wanted) {
     if (!p)
         return false;
-    const std::string wanted = std::to_string(voices - 1);
     for (int step = 0; step <= 2048; ++step) {
         const au::AUValue v = p->minValue() + (p->maxValue() - p->minValue()) * au::AUValue(step) / 2048.0f;
         if (p->stringFromValue(&v) == wanted) {
@@ -113,6 +112,11 @@ bool setPool(au::AudioUnit& unit, int voices) {
         }
     }
     return false;
+}
+
+// Sets the pool to `voices` by finding the value whose text shows it; false when absent.
+bool setPool(au::AudioUnit& unit, int voices) {
+    return setToText(totalVoices(unit), std::to_string(voices - 1));
 }
 
 // One extension instance with a program chosen, rendering 48 kHz blocks.
@@ -170,10 +174,42 @@ public:
         benchmark::DoNotOptimize(host_->channel(0).data());
     }
 
-private:
+protected:
     std::unique_ptr<host::Extension> extension_;
     std::unique_ptr<validation::ValidationHost> host_;
     bool ok_ = false;
+};
+
+// Tolvar's held load: its Init with every pad gated and looping, so a held pad key sounds
+// for as long as it is held, and the held notes are its six pad keys (36 to 41). The pads'
+// samples are in place before the first strike: one call renders offline, where the engine
+// waits for them, and the rest in real time.
+class PadLoopEngine : public ExtensionEngine {
+public:
+    static constexpr int kPads = 6;
+    static constexpr uint8_t kFirstPad = 36;
+
+    explicit PadLoopEngine(const std::string& name) : ExtensionEngine(name, ProgramRef{0, 0, "Init"}) {
+        if (!ok_)
+            return;
+        au::AudioUnit& unit = *extension_->audioUnit();
+        for (int pad = 1; pad <= kPads; ++pad) {
+            const std::string prefix = "Pad" + std::to_string(pad) + " ";
+            ok_ = ok_ && setToText(parameterNamed(unit, prefix + "EG Mode"), "Gate") &&
+                  setToText(parameterNamed(unit, prefix + "Loop"), "On");
+        }
+        unit.setRenderingOffline(true);
+        block();
+        unit.setRenderingOffline(false);
+    }
+    void notesOn(int count) override {
+        au::RenderEventList events;
+        for (int v = 0; v < std::min(count, kPads); ++v)
+            events.addMIDI(host_->sampleTime(), {0x90, uint8_t(kFirstPad + v), 100});
+        host_->render(kBlock, events.head());
+    }
+    // Whether the last call was heard.
+    bool sounding() const { return host_->lastPeak() > 0.0f; }
 };
 
 // The frameworks measured beside the extensions.
@@ -233,21 +269,37 @@ void BM_Voices(benchmark::State& state, const Synthesizer& s, const ProgramRef& 
         results()[fluidKey] *= double(voices) / double(fluid.activeVoices());
 }
 
-// Eight held notes (30 to 37) on every extension's Init, beside FluidSynth's saw lead in the
-// same round: ms of CPU per held note per second above a no-note twin, and FluidSynth's per
-// sample voice (its lead sounds two a note). Few enough notes that every Init sounds them all.
-void BM_Held8(benchmark::State& state, const std::string& name, const MakeEngine& make) {
-    constexpr int kNotes = 8;
-    const auto idle = make(), playing = make();
+// CPU per held note-second of `playing` holding `notes` notes above its no-note twin `idle`,
+// beside FluidSynth's saw lead holding eight in the same round, per sample voice (its lead
+// sounds two a note).
+void measureHeld(benchmark::State& state, const std::string& name, TimedEngine& idle, TimedEngine& playing,
+                 int notes) {
+    constexpr int kFluidNotes = 8;
     FluidEngine fluidIdle(81), fluid(81);
     const std::string key = name + "_held8", fluidKey = key + "_fluid";
-    measure(state, *idle, {{playing.get(), key, kNotes}, {&fluid, fluidKey, kNotes, &fluidIdle}},
-            kPastAttack);
+    measure(state, idle, {{&playing, key, notes}, {&fluid, fluidKey, kFluidNotes, &fluidIdle}}, kPastAttack);
     if (fluid.ok() && fluid.activeVoices() > 0 && results().count(fluidKey)) {
-        results()[fluidKey] *= double(kNotes) / double(fluid.activeVoices());
+        results()[fluidKey] *= double(kFluidNotes) / double(fluid.activeVoices());
         state.counters.erase(fluidKey);
         state.counters["fluid_per_sample_voice"] = double(results()[fluidKey]);
     }
+}
+
+// Eight held notes (30 to 37) on every extension's Init, beside FluidSynth's saw lead in the
+// same round: ms of CPU per held note per second above a no-note twin, and FluidSynth's per
+// sample voice. Few enough notes that every Init sounds them all.
+void BM_Held8(benchmark::State& state, const std::string& name, const MakeEngine& make) {
+    const auto idle = make(), playing = make();
+    measureHeld(state, name, *idle, *playing, 8);
+}
+
+// The same for a pad instrument: its six pad keys held, every pad looping (PadLoopEngine),
+// so the figure is per sounding pad; a run whose pads fell silent is refused.
+void BM_HeldPads(benchmark::State& state, const std::string& name) {
+    PadLoopEngine idle(name), playing(name);
+    measureHeld(state, name, idle, playing, PadLoopEngine::kPads);
+    if (playing.ok() && !playing.sounding())
+        state.SkipWithError("the held pads do not sound");
 }
 
 // Silent cost per second of audio, no notes: a synthesizer with a pool of 16 and of 128
@@ -499,8 +551,9 @@ void printSummary(const std::vector<Synthesizer>& synths, const std::vector<std:
     }
     // Silence in ms of CPU per second of audio (128: the pool of 128, or the extension as
     // loaded when it has no pool), beside FluidSynth's silence in the same round.
-    // "held8": ms per held note-second of eight held notes, beside FluidSynth's per sample
-    // voice in the same round; "RSS MB": what a further instance makes resident.
+    // "held8": ms per held note-second of eight held notes (Tolvar's six looping pads),
+    // beside FluidSynth's per sample voice in the same round; "RSS MB": what a further
+    // instance makes resident.
     std::printf("\n%-12s %12s %12s %8s %10s %8s %8s %8s %8s %8s %12s %8s %10s %10s %10s %6s\n", "engine",
                 "silent16 ms", "silent128 ms", "ratio", "FS ms", "xFS", "held8", "FS v", "xFSv", "worst64",
                 "instance MB", "RSS MB", "start s", "cold s", "cold MB", "media");
@@ -523,8 +576,13 @@ void printSummary(const std::vector<Synthesizer>& synths, const std::vector<std:
 void registerRows(const std::string& name, bool pools, const MakeEngine& make) {
     benchmark::RegisterBenchmark(("BM_Silent/" + name).c_str(), BM_Silent, name, pools, make)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("BM_Held8/" + name).c_str(), BM_Held8, name, make)
-        ->Unit(benchmark::kMicrosecond);
+    // Tolvar's held load is its pad keys, every pad looping.
+    if (name == "Tolvar")
+        benchmark::RegisterBenchmark(("BM_Held8/" + name).c_str(), BM_HeldPads, name)
+            ->Unit(benchmark::kMicrosecond);
+    else
+        benchmark::RegisterBenchmark(("BM_Held8/" + name).c_str(), BM_Held8, name, make)
+            ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("BM_WorstBlock64/" + name).c_str(), BM_WorstBlock64, name, make)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);

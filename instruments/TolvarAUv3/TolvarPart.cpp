@@ -354,84 +354,83 @@ void TolvarPart::stop() noexcept {
     publishPosition_();
 }
 
-float TolvarPart::sampleAt_(int64_t frame, int channel) const noexcept {
-    if (frame < 0 || frame >= frames_)
-        return 0.0f;
-    const int16_t* data = sample_->data().data();
-    const int c = channels_ > 1 ? channel : 0;
-    return float(data[size_t(frame) * channels_ + size_t(c)]) * (1.0f / 32767.0f);
-}
-
-void TolvarPart::readHead_(const Reader& reader, double position, int64_t lo, int64_t hi,
-                           float* out) const noexcept {
-    const double p = (reader.backward ? 1.0 - position : position) * double(frames_);
-    const auto i = int64_t(std::floor(p));
-    const auto f = float(p - double(i));
-    for (int c = 0; c < 2; ++c) {
-        if (!reader.backward) {
-            const int64_t next = i + 1 > hi ? lo : i + 1;
-            const float s = sampleAt_(i, c);
-            out[c] = s + f * (sampleAt_(next, c) - s);
-        } else {
-            const int64_t prev = i <= frames_ - 1 - hi ? frames_ - 1 - lo : i - 1;
-            const float s = sampleAt_(prev, c);
-            out[c] = s + f * (sampleAt_(i, c) - s);
-        }
+inline void TolvarPart::frameAt_(int64_t frame, float* out) const noexcept {
+    if (frame < 0 || frame >= frames_) {
+        out[0] = out[1] = 0.0f;
+        return;
     }
+    const int16_t* data = sample_->data().data() + size_t(frame) * channels_;
+    out[0] = float(data[0]) * (1.0f / 32767.0f);
+    out[1] = channels_ > 1 ? float(data[1]) * (1.0f / 32767.0f) : out[0];
 }
 
-void TolvarPart::readFrame_(Reader& reader, float* frame) noexcept {
+inline void TolvarPart::readHead_(const Reader& reader, double position, int64_t lo, int64_t hi,
+                                  float* out) const noexcept {
+    const double p = (reader.backward ? 1.0 - position : position) * double(frames_);
+    // std::floor without the library call.
+    auto i = int64_t(p);
+    if (double(i) > p)
+        --i;
+    const auto f = float(p - double(i));
+    // Both channels of the frame read and of the one the head moves on to.
+    float s[2], next[2];
+    if (!reader.backward) {
+        frameAt_(i, s);
+        frameAt_(i + 1 > hi ? lo : i + 1, next);
+    } else {
+        frameAt_(i <= frames_ - 1 - hi ? frames_ - 1 - lo : i - 1, s);
+        frameAt_(i, next);
+    }
+    for (int c = 0; c < 2; ++c)
+        out[c] = s[c] + f * (next[c] - s[c]);
+}
+
+inline void TolvarPart::readFrame_(Reader& reader, const Span& span, float* frame) noexcept {
     frame[0] = frame[1] = 0.0f;
-    if (!sample_ || !reader.playing || frames_ == 0)
+    if (!reader.playing)
         return;
     const Points& points = reader.points;
     Head& headA = reader.a;
     Head& headB = reader.b;
-    const double len = double(frames_);
-    const double step = 1.0 / len;
-    const double end = double(points.end) / len;
     if (!reader.loop) {
         const double position = headA.position;
-        if (position > end + tail_) {
+        if (position > span.end + tail_) {
             reader.playing = false;
             return;
         }
         readHead_(reader, position, points.start, points.end, frame);
-        if (position > end - endFadeWindow_) {
-            const auto g = float(endFadeGain(position, end, endFadeWindow_));
+        if (position > span.end - endFadeWindow_) {
+            const auto g = float(endFadeGain(position, span.end, endFadeWindow_));
             frame[0] *= g;
             frame[1] *= g;
         }
-        headA.position += step;
+        headA.position += span.step;
         return;
     }
-    const double loopStart = double(points.loopStart) / len;
-    const double fadeStart = double(points.fadeStart) / len;
-    const double fadeEnd = double(points.fadeEnd) / len;
     float a[2], b[2];
     readHead_(reader, headA.position, points.loopStart, points.end, a);
     readHead_(reader, headB.position, points.fadeStart, points.fadeEnd, b);
-    if (headA.position <= fadeEnd) {
+    if (headA.position <= span.fadeEnd) {
         frame[0] = (a[0] + b[0]) * 0.5f;
         frame[1] = (a[1] + b[1]) * 0.5f;
     } else {
-        const auto [ga, gb] = crossfadeGains(headA.position, end, fadeEnd);
+        const auto [ga, gb] = crossfadeGains(headA.position, span.end, span.fadeEnd);
         frame[0] = float(a[0] * ga + b[0] * gb);
         frame[1] = float(a[1] * ga + b[1] * gb);
     }
-    headA.position += step;
-    headB.position += step;
+    headA.position += span.step;
+    headB.position += span.step;
     const auto wrap = [](Head& head, double from, double to) {
         if (head.position <= to)
             return;
         double over = head.position - to;
-        const double span = to - from;
-        if (span > 0.0 && over > span)
-            over = std::fmod(over, span);
+        const double length = to - from;
+        if (length > 0.0 && over > length)
+            over = std::fmod(over, length);
         head.position = from + over;
     };
-    wrap(headA, loopStart, end);
-    wrap(headB, fadeStart, fadeEnd);
+    wrap(headA, span.loopStart, span.end);
+    wrap(headB, span.fadeStart, span.fadeEnd);
 }
 
 double TolvarPart::endFadeGain(double position, double end, double window) noexcept {
@@ -447,9 +446,18 @@ std::array<double, 2> TolvarPart::crossfadeGains(double position, double end, do
 }
 
 void TolvarPart::readChunk_(Reader& reader, int frames) noexcept {
+    if (!sample_ || frames_ == 0) {
+        std::fill_n(chunkLeft_.begin(), frames, 0.0f);
+        std::fill_n(chunkRight_.begin(), frames, 0.0f);
+        return;
+    }
+    const double len = double(frames_);
+    const Points& points = reader.points;
+    const Span span{1.0 / len, double(points.end) / len, double(points.loopStart) / len,
+                    double(points.fadeStart) / len, double(points.fadeEnd) / len};
     for (int i = 0; i < frames; ++i) {
         float frame[2];
-        readFrame_(reader, frame);
+        readFrame_(reader, span, frame);
         chunkLeft_[size_t(i)] = frame[0];
         chunkRight_[size_t(i)] = frame[1];
     }
@@ -483,19 +491,23 @@ void TolvarPart::process(int, float* frame) noexcept {
     }
     stretcher_->SetPitch(pitchFactor_);
     stretcher_->SetSpeed(stretchRatio_);
-    while (stretcher_->Available() == 0)
-        feed_(*stretcher_, voice_);
-    if (now % kFeedPeriod == feedSlot_ * kFeedSpacing && now - startedAt_ >= kFeedSpacing &&
-        stretcher_->StretchFactor() != 1.0 && stretcher_->Available() < kFeedAhead &&
-        aheadCount_ < kAheadFrames && feedsAheadFreely_()) {
-        AheadFrame& f = ahead_[size_t((aheadFirst_ + aheadCount_) % kAheadFrames)];
-        f.start = consumed_ + stretcher_->Available();
-        stretcher_->SaveCarry(f.carry);
-        ++aheadCount_;
-        feed_(*stretcher_, voice_);
+    // Most samples only take the next one out; a pad's moment to feed ahead, or an empty
+    // output, feeds first.
+    const bool feedMoment = now % kFeedPeriod == feedSlot_ * kFeedSpacing;
+    if (feedMoment || !stretcher_->TakeFrame(frame)) {
+        while (stretcher_->Available() == 0)
+            feed_(*stretcher_, voice_);
+        if (feedMoment && now - startedAt_ >= kFeedSpacing && stretcher_->StretchFactor() != 1.0 &&
+            stretcher_->Available() < kFeedAhead && aheadCount_ < kAheadFrames && feedsAheadFreely_()) {
+            AheadFrame& f = ahead_[size_t((aheadFirst_ + aheadCount_) % kAheadFrames)];
+            f.start = consumed_ + stretcher_->Available();
+            stretcher_->SaveCarry(f.carry);
+            ++aheadCount_;
+            feed_(*stretcher_, voice_);
+        }
+        float* out[2] = {&frame[0], &frame[1]};
+        stretcher_->Retrieve(out, 1);
     }
-    float* out[2] = {&frame[0], &frame[1]};
-    stretcher_->Retrieve(out, 1);
     ++consumed_;
     envelope_.process(frame);
     frame[0] = float(frame[0] * smoothedLevel_ * kOutputScale * smoothedLeft_);

@@ -190,9 +190,15 @@ private:
     // Feeds `stretcher` one analysis hop from `reader`.
     void feed_(verrickProTSM::VerrickPro& stretcher, Reader& reader) noexcept;
     void startVoice_() noexcept;
+    // The played span's points as fractions of the sample, and the step of one frame: the
+    // same for every frame of a chunk.
+    struct Span {
+        double step = 0, end = 0, loopStart = 0, fadeStart = 0, fadeEnd = 0;
+    };
     void readChunk_(Reader& reader, int frames) noexcept;
-    void readFrame_(Reader& reader, float* frame) noexcept;
-    float sampleAt_(int64_t frame, int channel) const noexcept;
+    void readFrame_(Reader& reader, const Span& span, float* frame) noexcept;
+    // Both channels of a frame of the sample (a mono sample's one twice), silence outside it.
+    void frameAt_(int64_t frame, float* out) const noexcept;
     void readHead_(const Reader& reader, double position, int64_t lo, int64_t hi, float* out) const noexcept;
     void publishPosition_() noexcept;
     bool feedsAheadFreely_() const noexcept;

@@ -1,8 +1,11 @@
 // The angles the stretcher takes from its spectra, four bins at a time, bit for bit what
 // std::atan2 gives in single precision: the lanes run the same reductions,
-// polynomial and quadrant steps as the scalar library in the same order, and a lane whose
-// ratio lies outside the polynomial's range (a zero, an infinity, NaN, x = 1, a ratio
-// beyond 2^25 or below 2^-29) is left to std::atan2.
+// polynomial and quadrant steps as the scalar library in the same order, a zero x or y
+// takes the library's value on its axis, and a lane whose ratio lies outside the
+// polynomial's range (an infinity, NaN, x = 1, a ratio beyond 2^25 or below 2^-29) is left
+// to std::atan2. The sine and cosine it turns phases
+// back into bins with, four at a time, are not the library's bit for bit but within 2^-23
+// (a unit in the last place of 1) of them for |x| below 2^13.
 #pragma once
 
 #include <cmath>
@@ -64,9 +67,17 @@ inline lanes::F4 atan2Lanes(lanes::F4 y, lanes::F4 x) noexcept {
     F4 angle = lanes::Select(negativeX, lanes::Select(negativeY, (z - piLow) - pi, pi - (z - piLow)),
                              lanes::Select(negativeY, -z, z));
     if (!lanes::All(ordinary)) {
-        const uint32_t done = lanes::Bits(ordinary);
+        // A zero y (x not NaN) gives 0 or pi, a zero x (y not NaN) pi/2, signed as y: the
+        // values the library returns there (an empty bin, the real bins at 0 and half the rate).
+        const lanes::M4 zeroY = (iy == 0) & (ix <= 0x7f800000);
+        const lanes::M4 zeroX = (ix == 0) & (iy != 0) & (iy <= 0x7f800000);
+        const I4 onAxis = lanes::Select(zeroY, lanes::Select(negativeX, Splat(int32_t(0x40490fdb)), Splat(0)),
+                                        Splat(int32_t(0x3fc90fdb)));
+        const lanes::M4 axis = zeroY | zeroX;
+        angle = lanes::Select(axis, reinterpret_cast<F4>(onAxis | (hy & Splat(int32_t(0x80000000)))), angle);
+        const uint32_t handled = lanes::Bits(ordinary | axis);
         for (int j = 0; j < 4; ++j)
-            if (!(done >> j & 1))
+            if (!(handled >> j & 1))
                 angle[j] = std::atan2(y[j], x[j]);
     }
     return angle;
@@ -75,6 +86,27 @@ inline lanes::F4 atan2Lanes(lanes::F4 y, lanes::F4 x) noexcept {
 // out[j] = std::atan2(y[j], x[j]) for j < 4.
 inline void atan2Lanes(const float* y, const float* x, float* out) noexcept {
     lanes::Store(out, atan2Lanes(lanes::Load(y), lanes::Load(x)));
+}
+
+// Sine and cosine of lanes |x| < 8192: x less the nearest multiple j of pi/2 (in three
+// parts, so the remainder keeps its precision), the two polynomials on [-pi/4, pi/4], and
+// the quadrant j mod 4 choosing and signing them.
+inline void sincosLanes(lanes::F4 x, lanes::F4& sine, lanes::F4& cosine) noexcept {
+    using lanes::F4;
+    using lanes::I4;
+    const I4 j = __builtin_convertvector(roundHalfAway(x * 0.63661977f), I4);
+    const F4 q = lanes::ToFloat(j);
+    const F4 y = ((x - q * 1.5703125f) - q * 4.837512969970703125e-4f) - q * 7.54978995489188216e-8f;
+    const F4 z = y * y;
+    const F4 s = y + y * z * (-1.6666654611e-1f + z * (8.3321608736e-3f + z * -1.9515295891e-4f));
+    const F4 c = 1.0f - 0.5f * z +
+                 z * z * (4.166664568298827e-2f + z * (-1.388731625493765e-3f + z * 2.443315711809948e-5f));
+    const lanes::M4 odd = (j & 1) != 0;
+    const F4 sinePart = lanes::Select(odd, c, s), cosinePart = lanes::Select(odd, s, c);
+    const lanes::U4 u = reinterpret_cast<lanes::U4>(j);
+    const lanes::U4 sineSign = (u & 2u) << 30, cosineSign = ((u + 1u) & 2u) << 30;
+    sine = reinterpret_cast<F4>(reinterpret_cast<lanes::U4>(sinePart) ^ sineSign);
+    cosine = reinterpret_cast<F4>(reinterpret_cast<lanes::U4>(cosinePart) ^ cosineSign);
 }
 
 // std::sqrt, lane by lane (both round the exact root).

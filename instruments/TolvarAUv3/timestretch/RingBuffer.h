@@ -28,9 +28,12 @@ public:
     // Writes min(n, Free()) values of every channel; returns the count written.
     uint32_t Write(const T* const* source, uint32_t n) noexcept {
         n = std::min(n, Free());
-        for (unsigned c = 0; c < Channels; ++c)
-            for (uint32_t i = 0; i < n; ++i)
-                data_[c][(write_ + i) & kMask] = source[c][i];
+        // Up to the end of the slots, then on from the first.
+        const uint32_t first = std::min(n, kSize - write_);
+        for (unsigned c = 0; c < Channels; ++c) {
+            std::copy_n(source[c], first, data_[c].data() + write_);
+            std::copy_n(source[c] + first, n - first, data_[c].data());
+        }
         write_ = (write_ + n) & kMask;
         return n;
     }
@@ -44,9 +47,18 @@ public:
     }
     // Copies n values from the read position on without consuming them (n <= Readable()).
     void Peek(T* const* target, uint32_t n) const noexcept {
-        for (unsigned c = 0; c < Channels; ++c)
-            for (uint32_t i = 0; i < n; ++i)
-                target[c][i] = data_[c][(read_ + i) & kMask];
+        // A few values (a frame a sample) one by one; runs in two copies.
+        if (n <= 16) {
+            for (unsigned c = 0; c < Channels; ++c)
+                for (uint32_t i = 0; i < n; ++i)
+                    target[c][i] = data_[c][(read_ + i) & kMask];
+            return;
+        }
+        const uint32_t first = std::min(n, kSize - read_);
+        for (unsigned c = 0; c < Channels; ++c) {
+            std::copy_n(data_[c].data() + read_, first, target[c]);
+            std::copy_n(data_[c].data(), n - first, target[c] + first);
+        }
     }
     void Advance(uint32_t n) noexcept { read_ = (read_ + std::min(n, Readable())) & kMask; }
     // Copies min(n, Readable()) values and consumes them; returns the count.

@@ -41,6 +41,9 @@ public:
     uint32_t Available() const noexcept;
     // Copies up to `count` ready samples per channel and zero-fills the rest of the request.
     uint32_t Retrieve(float* const* output, uint16_t count) const noexcept;
+    // The next ready sample of both channels into frame[0] and frame[1]; false, with the frame
+    // untouched, when none is ready.
+    bool TakeFrame(float* frame) noexcept;
     // The input one analysis frame consumes: feeding at most this much per Process call
     // runs at most one frame per call.
     uint32_t AnalysisHop() const noexcept;

@@ -174,6 +174,9 @@ uint32_t VerrickPro::Available() const noexcept {
 uint32_t VerrickPro::Retrieve(float* const* output, uint16_t count) const noexcept {
     return impl_->Retrieve(output, count);
 }
+bool VerrickPro::TakeFrame(float* frame) noexcept {
+    return impl_->TakeFrame(frame);
+}
 uint32_t VerrickPro::AnalysisHop() const noexcept {
     return uint32_t(impl_->Stretcher().AnalysisHop());
 }

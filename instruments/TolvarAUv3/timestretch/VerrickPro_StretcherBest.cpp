@@ -248,7 +248,6 @@ void VerrickPro_StretcherBest::RigitLockPhase(float x, uint16_t peak, uint16_t p
                      wrapPhase(x * lanes::Load(&mixPhase_[size_t(k)]) + offset));
     for (; k < end; ++k)
         mixSynthesisPhase_[size_t(k)] = wrapPhase(x * mixPhase_[size_t(k)] + offset);
-    channelPhases_(start, end);
 }
 
 void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
@@ -284,6 +283,10 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
                 RigitLockPhase(1.0f, entry.peak, entry.previousPeak, entry.start, length);
             }
         }
+        // The regions lie side by side and each touches only its own bins, so the channels
+        // follow the mix over all of them in one pass.
+        if (previousPeakCount_ > 0)
+            channelPhases_(lock_[0].start, lock_[size_t(previousPeakCount_ - 1)].end);
         plainUpdate_(0, lowestBin_, float(stretchFactor_));
     }
     for (Channel& channel : channels_)
@@ -296,12 +299,38 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
     constexpr float scale = 1.0f / N;
     for (int c = 0; c < 2; ++c) {
         Channel& channel = channels_[size_t(c)];
-        for (int k = 0; k < kBins; ++k) {
+        // A right channel the same as the left bit for bit (a mono sample) has the same frame.
+        const auto same = [](const Spectrum& a, const Spectrum& b) {
+            return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+        };
+        if (c == 1 && same(channel.magnitude, channels_[0].magnitude) &&
+            same(channel.synthesisPhase, channels_[0].synthesisPhase)) {
+            std::memcpy(frames[1], frames[0], N * sizeof(float));
+            break;
+        }
+        // Four bins at a time, interleaved into the spectrum; the last bin alone.
+        int k = 0;
+        for (; k + 4 <= kBins; k += 4) {
+            const lanes::F4 m = lanes::Load(&channel.magnitude[size_t(k)]) * scale;
+            lanes::F4 sine, cosine;
+            sincosLanes(lanes::Load(&channel.synthesisPhase[size_t(k)]), sine, cosine);
+            const lanes::F4 re = m * cosine, im = m * sine;
+#if defined(__clang__)
+            const lanes::F4 low = __builtin_shufflevector(re, im, 0, 4, 1, 5);
+            const lanes::F4 high = __builtin_shufflevector(re, im, 2, 6, 3, 7);
+#else
+            const lanes::F4 low = __builtin_shuffle(re, im, lanes::I4{0, 4, 1, 5});
+            const lanes::F4 high = __builtin_shuffle(re, im, lanes::I4{2, 6, 3, 7});
+#endif
+            lanes::Store(&channel.spectrum[size_t(k)].r, low);
+            lanes::Store(&channel.spectrum[size_t(k + 2)].r, high);
+        }
+        for (; k < kBins; ++k) {
             const float m = channel.magnitude[size_t(k)] * scale;
-            float sine, cosine;
-            ::sincosf(channel.synthesisPhase[size_t(k)], &sine, &cosine);
-            channel.spectrum[size_t(k)].r = m * cosine;
-            channel.spectrum[size_t(k)].i = m * sine;
+            lanes::F4 sine, cosine;
+            sincosLanes(lanes::Splat(channel.synthesisPhase[size_t(k)]), sine, cosine);
+            channel.spectrum[size_t(k)].r = m * cosine[0];
+            channel.spectrum[size_t(k)].i = m * sine[0];
         }
         kiss_fftri(inverse_, channel.spectrum.data(), scratch_.data());
         std::memcpy(frames[c], scratch_.data() + kHalf, kHalf * sizeof(float));
@@ -309,7 +338,13 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
     }
 }
 
-void VerrickPro_StretcherBest::Transform(int c, const float* frame) noexcept {
+void VerrickPro_StretcherBest::Transform(int c, const float* frame, const float* leftFrame) noexcept {
+    // The same frame bit for bit has the same spectrum: a mono sample's right channel takes
+    // the left's, transformed just before it.
+    if (c == 1 && std::memcmp(frame, leftFrame, N * sizeof(float)) == 0) {
+        channels_[1].spectrum = channels_[0].spectrum;
+        return;
+    }
     std::memcpy(scratch_.data(), frame + kHalf, kHalf * sizeof(float));
     std::memcpy(scratch_.data() + kHalf, frame, kHalf * sizeof(float));
     kiss_fftr(forward_, scratch_.data(), channels_[size_t(c)].spectrum.data());
@@ -317,7 +352,19 @@ void VerrickPro_StretcherBest::Transform(int c, const float* frame) noexcept {
 
 void VerrickPro_StretcherBest::TrackPeaks() noexcept {
     uint16_t count = 0;
-    for (int i = lowestBin_ + 1; i <= 2046; ++i) {
+    // A peak is at least its two neighbours on either side: four bins tested at a time, the
+    // peaks among them taken in rising order; the bins that remain one by one.
+    int i = lowestBin_ + 1;
+    for (; i + 3 <= 2046; i += 4) {
+        const float* m = &mixMagnitude_[size_t(i)];
+        const lanes::F4 x = lanes::Load(m);
+        const uint32_t peaks = lanes::Bits((x >= lanes::Load(m - 2)) & (x >= lanes::Load(m - 1)) &
+                                           (x >= lanes::Load(m + 1)) & (x >= lanes::Load(m + 2)));
+        for (int j = 0; j < 4; ++j)
+            if (peaks >> j & 1)
+                lock_[count++].peak = uint16_t(i + j);
+    }
+    for (; i <= 2046; ++i) {
         const float m = mixMagnitude_[size_t(i)];
         if (m >= mixMagnitude_[size_t(i - 2)] && m >= mixMagnitude_[size_t(i - 1)] &&
             m >= mixMagnitude_[size_t(i + 1)] && m >= mixMagnitude_[size_t(i + 2)])
@@ -345,7 +392,7 @@ void VerrickPro_StretcherBest::AdvanceAnalysis() noexcept {
         return;
     const int step = pendingStep_++;
     if (step < 2) {
-        Transform(step, pendingFrame_[size_t(step)].data());
+        Transform(step, pendingFrame_[size_t(step)].data(), pendingFrame_[0].data());
     } else if (step < 2 + kMixSteps) {
         constexpr int share = (kBins - 1 + kMixSteps - 1) / kMixSteps;
         const int from = (step - 2) * share;
@@ -375,7 +422,7 @@ void VerrickPro_StretcherBest::Analyse(float* const* frames) noexcept {
         pendingStep_ = 0;
     } else {
         for (int c = 0; c < 2; ++c)
-            Transform(c, frames[c]);
+            Transform(c, frames[c], frames[0]);
         MakeChannelMix(0, kBins - 1);
         TrackPeaks();
         TrackPhases();

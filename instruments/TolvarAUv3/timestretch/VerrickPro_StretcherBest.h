@@ -98,8 +98,9 @@ private:
     // Two transforms, the mix in shares, the peaks and attacks, the phases.
     static constexpr int kAnalysisSteps = kMixSteps + 4;
 
-    // Spectrum of one windowed channel.
-    void Transform(int channel, const float* frame) noexcept;
+    // Spectrum of one windowed channel; `leftFrame` is the left channel's frame, whose
+    // spectrum the right one takes when its frame is the same.
+    void Transform(int channel, const float* frame, const float* leftFrame) noexcept;
     // Magnitudes and phases of the bins from `from` to before `to`.
     void MakeChannelMix(int from, int to) noexcept;
     // Peaks and their regions, and the attack countdowns.
@@ -107,6 +108,7 @@ private:
     // The synthesis phases, and the history the next frame reads.
     void TrackPhases() noexcept;
     void CalculateSynthesisPhase() noexcept;
+    // The mix's synthesis phases of one region (the channels' follow for all regions at once).
     void RigitLockPhase(float x, uint16_t peak, uint16_t previousPeak, uint16_t start,
                         uint16_t length) noexcept;
     // The frames to overlap-add, in place of the windowed input (a factor other than 1).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PhaseAngles.h"
 #include "PhaseWrap.h"
 
 namespace verrickProTSM {
@@ -52,15 +53,29 @@ void VerrickPro_TransientDetector::Reset() noexcept {
 float VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomainDetail(
     const float* weights, const float* magnitude, const float* previousMagnitude, const float* phase,
     const float* previousPhase, const float* phaseTwoBack, int bins) noexcept {
+    // Each bin's distance from its prediction four bins at a time (the sine and cosine of
+    // the lanes), summed bin by bin in order.
+    const auto distance = [&](int k) {
+        using lanes::F4;
+        const F4 predicted = 2.0f * lanes::Load(previousPhase + k) - lanes::Load(phaseTwoBack + k);
+        F4 sine, cosine;
+        sincosLanes(wrapPhase(lanes::Load(phase + k) - predicted), sine, cosine);
+        const F4 m = lanes::Load(magnitude + k);
+        const F4 re = m * cosine - lanes::Load(previousMagnitude + k), im = m * sine;
+        return lanes::Load(weights + k) * sqrtLanes(re * re + im * im);
+    };
     float score = 0.0f;
-    for (int k = 0; k < bins; ++k) {
+    int k = 0;
+    for (; k + 4 <= bins; k += 4) {
+        const lanes::F4 d = distance(k);
+        score = (((score + d[0]) + d[1]) + d[2]) + d[3];
+    }
+    for (; k < bins; ++k) {
         const float predicted = 2.0f * previousPhase[k] - phaseTwoBack[k];
-        const float d = wrapPhase(phase[k] - predicted);
-        // One reduction for both, bit for bit std::sin and std::cos.
-        float sine, cosine;
-        ::sincosf(d, &sine, &cosine);
-        const float re = magnitude[k] * cosine - previousMagnitude[k];
-        const float im = magnitude[k] * sine;
+        lanes::F4 sine, cosine;
+        sincosLanes(lanes::Splat(wrapPhase(phase[k] - predicted)), sine, cosine);
+        const float re = magnitude[k] * cosine[0] - previousMagnitude[k];
+        const float im = magnitude[k] * sine[0];
         score += weights[k] * std::sqrt(re * re + im * im);
     }
     return score;

@@ -1,5 +1,6 @@
 // The stretcher's inline angles against the library functions they stand in for, bit for
-// bit: the edge cases each branch takes, and a spread of ordinary values.
+// bit: the edge cases each branch takes, and a spread of ordinary values; and its four-lane
+// sine and cosine, within an ulp of 1 of the library's.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -22,14 +23,16 @@ uint32_t bitsOf(float x) {
 
 TEST(PhaseAngles, FourLaneAtan2IsTheLibrarys) {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-    // Zeros, infinities, NaN, x = 1, ratios past either end of the polynomial, every reduction
-    // range and quadrant.
+    // Zeros (with each other, infinities, NaN and denormals), infinities, NaN, x = 1, ratios
+    // past either end of the polynomial, every reduction range and quadrant.
     const float cases[][2] = {{0.0f, 1.0f},      {-0.0f, 1.0f},   {0.0f, -1.0f},    {-0.0f, -0.0f},
                               {1.0f, 0.0f},      {-1.0f, -0.0f},  {inf, 2.0f},      {2.0f, -inf},
                               {inf, -inf},       {nan, 1.0f},     {0.3f, 1.0f},     {1e30f, 1e-9f},
                               {1e-30f, 3.0f},    {-5e-9f, -2.0f}, {0.4f, 1.1f},     {0.6f, -1.0f},
                               {-1.0f, 1.05f},    {2.0f, 1.0001f}, {-3e7f, 1.5f},    {1e-38f, 1e-38f},
-                              {-1e-40f, 3e-41f}, {7.0f, -2.5f},   {-0.437f, -1.0f}, {1.1875f, 1.0f}};
+                              {-1e-40f, 3e-41f}, {7.0f, -2.5f},   {-0.437f, -1.0f}, {1.1875f, 1.0f},
+                              {0.0f, inf},       {-0.0f, -inf},   {0.0f, nan},      {inf, 0.0f},
+                              {-inf, -0.0f},     {nan, -0.0f},    {-0.0f, 1e-40f},  {3e-41f, -0.0f}};
     float y[4], x[4], out[4];
     const size_t count = sizeof cases / sizeof cases[0];
     for (size_t c = 0; c < count; c += 4) {
@@ -86,6 +89,29 @@ TEST(PhaseAngles, RoundIsTheLibrarys) {
         const lanes::F4 rounded = roundHalfAway(four);
         for (int j = 0; j < 4; ++j)
             ASSERT_EQ(bitsOf(rounded[j]), bitsOf(std::round(four[j]))) << four[j];
+    }
+}
+
+// Every quadrant and its edges, the signs of zero, and phases over the whole range the
+// reduction holds for.
+TEST(PhaseAngles, FourLaneSineAndCosineStayWithinAnUlpOfOne) {
+    const float halfPi = 1.5707964f;
+    std::vector<float> values = {0.0f, -0.0f, 1e-30f, -1e-8f, 8191.9f, -8191.9f};
+    for (int q = -8; q <= 8; ++q)
+        for (const float offset : {-1e-3f, 0.0f, 1e-3f, 0.785f, -0.785f})
+            values.push_back(float(q) * halfPi + offset);
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> phase(-13.0f, 13.0f), wide(-8191.0f, 8191.0f);
+    for (int i = 0; i < 400000; ++i)
+        values.push_back(i % 4 ? phase(random) : wide(random));
+    for (size_t i = 0; i + 4 <= values.size(); i += 4) {
+        lanes::F4 sine, cosine;
+        sincosLanes(lanes::Load(&values[i]), sine, cosine);
+        for (int j = 0; j < 4; ++j) {
+            const float x = values[i + size_t(j)];
+            ASSERT_NEAR(sine[j], std::sin(x), 0x1p-23f) << x;
+            ASSERT_NEAR(cosine[j], std::cos(x), 0x1p-23f) << x;
+        }
     }
 }
 
