@@ -462,12 +462,18 @@ TEST(SR4ToneGenerator, RunsOfVoiceBlocksEqualTheScalarReferenceSampleBySample) {
 // where the calls end. Notes over four blocks at scattered frames, steals of a small pool,
 // releases; the tone generator alone, in one-frame calls and in long ones.
 TEST(SR4ToneGenerator, VoiceBlocksPlayTheSameInCallsOfOneFrameAndOfMany) {
-    auto play = [](int callFrames, bool modulated) {
+    // Configurations: plain, cross modulated and synced, arpeggiated with tempo-synced MGs
+    // (the tempo clocks step the arpeggio inside long calls).
+    auto play = [](int callFrames, int config) {
         Playing p(48000.0f);
         p.set(kTotalVoices, 14);
-        if (modulated) {
+        if (config == 1) {
             p.set(kVcoModulation, 1);
             p.set(kVcoModType, 2);
+        } else if (config == 2) {
+            p.set(kMg1Waveform + 3, 1);
+            p.set(kMg1Waveform + 6 + 3, 1);
+            p.set(kArpSwitch, 1);
         }
         p.render(64);
         CSR4TG& tg = p.tg();
@@ -495,12 +501,13 @@ TEST(SR4ToneGenerator, VoiceBlocksPlayTheSameInCallsOfOneFrameAndOfMany) {
         left.insert(left.end(), right.begin(), right.end());
         return left;
     };
-    for (bool modulated : {false, true}) {
-        const std::vector<float> reference = play(1, modulated);
+    for (int config : {0, 1, 2}) {
+        const std::vector<float> reference = play(1, config);
         for (int callFrames : {5, 64, 4096}) {
-            const std::vector<float> output = play(callFrames, modulated);
+            const std::vector<float> output = play(callFrames, config);
             for (size_t i = 0; i < output.size(); ++i)
-                ASSERT_EQ(output[i], reference[i]) << "calls of " << callFrames << ", frame " << i;
+                ASSERT_EQ(output[i], reference[i])
+                    << "configuration " << config << ", calls of " << callFrames << ", frame " << i;
         }
     }
 }

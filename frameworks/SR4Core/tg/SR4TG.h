@@ -275,6 +275,11 @@ private:
     void UpdateVoice(int voice, int start);
     void UpdateOneVoice(int voice, int start);
     void UpdateCommon();
+    // The samples from `frame` on (at most `limit`) in which no event, control tick, glide
+    // start or parameter glide is due; the control only counts through them.
+    int QuietSamples(int frame, int limit) const;
+    // Advances the tick counters and the glide countdown as `count` quiet samples would.
+    void SkipQuietSamples(int count);
     void UpdateMG(int which, int voice);
     float TuningOffset(int note);
     // Renders blocks 0..block up to the control's sample; lower blocks never lag behind

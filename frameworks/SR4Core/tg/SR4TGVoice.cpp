@@ -565,6 +565,42 @@ void CSR4TG::UpdateVoice(int voice, int start) {
     UpdateCommon();
 }
 
+int CSR4TG::QuietSamples(int frame, int limit) const {
+    if (m_bRamping || m_bKeySyncRequest[0] || m_bKeySyncRequest[1])
+        return 0;
+    if (m_iEventCount > 0)
+        limit = std::min(limit, m_aRing[size_t(m_iRead)].delta - frame);
+    if (m_iGlideCountdown > 0)
+        limit = std::min(limit, m_iGlideCountdown - 1);
+    // The counters UpdateVoice steps: a tick is due once a counter reaches the rate.
+    int top = m_iCommonCounter;
+    for (int first = 0; first < m_iActiveVoices; first += 4) {
+        const VOICE_PARAM& b = *m_pVoice[first >> 2];
+        const int lanes = std::min(m_iActiveVoices - first, 4);
+        if (lanes == 4 && b.mask == 0)
+            continue;
+        for (int l = 0; l < lanes; ++l)
+            top = std::max(top, b.counter[l]);
+    }
+    const int slack = m_iFs - 1 - top;
+    return slack < 0 || limit <= 0 ? 0 : std::min(limit, slack / 1500);
+}
+
+void CSR4TG::SkipQuietSamples(int count) {
+    const int add = 1500 * count;
+    for (int first = 0; first < m_iActiveVoices; first += 4) {
+        VOICE_PARAM& b = *m_pVoice[first >> 2];
+        const int lanes = std::min(m_iActiveVoices - first, 4);
+        if (lanes == 4 && b.mask == 0)
+            continue;
+        for (int l = 0; l < lanes; ++l)
+            b.counter[l] += add;
+    }
+    m_iCommonCounter += add;
+    if (m_iGlideCountdown > 0)
+        m_iGlideCountdown -= count;
+}
+
 void CSR4TG::UpdateCommon() {
     m_iCommonCounter += 1500;
     if (m_iCommonCounter < m_iFs)
@@ -1294,6 +1330,26 @@ void CSR4TG::ProcessReplacing(float**, float** out, int n) {
         std::fill(&m_afAccL[0][0], &m_afAccL[0][0] + 4 * len, 0.0f);
         std::fill(&m_afAccR[0][0], &m_afAccR[0][0] + 4 * len, 0.0f);
         for (int s = 0; s < len; ++s) {
+            // Samples with nothing due only step the tempo clocks and count towards the
+            // next tick; a tempo step that wraps ends the run.
+            if (const int quiet = QuietSamples(start + s, len - s); quiet > 0) {
+                const double tempo = double(m_fTempo);
+                double acc0 = m_dTempoAcc[0], acc1 = m_dTempoAcc[1];
+                int done = 0;
+                for (; done < quiet; ++done) {
+                    const double next0 = acc0 + tempo, next1 = acc1 + tempo;
+                    if (next0 >= m_dTempoPeriod[0] || next1 >= m_dTempoPeriod[1])
+                        break;
+                    acc0 = next0;
+                    acc1 = next1;
+                }
+                m_dTempoAcc[0] = acc0;
+                m_dTempoAcc[1] = acc1;
+                SkipQuietSamples(done);
+                s += done;
+                if (s == len)
+                    break;
+            }
             const int i = start + s;
             m_iSample = s;
             DecodeEvents(i);
