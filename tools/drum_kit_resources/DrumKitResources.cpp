@@ -274,14 +274,20 @@ const Style kStyles[] = {
      {"Ring Zone", "Thin Space", "Chopped FX", "Noise Riot", "Phase Drift"}},
 };
 
-// The k-th sound of a category (wrapping), or sound k when the folder has none of it.
-int pick(const std::vector<DrumSound>& sounds, int category, int k) {
+// The k-th sound of a category (wrapping), or sound k when the folder has none of it. With
+// `shortest` > 0, the first from the k-th on that lasts no longer than `shortest` seconds.
+int pick(const std::vector<DrumSound>& sounds, int category, int k, double shortest = 0.0) {
     std::vector<int> found;
     for (size_t i = 0; i < sounds.size(); ++i)
         if (sounds[i].category == category)
             found.push_back(int(i));
     if (found.empty())
         return k % int(sounds.size());
+    for (size_t j = 0; shortest > 0.0 && j < found.size(); ++j) {
+        const DrumSound& sound = sounds[size_t(found[(size_t(k) + j) % found.size()])];
+        if (double(sound.left.size()) <= shortest * double(sound.sampleRate))
+            return found[(size_t(k) + j) % found.size()];
+    }
     return found[size_t(k) % found.size()];
 }
 
@@ -315,7 +321,12 @@ std::vector<KitPlan> factoryKits(const LaneDrumSettings& settings, const std::ve
                 const int role = roleOfLane[size_t(l)];
                 const int category = style.roles[size_t(role)];
                 LanePlan lane;
-                lane.wave = pick(sounds, category, v + (role == 4 || role == 2 ? 1 : 0) + s);
+                lane.reverse = (s == 6 && l == 2) || (s == 4 && v == 2 && l == 3);
+                // A sound played backwards starts with its tail: a reversed lane plays one of half
+                // a second or less, so the swell arrives within the beat it is struck on (a longer
+                // one's first quarter second was 50 dB under the kit).
+                lane.wave = pick(sounds, category, v + (role == 4 || role == 2 ? 1 : 0) + s,
+                                 lane.reverse ? 0.5 : 0.0);
                 // Tuning: kicks and toms move the most, the rest a little, per kit.
                 const int spread = category == kTom || category == kKick ? 5 : 2;
                 lane.pitch = 24 + ((v + l + s) % (2 * spread + 1)) - spread;
@@ -335,7 +346,6 @@ std::vector<KitPlan> factoryKits(const LaneDrumSettings& settings, const std::ve
                 lane.group = hat ? 1 : category == kShaker ? 2 : 0;
                 lane.gate = hat || category == kTonal || category == kBass;
                 lane.envelopeTime = lane.gate ? 40 + 15 * v : 127 - 6 * ((v + l) % 4);
-                lane.reverse = (s == 6 && l == 2) || (s == 4 && v == 2 && l == 3);
                 // A slicer cuts the whole kit, so every lane goes through it: a voice taking over
                 // from a dry lane glides its routing over its first frames, and its attack would
                 // pass the closed gate.

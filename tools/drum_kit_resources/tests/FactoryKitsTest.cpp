@@ -35,4 +35,27 @@ TEST(DrumFactoryKits, EffectsLeaveEveryLaneHeard) {
     }
 }
 
+// A lane played backwards starts with its sound's tail: its sound lasts half a second at most,
+// so the swell arrives within the beat it is struck on.
+TEST(DrumFactoryKits, ReversedLanesPlayShortSounds) {
+    const struct {
+        const velmar::sorvik::plugin::cadrix::LaneDrumSettings& settings;
+        std::vector<drum_rom_gen::DrumSound> sounds;
+    } machines[] = {{velmar::sorvik::plugin::cadrix::kCadrixSettings, drum_rom_gen::cadrixSounds()},
+                    {velmar::sorvik::plugin::cadrix::kEltrumSettings, drum_rom_gen::eltrumSounds()}};
+    for (const auto& machine : machines) {
+        int reversed = 0;
+        for (const drumkit::KitPlan& kit : drumkit::factoryKits(machine.settings, machine.sounds))
+            for (const drumkit::LanePlan& lane : kit.lanes) {
+                if (!lane.reverse)
+                    continue;
+                ++reversed;
+                const drum_rom_gen::DrumSound& sound = machine.sounds[size_t(lane.wave)];
+                EXPECT_LE(double(sound.left.size()) / sound.sampleRate, 0.5)
+                    << kit.name << ": " << sound.name;
+            }
+        EXPECT_GT(reversed, 0);
+    }
+}
+
 } // namespace

@@ -326,11 +326,14 @@ std::vector<FactoryProgram> build() {
                {kAmpEgMode, 1},      {kCutoff, 5.5f}, {kResonance, 5}, {kVolume, 10}})},
         // Effects and motion.
         {"FX: Noise Sweep",
-         // No pitch to bend: the wheel's MG 1 moves the filter instead.
+         // No pitch to bend: the wheel's MG 1 moves the filter instead. Six voices: a song's
+         // pedalled chords, each ringing on in the next one's attack, stacked twenty and more
+         // voices of noise, past full scale at any level that kept its phrase within its band.
          with(with(with(patch(2, kSrcMg1Wheel, kToCutoff, 4), patch(3, kSrcMg1, kToCutoff, 6)), fx1(kHallReverb, 100, 70)),
               {{kFilterType, kVq40}, {kVco1Level, 0}, {kVco2Level, 0}, {kVco3Level, 0},
                {kVco4Level, 0},      {kNoise, 9},     {kMg1Wave, kMgSawDown}, {kMg1Freq, 2},
-               {kCutoff, 5},         {kResonance, 7}, {kAmpA, 2},     {kAmpR, 5}})},
+               {kCutoff, 5},         {kResonance, 7}, {kAmpA, 2},     {kAmpR, 5},
+               {kTotalVoices, 6}})},
         {"FX: Ring Sync",
          with(with(synced(7), fx1(kRingMod, 80, 70)),
               with(fx2(kAutoPan, 60, 80),

@@ -46,8 +46,7 @@ inline const velmar::sorvik::tools::ProgramLevels& jaspinProgramLevels() {
         {"Arp: Full Blips", 5.5f},
         {"Arp: Up-Down PWM", 3.97f},
         {"Arp: Latch Gate", 5.1f},
-        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
-        {"FX: Noise Sweep", -1.78f, 6},
+        {"FX: Noise Sweep", -0.7f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
         {"FX: Ring Sync", -0.15f, 6},
         {"FX: Random Slaves", -0.92f},

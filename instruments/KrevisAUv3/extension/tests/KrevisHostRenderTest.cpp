@@ -351,15 +351,26 @@ int swings(const std::vector<float>& x) {
     return crossings;
 }
 
-// The tempo-synced tremolo and auto-pan follow the host's tempo: faster at 140 bpm than at 90.
-TEST_F(KrevisInProcess, TempoSyncedTremoloAndPanFollowTheHostTempo) {
-    for (const char* program : {"EP Tine Tremolo", "Reed Tremolo", "Vibes Tremolo", "EP Auto Pan"}) {
-        SCOPED_TRACE(program);
+// The tremolos and the auto pan swing the level; the auto pan's pans, in time, follow the
+// host's tempo (faster at 140 bpm than at 90), the tremolos keep their own rate.
+TEST_F(KrevisInProcess, TremolosAndPanSwingAndThePansFollowTheHostTempo) {
+    const struct {
+        const char* program;
+        bool inTime;
+    } cases[] = {
+        {"EP Tine Tremolo", false}, {"Reed Tremolo", false}, {"Vibes Tremolo", false}, {"EP Auto Pan", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
         // A pan moves the level of each side as a tremolo moves both.
-        auto measure = [&](double bpm) { return swings(renderFactoryProgram(program, {60}, 100, bpm).left); };
+        auto measure = [&](double bpm) {
+            return swings(renderFactoryProgram(c.program, {60}, 100, bpm).left);
+        };
         const int slow = measure(90.0), fast = measure(140.0);
         EXPECT_GE(slow, 2);
-        EXPECT_GT(fast, slow);
+        if (c.inTime)
+            EXPECT_GT(fast, slow);
+        else
+            EXPECT_NEAR(fast, slow, 1);
     }
 }
 

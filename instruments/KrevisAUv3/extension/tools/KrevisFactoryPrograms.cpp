@@ -70,14 +70,12 @@ struct Builder {
         timbre(t, kp::kFilterEgInt, egInt);
         timbre(t, kp::kFilterVelInt, velInt);
     }
-    // The MG synced to the tempo onto Amp (2) or Pan (3), `note` a base-note index.
-    void syncedMg(int t, int dest, int note, float depth) {
-        timbre(t, kp::kMgTempoSync, 1);
-        timbre(t, kp::kMgBaseNote, float(note));
-        timbre(t, kp::kMgDest, float(dest));
-        timbre(t, kp::kMgDepth, depth);
-        timbre(t, kp::kMgWaveform, 0);
-    }
+    // A triangle tremolo in effect slot 0, `rate` and `depth` its two edits: its period is
+    // 3 (127 - rate)^2 + 2205 frames (at 44.1 kHz, 73 an eighth at 120 bpm, 94 a sixteenth); a
+    // depth of 35 swings the level by 9 dB, 42 by 11 dB. The tremolo is the effect's rather
+    // than the MG's: the mod wheel deepens the MG by a fiftieth only, heard on the pitch
+    // alone, so the MG stays the wheel's vibrato.
+    void tremolo(int rate, int depth) { slot(0, 25, {{2, rate}, {3, depth}}); }
     void slot(int slot, int type, std::initializer_list<std::pair<int, int>> edits) {
         const int first = QRNVst::kFxFirst + QRNVst::kFxSlotParameters * slot;
         probe.setParameter(first, float(type) / 45.0f);
@@ -152,19 +150,23 @@ std::vector<FactoryProgram> krevisFactoryPrograms() {
         build(b);
         programs.push_back(make(name, std::move(b.s)));
     };
-    // Electric pianos: four velocity layers, tremolo and pan in time, the panel effects.
+    // Electric pianos: four velocity layers, tremolo and pan, the panel effects; the wheel
+    // adds vibrato.
     add("EP Tine Classic", [](Builder& b) { b.velocityLayers(0, "Tine"); b.envelope(0, 0, 7, 3, 3); b.slot(0, 2, {}); });
-    add("EP Tine Tremolo", [](Builder& b) { b.velocityLayers(0, "Tine"); b.syncedMg(0, 2, 5, 5); });
-    add("EP Auto Pan", [](Builder& b) { b.velocityLayers(0, "Tine"); b.syncedMg(0, 3, 3, 4); b.slot(1, 26, {{2, 60}, {3, 30}}); });
+    add("EP Tine Tremolo", [](Builder& b) { b.velocityLayers(0, "Tine"); b.tremolo(73, 35); });
+    // The pan in time is the effect's, in dotted eighths: the MG is the wheel's vibrato.
+    add("EP Auto Pan", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(1, 26, {{2, 60}, {3, 30}}); });
     add("EP Phaser", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 24, {{2, 50}, {3, 70}}); });
     add("EP Small Phase", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 23, {{2, 40}, {3, 60}}); });
     add("EP Chorus", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 19, {}); b.slot(1, 32, {{2, 60}, {3, 50}}); });
-    add("EP Wah Funk", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 11, {{2, 30}, {3, 100}}); b.amp(1, 4, 80); });
+    // The wah follows the playing (sensitivity 60): CC 74 closing the cutoff lowers what it
+    // follows, and the wah closes with it (at 30 it stayed where it rests whatever it heard).
+    add("EP Wah Funk", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 11, {{2, 60}, {3, 100}}); b.amp(1, 4, 80); });
     // Cabinet 6: through cabinet 3 the tine's attack stood 1.7 times above the note's body.
     add("EP Cabinet Amp", [](Builder& b) { b.velocityLayers(0, "Tine"); b.filter(0, 6, 3); b.slot(0, 2, {}); b.amp(3, 6, 110, 100, 30, 100, 4); });
     add("Reed Wurly", [](Builder& b) { b.velocityLayers(0, "Reed"); b.envelope(0, 0, 6, 3, 3); });
     add("Reed Drive", [](Builder& b) { b.velocityLayers(0, "Reed"); b.slot(0, 36, {{2, 90}, {3, 70}, {11, 40}}); b.amp(4, 4, 30, 64, 64, 64, 0); });
-    add("Reed Tremolo", [](Builder& b) { b.velocityLayers(0, "Reed"); b.syncedMg(0, 2, 7, 6); });
+    add("Reed Tremolo", [](Builder& b) { b.velocityLayers(0, "Reed"); b.tremolo(94, 42); });
     add("Reed Stage", [](Builder& b) { b.file(0, 5); b.velocityLayers(0, "Reed"); b.slot(1, 33, {{2, 50}, {3, 40}}); });
     add("Stage Tines", [](Builder& b) { b.file(0, 2); b.velocityLayers(0, "Stage"); b.slot(0, 20, {}); });
     add("Vintage Tine", [](Builder& b) { b.file(0, 1); b.layer(0, 0, "VintTine"); b.filter(0, 7, 1); });
@@ -238,7 +240,7 @@ std::vector<FactoryProgram> krevisFactoryPrograms() {
         b.slot(1, 30, {{2, 50}, {3, 40}});
     });
     add("Marimba", [](Builder& b) { b.layer(0, 0, "Marimba"); b.envelope(0, 0, 4, 0, 3); });
-    add("Vibes Tremolo", [](Builder& b) { b.layer(0, 0, "Vibes"); b.envelope(0, 0, 8, 0, 5); b.syncedMg(0, 2, 5, 6); });
+    add("Vibes Tremolo", [](Builder& b) { b.layer(0, 0, "Vibes"); b.envelope(0, 0, 8, 0, 5); b.tremolo(73, 42); });
     add("Celesta", [](Builder& b) { b.file(0, 1); b.layer(0, 0, "VintCeles"); b.envelope(0, 0, 6, 0, 4); });
     // Effects: the delays, the talking modulator, the ring modulator and the tape echo.
     add("Synced Delay EP", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(1, 35, {{2, 60}, {3, 50}}); });
