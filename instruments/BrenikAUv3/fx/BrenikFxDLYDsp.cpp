@@ -338,45 +338,71 @@ void BrenikFxDLYDsp::Rest(float** in, int count, int channel) noexcept {
 template <bool Adding> void BrenikFxDLYDsp::Render(float** in, float** out, int count, int channel) noexcept {
     BrenikFxDLYRam& s = *m_pState;
     BrenikFxDspCommon& c = Common();
-    float* input[2] = {in[channel], in[channel + 1]};
-    float* output[2] = {out[channel], out[channel + 1]};
+    float* const input[2] = {in[channel], in[channel + 1]};
+    float* const output[2] = {out[channel], out[channel + 1]};
+    float* const buffer = s.buffer;
     const uint32_t mask = uint32_t(s.mask[0]);
-    const float* lane[2] = {s.buffer, s.laneFlag ? s.buffer + 1 : s.buffer};
-    for (int i = 0; i < count; ++i) {
+    const float* lane[2] = {buffer, s.laneFlag ? buffer + 1 : buffer};
+    int i = 0;
+    while (i < count) {
         DispatchEvents(i);
-        float x[2], z[2];
-        for (int ch = 0; ch < 2; ++ch) {
-            x[ch] = FlushTiny(input[ch][i]);
-            z[ch] = BrenikFxStereoShelves::Run(s.eq, s.eqState, ch, x[ch]);
+        const int end = EventFreeEnd(i, count);
+        // Between events only the shelf states, the LFO phase, the line position and the
+        // levels move: the rest is held in locals, which the line stores cannot alias.
+        const BrenikFxShelfCoeffs eq = s.eq;
+        BrenikFxShelfState eqState = s.eqState;
+        const uint32_t increment = uint32_t(s.increment), rightOffset = uint32_t(s.rightOffset);
+        const float phaseScale = s.phaseScale;
+        const float* const shape0 = s.table + s.shapeOffset;
+        const float* const shape1 = s.shape1;
+        const float k[2] = {s.k[0], s.k[1]};
+        const float depth[2] = {s.depth[0], s.depth[1]};
+        const float fb[2] = {s.fb[0], s.fb[1]};
+        const int32_t delay[2] = {s.dL, s.dR};
+        const float outGain = s.outGain[0];
+        float levelCoeff[4], levelTarget[4], level[4];
+        std::copy_n(c.afLevelCoeff, 4, levelCoeff);
+        std::copy_n(c.afLevelTarget, 4, levelTarget);
+        std::copy_n(c.afLevel, 4, level);
+        uint32_t phase = s.phase;
+        uint32_t n = s.n;
+        for (; i < end; ++i, --n) {
+            float x[2], z[2];
+            for (int ch = 0; ch < 2; ++ch) {
+                x[ch] = FlushTiny(input[ch][i]);
+                z[ch] = BrenikFxStereoShelves::Run(eq, eqState, ch, x[ch]);
+            }
+            phase += increment;
+            const float frac = float(phase & 8191u) * phaseScale;
+            const int at[2] = {int((phase >> 13) & 127u), int(((phase >> 13) + rightOffset) & 127u)};
+            float r[2];
+            for (int ch = 0; ch < 2; ++ch) {
+                const float lfo =
+                    interpolate(shape0, at[ch], frac) + k[ch] * interpolate(shape1, at[ch], frac);
+                const float sweep = lfo * depth[ch];
+                const int whole = int(sweep);
+                const float part = sweep - float(whole);
+                const uint32_t p = n + uint32_t(delay[ch] + whole);
+                const float a = lane[ch][2 * (p & mask)], b = lane[ch][2 * ((p + 1) & mask)];
+                r[ch] = a + part * (b - a);
+            }
+            const uint32_t f = 2 * (n & mask);
+            for (int ch = 0; ch < 2; ++ch) {
+                const float line = z[ch] + fb[ch] * r[ch];
+                buffer[f + uint32_t(ch)] = ClampLine(line);
+            }
+            for (int j = 0; j < 4; ++j)
+                level[j] = levelCoeff[j] * level[j] + levelTarget[j] - kBias;
+            const float v[2] = {(kMax - level[2]) * z[0] + level[2] * r[0],
+                                level[1] * z[1] + level[3] * r[1]};
+            for (int ch = 0; ch < 2; ++ch) {
+                const float o = Clamp1((kMax - level[0]) * x[ch] + outGain * level[0] * v[ch]);
+                Emit<Adding>(output[ch][i], o);
+            }
         }
-        s.phase += uint32_t(s.increment);
-        const float frac = float(s.phase & 8191u) * s.phaseScale;
-        const int at[2] = {int((s.phase >> 13) & 127u),
-                           int(((s.phase >> 13) + uint32_t(s.rightOffset)) & 127u)};
-        const uint32_t n = s.n--;
-        float r[2];
-        for (int ch = 0; ch < 2; ++ch) {
-            const float lfo = interpolate(s.table + s.shapeOffset, at[ch], frac) +
-                              s.k[ch] * interpolate(s.shape1, at[ch], frac);
-            const float sweep = lfo * s.depth[ch];
-            const int whole = int(sweep);
-            const float part = sweep - float(whole);
-            const uint32_t p = n + uint32_t((ch == 0 ? s.dL : s.dR) + whole);
-            const float a = lane[ch][2 * (p & mask)], b = lane[ch][2 * ((p + 1) & mask)];
-            r[ch] = a + part * (b - a);
-        }
-        const uint32_t f = 2 * (n & mask);
-        for (int ch = 0; ch < 2; ++ch) {
-            const float line = z[ch] + s.fb[ch] * r[ch];
-            s.buffer[f + uint32_t(ch)] = ClampLine(line);
-        }
-        for (int k = 0; k < 4; ++k)
-            c.afLevel[k] = c.afLevelCoeff[k] * c.afLevel[k] + c.afLevelTarget[k] - kBias;
-        const float v[2] = {(kMax - c.afLevel[2]) * z[0] + c.afLevel[2] * r[0],
-                            c.afLevel[1] * z[1] + c.afLevel[3] * r[1]};
-        for (int ch = 0; ch < 2; ++ch) {
-            const float o = Clamp1((kMax - c.afLevel[0]) * x[ch] + s.outGain[0] * c.afLevel[0] * v[ch]);
-            Emit<Adding>(output[ch][i], o);
-        }
+        s.eqState = eqState;
+        std::copy_n(level, 4, c.afLevel);
+        s.phase = phase;
+        s.n = n;
     }
 }
