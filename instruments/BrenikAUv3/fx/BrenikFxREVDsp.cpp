@@ -2,12 +2,14 @@
 
 #include "effects/CShelvingEQ.h"
 #include "engine/BrenikParameter.h"
+#include "synth/Lane4.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 using velmar::breniklib::CParameter;
+namespace lane4 = velmar::sorvik::plugin::synth::lane4;
 
 const char BrenikFxREVDsp::sm_aParamName[kNumParams][32] = {"Pre Delay",  "Decay Time", "E/R Level",
                                                             "HF Damping", "Low EQ",     "High EQ"};
@@ -356,12 +358,9 @@ template <bool Adding> void BrenikFxREVDsp::Render(float** in, float** out, int 
         const uint32_t p[4] = {uint32_t(s.p[0]), uint32_t(s.p[1]), uint32_t(s.p[2]), uint32_t(s.p[3])};
         const float c0 = s.c[0], c1 = s.c[1], c2 = s.c[2], c3 = s.c[3];
         const float r0 = s.r[0], r2 = s.r[2], r3 = s.r[3];
-        float w[8];
-        std::copy_n(s.w, 8, w);
-        float g[4], h[4], k[4];
-        std::copy_n(s.g, 4, g);
-        std::copy_n(s.h, 4, h);
-        std::copy_n(s.k, 4, k);
+        // The four comb lanes and the output taps' weights, one lane each.
+        const lane4::F4 wL{s.w[0], s.w[2], s.w[4], s.w[6]}, wR{s.w[1], s.w[3], s.w[5], s.w[7]};
+        const lane4::F4 g = lane4::Load(s.g), h = lane4::Load(s.h), k = lane4::Load(s.k);
         const float aL = s.aL, bL = s.bL, aH = s.aH, bH = s.bH, gL = s.gL, gH = s.gH, gin = s.gin;
         const float levelCoeff = common.afLevelCoeff[0], levelTarget = common.afLevelTarget[0];
         float level = common.afLevel[0];
@@ -374,6 +373,9 @@ template <bool Adding> void BrenikFxREVDsp::Render(float** in, float** out, int 
             const auto a = [&](uint32_t t) { return A[(n + t) & mA]; };
             const auto b = [&](int lane) { return B[4 * ((n + d[lane]) & mB[lane]) + uint32_t(lane)]; };
             const auto c = [&](int lane, uint32_t t) { return C[4 * ((n + t) & mC[lane]) + uint32_t(lane)]; };
+            const auto taps = [&](const uint32_t(&t)[4]) {
+                return lane4::F4{c(0, t[0]), c(1, t[1]), c(2, t[2]), c(3, t[3])};
+            };
             const uint32_t fa = n & mA;
             const uint32_t fb = 4 * (n & mB[0]);
             const uint32_t fc = 4 * (n & mC[0]);
@@ -393,11 +395,10 @@ template <bool Adding> void BrenikFxREVDsp::Render(float** in, float** out, int 
             B[fb + 1] = u1;
             const float ap1 = c1 * u1 + b1;
 
-            float sl = 0.0f, sr = 0.0f;
-            for (int lane = 0; lane < 4; ++lane) {
-                sl += w[2 * lane] * c(lane, tL[lane]);
-                sr += w[2 * lane + 1] * c(lane, tR[lane]);
-            }
+            // The taps summed lane after lane, from 0.
+            const lane4::F4 pL = wL * taps(tL), pR = wR * taps(tR);
+            const float sl = 0.0f + pL[0] + pL[1] + pL[2] + pL[3];
+            const float sr = 0.0f + pR[0] + pR[1] + pR[2] + pR[3];
             const float uL = sl - c2 * b2;
             B[fb + 2] = uL;
             const float oL = b2 + c2 * uL;
@@ -415,12 +416,9 @@ template <bool Adding> void BrenikFxREVDsp::Render(float** in, float** out, int 
             Emit<Adding>(outL[i], yL);
             Emit<Adding>(outR[i], yR);
 
-            float comb[4];
-            for (int lane = 0; lane < 4; ++lane)
-                comb[lane] = ClampLine(ap1 + g[lane] * c(lane, dc[lane]));
-            for (int lane = 0; lane < 4; ++lane)
-                comb[lane] = k[lane] * comb[lane] + h[lane] * c(lane, 1);
-            std::copy_n(comb, 4, C + fc);
+            // The combs: the damping taps of the four lanes sit side by side.
+            const lane4::F4 z = lane4::Clamp(lane4::Splat(ap1) + g * taps(dc), -1.0f, kLineLimit);
+            lane4::Store(C + fc, k * z + h * lane4::Load(C + 4 * ((n + 1) & mC[0])));
         }
         common.afLevel[0] = level;
         s.x1 = x1;
