@@ -2,12 +2,14 @@
 
 #include "BrenikFxLfoTables.h"
 #include "engine/BrenikParameter.h"
+#include "synth/Lane4.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 using velmar::breniklib::CParameter;
+namespace lane4 = velmar::sorvik::plugin::synth::lane4;
 
 const char BrenikFxDLYDsp::sm_aParamName[kNumParams][32] = {
     "(Reserved)", "Footswitch", "Delay Left", "(Reserved)", "Delay Right", "Lfo Rate",
@@ -348,9 +350,14 @@ template <bool Adding> void BrenikFxDLYDsp::Render(float** in, float** out, int 
         DispatchEvents(i);
         const int end = EventFreeEnd(i, count);
         // Between events only the shelf states, the LFO phase, the line position and the
-        // levels move: the rest is held in locals, which the line stores cannot alias.
-        const BrenikFxShelfCoeffs eq = s.eq;
-        BrenikFxShelfState eqState = s.eqState;
+        // levels move: the rest is held in locals, which the line stores cannot alias. The
+        // shelves of both channels run side by side in lanes 0 and 1, the four levels in one
+        // vector.
+        const auto pair = [](const float(&v)[2]) { return lane4::F4{v[0], v[1], 0.0f, 0.0f}; };
+        const BrenikFxShelfCoeffs& eq = s.eq;
+        const lane4::F4 aL = pair(eq.aL), bL = pair(eq.bL), gL = pair(eq.gL);
+        const lane4::F4 aH = pair(eq.aH), bH = pair(eq.bH), gH = pair(eq.gH);
+        lane4::F4 x1 = pair(s.eqState.x1), y1 = pair(s.eqState.y1), z1 = pair(s.eqState.z1);
         const uint32_t increment = uint32_t(s.increment), rightOffset = uint32_t(s.rightOffset);
         const float phaseScale = s.phaseScale;
         const float* const shape0 = s.table + s.shapeOffset;
@@ -360,18 +367,20 @@ template <bool Adding> void BrenikFxDLYDsp::Render(float** in, float** out, int 
         const float fb[2] = {s.fb[0], s.fb[1]};
         const int32_t delay[2] = {s.dL, s.dR};
         const float outGain = s.outGain[0];
-        float levelCoeff[4], levelTarget[4], level[4];
-        std::copy_n(c.afLevelCoeff, 4, levelCoeff);
-        std::copy_n(c.afLevelTarget, 4, levelTarget);
-        std::copy_n(c.afLevel, 4, level);
+        const lane4::F4 levelCoeff = lane4::Load(c.afLevelCoeff), levelTarget = lane4::Load(c.afLevelTarget);
+        lane4::F4 level = lane4::Load(c.afLevel);
         uint32_t phase = s.phase;
         uint32_t n = s.n;
         for (; i < end; ++i, --n) {
-            float x[2], z[2];
-            for (int ch = 0; ch < 2; ++ch) {
-                x[ch] = FlushTiny(input[ch][i]);
-                z[ch] = BrenikFxStereoShelves::Run(eq, eqState, ch, x[ch]);
-            }
+            const float x[2] = {FlushTiny(input[0][i]), FlushTiny(input[1][i])};
+            // Low shelf then high shelf, as BrenikFxStereoShelves::Run.
+            const lane4::F4 u{x[0], x[1], 0.0f, 0.0f};
+            const lane4::F4 y = gL * (u + aL * x1) + bL * y1;
+            const lane4::F4 shelved = gH * (y + aH * y1) + bH * z1;
+            x1 = u;
+            y1 = y;
+            z1 = shelved;
+            const float z[2] = {shelved[0], shelved[1]};
             phase += increment;
             const float frac = float(phase & 8191u) * phaseScale;
             const int at[2] = {int((phase >> 13) & 127u), int(((phase >> 13) + rightOffset) & 127u)};
@@ -391,8 +400,7 @@ template <bool Adding> void BrenikFxDLYDsp::Render(float** in, float** out, int 
                 const float line = z[ch] + fb[ch] * r[ch];
                 buffer[f + uint32_t(ch)] = ClampLine(line);
             }
-            for (int j = 0; j < 4; ++j)
-                level[j] = levelCoeff[j] * level[j] + levelTarget[j] - kBias;
+            level = levelCoeff * level + levelTarget - lane4::Splat(kBias);
             const float v[2] = {(kMax - level[2]) * z[0] + level[2] * r[0],
                                 level[1] * z[1] + level[3] * r[1]};
             for (int ch = 0; ch < 2; ++ch) {
@@ -400,8 +408,12 @@ template <bool Adding> void BrenikFxDLYDsp::Render(float** in, float** out, int 
                 Emit<Adding>(output[ch][i], o);
             }
         }
-        s.eqState = eqState;
-        std::copy_n(level, 4, c.afLevel);
+        for (int ch = 0; ch < 2; ++ch) {
+            s.eqState.x1[ch] = x1[ch];
+            s.eqState.y1[ch] = y1[ch];
+            s.eqState.z1[ch] = z1[ch];
+        }
+        lane4::Store(c.afLevel, level);
         s.phase = phase;
         s.n = n;
     }
