@@ -323,7 +323,7 @@ void BrenikEffectBoard::StageMix(BrenikFxEnabled& s, float* outL, float* outR, i
     }
 }
 
-void BrenikEffectBoard::RunOrSkip(int stage, CQRFXVst& model, float** inputs, float** outputs,
+bool BrenikEffectBoard::RunOrSkip(int stage, CQRFXVst& model, float** inputs, float** outputs,
                                   int n) noexcept {
     const BrenikFxEnabled& s = stages_[size_t(stage)];
     bool& skipped = skipped_[size_t(stage)];
@@ -333,13 +333,14 @@ void BrenikEffectBoard::RunOrSkip(int stage, CQRFXVst& model, float** inputs, fl
         velmar::tallock::GuardInputs(inputs[0], n);
         velmar::tallock::GuardInputs(inputs[1], n);
         skipped = true;
-        return;
+        return true;
     }
     if (skipped) {
         model.ClearSignal();
         skipped = false;
     }
     model.processReplacing(inputs, outputs, n);
+    return false;
 }
 
 void BrenikEffectBoard::ProcessReplacing(float** inputs, float** outputs, int frames) {
@@ -469,8 +470,13 @@ void BrenikEffectBoard::ProcessChunk(float* const* inputs, float* const* outputs
 
     CQRFXVst* stereo[4] = {widener_.get(), chorus_.get(), delay_.get(), reverb_.get()};
     for (int k = 0; k < 4; ++k) {
-        RunOrSkip(k + 1, *stereo[k], chainIn, chainOut, n);
-        StageMix(stages_[size_t(k + 1)], out0, out1, n);
+        BrenikFxEnabled& stage = stages_[size_t(k + 1)];
+        // A stage left out with its level at rest passes its input as it is: the chain's
+        // buffers already hold it (the outputs are written again before they are read).
+        if (RunOrSkip(k + 1, *stereo[k], chainIn, chainOut, n) &&
+            AtRest(stage.level, stage.levelTarget, 0.003f))
+            continue;
+        StageMix(stage, out0, out1, n);
         copy(sl, out0);
         copy(sr, out1);
     }
