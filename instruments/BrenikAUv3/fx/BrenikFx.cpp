@@ -3,11 +3,14 @@
 #include "engine/BrenikParameter.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 using velmar::breniklib::CParameter;
 
@@ -19,6 +22,11 @@ constexpr float kBias = 0.01f;
 
 float clamp1(float x) noexcept {
     return x < -1.0f ? -1.0f : x > 1.0f ? 1.0f : x;
+}
+
+// Whether a smoothed gain g <- c x g + t - b stays exactly where it is.
+bool Settled(float g, float c, float t, float b) noexcept {
+    return std::bit_cast<uint32_t>(c * g + t - b) == std::bit_cast<uint32_t>(g);
 }
 
 void copyText(char* text, const char* from) noexcept {
@@ -569,17 +577,26 @@ void BrenikFx::DispatchEvents(int n) noexcept {
     }
 }
 
-// Per sample: a copy of the inputs into W4..W7, the input gains, and W0..W3 = gain x
-// input.
+// A copy of the inputs into W4..W7, the input gains advanced per sample, and W0..W3 =
+// gain x input. A gain the recurrence leaves as it is scales the whole block at once.
 void BrenikFx::RenderInputs(float** in, int count) noexcept {
     RoutingRam& r = *m_pRoutingRam;
-    for (int n = 0; n < count; ++n) {
-        for (int i = 0; i < 4; ++i) {
-            const float x = in[i][n];
-            r.afWork[4 + i][n] = x;
-            r.afInGain[i] = r.afInCoeff[i] * r.afInGain[i] + r.afInTarget[i] - r.afBias[i];
-            r.afWork[i][n] = r.afInGain[i] * x;
+    for (int i = 0; i < 4; ++i) {
+        const float* const x = in[i];
+        float* const scaled = r.afWork[i];
+        std::memcpy(r.afWork[4 + i], x, size_t(count) * sizeof(float));
+        const float c = r.afInCoeff[i], t = r.afInTarget[i], b = r.afBias[i];
+        float g = r.afInGain[i];
+        if (Settled(g, c, t, b)) {
+            for (int n = 0; n < count; ++n)
+                scaled[n] = g * x[n];
+            continue;
         }
+        for (int n = 0; n < count; ++n) {
+            g = c * g + t - b;
+            scaled[n] = g * x[n];
+        }
+        r.afInGain[i] = g;
     }
 }
 
@@ -643,24 +660,62 @@ void BrenikFx::RenderSeries(float** in, float** out, int count, bool adding) noe
     RenderInputs(in, count);
     m_apCurrentFx[0]->ProcessReplacing(w, w, count, 0);
     // The around-FX2 weights k0 and k2 of each sample wait in W2 and W3.
-    for (int n = 0; n < count; ++n) {
-        for (int i = 0; i < 4; ++i)
-            r.afMixGain[i] = r.afMixCoeff[i] * r.afMixGain[i] + r.afMixTarget[i] - r.afBias[i];
-        w[2][n] = r.afMixGain[0];
-        w[3][n] = r.afMixGain[2];
-        w[0][n] = clamp1(w[0][n] + r.afMixGain[1] * w[6][n]);
-        w[1][n] = clamp1(w[1][n] + r.afMixGain[3] * w[7][n]);
+    {
+        float k[4], c[4], t[4], b[4];
+        bool settled = true;
+        for (int i = 0; i < 4; ++i) {
+            k[i] = r.afMixGain[i];
+            c[i] = r.afMixCoeff[i];
+            t[i] = r.afMixTarget[i];
+            b[i] = r.afBias[i];
+            settled = settled && Settled(k[i], c[i], t[i], b[i]);
+        }
+        if (settled) {
+            std::fill_n(w[2], count, k[0]);
+            std::fill_n(w[3], count, k[2]);
+            for (int n = 0; n < count; ++n) {
+                w[0][n] = clamp1(w[0][n] + k[1] * w[6][n]);
+                w[1][n] = clamp1(w[1][n] + k[3] * w[7][n]);
+            }
+        } else {
+            for (int n = 0; n < count; ++n) {
+                for (int i = 0; i < 4; ++i)
+                    k[i] = c[i] * k[i] + t[i] - b[i];
+                w[2][n] = k[0];
+                w[3][n] = k[2];
+                w[0][n] = clamp1(w[0][n] + k[1] * w[6][n]);
+                w[1][n] = clamp1(w[1][n] + k[3] * w[7][n]);
+            }
+            std::copy_n(k, 4, r.afMixGain);
+        }
     }
     m_apCurrentFx[1]->ProcessReplacing(w, w, count, 0);
     const float g = m_fOutputGain;
-    for (int n = 0; n < count; ++n) {
+    const float c = r.fMasterCoeff, b = r.afBias[0];
+    int n = 0;
+    while (n < count) {
         DispatchEvents(n);
-        r.fMaster = r.fMasterCoeff * r.fMaster + r.fMasterTarget - r.afBias[0];
-        const float x2 = w[6][n], x3 = w[7][n];
-        const float o[4] = {clamp1(r.fMaster * (w[0][n] + w[2][n] * x2)),
-                            clamp1(r.fMaster * (w[1][n] + w[3][n] * x3)), clamp1(g * x2), clamp1(g * x3)};
-        for (int i = 0; i < 4; ++i)
-            out[i][n] = adding ? out[i][n] + o[i] : o[i];
+        const int end =
+            m_iEventRead < m_iEventCount ? std::clamp(m_pEvents[m_iEventRead].offset, n + 1, count) : count;
+        const float t = r.fMasterTarget;
+        float m = r.fMaster;
+        const bool settled = Settled(m, c, t, b);
+        const auto run = [&](auto add) {
+            for (; n < end; ++n) {
+                if (!settled)
+                    m = c * m + t - b;
+                const float x2 = w[6][n], x3 = w[7][n];
+                const float o[4] = {clamp1(m * (w[0][n] + w[2][n] * x2)),
+                                    clamp1(m * (w[1][n] + w[3][n] * x3)), clamp1(g * x2), clamp1(g * x3)};
+                for (int i = 0; i < 4; ++i)
+                    out[i][n] = decltype(add)::value ? out[i][n] + o[i] : o[i];
+            }
+        };
+        if (adding)
+            run(std::true_type{});
+        else
+            run(std::false_type{});
+        r.fMaster = m;
     }
 }
 

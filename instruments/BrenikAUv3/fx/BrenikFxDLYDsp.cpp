@@ -2,12 +2,14 @@
 
 #include "BrenikFxLfoTables.h"
 #include "engine/BrenikParameter.h"
+#include "synth/Lane4.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 using velmar::breniklib::CParameter;
+namespace lane4 = velmar::sorvik::plugin::synth::lane4;
 
 const char BrenikFxDLYDsp::sm_aParamName[kNumParams][32] = {
     "(Reserved)", "Footswitch", "Delay Left", "(Reserved)", "Delay Right", "Lfo Rate",
@@ -338,45 +340,81 @@ void BrenikFxDLYDsp::Rest(float** in, int count, int channel) noexcept {
 template <bool Adding> void BrenikFxDLYDsp::Render(float** in, float** out, int count, int channel) noexcept {
     BrenikFxDLYRam& s = *m_pState;
     BrenikFxDspCommon& c = Common();
-    float* input[2] = {in[channel], in[channel + 1]};
-    float* output[2] = {out[channel], out[channel + 1]};
+    float* const input[2] = {in[channel], in[channel + 1]};
+    float* const output[2] = {out[channel], out[channel + 1]};
+    float* const buffer = s.buffer;
     const uint32_t mask = uint32_t(s.mask[0]);
-    const float* lane[2] = {s.buffer, s.laneFlag ? s.buffer + 1 : s.buffer};
-    for (int i = 0; i < count; ++i) {
+    const float* lane[2] = {buffer, s.laneFlag ? buffer + 1 : buffer};
+    int i = 0;
+    while (i < count) {
         DispatchEvents(i);
-        float x[2], z[2];
-        for (int ch = 0; ch < 2; ++ch) {
-            x[ch] = FlushTiny(input[ch][i]);
-            z[ch] = BrenikFxStereoShelves::Run(s.eq, s.eqState, ch, x[ch]);
+        const int end = EventFreeEnd(i, count);
+        // Between events only the shelf states, the LFO phase, the line position and the
+        // levels move: the rest is held in locals, which the line stores cannot alias. The
+        // shelves of both channels run side by side in lanes 0 and 1, the four levels in one
+        // vector.
+        const auto pair = [](const float(&v)[2]) { return lane4::F4{v[0], v[1], 0.0f, 0.0f}; };
+        const BrenikFxShelfCoeffs& eq = s.eq;
+        const lane4::F4 aL = pair(eq.aL), bL = pair(eq.bL), gL = pair(eq.gL);
+        const lane4::F4 aH = pair(eq.aH), bH = pair(eq.bH), gH = pair(eq.gH);
+        lane4::F4 x1 = pair(s.eqState.x1), y1 = pair(s.eqState.y1), z1 = pair(s.eqState.z1);
+        const uint32_t increment = uint32_t(s.increment), rightOffset = uint32_t(s.rightOffset);
+        const float phaseScale = s.phaseScale;
+        const float* const shape0 = s.table + s.shapeOffset;
+        const float* const shape1 = s.shape1;
+        const float k[2] = {s.k[0], s.k[1]};
+        const float depth[2] = {s.depth[0], s.depth[1]};
+        const float fb[2] = {s.fb[0], s.fb[1]};
+        const int32_t delay[2] = {s.dL, s.dR};
+        const float outGain = s.outGain[0];
+        const lane4::F4 levelCoeff = lane4::Load(c.afLevelCoeff), levelTarget = lane4::Load(c.afLevelTarget);
+        lane4::F4 level = lane4::Load(c.afLevel);
+        uint32_t phase = s.phase;
+        uint32_t n = s.n;
+        for (; i < end; ++i, --n) {
+            const float x[2] = {FlushTiny(input[0][i]), FlushTiny(input[1][i])};
+            // Low shelf then high shelf, as BrenikFxStereoShelves::Run.
+            const lane4::F4 u{x[0], x[1], 0.0f, 0.0f};
+            const lane4::F4 y = gL * (u + aL * x1) + bL * y1;
+            const lane4::F4 shelved = gH * (y + aH * y1) + bH * z1;
+            x1 = u;
+            y1 = y;
+            z1 = shelved;
+            const float z[2] = {shelved[0], shelved[1]};
+            phase += increment;
+            const float frac = float(phase & 8191u) * phaseScale;
+            const int at[2] = {int((phase >> 13) & 127u), int(((phase >> 13) + rightOffset) & 127u)};
+            float r[2];
+            for (int ch = 0; ch < 2; ++ch) {
+                const float lfo =
+                    interpolate(shape0, at[ch], frac) + k[ch] * interpolate(shape1, at[ch], frac);
+                const float sweep = lfo * depth[ch];
+                const int whole = int(sweep);
+                const float part = sweep - float(whole);
+                const uint32_t p = n + uint32_t(delay[ch] + whole);
+                const float a = lane[ch][2 * (p & mask)], b = lane[ch][2 * ((p + 1) & mask)];
+                r[ch] = a + part * (b - a);
+            }
+            const uint32_t f = 2 * (n & mask);
+            for (int ch = 0; ch < 2; ++ch) {
+                const float line = z[ch] + fb[ch] * r[ch];
+                buffer[f + uint32_t(ch)] = ClampLine(line);
+            }
+            level = levelCoeff * level + levelTarget - lane4::Splat(kBias);
+            const float v[2] = {(kMax - level[2]) * z[0] + level[2] * r[0],
+                                level[1] * z[1] + level[3] * r[1]};
+            for (int ch = 0; ch < 2; ++ch) {
+                const float o = Clamp1((kMax - level[0]) * x[ch] + outGain * level[0] * v[ch]);
+                Emit<Adding>(output[ch][i], o);
+            }
         }
-        s.phase += uint32_t(s.increment);
-        const float frac = float(s.phase & 8191u) * s.phaseScale;
-        const int at[2] = {int((s.phase >> 13) & 127u),
-                           int(((s.phase >> 13) + uint32_t(s.rightOffset)) & 127u)};
-        const uint32_t n = s.n--;
-        float r[2];
         for (int ch = 0; ch < 2; ++ch) {
-            const float lfo = interpolate(s.table + s.shapeOffset, at[ch], frac) +
-                              s.k[ch] * interpolate(s.shape1, at[ch], frac);
-            const float sweep = lfo * s.depth[ch];
-            const int whole = int(sweep);
-            const float part = sweep - float(whole);
-            const uint32_t p = n + uint32_t((ch == 0 ? s.dL : s.dR) + whole);
-            const float a = lane[ch][2 * (p & mask)], b = lane[ch][2 * ((p + 1) & mask)];
-            r[ch] = a + part * (b - a);
+            s.eqState.x1[ch] = x1[ch];
+            s.eqState.y1[ch] = y1[ch];
+            s.eqState.z1[ch] = z1[ch];
         }
-        const uint32_t f = 2 * (n & mask);
-        for (int ch = 0; ch < 2; ++ch) {
-            const float line = z[ch] + s.fb[ch] * r[ch];
-            s.buffer[f + uint32_t(ch)] = ClampLine(line);
-        }
-        for (int k = 0; k < 4; ++k)
-            c.afLevel[k] = c.afLevelCoeff[k] * c.afLevel[k] + c.afLevelTarget[k] - kBias;
-        const float v[2] = {(kMax - c.afLevel[2]) * z[0] + c.afLevel[2] * r[0],
-                            c.afLevel[1] * z[1] + c.afLevel[3] * r[1]};
-        for (int ch = 0; ch < 2; ++ch) {
-            const float o = Clamp1((kMax - c.afLevel[0]) * x[ch] + s.outGain[0] * c.afLevel[0] * v[ch]);
-            Emit<Adding>(output[ch][i], o);
-        }
+        lane4::Store(c.afLevel, level);
+        s.phase = phase;
+        s.n = n;
     }
 }

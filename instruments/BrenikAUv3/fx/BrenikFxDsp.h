@@ -157,6 +157,14 @@ protected:
     }
     // Whether an event of this block still waits.
     bool EventsPending() const noexcept { return m_iEventRead < m_iEventCount; }
+    // After DispatchEvents(i): the end of the run of frames from i that no event changes,
+    // which a type may render with its parameters held in locals.
+    int EventFreeEnd(int i, int count) const noexcept {
+        if (m_iEventRead >= m_iEventCount)
+            return count;
+        const int next = m_pEvents[m_iEventRead].offset;
+        return next <= i ? i + 1 : next < count ? next : count;
+    }
     static float Clamp1(float x) noexcept { return x < -1.0f ? -1.0f : x > 1.0f ? 1.0f : x; }
     // The Dry/Wet mix curve interpolated at x (0..10).
     static float MixCurve(float x) noexcept {

@@ -32,9 +32,9 @@ protected:
     // Quantises and stores an own parameter; returns the re-normalised value.
     float StoreOwn(int index, float value, int& step);
     static void CopyText(char* text, const char* from) noexcept;
-    // A delay-line input kept within [-1, 1 - 2^-19].
+    static constexpr float kLineLimit = 0.9999980926513672f;
+    // A delay-line input kept within [-1, kLineLimit = 1 - 2^-19].
     static float ClampLine(float line) noexcept {
-        constexpr float kLineLimit = 0.9999980926513672f;
         return line < -1.0f ? -1.0f : line > kLineLimit ? kLineLimit : line;
     }
     // Writes one output sample, adding to or overwriting the buffer.

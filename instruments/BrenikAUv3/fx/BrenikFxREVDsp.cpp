@@ -2,12 +2,14 @@
 
 #include "effects/CShelvingEQ.h"
 #include "engine/BrenikParameter.h"
+#include "synth/Lane4.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 using velmar::breniklib::CParameter;
+namespace lane4 = velmar::sorvik::plugin::synth::lane4;
 
 const char BrenikFxREVDsp::sm_aParamName[kNumParams][32] = {"Pre Delay",  "Decay Time", "E/R Level",
                                                             "HF Damping", "Low EQ",     "High EQ"};
@@ -219,7 +221,8 @@ BrenikFxREVTable BrenikFxREVDsp::MakeDampingTable(const int (&ends)[4]) {
 }
 
 BrenikFxREVDsp::BrenikFxREVDsp(void* ram, int capacity)
-    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, nullptr, sm_aParamName, sm_aParamLabel, 100.0f, nullptr) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, nullptr, sm_aParamName, sm_aParamLabel, 100.0f,
+                           nullptr) {
     PointAtRam();
 }
 
@@ -329,72 +332,98 @@ void BrenikFxREVDsp::Rest(float** in, int count, int channel) noexcept {
 
 template <bool Adding> void BrenikFxREVDsp::Render(float** in, float** out, int count, int channel) noexcept {
     BrenikFxREVRam& s = *m_pState;
-    float* inL = in[channel];
-    float* inR = in[channel + 1];
-    float* outL = out[channel];
-    float* outR = out[channel + 1];
-    float* A = s.pA;
-    float* B = s.pB;
-    float* C = s.pC;
-    for (int i = 0; i < count; ++i) {
+    BrenikFxDspCommon& common = Common();
+    float* const inL = in[channel];
+    float* const inR = in[channel + 1];
+    float* const outL = out[channel];
+    float* const outR = out[channel + 1];
+    float* const A = s.pA;
+    float* const B = s.pB;
+    float* const C = s.pC;
+    int i = 0;
+    while (i < count) {
         DispatchEvents(i);
-        const float xL = FlushTiny(inL[i]);
-        const float xR = FlushTiny(inR[i]);
-        const float sum = xL + xR;
-        const uint32_t n = s.n--;
-        const auto a = [&](int32_t t) { return A[(n + uint32_t(t)) & uint32_t(s.maskA[0])]; };
-        const auto b = [&](int lane) {
-            return B[4 * ((n + uint32_t(s.d[lane])) & uint32_t(s.maskB[lane])) + lane];
-        };
-        const auto c = [&](int lane, int32_t t) {
-            return C[4 * ((n + uint32_t(t)) & uint32_t(s.maskC[lane])) + lane];
-        };
-        const uint32_t fa = n & uint32_t(s.maskA[0]);
-        const uint32_t fb = 4 * (n & uint32_t(s.maskB[0]));
-        const uint32_t fc = 4 * (n & uint32_t(s.maskC[0]));
+        const int end = EventFreeEnd(i, count);
+        // Between events the record only changes in the shelf states, the line position and
+        // the level: everything else is held in locals, which the line stores cannot alias.
+        const uint32_t mA = uint32_t(s.maskA[0]);
+        const uint32_t mB[4] = {uint32_t(s.maskB[0]), uint32_t(s.maskB[1]), uint32_t(s.maskB[2]),
+                                uint32_t(s.maskB[3])};
+        const uint32_t mC[4] = {uint32_t(s.maskC[0]), uint32_t(s.maskC[1]), uint32_t(s.maskC[2]),
+                                uint32_t(s.maskC[3])};
+        const uint32_t d[4] = {uint32_t(s.d[0]), uint32_t(s.d[1]), uint32_t(s.d[2]), uint32_t(s.d[3])};
+        const uint32_t dc[4] = {uint32_t(s.dc[0]), uint32_t(s.dc[1]), uint32_t(s.dc[2]), uint32_t(s.dc[3])};
+        const uint32_t tL[4] = {uint32_t(s.tL[0]), uint32_t(s.tL[1]), uint32_t(s.tL[2]), uint32_t(s.tL[3])};
+        const uint32_t tR[4] = {uint32_t(s.tR[0]), uint32_t(s.tR[1]), uint32_t(s.tR[2]), uint32_t(s.tR[3])};
+        const uint32_t p[4] = {uint32_t(s.p[0]), uint32_t(s.p[1]), uint32_t(s.p[2]), uint32_t(s.p[3])};
+        const float c0 = s.c[0], c1 = s.c[1], c2 = s.c[2], c3 = s.c[3];
+        const float r0 = s.r[0], r2 = s.r[2], r3 = s.r[3];
+        // The four comb lanes and the output taps' weights, one lane each.
+        const lane4::F4 wL{s.w[0], s.w[2], s.w[4], s.w[6]}, wR{s.w[1], s.w[3], s.w[5], s.w[7]};
+        const lane4::F4 g = lane4::Load(s.g), h = lane4::Load(s.h), k = lane4::Load(s.k);
+        const float aL = s.aL, bL = s.bL, aH = s.aH, bH = s.bH, gL = s.gL, gH = s.gH, gin = s.gin;
+        const float levelCoeff = common.afLevelCoeff[0], levelTarget = common.afLevelTarget[0];
+        float level = common.afLevel[0];
+        float x1 = s.x1, y1 = s.y1;
+        uint32_t n = s.n;
+        for (; i < end; ++i, --n) {
+            const float xL = FlushTiny(inL[i]);
+            const float xR = FlushTiny(inR[i]);
+            const float sum = xL + xR;
+            const auto a = [&](uint32_t t) { return A[(n + t) & mA]; };
+            const auto b = [&](int lane) { return B[4 * ((n + d[lane]) & mB[lane]) + uint32_t(lane)]; };
+            const auto c = [&](int lane, uint32_t t) { return C[4 * ((n + t) & mC[lane]) + uint32_t(lane)]; };
+            const auto taps = [&](const uint32_t(&t)[4]) {
+                return lane4::F4{c(0, t[0]), c(1, t[1]), c(2, t[2]), c(3, t[3])};
+            };
+            const uint32_t fa = n & mA;
+            const uint32_t fb = 4 * (n & mB[0]);
+            const uint32_t fc = 4 * (n & mC[0]);
 
-        // Input shelves; the high shelf's feedback is the previous frame's line sample.
-        const float y1old = s.y1;
-        const float y = s.gL * (sum + s.aL * s.x1) + s.bL * s.y1;
-        s.x1 = sum;
-        s.y1 = y;
-        A[fa] = s.gH * (y + s.aH * y1old) + s.bH * a(1);
+            // Input shelves; the high shelf's feedback is the previous frame's line sample.
+            const float y1old = y1;
+            const float y = gL * (sum + aL * x1) + bL * y1;
+            x1 = sum;
+            y1 = y;
+            A[fa] = gH * (y + aH * y1old) + bH * a(1);
 
-        const float b0 = b(0), b1 = b(1), b2 = b(2), b3 = b(3);
-        const float u0 = s.gin * a(s.p[0]) - s.c[0] * b0;
-        B[fb + 0] = u0;
-        const float ap0 = s.c[0] * u0 + b0;
-        const float u1 = ap0 - s.c[1] * b1;
-        B[fb + 1] = u1;
-        const float ap1 = s.c[1] * u1 + b1;
+            const float b0 = b(0), b1 = b(1), b2 = b(2), b3 = b(3);
+            const float u0 = gin * a(p[0]) - c0 * b0;
+            B[fb + 0] = u0;
+            const float ap0 = c0 * u0 + b0;
+            const float u1 = ap0 - c1 * b1;
+            B[fb + 1] = u1;
+            const float ap1 = c1 * u1 + b1;
 
-        float sl = 0.0f, sr = 0.0f;
-        for (int k = 0; k < 4; ++k) {
-            sl += s.w[2 * k] * c(k, s.tL[k]);
-            sr += s.w[2 * k + 1] * c(k, s.tR[k]);
+            // The taps summed lane after lane, from 0.
+            const lane4::F4 pL = wL * taps(tL), pR = wR * taps(tR);
+            const float sl = 0.0f + pL[0] + pL[1] + pL[2] + pL[3];
+            const float sr = 0.0f + pR[0] + pR[1] + pR[2] + pR[3];
+            const float uL = sl - c2 * b2;
+            B[fb + 2] = uL;
+            const float oL = b2 + c2 * uL;
+            const float uR = sr - c3 * b3;
+            B[fb + 3] = uR;
+            const float oR = b3 + c3 * uR;
+
+            const float centre = r0 * a(p[1]);
+            const float eL = centre + r2 * a(p[2]);
+            const float eR = centre + r3 * a(p[3]);
+
+            level = levelCoeff * level + levelTarget - kBias;
+            const float yL = Clamp1(level * (oL + eL - xL) + kMax * xL);
+            const float yR = Clamp1(level * (oR + eR - xR) + kMax * xR);
+            Emit<Adding>(outL[i], yL);
+            Emit<Adding>(outR[i], yR);
+
+            // The combs: the damping taps of the four lanes sit side by side.
+            const lane4::F4 z = lane4::Clamp(lane4::Splat(ap1) + g * taps(dc), -1.0f, kLineLimit);
+            lane4::Store(C + fc, k * z + h * lane4::Load(C + 4 * ((n + 1) & mC[0])));
         }
-        const float uL = sl - s.c[2] * b2;
-        B[fb + 2] = uL;
-        const float oL = b2 + s.c[2] * uL;
-        const float uR = sr - s.c[3] * b3;
-        B[fb + 3] = uR;
-        const float oR = b3 + s.c[3] * uR;
-
-        const float centre = s.r[0] * a(s.p[1]);
-        const float eL = centre + s.r[2] * a(s.p[2]);
-        const float eR = centre + s.r[3] * a(s.p[3]);
-
-        const float level = AdvanceLevel();
-        const float yL = Clamp1(level * (oL + eL - xL) + kMax * xL);
-        const float yR = Clamp1(level * (oR + eR - xR) + kMax * xR);
-        Emit<Adding>(outL[i], yL);
-        Emit<Adding>(outR[i], yR);
-
-        for (int k = 0; k < 4; ++k) {
-            float z = ap1 + s.g[k] * c(k, s.dc[k]);
-            z = ClampLine(z);
-            C[fc + uint32_t(k)] = s.k[k] * z + s.h[k] * c(k, 1);
-        }
+        common.afLevel[0] = level;
+        s.x1 = x1;
+        s.y1 = y1;
+        s.n = n;
     }
 }
 

@@ -1,7 +1,9 @@
 #include "models/BrenikEffectBoard.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "models/CQRFXAmpModels.h"
@@ -321,25 +323,24 @@ void BrenikEffectBoard::StageMix(BrenikFxEnabled& s, float* outL, float* outR, i
     }
 }
 
-void BrenikEffectBoard::RunOrSkip(int stage, CQRFXVst& model, float** inputs, float** outputs,
+bool BrenikEffectBoard::RunOrSkip(int stage, CQRFXVst& model, float** inputs, float** outputs,
                                   int n) noexcept {
     const BrenikFxEnabled& s = stages_[size_t(stage)];
     bool& skipped = skipped_[size_t(stage)];
     if (!s.enabled && s.fadeCount <= 0 && model.MaySkipWhileOff()) {
         // An off stage passes its input and the model's output goes unheard: the model is left
         // out, and starts afresh when the stage comes on. Its flush of tiny inputs stays.
-        for (int i = 0; i < n; ++i) {
-            velmar::tallock::GuardInput(inputs[0][i]);
-            velmar::tallock::GuardInput(inputs[1][i]);
-        }
+        velmar::tallock::GuardInputs(inputs[0], n);
+        velmar::tallock::GuardInputs(inputs[1], n);
         skipped = true;
-        return;
+        return true;
     }
     if (skipped) {
         model.ClearSignal();
         skipped = false;
     }
     model.processReplacing(inputs, outputs, n);
+    return false;
 }
 
 void BrenikEffectBoard::ProcessReplacing(float** inputs, float** outputs, int frames) {
@@ -359,6 +360,12 @@ namespace {
 // A glide value + (target - value) x k that no longer moves.
 bool AtRest(float value, float target, float k) noexcept {
     return value + (target - value) * k == value;
+}
+
+// A glide that keeps its very value (sign of zero included), so a block may use it as a
+// constant.
+bool Still(float value, float target, float k) noexcept {
+    return std::bit_cast<uint32_t>(value + (target - value) * k) == std::bit_cast<uint32_t>(value);
 }
 
 bool Silent(const float* x, int n) noexcept {
@@ -402,22 +409,35 @@ void BrenikEffectBoard::ProcessChunk(float* const* inputs, float* const* outputs
     float* sr = stageR_.data();
     float* out0 = outputs[0];
     float* out1 = outputs[1];
+    float* const mono = mono_.data();
+    float* const dryL = dryL_.data();
+    float* const dryR = dryR_.data();
     // Input stage; a sample that is not finite enters the chain as 0.
-    for (int i = 0; i < n; ++i) {
-        const float a = std::isfinite(inputs[0][i]) ? inputs[0][i] : 0.0f;
-        const float b = std::isfinite(inputs[1][i]) ? inputs[1][i] : 0.0f;
-        const float g = inputLevel_;
-        const float L = g * a, R = g * b;
-        inputLevel_ = g + (inputTarget_ - g) * kGlide;
-        sl[i] = L;
-        sr[i] = R;
-        mono_[size_t(i)] = (L + R) / 2.0f;
-        dryL_[size_t(i)] = L;
-        dryR_[size_t(i)] = R;
-        if (std::fabs(L) > inPeak_[0])
-            inPeak_[0] = std::fabs(L);
-        if (std::fabs(R) > inPeak_[1])
-            inPeak_[1] = std::fabs(R);
+    {
+        const float* const inL = inputs[0];
+        const float* const inR = inputs[1];
+        const float target = inputTarget_;
+        const bool still = Still(inputLevel_, target, kGlide);
+        float g = inputLevel_, peakL = inPeak_[0], peakR = inPeak_[1];
+        for (int i = 0; i < n; ++i) {
+            const float a = std::isfinite(inL[i]) ? inL[i] : 0.0f;
+            const float b = std::isfinite(inR[i]) ? inR[i] : 0.0f;
+            const float L = g * a, R = g * b;
+            if (!still)
+                g = g + (target - g) * kGlide;
+            sl[i] = L;
+            sr[i] = R;
+            mono[i] = (L + R) / 2.0f;
+            dryL[i] = L;
+            dryR[i] = R;
+            if (std::fabs(L) > peakL)
+                peakL = std::fabs(L);
+            if (std::fabs(R) > peakR)
+                peakR = std::fabs(R);
+        }
+        inputLevel_ = g;
+        inPeak_[0] = peakL;
+        inPeak_[1] = peakR;
     }
     for (int i = 0; i < n; ++i)
         sl[i] = (sl[i] + sr[i]) / 2.0f;
@@ -429,10 +449,17 @@ void BrenikEffectBoard::ProcessChunk(float* const* inputs, float* const* outputs
     amps_[size_t(ampIndex_)]->processReplacing(chainIn, chainOut, n);
     copy(sl, out0);
     cabinets_[size_t(cabinetIndex_)]->processReplacing(chainIn, chainOut, n);
-    for (int i = 0; i < n; ++i) {
-        cabMix_ = cabMix_ + (cabMixTarget_ - cabMix_) * kGlide;
-        const float v = sl[i] + (out0[i] - sl[i]) * cabMix_;
-        sl[i] = out0[i] = v;
+    {
+        const float target = cabMixTarget_;
+        const bool still = Still(cabMix_, target, kGlide);
+        float mix = cabMix_;
+        for (int i = 0; i < n; ++i) {
+            if (!still)
+                mix = mix + (target - mix) * kGlide;
+            const float v = sl[i] + (out0[i] - sl[i]) * mix;
+            sl[i] = out0[i] = v;
+        }
+        cabMix_ = mix;
     }
     copy(sr, out0);
 
@@ -443,8 +470,13 @@ void BrenikEffectBoard::ProcessChunk(float* const* inputs, float* const* outputs
 
     CQRFXVst* stereo[4] = {widener_.get(), chorus_.get(), delay_.get(), reverb_.get()};
     for (int k = 0; k < 4; ++k) {
-        RunOrSkip(k + 1, *stereo[k], chainIn, chainOut, n);
-        StageMix(stages_[size_t(k + 1)], out0, out1, n);
+        BrenikFxEnabled& stage = stages_[size_t(k + 1)];
+        // A stage left out with its level at rest passes its input as it is: the chain's
+        // buffers already hold it (the outputs are written again before they are read).
+        if (RunOrSkip(k + 1, *stereo[k], chainIn, chainOut, n) &&
+            AtRest(stage.level, stage.levelTarget, 0.003f))
+            continue;
+        StageMix(stage, out0, out1, n);
         copy(sl, out0);
         copy(sr, out1);
     }
@@ -452,15 +484,23 @@ void BrenikEffectBoard::ProcessChunk(float* const* inputs, float* const* outputs
     // The mute at the end of the chain (the first record's output never reaches the end:
     // the wah stage overwrites it, so it is switched with this one and not run).
     BrenikLocalMute& m = mutes_[1];
-    for (int i = 0; i < n; ++i) {
-        const bool fading = m.fadeCount > 0;
-        const float r = m.ramp;
-        const float gain = m.passing ? (fading ? 1.0f - r : 1.0f) : (fading ? r : 0.0f);
-        out0[i] = sl[i] * gain;
-        out1[i] = sr[i] * gain;
-        if (fading) {
-            --m.fadeCount;
-            m.ramp *= m.coefficient;
+    if (m.fadeCount <= 0) {
+        const float gain = m.passing ? 1.0f : 0.0f;
+        for (int i = 0; i < n; ++i) {
+            out0[i] = sl[i] * gain;
+            out1[i] = sr[i] * gain;
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const bool fading = m.fadeCount > 0;
+            const float r = m.ramp;
+            const float gain = m.passing ? (fading ? 1.0f - r : 1.0f) : (fading ? r : 0.0f);
+            out0[i] = sl[i] * gain;
+            out1[i] = sr[i] * gain;
+            if (fading) {
+                --m.fadeCount;
+                m.ramp *= m.coefficient;
+            }
         }
     }
     if (mutes_[0].fadeCount > 0) {
@@ -471,17 +511,28 @@ void BrenikEffectBoard::ProcessChunk(float* const* inputs, float* const* outputs
     }
 
     // Output stage: crossfade against the dry input, output level, full-scale limit, peaks.
-    for (int i = 0; i < n; ++i) {
-        outputLevel_ = outputLevel_ + (outputTarget_ - outputLevel_) * kGlide;
-        onOff_ = onOff_ + (onOffTarget_ - onOff_) * kGlide;
-        const float dl = dryL_[size_t(i)], dr = dryR_[size_t(i)];
-        const float l = velmar::tallock::Limit((dl + (out0[i] - dl) * onOff_) * outputLevel_);
-        const float r = velmar::tallock::Limit((dr + (out1[i] - dr) * onOff_) * outputLevel_);
-        out0[i] = l;
-        out1[i] = r;
-        if (std::fabs(l) > outPeak_[0])
-            outPeak_[0] = std::fabs(l);
-        if (std::fabs(r) > outPeak_[1])
-            outPeak_[1] = std::fabs(r);
+    {
+        const float levelTarget = outputTarget_, onOffTarget = onOffTarget_;
+        const bool still = Still(outputLevel_, levelTarget, kGlide) && Still(onOff_, onOffTarget, kGlide);
+        float level = outputLevel_, onOff = onOff_, peakL = outPeak_[0], peakR = outPeak_[1];
+        for (int i = 0; i < n; ++i) {
+            if (!still) {
+                level = level + (levelTarget - level) * kGlide;
+                onOff = onOff + (onOffTarget - onOff) * kGlide;
+            }
+            const float dl = dryL[i], dr = dryR[i];
+            const float l = velmar::tallock::Limit((dl + (out0[i] - dl) * onOff) * level);
+            const float r = velmar::tallock::Limit((dr + (out1[i] - dr) * onOff) * level);
+            out0[i] = l;
+            out1[i] = r;
+            if (std::fabs(l) > peakL)
+                peakL = std::fabs(l);
+            if (std::fabs(r) > peakR)
+                peakR = std::fabs(r);
+        }
+        outputLevel_ = level;
+        onOff_ = onOff;
+        outPeak_[0] = peakL;
+        outPeak_[1] = peakR;
     }
 }

@@ -81,8 +81,8 @@ private:
     void StageMix(BrenikFxEnabled& stage, float* outL, float* outR, int frames) noexcept;
     // True, with the stages marked left out, when the chunk can only be silence.
     bool SilentChunk(float* const* inputs, int n) noexcept;
-    // Runs the model of a stage, or leaves it out while the stage is off and at rest.
-    void RunOrSkip(int stage, velmar::tallock::CQRFXVst& model, float** inputs, float** outputs,
+    // Runs the model of a stage, or leaves it out while the stage is off and at rest (true).
+    bool RunOrSkip(int stage, velmar::tallock::CQRFXVst& model, float** inputs, float** outputs,
                    int n) noexcept;
     velmar::tallock::CQRFXVst* ModelOf(int index, int& sub) noexcept;
 

@@ -64,6 +64,15 @@ inline float GuardInput(float& sample) noexcept {
         sample = 0.0f;
     return sample;
 }
+// The same over a buffer, without branches so that it vectorises.
+inline void GuardInputs(float* samples, int count) noexcept {
+    for (int i = 0; i < count; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, samples + i, sizeof bits);
+        bits &= ((bits >> 28) & 7u) < 3u ? 0u : ~0u;
+        std::memcpy(samples + i, &bits, sizeof bits);
+    }
+}
 
 class CQRFXVst : public AudioEffectX {
 public:
