@@ -103,7 +103,7 @@ void CQ9fx024Dsp::processReplacingCPP(float** in, float** out, long count, int c
             offset[k] = st->offset[k];
         }
 
-        auto frame = [&](long j, float g, float fade) {
+        auto frame = [&](long j, float g, float fade) __attribute__((always_inline)) {
             const float xL = FlushInput(inL[j]);
             const float xR = FlushInput(inR[j]);
             const float y = Shelve(eq, eqState, inputGain * g * (xL + xR));

@@ -384,18 +384,24 @@ void CQ9fxREVDsp::processReplacingCPP(float** in, float** out, long count, int c
         for (int k = 0; k < 8; ++k)
             M[k] = st->M[k];
         float prevIn = st->prevIn, prevLow = st->prevLow;
+        // What the previous sample wrote into the pre-delay line and the feedback lines,
+        // carried in registers rather than read back.
+        float zPrev = pre[(n + 1) & kPreMask];
+        namespace l4 = velmar::sorvik::plugin::synth::lane4;
+        const l4::F4 fv = l4::Load(f), ev = l4::Load(e), hv = l4::Load(h);
+        l4::F4 line = l4::Load(fb + 4 * ((n + 1) & kFbMask));
 
-        auto frame = [&](long j, float g) {
+        auto frame = [&](long j, float g) __attribute__((always_inline)) {
             const float xL = FlushInput(inL[j]);
             const float xR = FlushInput(inR[j]);
 
             // Mono input through the low and the high shelf into the pre-delay line.
             const float m = xL + xR;
             const float y = lowC * (m + lowB * prevIn) + lowA * prevLow;
-            const float zPrev = pre[(n + 1) & kPreMask];
             const float z = highC * (y + highB * prevLow) + highA * zPrev;
             prevIn = m;
             prevLow = y;
+            zPrev = z;
             pre[n & kPreMask] = z;
 
             float r[4];
@@ -427,7 +433,10 @@ void CQ9fxREVDsp::processReplacingCPP(float** in, float** out, long count, int c
             float delayed[4];
             for (int k = 0; k < 4; ++k)
                 delayed[k] = fb[4 * ((n + D[k]) & kFbMask) + k];
-            Q9fxFeedbackLines(u1, delayed, fb + 4 * ((n + 1) & kFbMask), f, e, h, fb + 4 * (n & kFbMask));
+            // Q9fxFeedbackLines with the previous frame in a register.
+            const l4::F4 q = l4::Clamp(l4::Splat(u1) + fv * l4::Load(delayed), -1.0f, 0.999998093f);
+            line = ev * q + hv * line;
+            l4::Store(fb + 4 * (n & kFbMask), line);
             n = (n - 1) & kPreMask;
         };
         if (WetGainHolds()) {
