@@ -146,15 +146,6 @@ void CQ9Host::GetPluginName(char* text, int size) {
         std::snprintf(text, size_t(size), "%s", "Q9");
 }
 
-float CQ9Host::FadeStep(float gain, bool in) noexcept {
-    if (in) {
-        gain = (gain < 0.001f ? 0.001f : gain) * 1.2505655f;
-    } else {
-        gain *= 0.7996382f;
-    }
-    return gain < 1e-5f ? 0.0f : (gain > 1.0f ? 1.0f : gain);
-}
-
 bool CQ9Host::PartFadesIn_(int part) const noexcept {
     return m_aiPartHold[part] == 0 && m_iGlobalHold == 0 && (m_wRenderAudibleParts >> part & 1) != 0;
 }
@@ -248,13 +239,19 @@ void CQ9Host::Render_(float** out, int n, bool add) {
             float* const* src2 = ifx + 4 * p + (drum ? 2 : 0);
             const bool in = PartFadesIn_(p);
             float g = m_afPartFadeGain[p];
-            for (int i = 0; i < n; ++i) {
-                g = FadeStep(g, in);
-                d1[0][i] += ifx[4 * p][i] * s1 * g;
-                d1[1][i] += ifx[4 * p + 1][i] * s1 * g;
-                d2[0][i] += src2[0][i] * s2 * g;
-                d2[1][i] += src2[1][i] * s2 * g;
-            }
+            auto sendRun = [&](auto gainAt) {
+                for (int i = 0; i < n; ++i) {
+                    const float gi = gainAt();
+                    d1[0][i] += ifx[4 * p][i] * s1 * gi;
+                    d1[1][i] += ifx[4 * p + 1][i] * s1 * gi;
+                    d2[0][i] += src2[0][i] * s2 * gi;
+                    d2[1][i] += src2[1][i] * s2 * gi;
+                }
+            };
+            if (FadeHolds(g, in))
+                sendRun([g] { return g; });
+            else
+                sendRun([&] { return g = FadeStep(g, in); });
         }
         if (CQ9fx* master = m_apFx[0]) {
             master->processReplacing(send, mfx, n, masterFxOff ? 0 : 1);
@@ -276,11 +273,24 @@ void CQ9Host::Render_(float** out, int n, bool add) {
             const int b = mfxRouting.bus[k];
             const float level = float(mfxRouting.level[k]) * 0.01010101f;
             r = r0;
-            for (int i = 0; i < n; ++i) {
-                r = FadeStep(r, in);
+            if (FadeHolds(r, in)) {
                 if (b > 0 && 2 * (b - 1) < outs) {
-                    out[2 * (b - 1)][i] += mfx[2 * k][i] * r * level;
-                    out[2 * (b - 1) + 1][i] += mfx[2 * k + 1][i] * r * level;
+                    float* oL = out[2 * (b - 1)];
+                    float* oR = out[2 * (b - 1) + 1];
+                    const float* mL = mfx[2 * k];
+                    const float* mR = mfx[2 * k + 1];
+                    for (int i = 0; i < n; ++i) {
+                        oL[i] += mL[i] * r * level;
+                        oR[i] += mR[i] * r * level;
+                    }
+                }
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    r = FadeStep(r, in);
+                    if (b > 0 && 2 * (b - 1) < outs) {
+                        out[2 * (b - 1)][i] += mfx[2 * k][i] * r * level;
+                        out[2 * (b - 1) + 1][i] += mfx[2 * k + 1][i] * r * level;
+                    }
                 }
             }
             if (b > 0 && 2 * (b - 1) < outs && masterBusActive[k])
@@ -297,15 +307,35 @@ void CQ9Host::Render_(float** out, int n, bool add) {
         const bool in = PartFadesIn_(p);
         const int busAB = t.busAB, busCD = t.busCD;
         float g = m_afPartFadeGain[p];
-        for (int i = 0; i < n; ++i) {
-            g = FadeStep(g, in);
-            if (busAB > 0 && 2 * (busAB - 1) < outs) {
-                out[2 * (busAB - 1)][i] += ifx[4 * p][i] * g;
-                out[2 * (busAB - 1) + 1][i] += ifx[4 * p + 1][i] * g;
-            }
-            if (drum && busCD > 0 && 2 * (busCD - 1) < outs) {
-                out[2 * (busCD - 1)][i] += ifx[4 * p + 2][i] * g;
-                out[2 * (busCD - 1) + 1][i] += ifx[4 * p + 3][i] * g;
+        const bool toAB = busAB > 0 && 2 * (busAB - 1) < outs;
+        const bool toCD = drum && busCD > 0 && 2 * (busCD - 1) < outs;
+        if (FadeHolds(g, in)) {
+            // A settled fade: the pairs add at one gain, a pair at a time.
+            auto add = [&](int bus, int channel) {
+                float* oL = out[2 * (bus - 1)];
+                float* oR = out[2 * (bus - 1) + 1];
+                const float* xL = ifx[4 * p + channel];
+                const float* xR = ifx[4 * p + channel + 1];
+                for (int i = 0; i < n; ++i) {
+                    oL[i] += xL[i] * g;
+                    oR[i] += xR[i] * g;
+                }
+            };
+            if (toAB)
+                add(busAB, 0);
+            if (toCD)
+                add(busCD, 2);
+        } else {
+            for (int i = 0; i < n; ++i) {
+                g = FadeStep(g, in);
+                if (toAB) {
+                    out[2 * (busAB - 1)][i] += ifx[4 * p][i] * g;
+                    out[2 * (busAB - 1) + 1][i] += ifx[4 * p + 1][i] * g;
+                }
+                if (toCD) {
+                    out[2 * (busCD - 1)][i] += ifx[4 * p + 2][i] * g;
+                    out[2 * (busCD - 1) + 1][i] += ifx[4 * p + 3][i] * g;
+                }
             }
         }
         m_afPartFadeGain[p] = g;

@@ -4,6 +4,7 @@
 // sections, the edit data and state records of the three modes and the banks, and
 // answers the plug-in object.
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -93,7 +94,18 @@ public:
     PROG_MODE& GetProgModeEdit() noexcept { return m_ProgModeEdit; }
 
     // One step of the click-free fade: in (31 samples to 1 from 0.001) or out (at most 52 to 0).
-    static float FadeStep(float gain, bool in) noexcept;
+    static float FadeStep(float gain, bool in) noexcept {
+        if (in) {
+            gain = (gain < 0.001f ? 0.001f : gain) * 1.2505655f;
+        } else {
+            gain *= 0.7996382f;
+        }
+        return gain < 1e-5f ? 0.0f : (gain > 1.0f ? 1.0f : gain);
+    }
+    // True when the fade's next step leaves gain where it is, bit for bit (1 fading in, 0 out).
+    static bool FadeHolds(float gain, bool in) noexcept {
+        return std::bit_cast<uint32_t>(FadeStep(gain, in)) == std::bit_cast<uint32_t>(gain);
+    }
 
     // Loading sounds into parts, writing, clearing and the start-up state. Banks are
     // clamped to 0..41 and numbers to the slot's count of that kind. A load copies the

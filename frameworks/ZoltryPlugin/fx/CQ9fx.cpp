@@ -31,11 +31,12 @@ inline float Clamp1(float v) noexcept {
     return v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : v);
 }
 
+// Every sample is looked at, without an early exit, so that the loop vectorises.
 bool PairActive(const float* a, const float* b, int n) noexcept {
+    int any = 0;
     for (int i = 0; i < n; ++i)
-        if (std::fabs(a[i]) > kActive || std::fabs(b[i]) > kActive)
-            return true;
-    return false;
+        any |= int(std::fabs(a[i]) > kActive) | int(std::fabs(b[i]) > kActive);
+    return any != 0;
 }
 
 // One step of a smoothed gain whose target is stored as (1 - a) T + c.
@@ -528,10 +529,20 @@ void CQ9fx::RoutingParallel_(float** in, float** out, int n, bool on) {
     }
     const float* x = on ? out[2] : buf[2];
     const float* y = on ? out[3] : buf[3];
-    const bool mixSettled = GainsSettled_(r.mixGain, r.mixCoef, r.mixTarget);
+    if (GainsSettled_(r.mixGain, r.mixCoef, r.mixTarget)) {
+        const float g0 = r.mixGain[0], g1 = r.mixGain[1], g2 = r.mixGain[2], g3 = r.mixGain[3];
+        const float* b0 = buf[0];
+        const float* b1 = buf[1];
+        float* o0 = out[0];
+        float* o1 = out[1];
+        for (int i = 0; i < n; ++i) {
+            o0[i] = Clamp1(b0[i] + x[i] * g0 + y[i] * g2);
+            o1[i] = Clamp1(b1[i] + x[i] * g1 + y[i] * g3);
+        }
+        return;
+    }
     for (int i = 0; i < n; ++i) {
-        if (!mixSettled)
-            AdvanceMixGains_();
+        AdvanceMixGains_();
         out[0][i] = Clamp1(buf[0][i] + x[i] * r.mixGain[0] + y[i] * r.mixGain[2]);
         out[1][i] = Clamp1(buf[1][i] + x[i] * r.mixGain[1] + y[i] * r.mixGain[3]);
     }
@@ -549,17 +560,36 @@ void CQ9fx::RoutingSeries_(float** in, float** out, int n, bool on, bool matrix)
             RunSlot_(0, buf, buf, 0, n);
         CountSilence_(0, PairActive(buf[0], buf[1], n));
     }
-    const bool mixSettled = GainsSettled_(r.mixGain, r.mixCoef, r.mixTarget);
-    for (int i = 0; i < n; ++i) {
-        if (!mixSettled)
-            AdvanceMixGains_();
-        const float b0 = buf[0][i], b1 = buf[1][i];
+    if (GainsSettled_(r.mixGain, r.mixCoef, r.mixTarget)) {
+        const float g0 = r.mixGain[0], g1 = r.mixGain[1], g2 = r.mixGain[2], g3 = r.mixGain[3];
+        float* p0 = buf[0];
+        float* p1 = buf[1];
+        const float* q0 = in[2];
+        const float* q1 = in[3];
         if (matrix) {
-            buf[0][i] = Clamp1(r.mixGain[0] * b0 + r.mixGain[2] * b1);
-            buf[1][i] = Clamp1(r.mixGain[1] * b0 + r.mixGain[3] * b1);
+            for (int i = 0; i < n; ++i) {
+                const float b0 = p0[i], b1 = p1[i];
+                p0[i] = Clamp1(g0 * b0 + g2 * b1);
+                p1[i] = Clamp1(g1 * b0 + g3 * b1);
+            }
         } else {
-            buf[0][i] = Clamp1(b0 + in[2][i] * r.mixGain[0] + in[3][i] * r.mixGain[2]);
-            buf[1][i] = Clamp1(b1 + in[2][i] * r.mixGain[1] + in[3][i] * r.mixGain[3]);
+            for (int i = 0; i < n; ++i) {
+                const float b0 = p0[i], b1 = p1[i];
+                p0[i] = Clamp1(b0 + q0[i] * g0 + q1[i] * g2);
+                p1[i] = Clamp1(b1 + q0[i] * g1 + q1[i] * g3);
+            }
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            AdvanceMixGains_();
+            const float b0 = buf[0][i], b1 = buf[1][i];
+            if (matrix) {
+                buf[0][i] = Clamp1(r.mixGain[0] * b0 + r.mixGain[2] * b1);
+                buf[1][i] = Clamp1(r.mixGain[1] * b0 + r.mixGain[3] * b1);
+            } else {
+                buf[0][i] = Clamp1(b0 + in[2][i] * r.mixGain[0] + in[3][i] * r.mixGain[2]);
+                buf[1][i] = Clamp1(b1 + in[2][i] * r.mixGain[1] + in[3][i] * r.mixGain[3]);
+            }
         }
     }
     if (on) {

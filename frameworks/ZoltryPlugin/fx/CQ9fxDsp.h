@@ -5,6 +5,7 @@
 // (3 level, 4 level, 5 switch), timed parameter events, and the type-change handshake
 // with the section. The empty effect (type 0) is here too.
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +60,12 @@ public:
     // Moves the first event by delta and the later ones by delta when it is positive.
     void Offset(int delta) noexcept;
     long Count() const noexcept { return long(m_lCount); }
+    // The first sample at which Decode applies anything more: the head event's offset, or
+    // past any block when nothing waits.
+    long NextDue() const noexcept {
+        return m_lReadIndex < m_lCount ? long(m_pEvents[m_lReadIndex].offset) : kNone;
+    }
+    static constexpr long kNone = 1L << 40;
     bool IsAllocated() const noexcept { return m_pEvents != nullptr; }
 
 private:
@@ -164,6 +171,13 @@ public:
     void AddEvent(int sampleOffset, void* target, const tagQ9fxDspVector* value) noexcept;
     // Applies, in list order, the pending events whose offset is <= sample.
     void DecodeEvent(long sample) noexcept;
+    // Applies the events due at sample and returns the end of the stretch from there that
+    // no event interrupts, at most count.
+    long DecodeRun(long sample, long count) noexcept {
+        m_Events.Decode(sample);
+        const long next = m_Events.NextDue();
+        return next < count ? next : count;
+    }
     void OffsetAllEvents(int delta) noexcept;
 
     tagQ9fxDspRam* GetRam() const noexcept { return m_pRam; }
@@ -180,6 +194,9 @@ protected:
     // One sample of the output stage: glides the wet gain and mixes dry and wet, clamped.
     float MixOutput(float dry, float wet, float gain) const noexcept;
     float NextWetGain() noexcept;
+    // True when the next step of the wet gain leaves it where it is, bit for bit: with no
+    // event in between, every later step does too.
+    bool WetGainHolds() const noexcept;
     // 1, or while the type changes the part of the wet gain left since the change began
     // (1 falling to 0): a type whose wet part does not scale with the wet gain (delay
     // taps, a sum that bypasses it) multiplies it by this, so the switch cuts nothing off.
@@ -221,6 +238,21 @@ inline float CQ9fxDsp::NextWetGain() noexcept {
         g = target;
     c.dryOutLevel = g;
     return g;
+}
+
+inline bool CQ9fxDsp::WetGainHolds() const noexcept {
+    const tagQ9fxDspCommon& c = m_pRam->common;
+    float g;
+    if (m_bChanging) {
+        const float d = c.dryOutLevel - m_fDryOutStep;
+        g = d > 0.0f ? d : 0.0f;
+    } else {
+        const float target = c.switchMask != 0 ? c.level : 0.0f;
+        g = target + (c.dryOutLevel - target) * c.glide[0];
+        if (std::fabs(g - target) < 2e-5f)
+            g = target;
+    }
+    return std::bit_cast<uint32_t>(g) == std::bit_cast<uint32_t>(c.dryOutLevel);
 }
 
 inline float CQ9fxDsp::DryOutFade() const noexcept {

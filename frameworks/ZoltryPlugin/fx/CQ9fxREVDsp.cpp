@@ -349,6 +349,8 @@ void CQ9fxREVDsp::ApplyStep(int id, int s, int o) {
     }
 }
 
+// The stretches between events run with the coefficients in locals; a wet gain that holds
+// is read once per stretch.
 void CQ9fxREVDsp::processReplacingCPP(float** in, float** out, long count, int ch) {
     tagQ9fxREVState* st = State();
     float* pre = PreRing();
@@ -360,52 +362,93 @@ void CQ9fxREVDsp::processReplacingCPP(float** in, float** out, long count, int c
     float* outL = out[ch];
     float* outR = out[ch + 1];
     int n = st->writeIndex;
-    for (long i = 0; i < count; ++i) {
-        DecodeEvent(i);
-        const float xL = FlushInput(inL[i]);
-        const float xR = FlushInput(inR[i]);
-
-        // Mono input through the low and the high shelf into the pre-delay line.
-        const float m = xL + xR;
-        const float y = st->lowC * (m + st->lowB * st->prevIn) + st->lowA * st->prevLow;
-        const float zPrev = pre[(n + 1) & kPreMask];
-        const float z = st->highC * (y + st->highB * st->prevLow) + st->highA * zPrev;
-        st->prevIn = m;
-        st->prevLow = y;
-        pre[n & kPreMask] = z;
-
-        float r[4];
-        for (int k = 0; k < 4; ++k)
-            r[k] = ap[4 * ((n + st->d[k]) & kApMask) + k];
-        const float s0 = st->tap0Gain * pre[(n + st->P[0]) & kPreMask] - st->a[0] * r[0];
-        const float u0 = r[0] + st->a[0] * s0;
-        const float s1 = u0 - st->a[1] * r[1];
-        const float u1 = r[1] + st->a[1] * s1;
-
-        float s2 = -st->a[2] * r[2], s3 = -st->a[3] * r[3];
-        for (int j = 0; j < 4; ++j) {
-            s2 += st->M[2 * j] * fb[4 * ((n + st->T2[j]) & kFbMask) + j];
-            s3 += st->M[2 * j + 1] * fb[4 * ((n + st->T3[j]) & kFbMask) + j];
+    long i = 0;
+    while (i < count) {
+        const long end = DecodeRun(i, count);
+        const float lowB = st->lowB, lowA = st->lowA, lowC = st->lowC;
+        const float highB = st->highB, highA = st->highA, highC = st->highC;
+        const float tap0 = st->tap0Gain, g1 = st->g1, g2 = st->g2, g3 = st->g3;
+        float a[4], M[8], f[4], e[4], h[4];
+        int32_t d[4], D[4], T2[4], T3[4], P[4];
+        for (int k = 0; k < 4; ++k) {
+            a[k] = st->a[k];
+            f[k] = st->f[k];
+            e[k] = st->e[k];
+            h[k] = st->h[k];
+            d[k] = st->d[k];
+            D[k] = st->D[k];
+            T2[k] = st->T2[k];
+            T3[k] = st->T3[k];
+            P[k] = st->P[k];
         }
-        float* apFrame = ap + 4 * (n & kApMask);
-        apFrame[0] = s0;
-        apFrame[1] = s1;
-        apFrame[2] = s2;
-        apFrame[3] = s3;
+        for (int k = 0; k < 8; ++k)
+            M[k] = st->M[k];
+        float prevIn = st->prevIn, prevLow = st->prevLow;
+        // What the previous sample wrote into the pre-delay line and the feedback lines,
+        // carried in registers rather than read back.
+        float zPrev = pre[(n + 1) & kPreMask];
+        namespace l4 = velmar::sorvik::plugin::synth::lane4;
+        const l4::F4 fv = l4::Load(f), ev = l4::Load(e), hv = l4::Load(h);
+        l4::F4 line = l4::Load(fb + 4 * ((n + 1) & kFbMask));
 
-        const float early = st->g1 * pre[(n + st->P[1]) & kPreMask];
-        const float wL = r[2] + st->a[2] * s2 + early + st->g2 * pre[(n + st->P[2]) & kPreMask];
-        const float wR = r[3] + st->a[3] * s3 + early + st->g3 * pre[(n + st->P[3]) & kPreMask];
-        const float g = NextWetGain();
-        outL[i] = MixOutput(xL, wL, g);
-        outR[i] = MixOutput(xR, wR, g);
+        auto frame = [&](long j, float g) __attribute__((always_inline)) {
+            const float xL = FlushInput(inL[j]);
+            const float xR = FlushInput(inR[j]);
 
-        // Feedback lines, clamped before the damping so they cannot run away.
-        float delayed[4];
-        for (int k = 0; k < 4; ++k)
-            delayed[k] = fb[4 * ((n + st->D[k]) & kFbMask) + k];
-        Q9fxFeedbackLines(u1, delayed, fb + 4 * ((n + 1) & kFbMask), st->f, st->e, st->h, fb + 4 * (n & kFbMask));
-        n = (n - 1) & kPreMask;
+            // Mono input through the low and the high shelf into the pre-delay line.
+            const float m = xL + xR;
+            const float y = lowC * (m + lowB * prevIn) + lowA * prevLow;
+            const float z = highC * (y + highB * prevLow) + highA * zPrev;
+            prevIn = m;
+            prevLow = y;
+            zPrev = z;
+            pre[n & kPreMask] = z;
+
+            float r[4];
+            for (int k = 0; k < 4; ++k)
+                r[k] = ap[4 * ((n + d[k]) & kApMask) + k];
+            const float s0 = tap0 * pre[(n + P[0]) & kPreMask] - a[0] * r[0];
+            const float u0 = r[0] + a[0] * s0;
+            const float s1 = u0 - a[1] * r[1];
+            const float u1 = r[1] + a[1] * s1;
+
+            float s2 = -a[2] * r[2], s3 = -a[3] * r[3];
+            for (int q = 0; q < 4; ++q) {
+                s2 += M[2 * q] * fb[4 * ((n + T2[q]) & kFbMask) + q];
+                s3 += M[2 * q + 1] * fb[4 * ((n + T3[q]) & kFbMask) + q];
+            }
+            float* apFrame = ap + 4 * (n & kApMask);
+            apFrame[0] = s0;
+            apFrame[1] = s1;
+            apFrame[2] = s2;
+            apFrame[3] = s3;
+
+            const float early = g1 * pre[(n + P[1]) & kPreMask];
+            const float wL = r[2] + a[2] * s2 + early + g2 * pre[(n + P[2]) & kPreMask];
+            const float wR = r[3] + a[3] * s3 + early + g3 * pre[(n + P[3]) & kPreMask];
+            outL[j] = MixOutput(xL, wL, g);
+            outR[j] = MixOutput(xR, wR, g);
+
+            // Feedback lines, clamped before the damping so they cannot run away.
+            float delayed[4];
+            for (int k = 0; k < 4; ++k)
+                delayed[k] = fb[4 * ((n + D[k]) & kFbMask) + k];
+            // Q9fxFeedbackLines with the previous frame in a register.
+            const l4::F4 q = l4::Clamp(l4::Splat(u1) + fv * l4::Load(delayed), -1.0f, 0.999998093f);
+            line = ev * q + hv * line;
+            l4::Store(fb + 4 * (n & kFbMask), line);
+            n = (n - 1) & kPreMask;
+        };
+        if (WetGainHolds()) {
+            const float g = m_pRam->common.dryOutLevel;
+            for (; i < end; ++i)
+                frame(i, g);
+        } else {
+            for (; i < end; ++i)
+                frame(i, NextWetGain());
+        }
+        st->prevIn = prevIn;
+        st->prevLow = prevLow;
     }
     st->writeIndex = n;
 }

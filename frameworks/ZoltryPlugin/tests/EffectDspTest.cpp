@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -140,4 +141,53 @@ TEST(ZoltryEffectDsp, AnEffectWithoutWorkMemoryNeverRuns) {
         EXPECT_TRUE(dsp->IsDriedOut());
     }
     CQ9fxDsp::FreeDspRam(ram);
+}
+
+// A timed change inside a block lands at its sample: the block rendered in one call equals
+// the same block rendered in two calls split at the event's sample, bit for bit, for the
+// level (the wet gain glides from there) and for a type's own parameter.
+TEST(ZoltryEffectDsp, ATimedChangeInsideABlockRendersAsTheBlockSplitAtItsSample) {
+    for (int type : {1, 2, 3, 4, 5, 6, 24}) {
+        SCOPED_TRACE(type);
+        auto one = MakeCurrent(type, 60), split = MakeCurrent(type, 60);
+        std::vector<float> l(32), r(32);
+        int sample = 0;
+        auto fill = [&] {
+            for (int i = 0; i < 32; ++i, ++sample) {
+                l[size_t(i)] = 0.4f * std::sin(0.05f * float(sample));
+                r[size_t(i)] = 0.3f * std::cos(0.031f * float(sample));
+            }
+        };
+        for (int block = 0; block < 200; ++block) {
+            fill();
+            std::vector<float> l2 = l, r2 = r;
+            float* a[2] = {l.data(), r.data()};
+            float* b[2] = {l2.data(), r2.data()};
+            one->processReplacing(a, a, 32, 0);
+            split->processReplacing(b, b, 32, 0);
+            one->ClearAllEvents();
+            split->ClearAllEvents();
+        }
+        const struct {
+            int id, at;
+            float value;
+        } changes[] = {{3, 13, 0.25f}, {20, 5, 0.8f}, {3, 31, 0.9f}, {20, 1, 0.1f}};
+        for (const auto& change : changes) {
+            fill();
+            std::vector<float> l2 = l, r2 = r;
+            one->SetParameter(change.id, change.value, change.at);
+            split->SetParameter(change.id, change.value, change.at);
+            float* a[2] = {l.data(), r.data()};
+            one->processReplacing(a, a, 32, 0);
+            float* b[2] = {l2.data(), r2.data()};
+            split->processReplacing(b, b, change.at, 0);
+            split->OffsetAllEvents(-change.at);
+            float* rest[2] = {l2.data() + change.at, r2.data() + change.at};
+            split->processReplacing(rest, rest, 32 - change.at, 0);
+            one->ClearAllEvents();
+            split->ClearAllEvents();
+            ASSERT_EQ(l, l2) << "id " << change.id;
+            ASSERT_EQ(r, r2) << "id " << change.id;
+        }
+    }
 }
