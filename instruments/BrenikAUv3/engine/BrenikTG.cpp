@@ -26,7 +26,6 @@ Clarent::FeldaneSampleBankReader& BrenikTG::BankReader() {
 }
 
 BrenikTG::BrenikTG(BrenikTGHost* host) : host_(host ? host : &nullHost_) {
-    bufferManager_ = std::make_unique<BrenikBufferManager>(32);
     ++brenikInstNum;
     for (auto& block : blocks_) {
         block = new VOICE_PARAM;
@@ -492,7 +491,8 @@ void BrenikTG::ProcessReplacing(float**, float** outputs, int n) noexcept {
         float* buses[kScopeBuses];
         for (int k = 0; k < kScopeBuses; ++k)
             buses[k] = scope_[k];
-        bufferManager_->CopyAudioDataToDrawBuffer(buses, unsigned(n));
+        if (BrenikBufferManager* drawn = drawBuffers_.load(std::memory_order_acquire))
+            drawn->CopyAudioDataToDrawBuffer(buses, unsigned(n));
         return;
     }
     // Each sample's control step runs where something is due; the samples up to the next
@@ -530,7 +530,15 @@ void BrenikTG::ProcessReplacing(float**, float** outputs, int n) noexcept {
             for (float& v : scope_[k]) v *= 3.0517578125e-05f;
     float* buses[kScopeBuses];
     for (int k = 0; k < kScopeBuses; ++k) buses[k] = scope_[k];
-    bufferManager_->CopyAudioDataToDrawBuffer(buses, unsigned(n));
+    if (BrenikBufferManager* drawn = drawBuffers_.load(std::memory_order_acquire))
+        drawn->CopyAudioDataToDrawBuffer(buses, unsigned(n));
+}
+
+void BrenikTG::PrepareDrawBuffers() {
+    if (bufferManager_)
+        return;
+    bufferManager_ = std::make_unique<BrenikBufferManager>(32);
+    drawBuffers_.store(bufferManager_.get(), std::memory_order_release);
 }
 
 // --- queries ---

@@ -284,7 +284,10 @@ public:
     void SetBendRange(int semitones) noexcept { bendRange_ = semitones; }
     int JoyStickValue(bool xAxis) const noexcept { return (xAxis ? joyX_ : joyY_).load(std::memory_order_relaxed); }
     int32_t* TuningTable() noexcept { return tuningTable_.data(); }
-    const BrenikBufferManager& BufferManager() const noexcept { return *bufferManager_; }
+    // The scope history of the lanes, kept from the first call of PrepareDrawBuffers (main
+    // thread, when something will draw it) on; null before.
+    void PrepareDrawBuffers();
+    const BrenikBufferManager* DrawBuffers() const noexcept { return bufferManager_.get(); }
 
     // Tables (values computed at construction).
     double semitone(int k) const noexcept { return semitoneTable_[size_t(k)]; }
@@ -460,6 +463,7 @@ private:
     float scope_[kScopeBuses][kSubBlock] = {};
     uint32_t scopeUsed_ = 0; // the buses of scope_ a voice added to in this sub-block
     std::unique_ptr<BrenikBufferManager> bufferManager_;
+    std::atomic<BrenikBufferManager*> drawBuffers_{nullptr}; // what the render thread appends to
 
     std::array<double, 177> semitoneTable_{};
     std::array<double, 128> fineTable_{};

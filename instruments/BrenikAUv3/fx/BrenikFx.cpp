@@ -185,7 +185,7 @@ void BrenikFx::CreateFxInstances() {
         if (!m_apDspRam[slot])
             throw std::bad_alloc();
         // One event list per slot, which its current type fills: 32 KB, not 32 KB per type.
-        m_apSlotEvents[slot] = std::make_unique<FxEvent[]>(kEventCapacity);
+        m_apSlotEvents[slot] = std::make_unique_for_overwrite<FxEvent[]>(kEventCapacity);
         for (int type = 0; type < kNumTypes; ++type) {
             m_apFxInstance[slot][type] = CreateBrenikFxDsp(type, slot, m_apDspRam[slot], 0);
             m_apFxInstance[slot][type]->UseEventList(m_apSlotEvents[slot].get(), kEventCapacity);

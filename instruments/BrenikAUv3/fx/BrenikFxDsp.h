@@ -10,12 +10,13 @@
 #include <cstdint>
 
 // A sample-offset change: kind 0 stores one 32-bit word at destination, kind 1 four.
+// Lists are left unwritten when made: an entry is filled before the list's count takes it in.
 struct FxEvent {
-    int32_t offset = 0;
-    int32_t kind = 0;
-    void* destination = nullptr;
-    int32_t value = 0;
-    int32_t values[4] = {};
+    int32_t offset;
+    int32_t kind;
+    void* destination;
+    int32_t value;
+    int32_t values[4];
 };
 
 // Common area of the work memory, rewritten on every type change.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <type_traits>
 
 #include "engine/BrenikBlockCompression.h"
 #include "engine/BrenikCore.h"
@@ -14,6 +15,10 @@ namespace {
 // Set while the current thread renders, so loads that start there use the preallocated
 // record and leave their wave requests to the editing thread.
 thread_local bool tlsInRender = false;
+
+// The render-thread record is left unwritten until a load clears it, so its pages stay out
+// of memory until then.
+static_assert(std::is_trivially_default_constructible_v<progbrenik>);
 
 void freshPerformance(progbrenik& perf) {
     std::memset(&perf, 0, sizeof perf);
@@ -40,12 +45,9 @@ BrenikHost::EditGuard::~EditGuard() {
 }
 
 BrenikHost::BrenikHost(BrenikCore* core, int voices)
-    : voices_(voices), core_(core), editChunk_(std::make_unique<std::array<uint8_t, kEditBufferSize>>()),
-      edit_storage_(std::make_unique<EditBuffer>()), edit_(*edit_storage_), second_(std::make_unique<progbrenik>()),
-      templatePatch_(std::make_unique<tagPATCH_BRENIK>()), templatePerf_(std::make_unique<progbrenik>()),
-      renderScratch_(std::make_unique<progbrenik>()) {
+    : voices_(voices), core_(core), edit_storage_(std::make_unique<EditBuffer>()), edit_(*edit_storage_),
+      renderScratch_(std::make_unique_for_overwrite<progbrenik>()) {
     std::srand(unsigned(std::time(nullptr)));
-    editChunk_->fill(0);
     tg_.SetVoiceNumImmediately(voices);
     setBlockSize(1024);
     setSampleRate(44100.0f);
@@ -54,8 +56,6 @@ BrenikHost::BrenikHost(BrenikCore* core, int voices)
     buildWaveSeqBanks_();
     buildPatchBanks_();
     buildPerformanceBanks_();
-    *templatePerf_ = velmar::brenik::InitProgramPerformance();
-    *templatePatch_ = velmar::brenik::InitProgramPatch();
     loadedState_.fill(-2);
     globals_.tuningTable.fill(0);
 
@@ -68,7 +68,6 @@ BrenikHost::BrenikHost(BrenikCore* core, int voices)
     notify_(13);
 
     tg_.SetDataPtr(&edit_.perf);
-    std::memset(second_.get(), 0, sizeof(progbrenik));
     curBank_ = curPerf_ = 0;
     std::memset(&edit_.perf, 0, sizeof edit_.perf);
     std::memset(&edit_.fx, 0, sizeof edit_.fx);
@@ -111,31 +110,33 @@ void BrenikHost::buildWaveSeqBanks_() {
         UpdateMvMarkers(block.Header, block.Steps);
         UpdateMvCount(block.Header, block.Steps);
         UpdateMvMod(block.Header, block.Steps);
-        waveSeqBanks_[size_t(bank)].assign(NUM_BRENIK_WAVESEQS, block);
+        waveSeqBanks_[size_t(bank)].Assign(std::vector<tagmvblockbrenik>(NUM_BRENIK_WAVESEQS, block));
     }
     tagmvblockbrenik bank3 = scratchBlock();
     InsertWaveSeqStep(bank3.Header, bank3.Steps, 1, 3, 32, 500, 0, 99, 0, 0, 0);
     std::memcpy(bank3.Name, "Init WaveSe", 11);
-    waveSeqBanks_[3].assign(NUM_BRENIK_WAVESEQS, bank3);
+    waveSeqBanks_[3].Assign(std::vector<tagmvblockbrenik>(NUM_BRENIK_WAVESEQS, bank3));
 
     const int waves = BrenikTG::GetFELDANEWaveNum();
-    multisampleList_.clear();
-    multisampleList_.reserve(size_t(std::max(0, waves - 32)));
+    std::vector<tagmvblockbrenik> list;
+    list.reserve(size_t(std::max(0, waves - 32)));
     for (int w = 32; w < waves; ++w) {
         tagmvblockbrenik block = scratchBlock();
         InsertWaveSeqStep(block.Header, block.Steps, 1, 3, w, 500, 0, 99, 0, 0, 0);
         char name[11] = {};
-        multisampleList_.push_back(block);
-        // The name is the wave name of the block's own wave (needs the list entry present).
         getWaveName(3, w, name);
-        std::memcpy(multisampleList_.back().Name, name, 11);
+        std::memcpy(block.Name, name, 11);
+        list.push_back(block);
     }
+    multisampleList_.Assign(std::move(list));
 }
 
 void BrenikHost::buildPatchBanks_() {
-    for (int bank = 0; bank < NUM_BRENIK_BANKS; ++bank)
-        patchBanks_[size_t(bank)].assign(NUM_BRENIK_PATCHES, velmar::brenik::PlaceholderPatch());
-    for (int bank = 0; bank < NUM_BRENIK_BANKS; ++bank) InsertWaveSeqDataInPatchData(bank);
+    for (int bank = 0; bank < NUM_BRENIK_BANKS; ++bank) {
+        std::vector<tagPATCH_BRENIK> list(NUM_BRENIK_PATCHES, velmar::brenik::PlaceholderPatch());
+        InsertWaveSeqDataInPatchData(list);
+        patchBanks_[size_t(bank)].Assign(std::move(list));
+    }
 }
 
 void BrenikHost::buildPerformanceBanks_() {
@@ -167,8 +168,8 @@ const tagmvblockbrenik* BrenikHost::waveSeqBlock_(int bankCode, int wave) const 
     return &multisampleList_[size_t(wave - 32)];
 }
 
-void BrenikHost::InsertWaveSeqDataInPatchData(int bank) {
-    for (auto& patch : patchBanks_[size_t(bank)]) {
+void BrenikHost::InsertWaveSeqDataInPatchData(std::vector<tagPATCH_BRENIK>& patches) const {
+    for (auto& patch : patches) {
         for (int n = 0; n < NUM_BRENIK_OSCS; ++n) {
             INDIV_BRENIK& osc = patch.Osc[n];
             if ((patch.OscFlags & (0x11 << n)) != (0x11 << n)) continue;

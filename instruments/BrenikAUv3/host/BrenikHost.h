@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BrenikLibrarySink.h"
+#include "BrenikSharedBank.h"
 #include "engine/BrenikRecords.h"
 #include "engine/BrenikTG.h"
 #include "fx/BrenikFx.h"
@@ -231,7 +232,7 @@ public:
     const BrenikGlobalSettings& Globals() const noexcept { return globals_; }
     const tagPATCH_BRENIK& BankPatch(int bank, int patch) const { return patchBanks_[size_t(bank)][size_t(patch)]; }
     const tagmvblockbrenik& BankWaveSeq(int bank, int seq) const { return waveSeqBanks_[size_t(bank)][size_t(seq)]; }
-    const std::vector<tagmvblockbrenik>& MultisampleList() const noexcept { return multisampleList_; }
+    const std::vector<tagmvblockbrenik>& MultisampleList() const noexcept { return multisampleList_.Get(); }
     unsigned long StoredLength(int bank, int performance) const { return store_[size_t(bank)][size_t(performance)].length; }
     BrenikTG& TG() noexcept { return tg_; }
     BrenikFx& Fx() noexcept { return fx_; }
@@ -276,7 +277,7 @@ private:
     void buildWaveSeqBanks_();
     void buildPatchBanks_();
     void buildPerformanceBanks_();
-    void InsertWaveSeqDataInPatchData(int bank);
+    void InsertWaveSeqDataInPatchData(std::vector<tagPATCH_BRENIK>& patches) const;
     const tagmvblockbrenik* waveSeqBlock_(int bankCode, int wave) const;
     bool decodeStored_(int bank, int performance, progbrenik& out) const;
     static bool compress_(const progbrenik& performance, StoredBlock& out);
@@ -302,12 +303,14 @@ private:
     BrenikTG tg_;
     BrenikFx fx_;
     std::unique_ptr<uint8_t[]> dataChunk_;
-    std::unique_ptr<std::array<uint8_t, kEditBufferSize>> editChunk_;
+    std::unique_ptr<std::array<uint8_t, kEditBufferSize>> editChunk_; // made by the first edit-buffer save
     std::array<std::array<StoredBlock, NUM_BRENIK_PERFORMANCES>, NUM_BRENIK_BANKS> store_;
     std::array<std::array<std::array<char, 17>, NUM_BRENIK_PERFORMANCES>, NUM_BRENIK_BANKS> perfNames_{};
-    std::array<std::vector<tagPATCH_BRENIK>, NUM_BRENIK_BANKS> patchBanks_;
-    std::array<std::vector<tagmvblockbrenik>, NUM_BRENIK_BANKS> waveSeqBanks_;
-    std::vector<tagmvblockbrenik> multisampleList_;
+    // The banks and the multisample list, shared with every host of the process that holds
+    // the same records.
+    std::array<BrenikSharedBank<tagPATCH_BRENIK>, NUM_BRENIK_BANKS> patchBanks_;
+    std::array<BrenikSharedBank<tagmvblockbrenik>, NUM_BRENIK_BANKS> waveSeqBanks_;
+    BrenikSharedBank<tagmvblockbrenik> multisampleList_;
     int curBank_ = 0, curPerf_ = 0;
     int partMute_ = 0, partSolo_ = 0, oscMute_ = 0, afterOscMute_ = 0;
     int xDest_ = 1, yDest_ = 2;
@@ -320,11 +323,8 @@ private:
     std::unique_ptr<EditBuffer> edit_storage_;
     EditBuffer& edit_;
     std::array<int32_t, kLoadedStateSize> loadedState_{};
-    std::unique_ptr<progbrenik> second_;
     std::array<std::vector<float>, 8> bus_;
-    std::unique_ptr<tagPATCH_BRENIK> templatePatch_;
-    std::unique_ptr<progbrenik> templatePerf_;
-    // The record render-thread loads decode into, allocated once.
+    // The record render-thread loads decode into, allocated once (each load clears it first).
     std::unique_ptr<progbrenik> renderScratch_;
     bool allDataLoaded_ = false;
     bool inRender_ = false;

@@ -114,6 +114,8 @@ void BrenikHost::writeEditBody_(uint8_t* base, bool withChannel) const {
 
 int BrenikHost::GetBrenikEditBufferData(void** out) {
     if (!out) return 0;
+    if (!editChunk_)
+        editChunk_ = std::make_unique<std::array<uint8_t, kEditBufferSize>>();
     uint8_t* p = editChunk_->data();
     writeHeader(p, kEditBufferSize);
     writeEditBody_(p, true);
@@ -332,14 +334,21 @@ bool BrenikHost::setAllDataCurrent_(const uint8_t* p) {
         for (const auto& seq : b.seqs)
             if (!CheckWaveSequence(seq, "an all-data wave sequence")) return false;
     }
+    std::array<BrenikSharedBank<tagPATCH_BRENIK>::Records, 3> patches;
+    std::array<BrenikSharedBank<tagmvblockbrenik>::Records, 3> seqs;
+    for (int bank = 0; bank < 3; ++bank) {
+        Prepared& b = (*prepared)[size_t(bank)];
+        patches[size_t(bank)] = BrenikSharedBank<tagPATCH_BRENIK>::Intern(std::move(b.patches));
+        seqs[size_t(bank)] = BrenikSharedBank<tagmvblockbrenik>::Intern(std::move(b.seqs));
+    }
     {
         EditGuard guard(core_);
         for (int bank = 0; bank < 3; ++bank) {
             Prepared& b = (*prepared)[size_t(bank)];
             std::swap(store_[size_t(bank)], b.store);
             perfNames_[size_t(bank)] = b.names;
-            patchBanks_[size_t(bank)].swap(b.patches);
-            waveSeqBanks_[size_t(bank)].swap(b.seqs);
+            patchBanks_[size_t(bank)].Swap(patches[size_t(bank)]);
+            waveSeqBanks_[size_t(bank)].Swap(seqs[size_t(bank)]);
         }
     }
     prepared.reset();
@@ -403,16 +412,20 @@ void BrenikHost::ConvertWaveSeqExToBrenik(const BRENIK_MV_BLOCK_EX* ex, std::vec
 bool BrenikHost::setAllDataOld_(const uint8_t* p, int size) {
     if (size == kSizeGlobalsOnly || size == kSizePatches) {
         if (size == kSizePatches) {
-            EditGuard guard(core_);
+            std::array<BrenikSharedBank<tagPATCH_BRENIK>::Records, 3> patches;
             for (int bank = 0; bank < 3; ++bank) {
-                auto& list = patchBanks_[size_t(bank)];
+                std::vector<tagPATCH_BRENIK> list = patchBanks_[size_t(bank)].Get();
                 for (int i = 0; i < 35 && size_t(i) < list.size(); ++i) {
                     const uint8_t* old = p + kOldPatchesAt + bank * kOldPatchStride + i * kOldPatchSize;
                     auto* patch = reinterpret_cast<uint8_t*>(&list[size_t(i)]);
                     std::memcpy(patch, old, 90);
                     for (int o = 0; o < 4; ++o) std::memcpy(patch + 90 + o * 2288, old + 90 + o * 84, 84);
                 }
+                patches[size_t(bank)] = BrenikSharedBank<tagPATCH_BRENIK>::Intern(std::move(list));
             }
+            EditGuard guard(core_);
+            for (int bank = 0; bank < 3; ++bank)
+                patchBanks_[size_t(bank)].Swap(patches[size_t(bank)]);
         }
         applyGlobalSettings_(p + (size == kSizeGlobalsOnly ? 99832 : 492072));
         curBank_ = curPerf_ = 0;
@@ -481,13 +494,20 @@ bool BrenikHost::setAllDataOld_(const uint8_t* p, int size) {
             std::memcpy(names[size_t(bank)][size_t(i)].data(), perf->Name, strnlen(perf->Name, 16));
         }
     }
+    std::array<BrenikSharedBank<tagmvblockbrenik>::Records, 3> sharedSeqs;
+    std::array<BrenikSharedBank<tagPATCH_BRENIK>::Records, 3> sharedPatches;
+    for (int bank = 0; bank < 3; ++bank) {
+        sharedSeqs[size_t(bank)] = BrenikSharedBank<tagmvblockbrenik>::Intern(std::move(seqs[size_t(bank)]));
+        sharedPatches[size_t(bank)] =
+            BrenikSharedBank<tagPATCH_BRENIK>::Intern(std::move(patches[size_t(bank)]));
+    }
     {
         EditGuard guard(core_);
         for (int bank = 0; bank < 3; ++bank) {
             std::swap(store_[size_t(bank)], store[size_t(bank)]);
             perfNames_[size_t(bank)] = names[size_t(bank)];
-            waveSeqBanks_[size_t(bank)].swap(seqs[size_t(bank)]);
-            patchBanks_[size_t(bank)].swap(patches[size_t(bank)]);
+            waveSeqBanks_[size_t(bank)].Swap(sharedSeqs[size_t(bank)]);
+            patchBanks_[size_t(bank)].Swap(sharedPatches[size_t(bank)]);
         }
         tg_.SetJoyStickValue(true, 64, 0);
         tg_.SetJoyStickValue(false, 64, 0);

@@ -56,7 +56,7 @@ Record& pendingRecord(std::vector<Record>& pending, const std::vector<Record>& c
 bool BrenikHost::StorePatch(int bank, int index, const tagPATCH_BRENIK& patch) {
     if (!bankIndex(bank, index, NUM_BRENIK_PATCHES, "patch")) return false;
     if (!CheckPatch(patch, "a stored patch")) return false;
-    tagPATCH_BRENIK& stored = pendingRecord(pending_().patches[size_t(bank)], patchBanks_[size_t(bank)],
+    tagPATCH_BRENIK& stored = pendingRecord(pending_().patches[size_t(bank)], patchBanks_[size_t(bank)].Get(),
                                             NUM_BRENIK_PATCHES, velmar::brenik::PlaceholderPatch(), index);
     stored = patch;
     UpdateMixEnvelope(stored);
@@ -66,7 +66,7 @@ bool BrenikHost::StorePatch(int bank, int index, const tagPATCH_BRENIK& patch) {
 bool BrenikHost::StoreWaveSequence(int bank, int index, const tagmvblockbrenik& sequence) {
     if (!bankIndex(bank, index, NUM_BRENIK_WAVESEQS, "wave sequence")) return false;
     if (!CheckWaveSequence(sequence, "a stored wave sequence")) return false;
-    pendingRecord(pending_().waveSeqs[size_t(bank)], waveSeqBanks_[size_t(bank)], NUM_BRENIK_WAVESEQS,
+    pendingRecord(pending_().waveSeqs[size_t(bank)], waveSeqBanks_[size_t(bank)].Get(), NUM_BRENIK_WAVESEQS,
                   velmar::brenik::InitWaveSeqBlock(), index) = sequence;
     return true;
 }
@@ -131,11 +131,19 @@ void BrenikHost::applyLibraryGlobals_(const BrenikLibraryGlobals& in) {
 void BrenikHost::Commit() {
     std::unique_ptr<PendingLibrary> pending = std::move(library_);
     if (!pending) return;
+    std::array<BrenikSharedBank<tagPATCH_BRENIK>::Records, NUM_BRENIK_BANKS> patches;
+    std::array<BrenikSharedBank<tagmvblockbrenik>::Records, NUM_BRENIK_BANKS> waveSeqs;
+    for (size_t bank = 0; bank < size_t(NUM_BRENIK_BANKS); ++bank) {
+        if (!pending->patches[bank].empty())
+            patches[bank] = BrenikSharedBank<tagPATCH_BRENIK>::Intern(std::move(pending->patches[bank]));
+        if (!pending->waveSeqs[bank].empty())
+            waveSeqs[bank] = BrenikSharedBank<tagmvblockbrenik>::Intern(std::move(pending->waveSeqs[bank]));
+    }
     {
         EditGuard guard(core_);
         for (size_t bank = 0; bank < size_t(NUM_BRENIK_BANKS); ++bank) {
-            if (!pending->patches[bank].empty()) patchBanks_[bank].swap(pending->patches[bank]);
-            if (!pending->waveSeqs[bank].empty()) waveSeqBanks_[bank].swap(pending->waveSeqs[bank]);
+            patchBanks_[bank].Swap(patches[bank]);
+            waveSeqBanks_[bank].Swap(waveSeqs[bank]);
             for (size_t i = 0; i < size_t(NUM_BRENIK_PERFORMANCES); ++i) {
                 if (!pending->blocks[bank][i].block) continue;
                 std::swap(store_[bank][i], pending->blocks[bank][i]);

@@ -1,40 +1,44 @@
-// The delay memory of a board effect: zeroed by calloc, whose fresh pages stay untouched
-// until the effect writes them, and cleared again only when a block ran since the last clear.
+// The delay memory of a board effect: its own anonymous mapping, whose zero pages stay out of
+// memory until the effect writes them (a heap block may come back already used and need
+// clearing), and cleared again only when a block ran since the last clear.
 // An effect that does not run keeps none of its line resident.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
-#include <memory>
 #include <new>
+
+#include <sys/mman.h>
 
 namespace velmar::tallock {
 
 class ZeroedLine {
 public:
-    explicit ZeroedLine(size_t words)
-        : words_(words), data_(static_cast<float*>(std::calloc(words, sizeof(float)))) {
-        if (!data_)
+    explicit ZeroedLine(size_t words) : words_(words) {
+        void* p = mmap(nullptr, bytes_(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
             throw std::bad_alloc();
+        data_ = static_cast<float*>(p);
     }
+    ~ZeroedLine() { munmap(data_, bytes_()); }
+    ZeroedLine(const ZeroedLine&) = delete;
+    ZeroedLine& operator=(const ZeroedLine&) = delete;
 
-    float* data() noexcept { return data_.get(); }
+    float* data() noexcept { return data_; }
     size_t size() const noexcept { return words_; }
     // Said by the render code before a block writes the line.
     void markWritten() noexcept { written_ = true; }
     void clear() noexcept {
         if (written_)
-            std::fill_n(data_.get(), words_, 0.0f);
+            std::fill_n(data_, words_, 0.0f);
         written_ = false;
     }
 
 private:
-    struct Free {
-        void operator()(float* p) const noexcept { std::free(p); }
-    };
+    size_t bytes_() const noexcept { return std::max<size_t>(words_, 1) * sizeof(float); }
+
     size_t words_;
-    std::unique_ptr<float[], Free> data_;
+    float* data_ = nullptr;
     bool written_ = false;
 };
 

@@ -579,6 +579,7 @@ TEST(BrenikTGRender, OutputIsTheSameInCallsOfOneSample) {
     auto render = [](const Case& c, int frames) {
         Playing p(c.structure, c.steps);
         p.tg->SetVoiceNumImmediately(64);
+        p.tg->PrepareDrawBuffers();
         p.perf->Patch[0].HardSync = c.hardSync ? 1 : 0;
         for (INDIV_BRENIK& osc : p.perf->Patch[0].Osc) {
             osc.FilterExciter = c.resonant ? 0x80 | 60 : 0;
@@ -598,7 +599,7 @@ TEST(BrenikTGRender, OutputIsTheSameInCallsOfOneSample) {
             for (auto& channel : bus) out.insert(out.end(), channel, channel + frames);
         }
         // The editor's scope buffers follow.
-        const BrenikBufferManager& scope = p.tg->BufferManager();
+        const BrenikBufferManager& scope = *p.tg->DrawBuffers();
         for (int c = 0; c < BrenikBufferManager::kChannels; ++c)
             for (int g = 0; g < BrenikBufferManager::kGenerations; ++g) {
                 const float* drawn = scope.GetDrawBuffer(c, g);

@@ -378,6 +378,35 @@ TEST(BrenikHostLibrary, ReadersStoreThroughTheCheckedSink) {
     EXPECT_STREQ("From Cards     ", name);
 }
 
+// Hosts that hold the same banks share one copy of them; a store gives the storing host a
+// bank of its own and leaves every other host's as it was, and the same store in a second
+// host shares again.
+TEST(BrenikHostLibrary, EqualBanksAreSharedAndAStoreTouchesOnlyItsHost) {
+    BrenikHost first(nullptr, 16), second(nullptr, 16);
+    EXPECT_EQ(&first.BankPatch(1, 0), &second.BankPatch(1, 0));
+    EXPECT_EQ(&first.BankWaveSeq(2, 0), &second.BankWaveSeq(2, 0));
+    tagPATCH_BRENIK patch = velmar::brenik::PlaceholderPatch();
+    patch.MixRate[0] = 42;
+    tagmvblockbrenik seq = freeBlock();
+    std::memcpy(seq.Name, "Shared", 6);
+    for (BrenikHost* host : {&first, &second}) {
+        const tagPATCH_BRENIK untouched = first.BankPatch(1, 5);
+        BrenikLibrarySink& sink = *host;
+        ASSERT_TRUE(sink.StorePatch(1, 5, patch));
+        ASSERT_TRUE(sink.StoreWaveSequence(2, 7, seq));
+        sink.Commit();
+        EXPECT_EQ(42, host->BankPatch(1, 5).MixRate[0]);
+        EXPECT_EQ(0, std::memcmp(host->BankWaveSeq(2, 7).Name, "Shared", 6));
+        if (host == &first) {
+            EXPECT_EQ(0, std::memcmp(&second.BankPatch(1, 5), &untouched, sizeof untouched));
+            EXPECT_NE(0, std::memcmp(second.BankWaveSeq(2, 7).Name, "Shared", 6));
+        }
+    }
+    EXPECT_EQ(&first.BankPatch(1, 5), &second.BankPatch(1, 5));
+    EXPECT_EQ(&first.BankWaveSeq(2, 7), &second.BankWaveSeq(2, 7));
+    EXPECT_EQ(&first.BankPatch(0, 0), &second.BankPatch(0, 0));
+}
+
 TEST(BrenikHostMemory, APerformanceWithEveryPartOffRequestsNoWaves) {
     BrenikHost host(nullptr, 16);
     auto perf = std::make_unique<progbrenik>(velmar::brenik::InitProgramPerformance());
