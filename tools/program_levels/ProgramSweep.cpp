@@ -177,15 +177,44 @@ Phrase padPhrase(bool coarse, int lowest, int highest) {
     return phrase;
 }
 
+namespace {
+
+// Each key lowest..highest held in turn for a bar at velocity 127, from `at`; returns where
+// the last one ends.
+double holdPatternKeys(PhraseBuilder& builder, bool coarse, int lowest, int highest, double at) {
+    constexpr double kBar = 2.0; // seconds at 120 bpm
+    const double hold = coarse ? kBar / 2 : kBar;
+    for (int key = lowest; key <= highest; ++key, at += hold)
+        builder.note(at, at + hold, key, 127);
+    return at;
+}
+
+} // namespace
+
 Phrase patternPhrase(bool coarse, int lowest, int highest) {
     Phrase phrase;
     PhraseBuilder builder;
-    constexpr double kBar = 2.0; // seconds at 120 bpm
-    const double hold = coarse ? kBar / 2 : kBar;
     phrase.denseFrom = kLeadIn;
-    double at = kLeadIn;
-    for (int key = lowest; key <= highest; ++key, at += hold)
-        builder.note(at, at + hold, key, 127);
+    phrase.playTo = holdPatternKeys(builder, coarse, lowest, highest, kLeadIn);
+    phrase.end = phrase.playTo + (coarse ? 1.0 : 2.0);
+    phrase.midi = builder.file(phrase.end);
+    return phrase;
+}
+
+Phrase hardHitPhrase(bool coarse, int lowest, int highest, int lowestPattern, int highestPattern) {
+    Phrase phrase;
+    PhraseBuilder builder;
+    // Rounds over the keys until each has been struck over some seconds: a slow modulation
+    // (an auto-pan's sweep, a free LFO) is at its loudest on some of the hits.
+    constexpr double kHold = 0.2, kApart = 0.25;
+    const double span = coarse ? 4.0 : 6.0;
+    phrase.denseFrom = kLeadIn;
+    double at = holdPatternKeys(builder, coarse, lowestPattern, highestPattern, kLeadIn);
+    const double hitsFrom = at;
+    do {
+        for (int key = lowest; key <= highest; ++key, at += kApart)
+            builder.note(at, at + kHold, key, 127);
+    } while (at - hitsFrom < span);
     phrase.playTo = at;
     phrase.end = phrase.playTo + (coarse ? 1.0 : 2.0);
     phrase.midi = builder.file(phrase.end);

@@ -76,6 +76,12 @@ Phrase firstNotePhrase(bool coarse, int key, double at = 0.0);
 // Each pattern key lowest..highest held in turn for a bar at 120 bpm (half a bar coarse) (a loop player's
 // keys that start a slot's loop), at velocity 127; the played part is its dense part.
 Phrase patternPhrase(bool coarse, int lowest, int highest);
+// A kit's hardest playing: its pattern keys lowestPattern..highestPattern held in turn as
+// patternPhrase holds them (none when highestPattern < lowestPattern), then each key
+// lowest..highest struck at velocity 127 in turn, a quarter second apart, in rounds until
+// six seconds (four coarse) have passed. Like song-dense playing, it stays below full scale:
+// a pad the groove strikes softly or seldom is still hit this hard.
+Phrase hardHitPhrase(bool coarse, int lowest, int highest, int lowestPattern = 0, int highestPattern = -1);
 // `controller` set to 40 at the first frame and `key` struck at kLeadIn; with `controller`
 // negative, the plain note at kLeadIn the first note and the controllers are set against.
 Phrase firstControllerPhrase(bool coarse, int controller, int key);
@@ -176,7 +182,7 @@ struct Renders {
     const Render* volume = nullptr;     // firstControllerPhrase of CC 7
     const Render* expression = nullptr; // firstControllerPhrase of CC 11
     const Render* velocity = nullptr;   // velocityPhrase
-    const Render* song = nullptr;       // songPhrase (a kit's patternPhrase)
+    const Render* song = nullptr;       // songPhrase (a kit's hardHitPhrase)
     int key = 69;                       // the key of the first-note, controller and velocity phrases
                                         // (a kit's lowest: its pad phrase's first key)
 };

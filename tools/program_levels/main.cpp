@@ -27,10 +27,11 @@
 //       then the drum groove): loudness, the groove's headroom, DC during play, the silent
 //       tail, its end before the host's cap and no hard stop at a hit's end from that
 //       render; the first key struck at the first frame (after --program and after --state),
-//       CC 7 and CC 11 set at the first frame, and velocity, each from a render of its own.
+//       CC 7 and CC 11 set at the first frame, velocity, and every key struck in turn at
+//       velocity 127 for some seconds below full scale, each from a render of its own.
 //       --pattern-keys LOW-HIGH: a kit whose keys LOW..HIGH start its own patterns (a loop
-//       player's loop keys) plays each of them held in turn, which must stay below full
-//       scale as song-dense playing does.
+//       player's loop keys) plays each of them held in turn before those hits, which must stay
+//       below full scale too.
 //       --every-key: every one of the --keys plays a lane of the kit (a drum machine's),
 //       each of which must sound on its own in the kit phrase (above -50 dB RMS).
 //       An engine framework (ZoltryPlugin) is swept through `programs-framework` and
@@ -328,17 +329,17 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
     std::vector<std::pair<std::string, Phrase>> phrases = {{"reference", reference}};
     if (options.kit()) {
         // A kit is played by hand: it has no pedal or wheel, and its groove is its dense part.
-        phrases.insert(phrases.end(), {
-                                          {"first", firstNotePhrase(options.coarse, key)},
-                                          {"soon", firstNotePhrase(options.coarse, key, kSoonAfterFirst)},
-                                          {"later", firstControllerPhrase(options.coarse, -1, key)},
-                                          {"volume", firstControllerPhrase(options.coarse, 7, key)},
-                                          {"expression", firstControllerPhrase(options.coarse, 11, key)},
-                                          {"velocity", velocityPhrase(options.coarse, key)},
-                                      });
-        if (options.patterns())
-            phrases.push_back(
-                {"song", patternPhrase(options.coarse, options.lowestPattern, options.highestPattern)});
+        phrases.insert(phrases.end(),
+                       {
+                           {"first", firstNotePhrase(options.coarse, key)},
+                           {"soon", firstNotePhrase(options.coarse, key, kSoonAfterFirst)},
+                           {"later", firstControllerPhrase(options.coarse, -1, key)},
+                           {"volume", firstControllerPhrase(options.coarse, 7, key)},
+                           {"expression", firstControllerPhrase(options.coarse, 11, key)},
+                           {"velocity", velocityPhrase(options.coarse, key)},
+                           {"song", hardHitPhrase(options.coarse, options.lowestKey, options.highestKey,
+                                                  options.lowestPattern, options.highestPattern)},
+                       });
     } else {
         phrases.insert(phrases.end(), {
                                           {"pedal", pedalPhrase(options.coarse)},

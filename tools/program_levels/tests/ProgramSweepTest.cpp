@@ -410,6 +410,28 @@ TEST(ProgramSweepPhrases, ThePatternKeysAreHeldInTurn) {
     EXPECT_DOUBLE_EQ(patternPhrase(true, 28, 29).playTo, 0.1 + 2 * 1.0);
 }
 
+// A kit's hard hits strike every key alone at velocity 127, after the pattern keys where it
+// has them: a pad the groove plays softly is heard at its loudest too.
+TEST(ProgramSweepPhrases, TheHardHitsStrikeEveryKeyAtVelocity127AfterThePatternKeys) {
+    // Six rounds of the four keys a quarter second apart: six seconds.
+    const Phrase hits = hardHitPhrase(false, 36, 39);
+    EXPECT_DOUBLE_EQ(hits.denseFrom, 0.1);
+    EXPECT_DOUBLE_EQ(hits.playTo, 0.1 + 6 * 4 * 0.25);
+    auto at = hits.midi.begin();
+    for (int round = 0; round < 6; ++round)
+        for (int key = 36; key <= 39; ++key) {
+            const std::vector<uint8_t> on = {0x90, uint8_t(key), 127};
+            at = std::search(at, hits.midi.end(), on.begin(), on.end());
+            ASSERT_NE(at, hits.midi.end()) << "round " << round << ", key " << key;
+            ++at;
+        }
+    // A round longer than the span is played once, after the pattern keys.
+    const Phrase after = hardHitPhrase(true, 36, 55, 28, 29);
+    EXPECT_DOUBLE_EQ(after.playTo, 0.1 + 2 * 1.0 + 20 * 0.25);
+    const std::vector<uint8_t> start(after.midi.begin() + 29, after.midi.begin() + 33);
+    EXPECT_EQ(start, (std::vector<uint8_t>{96, 0x90, 28, 127}));
+}
+
 TEST(ProgramSweepPhrases, ThePedalIsDownAtTheFirstFrameAndTheNoteComesWithTheReference) {
     const std::vector<uint8_t> midi = pedalPhrase(false).midi;
     // Header (14 bytes), track header (8), the tempo event (7), then the damper at delta 0

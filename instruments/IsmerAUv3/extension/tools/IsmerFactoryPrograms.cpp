@@ -352,8 +352,12 @@ const std::vector<Kit>& kits() {
         {"FX Glitch Field",
          {Sound{.pitch = 112, .hi = 600, .wave = 2, .depth = 120, .speed = 127, .modType = 3, .decay = 50,
                 .punch = 60},
+          // Sent to the auto-pan, whose gain reaches twice unity at the top of its sweep: the
+          // level keeps a hit at velocity 127 there below full scale (the groove strikes this
+          // pad softly, so its headroom alone does not hold it).
           Sound{.pitch = 104, .hi = 1800, .wave = 3, .depth = 124, .speed = 122, .modType = 3, .decay = 36,
-                .color = 116, .noiseDecay = 36, .noiseLevel = 90, .punch = kPunchOn, .noiseType = 1, .send = 1},
+                .color = 116, .noiseDecay = 36, .noiseLevel = 90, .punch = kPunchOn, .level = 70, .noiseType = 1,
+                .send = 1},
           Sound{.pitch = 116, .hi = 2047, .wave = 2, .depth = 100, .speed = 118, .modType = 3, .decay = 30,
                 .pan = 30, .send = 1},
           Sound{.pitch = 120, .hi = 2047, .wave = 2, .depth = 124, .speed = 124, .modType = 1, .decay = 24,
