@@ -227,6 +227,24 @@ float Tolvar::getCurrentPlayPosition(int p) const noexcept {
     return pads_[size_t(p)]->playPosition();
 }
 
+bool Tolvar::silent() const noexcept {
+    for (const auto& part : pads_)
+        if (part->playing())
+            return false;
+    for (size_t c = 0; c < 4; ++c)
+        if (dcInput_[c] != 0.0f || dcOutput_[c] != 0.0f)
+            return false;
+    return true;
+}
+
+void Tolvar::skipSilence(uint32_t frames) noexcept {
+    for (auto& part : pads_)
+        part->skipIdle(frames);
+    // A blocker at rest fed zeros stays at (positive) zero.
+    dcInput_.fill(0.0f);
+    dcOutput_.fill(0.0f);
+}
+
 void Tolvar::processSample(float* send, float* dry) noexcept {
     float sums[4] = {0, 0, 0, 0};
     for (int p = 0; p < pad::kPads; ++p) {

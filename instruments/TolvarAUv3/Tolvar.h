@@ -50,6 +50,10 @@ public:
     void allSoundOff() noexcept;
     // One frame: send and dry each receive a stereo pair.
     void processSample(float* send, float* dry) noexcept;
+    // No pad plays and the DC blockers are at rest: each frame comes out as exact zeros.
+    bool silent() const noexcept;
+    // While silent(): what `frames` calls of processSample would do (their output is zero).
+    void skipSilence(uint32_t frames) noexcept;
     void resume() noexcept;
     float getCurrentPlayPosition(int pad) const noexcept;
     static const TolvarParameterRecord* parameterDescriptionAll(uint32_t& count) {

@@ -470,6 +470,11 @@ void TolvarPart::publishPosition_() noexcept {
     position_.store(position, std::memory_order_relaxed);
 }
 
+void TolvarPart::skipIdle(uint32_t frames) noexcept {
+    sampleClock_ += frames;
+    publishPosition_();
+}
+
 void TolvarPart::process(int, float* frame) noexcept {
     const uint32_t now = sampleClock_++;
     if (!playing()) {

@@ -60,6 +60,8 @@ public:
     void stop() noexcept;
     // Adds nothing unless the voice plays: writes one stereo frame.
     void process(int voice, float* frame) noexcept;
+    // While the voice does not play: what `frames` calls of process would do.
+    void skipIdle(uint32_t frames) noexcept;
     // The steps prepareStrike counts for a whole stretcher frame (a factor other than 1).
     static constexpr uint32_t kFrameSteps = 6;
     // Ahead of a strike with these settings (those of setRegion and setModes): readies a

@@ -294,8 +294,26 @@ void TolvarPlugin::decodeEvent(int frame) noexcept {
 void TolvarPlugin::render_(float* const* outputs, uint32_t from, uint32_t frames) noexcept {
     int16_t* left = work_.data();
     int16_t* right = work_.data() + kWorkFrames;
-    for (uint32_t i = 0; i < frames; ++i) {
+    for (uint32_t i = 0; i < frames;) {
         decodeEvent(int(from + i));
+        if (engine_->silent()) {
+            // Up to the next event the engine gives exact zeros: skip its per-frame work.
+            uint32_t run = frames - i;
+            if (nextEvent_ < eventCount_)
+                run = uint32_t(std::clamp<int64_t>(int64_t(events_[nextEvent_].frame) - (from + i), 1, run));
+            engine_->skipSilence(run);
+            for (const uint32_t end = i + run; i < end; ++i) {
+                float send[2] = {0.0f, 0.0f};
+                outputs[0][from + i] = 0.0f;
+                outputs[1][from + i] = 0.0f;
+                if (lofiOn_)
+                    for (velmar::tarnvex::EffectorBase* unit : lofiChain_)
+                        unit->processSample(send);
+                left[i] = int16_t(std::clamp(send[0], -1.0f, 1.0f) * 32767.0f);
+                right[i] = int16_t(std::clamp(send[1], -1.0f, 1.0f) * 32767.0f);
+            }
+            continue;
+        }
         float send[2], dry[2];
         engine_->processSample(send, dry);
         outputs[0][from + i] = dry[0];
@@ -306,13 +324,23 @@ void TolvarPlugin::render_(float* const* outputs, uint32_t from, uint32_t frames
                 unit->processSample(send);
         left[i] = int16_t(std::clamp(send[0], -1.0f, 1.0f) * 32767.0f);
         right[i] = int16_t(std::clamp(send[1], -1.0f, 1.0f) * 32767.0f);
+        ++i;
     }
     if (effectOn_)
         effect_->ProcessReplacing(left, right, frames);
-    for (uint32_t i = 0; i < frames; ++i) {
+    if (gain_ == targetGain_ && std::isfinite(gain_)) {
+        // A settled ramp: one step leaves the value every further step would.
         gain_ += (targetGain_ - gain_) / 256.0f;
-        outputs[0][from + i] = (outputs[0][from + i] + float(left[i]) / 32767.0f) * gain_;
-        outputs[1][from + i] = (outputs[1][from + i] + float(right[i]) / 32767.0f) * gain_;
+        for (uint32_t i = 0; i < frames; ++i) {
+            outputs[0][from + i] = (outputs[0][from + i] + float(left[i]) / 32767.0f) * gain_;
+            outputs[1][from + i] = (outputs[1][from + i] + float(right[i]) / 32767.0f) * gain_;
+        }
+    } else {
+        for (uint32_t i = 0; i < frames; ++i) {
+            gain_ += (targetGain_ - gain_) / 256.0f;
+            outputs[0][from + i] = (outputs[0][from + i] + float(left[i]) / 32767.0f) * gain_;
+            outputs[1][from + i] = (outputs[1][from + i] + float(right[i]) / 32767.0f) * gain_;
+        }
     }
     float* const channels[2] = {outputs[0] + from, outputs[1] + from};
     outputGate_.Process(channels, channels, int(frames));
