@@ -247,6 +247,28 @@ inline void PartialPair(const float* rowA, const float* rowB, const float* sampl
     }
 }
 
+// Frames f to frames of C channels one at a time, from the read position `position`: the
+// frames the four-frame loops leave over.
+template <int C>
+inline void ConvertRemaining(const CFsConverter::State& s, const float* const* histories, float* const* outs,
+                             int f, int frames, float position, bool add) noexcept {
+    constexpr int kPhases = CFsConverter::kPhases;
+    for (; f < frames; ++f) {
+        const int i = int(position);
+        const float phase = float(kPhases) * (position - float(i));
+        const int phi = int(phase);
+        const float u = phase - float(phi);
+        for (int c = 0; c < C; ++c) {
+            float a, b;
+            DotPair(s.phaseTable[phi], s.phaseTable[phi + 1], histories[c] + i, a, b);
+            float y = a + u * (b - a);
+            y = y < -1.0f ? -1.0f : (y > 1.0f ? 1.0f : y);
+            outs[c][f] = add ? outs[c][f] + y : y;
+        }
+        position += s.ratio;
+    }
+}
+
 // The frames of C channels (1 or 2) that read their histories at the same positions: the
 // position, phase and kernel rows of each frame are found once for all of them, and four
 // frames are finished together, their partial sums added across in one transpose, as
@@ -282,20 +304,7 @@ void ConvertChannels(const CFsConverter::State& s, const float* const* histories
             l4::Store(out, y);
         }
     }
-    for (; f < frames; ++f) {
-        const int i = int(position);
-        const float phase = float(kPhases) * (position - float(i));
-        const int phi = int(phase);
-        const float u = phase - float(phi);
-        for (int c = 0; c < C; ++c) {
-            float a, b;
-            DotPair(s.phaseTable[phi], s.phaseTable[phi + 1], histories[c] + i, a, b);
-            float y = a + u * (b - a);
-            y = y < -1.0f ? -1.0f : (y > 1.0f ? 1.0f : y);
-            outs[c][f] = add ? outs[c][f] + y : y;
-        }
-        position += s.ratio;
-    }
+    ConvertRemaining<C>(s, histories, outs, f, frames, position, add);
 }
 
 #if defined(__x86_64__)
@@ -351,20 +360,7 @@ __attribute__((target("avx2"))) void ConvertPairAvx2(const CFsConverter::State& 
             y = _mm256_add_ps(_mm256_loadu2_m128(outs[1] + f, outs[0] + f), y);
         _mm256_storeu2_m128(outs[1] + f, outs[0] + f, y);
     }
-    for (; f < frames; ++f) {
-        const int i = int(position);
-        const float phase = float(kPhases) * (position - float(i));
-        const int phi = int(phase);
-        const float u = phase - float(phi);
-        for (int c = 0; c < 2; ++c) {
-            float a, b;
-            DotPair(s.phaseTable[phi], s.phaseTable[phi + 1], histories[c] + i, a, b);
-            float y = a + u * (b - a);
-            y = y < -1.0f ? -1.0f : (y > 1.0f ? 1.0f : y);
-            outs[c][f] = add ? outs[c][f] + y : y;
-        }
-        position += s.ratio;
-    }
+    ConvertRemaining<2>(s, histories, outs, f, frames, position, add);
 }
 #endif
 
