@@ -336,6 +336,11 @@ std::vector<KitPlan> factoryKits(const LaneDrumSettings& settings, const std::ve
                 lane.level = category == kKick                               ? 112
                              : category == kClosedHat || category == kShaker ? 88
                                                                              : 100;
+                // Eltrum's Low Cut Lo-Fi: through its low-pass the snare and clap reach full scale
+                // struck at velocity 127, which the groove the kit is fitted on never plays them at;
+                // they sit lower against the kick and hat.
+                if (settings.lanes == 4 && s == 3 && v == 2 && (l == 1 || l == 3))
+                    lane.level = 70;
                 lane.pan = 64 + ((l % 2) ? 1 : -1) * (8 + 6 * ((v + l) % 4)) * (l == 0 ? 0 : 1);
                 lane.punch = category == kKick || category == kSnare ? 6 + 5 * v : 3 * (v % 3);
                 lane.lowBoost = category == kKick || category == kBass ? 50 + 15 * v

@@ -100,11 +100,14 @@ std::vector<ObrimProgram> factoryBank() {
         rolls.parts[1].send = rolls.parts[2].send = true;
         bank.push_back(rolls);
 
-        // Reversed swells through the phaser, the kick and snare kept forward.
+        // Reversed swells through the phaser, the kick and snare kept forward. The reversed
+        // pads sit lower against those two: struck hard in quick succession, their swells
+        // overlap and would reach full scale, which the groove the kit is fitted on never plays.
         ObrimProgram reverse = kit(base + " Reverse", spec);
         for (size_t p = 2; p < 16; ++p) {
             reverse.parts[p].reverse = true;
             reverse.parts[p].send = true;
+            reverse.parts[p].level = 64;
         }
         reverse.fxType = kPhaser;
         reverse.fxEdit1 = 50;
