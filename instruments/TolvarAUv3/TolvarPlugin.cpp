@@ -296,51 +296,38 @@ void TolvarPlugin::render_(float* const* outputs, uint32_t from, uint32_t frames
     int16_t* right = work_.data() + kWorkFrames;
     for (uint32_t i = 0; i < frames;) {
         decodeEvent(int(from + i));
-        if (engine_->silent()) {
-            // Up to the next event the engine gives exact zeros: skip its per-frame work.
-            uint32_t run = frames - i;
+        // Up to the next event a silent engine gives exact zeros: its per-frame work is skipped.
+        const bool silent = engine_->silent();
+        uint32_t run = 1;
+        if (silent) {
+            run = frames - i;
             if (nextEvent_ < eventCount_)
                 run = uint32_t(std::clamp<int64_t>(int64_t(events_[nextEvent_].frame) - (from + i), 1, run));
             engine_->skipSilence(run);
-            for (const uint32_t end = i + run; i < end; ++i) {
-                float send[2] = {0.0f, 0.0f};
-                outputs[0][from + i] = 0.0f;
-                outputs[1][from + i] = 0.0f;
-                if (lofiOn_)
-                    for (velmar::tarnvex::EffectorBase* unit : lofiChain_)
-                        unit->processSample(send);
-                left[i] = int16_t(std::clamp(send[0], -1.0f, 1.0f) * 32767.0f);
-                right[i] = int16_t(std::clamp(send[1], -1.0f, 1.0f) * 32767.0f);
-            }
-            continue;
         }
-        float send[2], dry[2];
-        engine_->processSample(send, dry);
-        outputs[0][from + i] = dry[0];
-        outputs[1][from + i] = dry[1];
-        // Read at every frame, so a routing change lands at its own frame whatever the block.
-        if (lofiOn_)
-            for (velmar::tarnvex::EffectorBase* unit : lofiChain_)
-                unit->processSample(send);
-        left[i] = int16_t(std::clamp(send[0], -1.0f, 1.0f) * 32767.0f);
-        right[i] = int16_t(std::clamp(send[1], -1.0f, 1.0f) * 32767.0f);
-        ++i;
+        for (const uint32_t end = i + run; i < end; ++i) {
+            float send[2] = {0.0f, 0.0f}, dry[2] = {0.0f, 0.0f};
+            if (!silent)
+                engine_->processSample(send, dry);
+            outputs[0][from + i] = dry[0];
+            outputs[1][from + i] = dry[1];
+            // Read at every frame, so a routing change lands at its own frame whatever the block.
+            if (lofiOn_)
+                for (velmar::tarnvex::EffectorBase* unit : lofiChain_)
+                    unit->processSample(send);
+            left[i] = int16_t(std::clamp(send[0], -1.0f, 1.0f) * 32767.0f);
+            right[i] = int16_t(std::clamp(send[1], -1.0f, 1.0f) * 32767.0f);
+        }
     }
     if (effectOn_)
         effect_->ProcessReplacing(left, right, frames);
-    if (gain_ == targetGain_ && std::isfinite(gain_)) {
-        // A settled ramp: one step leaves the value every further step would.
-        gain_ += (targetGain_ - gain_) / 256.0f;
-        for (uint32_t i = 0; i < frames; ++i) {
-            outputs[0][from + i] = (outputs[0][from + i] + float(left[i]) / 32767.0f) * gain_;
-            outputs[1][from + i] = (outputs[1][from + i] + float(right[i]) / 32767.0f) * gain_;
-        }
-    } else {
-        for (uint32_t i = 0; i < frames; ++i) {
+    // A settled ramp's step leaves it where it is.
+    const bool settled = gain_ == targetGain_ && std::isfinite(gain_);
+    for (uint32_t i = 0; i < frames; ++i) {
+        if (!settled)
             gain_ += (targetGain_ - gain_) / 256.0f;
-            outputs[0][from + i] = (outputs[0][from + i] + float(left[i]) / 32767.0f) * gain_;
-            outputs[1][from + i] = (outputs[1][from + i] + float(right[i]) / 32767.0f) * gain_;
-        }
+        outputs[0][from + i] = (outputs[0][from + i] + float(left[i]) / 32767.0f) * gain_;
+        outputs[1][from + i] = (outputs[1][from + i] + float(right[i]) / 32767.0f) * gain_;
     }
     float* const channels[2] = {outputs[0] + from, outputs[1] + from};
     outputGate_.Process(channels, channels, int(frames));
