@@ -12,7 +12,6 @@ Tolvar::Tolvar(float sampleRate, float maximumSeconds)
     : sampleRate_(sampleRate), loader_(pad::kPads, maximumSeconds) {
     for (size_t p = 0; p < pads_.size(); ++p) {
         pads_[p] = std::make_unique<TolvarPart>(sampleRate, maximumSeconds);
-        pads_[p]->setFeedSlot(uint32_t(p));
     }
 }
 
@@ -176,12 +175,54 @@ void Tolvar::startPad_(int p) noexcept {
     part.triggerOn(0, 100);
 }
 
-void Tolvar::prepareAhead(uint32_t frames) noexcept {
+uint32_t Tolvar::feedAhead_(uint32_t frames, uint32_t struck) noexcept {
+    // The pads away from factor 1 (where a frame's analysis runs whole; at factor 1 it runs in
+    // steps), by the whole blocks their ready output lasts (0: it runs out in this block),
+    // the soonest first. A pad struck in this block starts its stretcher again: a frame fed
+    // ahead now would be lost.
+    std::array<int, pad::kPads> order{};
+    std::array<uint32_t, pad::kPads> blocks{};
+    int count = 0;
+    for (int p = 0; p < pad::kPads; ++p) {
+        const TolvarPart& part = *pads_[size_t(p)];
+        if (!part.runsAhead() || (struck >> p & 1))
+            continue;
+        const uint32_t b = part.outputReady() / frames;
+        int i = count++;
+        for (; i > 0 && blocks[size_t(i - 1)] > b; --i) {
+            blocks[size_t(i)] = blocks[size_t(i - 1)];
+            order[size_t(i)] = order[size_t(i - 1)];
+        }
+        blocks[size_t(i)] = b;
+        order[size_t(i)] = p;
+    }
+    // The fewest frames a block that still leave no pad short: the i + 1 soonest pads need
+    // theirs within blocks[i] + 1 blocks. The soonest take them; a pad that cannot run its
+    // frame ahead now runs it when its output runs out, in its turn.
+    uint32_t due = 0;
+    for (int i = 0; i < count; ++i)
+        due = std::max(due, (uint32_t(i) + blocks[size_t(i)] + 1) / (blocks[size_t(i)] + 1));
+    uint32_t fed = 0;
+    for (int i = 0; i < count && uint32_t(i) < due; ++i)
+        if (pads_[size_t(order[size_t(i)])]->feedAhead())
+            ++fed;
+    return fed;
+}
+
+void Tolvar::prepareAhead(uint32_t frames, uint32_t struck) noexcept {
     // Steps per 64 frames: enough for six pads' analyses at factor 1 (ten steps a frame of
     // 1024) with room for their spares, few enough that a block never holds many; fewer in
-    // a block where pads run frames of their own.
-    constexpr uint32_t kStepsPer64 = 6, kStepsPerFrameDue = 3;
+    // a block where pads run frames of their own or start their stretchers, none beside a
+    // frame fed ahead.
+    constexpr uint32_t kStepsPer64 = 6, kStepsPerFrameDue = 3, kStepsPerStrike = 2;
+    frames = std::max<uint32_t>(1, frames);
     uint32_t budget = kStepsPer64 * std::max<uint32_t>(1, frames / 64);
+    for (int p = 0; p < pad::kPads; ++p)
+        if (struck >> p & 1)
+            budget -= std::min(budget, kStepsPerStrike);
+    // Away from factor 1 the frames that fall due are spread over the blocks before.
+    const uint32_t fed = feedAhead_(frames, struck);
+    budget -= std::min(budget, fed * TolvarPart::kFrameSteps);
     for (const auto& part : pads_)
         if (part->frameDue(frames))
             budget -= std::min(budget, kStepsPerFrameDue);
@@ -206,6 +247,19 @@ void Tolvar::prepareAhead(uint32_t frames) noexcept {
         }
         if (budget == 0)
             nextPrepared_ = p;
+    }
+    // A block with room for a whole frame still left tops up the output of the pad that
+    // runs out soonest, so that frames falling due together later find some ahead.
+    if (budget >= TolvarPart::kFrameSteps && fed == 0) {
+        int soonest = -1;
+        for (int p = 0; p < pad::kPads; ++p) {
+            const TolvarPart& part = *pads_[size_t(p)];
+            if (part.runsAhead() && !(struck >> p & 1) &&
+                (soonest < 0 || part.outputReady() < pads_[size_t(soonest)]->outputReady()))
+                soonest = p;
+        }
+        if (soonest >= 0)
+            pads_[size_t(soonest)]->feedAhead();
     }
 }
 

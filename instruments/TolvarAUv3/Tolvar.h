@@ -65,10 +65,12 @@ public:
     void adoptSamples() noexcept;
     // Render thread when rendering offline (may wait): every requested sample is in its pad.
     void settleSamples() noexcept;
-    // Render thread, once per block of `frames`: a share of the work the pads would otherwise
-    // do all at once in some later block, in small steps (the analyses their stretchers left
-    // waiting, then what their next strikes would set up).
-    void prepareAhead(uint32_t frames) noexcept;
+    // Render thread, once per block of `frames`, before its events: a share of the work the
+    // pads would otherwise do all at once in some later block (frames away from factor 1
+    // run ahead of need, spread over the blocks; in small steps the analyses their
+    // stretchers left waiting, then what their next strikes would set up). `struck` has bit
+    // p set for a pad the block strikes.
+    void prepareAhead(uint32_t frames, uint32_t struck = 0) noexcept;
     // Any thread but the render thread: waits until the requests made so far are handed over.
     void waitForSamples() { loader_.waitUntilIdle(); }
 
@@ -82,6 +84,10 @@ private:
         TolvarPart::EgMode mode = TolvarPart::EgMode::Gate;
     };
     Strike strike_(int pad) const noexcept;
+    // Runs ahead of need the frames of the pads away from factor 1 that would otherwise fall
+    // due together: in a block of `frames`, as few as keep every pad's output from running
+    // out before the block its frame is run in. Returns the frames run.
+    uint32_t feedAhead_(uint32_t frames, uint32_t struck) noexcept;
     void startPad_(int pad) noexcept;
     void updateVerrickParam_(int pad) noexcept;
     void updateCoef_(unsigned index) noexcept;

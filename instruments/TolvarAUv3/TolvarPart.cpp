@@ -192,7 +192,28 @@ void TolvarPart::feed_(verrickProTSM::VerrickPro& stretcher, Reader& reader) noe
     const auto n = uint16_t(std::min<uint32_t>(kChunk, stretcher.AnalysisHop()));
     readChunk_(reader, n);
     const float* chunk[2] = {chunkLeft_.data(), chunkRight_.data()};
+    const uint64_t before = stretcher.WholeFramesRun();
     stretcher.Process(chunk, n);
+    wholeFrames_ += stretcher.WholeFramesRun() - before;
+}
+
+bool TolvarPart::feedAhead() noexcept {
+    if (!runsAhead())
+        return false;
+    dropReachedAhead_();
+    // The speed and pitch the voice's next sample would run its frame with.
+    stretcher_->SetPitch(pitchFactor_);
+    stretcher_->SetSpeed(stretchRatio_);
+    const uint32_t ready = stretcher_->Available();
+    if (ready == 0 || ready >= kFeedAhead || stretcher_->StretchFactor() == 1.0 ||
+        aheadCount_ >= kAheadFrames || !feedsAheadFreely_())
+        return false;
+    AheadFrame& f = ahead_[size_t((aheadFirst_ + aheadCount_) % kAheadFrames)];
+    f.start = consumed_ + ready;
+    stretcher_->SaveCarry(f.carry);
+    ++aheadCount_;
+    feed_(*stretcher_, voice_);
+    return true;
 }
 
 uint32_t TolvarPart::prepareStrike(float start, float length, float loopStart, float fade, bool loop,
@@ -470,13 +491,11 @@ void TolvarPart::publishPosition_() noexcept {
     position_.store(position, std::memory_order_relaxed);
 }
 
-void TolvarPart::skipIdle(uint32_t frames) noexcept {
-    sampleClock_ += frames;
+void TolvarPart::skipIdle(uint32_t) noexcept {
     publishPosition_();
 }
 
 void TolvarPart::process(int, float* frame) noexcept {
-    const uint32_t now = sampleClock_++;
     if (!playing()) {
         publishPosition_();
         return;
@@ -485,31 +504,15 @@ void TolvarPart::process(int, float* frame) noexcept {
     smoothedLevel_ += (levelGain_ - smoothedLevel_) * kSmoothing;
     smoothedLeft_ += (leftGain_ - smoothedLeft_) * kSmoothing;
     smoothedRight_ += (rightGain_ - smoothedRight_) * kSmoothing;
-    // The frames fed ahead whose output has begun have run as they would have.
-    while (aheadCount_ > 0 && ahead_[size_t(aheadFirst_)].start < consumed_) {
-        aheadFirst_ = (aheadFirst_ + 1) % kAheadFrames;
-        --aheadCount_;
-    }
-    if (startPending_) {
-        startedAt_ = now;
+    dropReachedAhead_();
+    if (startPending_)
         startVoice_();
-    }
     stretcher_->SetPitch(pitchFactor_);
     stretcher_->SetSpeed(stretchRatio_);
-    // Most samples only take the next one out; a pad's moment to feed ahead, or an empty
-    // output, feeds first.
-    const bool feedMoment = now % kFeedPeriod == feedSlot_ * kFeedSpacing;
-    if (feedMoment || !stretcher_->TakeFrame(frame)) {
+    // Most samples only take the next one out; an empty output feeds first.
+    if (!stretcher_->TakeFrame(frame)) {
         while (stretcher_->Available() == 0)
             feed_(*stretcher_, voice_);
-        if (feedMoment && now - startedAt_ >= kFeedSpacing && stretcher_->StretchFactor() != 1.0 &&
-            stretcher_->Available() < kFeedAhead && aheadCount_ < kAheadFrames && feedsAheadFreely_()) {
-            AheadFrame& f = ahead_[size_t((aheadFirst_ + aheadCount_) % kAheadFrames)];
-            f.start = consumed_ + stretcher_->Available();
-            stretcher_->SaveCarry(f.carry);
-            ++aheadCount_;
-            feed_(*stretcher_, voice_);
-        }
         float* out[2] = {&frame[0], &frame[1]};
         stretcher_->Retrieve(out, 1);
     }

@@ -72,27 +72,31 @@ public:
     uint32_t prepareStrike(float start, float length, float loopStart, float fade, bool loop, bool backward,
                            bool snap, uint32_t budget = kFrameSteps) noexcept;
     // Away from factor 1 a stretcher frame runs whole, and pads struck together would run
-    // theirs in the same samples: each pad feeds its next frame ahead of need, while its
-    // output holds fewer than kFeedAhead samples, only at its own moment of every
-    // kFeedPeriod samples (slot x kFeedSpacing in), so at most one pad does so in any
-    // kFeedSpacing samples. Counted in samples, never in calls; a strike carries on from
-    // only the frames the output had reached, as without feeding ahead.
-    static constexpr uint32_t kFeedPeriod = 384, kFeedSpacing = 64, kFeedAhead = 2048;
+    // theirs in the same block: the engine has each pad run its next frame ahead of need, at
+    // moments it spreads over the blocks (feedAhead), while its output holds fewer than
+    // kFeedAhead samples. A strike carries on from only the frames the output had reached,
+    // as without feeding ahead.
+    static constexpr uint32_t kFeedAhead = 2048;
     // Input samples before a read-to-the-end sample's stopping point where feeding ahead
     // ends: more than the frames the output can hold ahead read (a hop of at most 1024 each).
     static constexpr uint32_t kFeedMargin = 9 * 1024;
-    void setFeedSlot(uint32_t slot) noexcept { feedSlot_ = slot % (kFeedPeriod / kFeedSpacing); }
-    // Whether the voice runs a stretcher frame within the next `frames`.
+    // Whether the voice runs a stretcher frame within the next `frames` unless fed ahead.
     bool frameDue(uint32_t frames) const noexcept {
-        if (!playing())
-            return false;
-        if (startPending_ || stretcher_->Available() < frames)
-            return true;
-        const uint32_t wait =
-            (feedSlot_ * kFeedSpacing + kFeedPeriod - sampleClock_ % kFeedPeriod) % kFeedPeriod;
-        return stretcher_->StretchFactor() != 1.0 && wait < frames &&
-               sampleClock_ + wait - startedAt_ >= kFeedSpacing && stretcher_->Available() < kFeedAhead;
+        return playing() && (startPending_ || stretcher_->Available() < frames);
     }
+    // Whether the voice plays away from factor 1, where its frames can run ahead of need.
+    bool runsAhead() const noexcept {
+        return playing() && !startPending_ && stretcher_->StretchFactor() != 1.0;
+    }
+    // The samples of output ready.
+    uint32_t outputReady() const noexcept { return stretcher_->Available(); }
+    // Runs the voice's next stretcher frame now, ahead of need; false when it may not (at
+    // factor 1, with no output left, kFeedAhead or more ready, too close to the end of a
+    // sample read to its end, or with as many frames ahead as are kept).
+    bool feedAhead() noexcept;
+    // Stretcher frames this pad has run whole (its voice's and its spare's, away from factor
+    // 1): a count for tests.
+    uint64_t wholeFramesRun() const noexcept { return wholeFrames_; }
     // One step of the analysis the stretcher left waiting; false when none waits.
     bool advanceAnalysis() noexcept {
         if (!stretcher_->AnalysisPending())
@@ -207,6 +211,13 @@ private:
     // Into dueCarry_: the carry the stretcher would hold had it run only the frames its
     // output has needed.
     void takeDueCarry_() noexcept;
+    // Drops the frames fed ahead whose output has begun: they have run as they would have.
+    void dropReachedAhead_() noexcept {
+        while (aheadCount_ > 0 && ahead_[size_t(aheadFirst_)].start < consumed_) {
+            aheadFirst_ = (aheadFirst_ + 1) % kAheadFrames;
+            --aheadCount_;
+        }
+    }
     // The stretcher starts again: no frame is fed ahead.
     void forgetAhead_() noexcept {
         aheadCount_ = 0;
@@ -247,11 +258,7 @@ private:
     int aheadFirst_ = 0, aheadCount_ = 0;
     uint64_t consumed_ = 0;
     verrickProTSM::StretchCarry dueCarry_;
-    // Samples processed, for the moments of feeding ahead.
-    uint32_t sampleClock_ = 0, feedSlot_ = 0;
-    // The sample its stretcher last started at: pads struck together feed nothing ahead in
-    // the kFeedSpacing samples after, where their starts run.
-    uint32_t startedAt_ = 0;
+    uint64_t wholeFrames_ = 0;
     bool gate_ = false;
     Envelope envelope_;
     std::atomic<float> position_{-1.0f};

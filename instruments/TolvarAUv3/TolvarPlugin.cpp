@@ -383,7 +383,16 @@ void TolvarPlugin::process2(velmar::pelk::ProcessDataStructure<float>& data) {
     if (offline_)
         engine_->settleSamples();
     engine_->adoptSamples();
-    engine_->prepareAhead(n);
+    // The pads this block strikes: work ahead for them would be lost, and their starts take
+    // a share of the block.
+    uint32_t struck = 0;
+    for (size_t e = 0; e < eventCount_; ++e) {
+        const TolvarEvent& event = events_[e];
+        const int p = int(event.value) - velmar::tarnvex::Tolvar::kFirstNote;
+        if (event.type == TolvarEvent::NoteOn && event.payload != 0 && p >= 0 && p < pad::kPads)
+            struck |= 1u << p;
+    }
+    engine_->prepareAhead(n, struck);
     // Blocks longer than the work buffer are rendered in slices of it.
     for (uint32_t from = 0; from < n; from += kWorkFrames)
         render_(data.outputs, from, std::min(kWorkFrames, n - from));

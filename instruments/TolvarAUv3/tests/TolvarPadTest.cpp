@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -239,41 +241,63 @@ TEST(TolvarPad, AStrikeReadiedAheadSoundsAsOneStartedInItsBlock) {
     EXPECT_GT(peak, 0.05f);
 }
 
-// Six pads struck together away from factor 1 feed their frames ahead at moments of their
-// own: after the strike no 64-frame block runs the frames of more than two of them.
+// Six pads struck together away from factor 1, four times a second in blocks of 64, run
+// their stretchers' frames ahead of need, spread over the blocks: no block runs more frames
+// than the pads' first outputs leave room for. Pads whose first outputs last a few blocks
+// (factors below 1, as the tempo-synced loops of Init have) and pads that all run out in
+// the same block.
 TEST(TolvarPad, PadsStruckTogetherRunTheirFramesInBlocksOfTheirOwn) {
     std::vector<float> mono(44100);
     for (size_t i = 0; i < mono.size(); ++i)
-        mono[i] = float(0.4 * std::sin(0.05 * double(i)));
+        mono[i] = float(0.4 * std::sin(0.05 * double(i)) + 0.2 * std::sin(0.0131 * double(i)));
     const uint64_t id = tolvar_tests::writeSample("together.wav", mono);
-    tolvar_tests::Player player;
-    player.plugin().setIdParameter(0, id);
-    player.render(64, 64);
-    TolvarSample* sample = player.plugin().engine().pad(0).sample();
-    ASSERT_NE(sample, nullptr);
-    std::vector<std::unique_ptr<TolvarPart>> parts;
-    for (uint32_t p = 0; p < 6; ++p) {
-        parts.push_back(std::make_unique<TolvarPart>(44100.0f, 30.0f));
-        parts.back()->setFeedSlot(p);
-        parts.back()->setSample(sample);
-        parts.back()->setModes(TolvarPart::EgMode::Gate, true, false, false);
-        parts.back()->setStretch(1.5, 1.0);
-        parts.back()->triggerOn(0, 100);
+    struct Case {
+        std::array<float, 6> bpm;
+        float pitch;
+        int most;
+    };
+    // At a host tempo of 120 the factor is bpm / 120.
+    const Case cases[] = {{{92, 92, 80, 120, 90, 110}, 0.0f, 1},
+                          {{90, 90, 90, 90, 90, 90}, 0.0f, 2},
+                          {{180, 180, 180, 180, 180, 180}, 0.0f, 1},
+                          {{120, 120, 120, 120, 120, 120}, 7.0f, 1}};
+    for (const Case& c : cases) {
+        tolvar_tests::Player player;
+        player.plugin().setTempo(120.0f);
+        for (int p = 0; p < 6; ++p) {
+            player.defaults(p);
+            player.plugin().setIdParameter(p * pad::kParameters, id);
+            player.set(p, pad::kEgMode, 0.0f);
+            player.set(p, pad::kLoopOn, 1.0f);
+            player.set(p, pad::kBpmSync, 1.0f);
+            player.set(p, pad::kBpm, c.bpm[size_t(p)]);
+            player.set(p, pad::kPitch, c.pitch);
+        }
+        player.render(64, 64);
+        const Tolvar& engine = player.plugin().engine();
+        const auto wholeFrames = [&engine] {
+            uint64_t sum = 0;
+            for (int p = 0; p < 6; ++p)
+                sum += engine.pad(p).wholeFramesRun();
+            return sum;
+        };
+        std::vector<tolvar_tests::TimedMidi> strike;
+        for (uint8_t note = 36; note <= 41; ++note)
+            strike.push_back({0, 0x90, note, 100});
+        // Strikes every 172 blocks (a quarter second); the blocks counted start after the
+        // third, once each pad has had the time to ready its spare stretcher.
+        uint64_t most = 0, strikes = 0;
+        for (int block = 0; block < 3 * 689; ++block) {
+            const bool struck = block % 172 == 0 && block >= 689 - 172;
+            const uint64_t before = wholeFrames();
+            player.render(64, 64, struck ? strike : std::vector<tolvar_tests::TimedMidi>{});
+            strikes += struck && block >= 689;
+            if (block >= 689)
+                most = std::max(most, wholeFrames() - before);
+        }
+        EXPECT_EQ(strikes, 8u);
+        EXPECT_LE(most, uint64_t(c.most)) << c.bpm[0] << " bpm, pitch " << c.pitch;
+        for (int p = 0; p < 6; ++p)
+            EXPECT_TRUE(engine.pad(p).playing());
     }
-    int most = 0;
-    for (int block = 0; block < 400; ++block) {
-        int due = 0;
-        for (const auto& part : parts)
-            due += part->frameDue(64) ? 1 : 0;
-        if (block >= 8)
-            most = std::max(most, due);
-        for (int i = 0; i < 64; ++i)
-            for (const auto& part : parts) {
-                float frame[2] = {0.0f, 0.0f};
-                part->process(0, frame);
-            }
-    }
-    EXPECT_LE(most, 2);
-    for (const auto& part : parts)
-        part->setSample(nullptr);
 }

@@ -51,6 +51,9 @@ public:
     // output); runs one small step of it. It completes by itself before it is needed.
     bool AnalysisPending() const noexcept;
     void AdvanceAnalysis() noexcept;
+    // The frames this state has analysed whole since it was made: those away from factor 1
+    // (at factor 1 the analysis runs in steps). The count moves with the state through Swap.
+    uint64_t WholeFramesRun() const noexcept;
     // Exchanges the whole state with `other`.
     void Swap(VerrickPro& other) noexcept { impl_.swap(other.impl_); }
     // The stretcher's time-scale factor (speed x pitch).

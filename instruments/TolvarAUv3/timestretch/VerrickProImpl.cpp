@@ -103,6 +103,7 @@ void VerrickPro::Impl::Process(const float* const* input, uint32_t count) noexce
             float* frame[2] = {frame_[0].data(), frame_[1].data()};
             input_.Peek(frame, kFrame);
             const uint32_t ha = uint32_t(stretcher_.AnalysisHop());
+            wholeFrames_ += stretcher_.StretchFactor() != 1.0 ? 1 : 0;
             stretcher_.Analyse(frame);
             input_.Advance(std::min(ha, input_.Readable()));
             if (log_) {
@@ -185,6 +186,9 @@ bool VerrickPro::AnalysisPending() const noexcept {
 }
 void VerrickPro::AdvanceAnalysis() noexcept {
     impl_->AdvanceAnalysis();
+}
+uint64_t VerrickPro::WholeFramesRun() const noexcept {
+    return impl_->WholeFramesRun();
 }
 double VerrickPro::StretchFactor() const noexcept {
     return impl_->Stretcher().StretchFactor();

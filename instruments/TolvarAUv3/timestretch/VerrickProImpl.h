@@ -44,6 +44,7 @@ public:
     void KeepFrames(FrameLog* log) noexcept { log_ = log; }
     bool ReplayWith(const StretchCarry& carry) noexcept;
     int32_t SkipCount() const noexcept { return skip_; }
+    uint64_t WholeFramesRun() const noexcept { return wholeFrames_; }
     uint32_t ZeroPadCount() const noexcept { return zeroPad_; }
 
 private:
@@ -65,6 +66,7 @@ private:
     std::array<std::array<float, 2 * kFrame>, 2> resampled_{};
     uint32_t zeroPad_ = 0;
     FrameLog* log_ = nullptr;
+    uint64_t wholeFrames_ = 0;
 };
 
 } // namespace verrickProTSM
