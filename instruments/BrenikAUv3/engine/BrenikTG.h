@@ -191,6 +191,8 @@ public:
 
     int numberOfVoices(int part) const noexcept;
     int currentWaveSeqStep(int k, int part, int osc) const noexcept;
+    // currentWaveSeqStep(k, part, osc) for every k < count, in one pass over the voices.
+    void currentWaveSeqSteps(int part, int osc, int* steps, int count) const noexcept;
     static bool getBankAvailability(int bank) noexcept;
     static void setBankAvailability(int bank, bool available) noexcept;
     static int GetFELDANEWaveNum() noexcept;

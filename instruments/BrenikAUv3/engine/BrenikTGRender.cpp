@@ -339,11 +339,12 @@ int BrenikTG::quietSamples_(int limit, double ticksPerMinute, float ms1, float m
         if (internalClock && clock >= 0.0)
             break;
         const float n0 = c0 + 1.0f, n1 = c1 + 1.0f, n2 = c2 + 1.0f;
-        if (n0 >= ms1 || n1 >= ms14 || n2 >= ms42)
+        if (n1 >= ms14 || n2 >= ms42)
             break;
         if (internalClock)
             clock += ticksPerMinute;
-        c0 = n0, c1 = n1, c2 = n2;
+        // The 1 ms clock only moves delayed notes, and none waits here: it wraps in place.
+        c0 = n0 >= ms1 ? n0 - ms1 : n0, c1 = n1, c2 = n2;
     }
     if (m == 0)
         return 0;
