@@ -435,6 +435,11 @@ private:
     bool prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader, int count, bool synced,
                        BlockRun& run) noexcept;
     template <int N> void stepBlocks_(BlockRun* const* runs, int count) noexcept;
+    // Whether no lane of a block reaches its zone's end or reads outside its block in the
+    // stretch; such blocks step and read in one pass (stepReadBlocks_).
+    static bool readsClear_(const BlockRun& run, int count) noexcept;
+    template <int Layers> static void stepReadGroup_(BlockRun* const* runs, int n, int count) noexcept;
+    template <int N, int Layers> static void stepReadBlocks_(BlockRun* const* runs, int count) noexcept;
     static void readBlock_(BlockRun& run, int count) noexcept;
     static void mixLayers_(BlockRun& run, const float (*raw)[kSubBlock][4], int count) noexcept;
     template <int N> static void filterBlocks_(BlockRun* const* runs, int count) noexcept;

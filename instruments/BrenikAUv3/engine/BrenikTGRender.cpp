@@ -382,6 +382,19 @@ struct BrenikTG::BlockRun {
     uint32_t live = 0;
 };
 
+// stepReadBlocks_ for a group of one to four blocks; Layers 1 where no block reads its
+// second layer.
+template <int Layers> void BrenikTG::stepReadGroup_(BlockRun* const* runs, int n, int count) noexcept {
+    if (n == 4)
+        stepReadBlocks_<4, Layers>(runs, count);
+    else if (n == 3)
+        stepReadBlocks_<3, Layers>(runs, count);
+    else if (n == 2)
+        stepReadBlocks_<2, Layers>(runs, count);
+    else if (n == 1)
+        stepReadBlocks_<1, Layers>(runs, count);
+}
+
 void BrenikTG::TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept {
     for (auto& bus : acc)
         std::fill_n(bus + start, count, 0.0f);
@@ -405,16 +418,30 @@ void BrenikTG::TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept {
         int filled = 0;
         auto flush = [&] {
             if (!synced) {
-                if (filled == 4)
-                    stepBlocks_<4>(group, step);
-                else if (filled == 3)
-                    stepBlocks_<3>(group, step);
-                else if (filled == 2)
-                    stepBlocks_<2>(group, step);
-                else if (filled == 1)
-                    stepBlocks_<1>(group, step);
+                // Blocks whose reads stay clear of zone ends and block edges step and read
+                // in one pass; the others step first and then read with their checks.
+                BlockRun* clear[kGroup];
+                BlockRun* other[kGroup];
+                int clearCount = 0, otherCount = 0;
                 for (int g = 0; g < filled; ++g)
-                    readBlock_(*group[g], step);
+                    (readsClear_(*group[g], step) ? clear[clearCount++] : other[otherCount++]) = group[g];
+                bool second = false;
+                for (int g = 0; g < clearCount; ++g)
+                    second = second || clear[g]->reading[1];
+                if (second)
+                    stepReadGroup_<2>(clear, clearCount, step);
+                else
+                    stepReadGroup_<1>(clear, clearCount, step);
+                if (otherCount == 4)
+                    stepBlocks_<4>(other, step);
+                else if (otherCount == 3)
+                    stepBlocks_<3>(other, step);
+                else if (otherCount == 2)
+                    stepBlocks_<2>(other, step);
+                else if (otherCount == 1)
+                    stepBlocks_<1>(other, step);
+                for (int g = 0; g < otherCount; ++g)
+                    readBlock_(*other[g], step);
             }
             if (filled == 4)
                 filterBlocks_<4>(group, step);
@@ -792,6 +819,85 @@ void BrenikTG::readBlock_(BlockRun& run, int count) noexcept {
         }
     }
     mixLayers_(run, raw, count);
+}
+
+bool BrenikTG::readsClear_(const BlockRun& run, int count) noexcept {
+    const VOICE_PARAM& b = *run.block;
+    for (int k = 0; k < 2; ++k) {
+        if (!run.reading[k])
+            continue;
+        const Layer& ly = b.layer[k];
+        for (int l = 0; l < 4; ++l) {
+            if (!(run.live >> l & 1) || !ly.on[l])
+                continue;
+            // A step moves a lane on by the whole part of frac + inc, which is below
+            // inc + 2 for a fraction in [0, 1).
+            const float inc = ly.inc[l], frac = ly.frac[l];
+            if (!(inc >= 0.0f && inc < 65536.0f && frac >= 0.0f && frac < 1.0f) || ly.pos[l] < 0)
+                return false;
+            const int64_t reach = int64_t(ly.pos[l]) + int64_t(count) * (int64_t(inc) + 2);
+            if (reach >= ly.end[l] || reach + 1 >= int64_t(run.reads[k].samples[l].size()))
+                return false;
+        }
+    }
+    return true;
+}
+
+// stepBlocks_ and readBlock_ in one pass for blocks without an end or a read outside their
+// blocks in the stretch: the same steps, reads and mix, sample by sample.
+template <int N, int Layers> void BrenikTG::stepReadBlocks_(BlockRun* const* runs, int count) noexcept {
+    static constexpr int32_t kNothing[2] = {0, 0};
+    l4::I4 pos[N][Layers];
+    l4::F4 frac[N][Layers], inc[N][Layers];
+    l4::M4 fetch[N][Layers], heard[N][Layers];
+    const int32_t* base[N][Layers][4];
+    for (int n = 0; n < N; ++n)
+        for (int k = 0; k < Layers; ++k) {
+            const BlockRun& run = *runs[n];
+            const Layer& ly = run.block->layer[k];
+            fetch[n][k] = run.liveMask & (l4::Load(ly.on) != 0);
+            pos[n][k] = l4::Load(ly.pos), frac[n][k] = l4::Load(ly.frac), inc[n][k] = l4::Load(ly.inc);
+            // A lane whose gain or cross-fade stays 0 adds nothing, so it reads index 0 of
+            // a block of zeros.
+            uint32_t h = 0;
+            for (int j = 0; j < count; ++j)
+                h |= l4::Bits((run.gain[k][j] != 0.0f) & (run.fade[k][j] != 0.0f));
+            const uint32_t read = l4::Bits(fetch[n][k]) & h;
+            heard[n][k] = l4::LaneMask(read);
+            for (int l = 0; l < 4; ++l)
+                base[n][k][l] = read >> l & 1 ? run.reads[k].samples[l].data() : kNothing;
+        }
+    for (int j = 0; j < count; ++j)
+        for (int n = 0; n < N; ++n) {
+            BlockRun& run = *runs[n];
+            l4::F4 value[2] = {l4::Splat(0.0f), l4::Splat(0.0f)};
+            for (int k = 0; k < Layers; ++k) {
+                if (!run.reading[k])
+                    continue;
+                alignas(16) int32_t index[4];
+                l4::Store(index, l4::Select(heard[n][k], pos[n][k], l4::Splat(int32_t(0))));
+                l4::I4 first, second;
+                readPairs(base[n][k], index, first, second);
+                const l4::F4 a = l4::ToFloat(first), c = l4::ToFloat(second);
+                const l4::F4 sample = truncLanes(a + (c - a) * frac[n][k]) / 65536.0f;
+                const l4::F4 r = l4::Select(fetch[n][k], sample, l4::Splat(0.0f));
+                value[k] =
+                    l4::Select((run.gain[k][j] != 0.0f) & (run.fade[k][j] != 0.0f), r, l4::Splat(0.0f));
+                const l4::F4 next = frac[n][k] + inc[n][k];
+                const l4::I4 stepped = __builtin_convertvector(next, l4::I4);
+                frac[n][k] = l4::Select(fetch[n][k], next - l4::ToFloat(stepped), frac[n][k]);
+                pos[n][k] = l4::Select(fetch[n][k], pos[n][k] + stepped, pos[n][k]);
+            }
+            const l4::F4 a = value[0] * run.gain[0][j] * run.fade[0][j];
+            const l4::F4 c = value[1] * run.gain[1][j] * run.fade[1][j];
+            run.signal[j] = c + run.mix[j] * (a - c);
+        }
+    for (int n = 0; n < N; ++n)
+        for (int k = 0; k < Layers; ++k)
+            if (runs[n]->reading[k]) {
+                Layer& ly = runs[n]->block->layer[k];
+                l4::Store(ly.pos, pos[n][k]), l4::Store(ly.frac, frac[n][k]);
+            }
 }
 
 // Four one-pole stages with resonance feedback from the last, then the emphasis; the
