@@ -436,6 +436,8 @@ void BrenikTG::DecodeEvents(unsigned int i) noexcept {
 }
 
 void BrenikTG::ApplyHostRequests() {
+    if (requests_.bank < 0 && requests_.program < 0 && requests_.nrpnCount == 0 && requests_.nrpnDropped == 0)
+        return;
     HostRequests r = requests_;
     requests_ = HostRequests{};
     if (r.bank >= 0) host_->SetBankIndex(r.bank);

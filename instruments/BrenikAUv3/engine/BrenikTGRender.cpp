@@ -850,6 +850,7 @@ template <int N, int Layers> void BrenikTG::stepReadBlocks_(BlockRun* const* run
     l4::I4 pos[N][Layers];
     l4::F4 frac[N][Layers], inc[N][Layers];
     l4::M4 fetch[N][Layers], heard[N][Layers];
+    bool anyHeard[N][Layers];
     const int32_t* base[N][Layers][4];
     for (int n = 0; n < N; ++n)
         for (int k = 0; k < Layers; ++k) {
@@ -864,6 +865,7 @@ template <int N, int Layers> void BrenikTG::stepReadBlocks_(BlockRun* const* run
                 h |= l4::Bits((run.gain[k][j] != 0.0f) & (run.fade[k][j] != 0.0f));
             const uint32_t read = l4::Bits(fetch[n][k]) & h;
             heard[n][k] = l4::LaneMask(read);
+            anyHeard[n][k] = read != 0;
             for (int l = 0; l < 4; ++l)
                 base[n][k][l] = read >> l & 1 ? run.reads[k].samples[l].data() : kNothing;
         }
@@ -874,15 +876,19 @@ template <int N, int Layers> void BrenikTG::stepReadBlocks_(BlockRun* const* run
             for (int k = 0; k < Layers; ++k) {
                 if (!run.reading[k])
                     continue;
-                alignas(16) int32_t index[4];
-                l4::Store(index, l4::Select(heard[n][k], pos[n][k], l4::Splat(int32_t(0))));
-                l4::I4 first, second;
-                readPairs(base[n][k], index, first, second);
-                const l4::F4 a = l4::ToFloat(first), c = l4::ToFloat(second);
-                const l4::F4 sample = truncLanes(a + (c - a) * frac[n][k]) / 65536.0f;
-                const l4::F4 r = l4::Select(fetch[n][k], sample, l4::Splat(0.0f));
-                value[k] =
-                    l4::Select((run.gain[k][j] != 0.0f) & (run.fade[k][j] != 0.0f), r, l4::Splat(0.0f));
+                // A layer no lane hears in the stretch adds 0 at every sample; its lanes
+                // only step.
+                if (anyHeard[n][k]) {
+                    alignas(16) int32_t index[4];
+                    l4::Store(index, l4::Select(heard[n][k], pos[n][k], l4::Splat(int32_t(0))));
+                    l4::I4 first, second;
+                    readPairs(base[n][k], index, first, second);
+                    const l4::F4 a = l4::ToFloat(first), c = l4::ToFloat(second);
+                    const l4::F4 sample = truncLanes(a + (c - a) * frac[n][k]) / 65536.0f;
+                    const l4::F4 r = l4::Select(fetch[n][k], sample, l4::Splat(0.0f));
+                    value[k] =
+                        l4::Select((run.gain[k][j] != 0.0f) & (run.fade[k][j] != 0.0f), r, l4::Splat(0.0f));
+                }
                 const l4::F4 next = frac[n][k] + inc[n][k];
                 const l4::I4 stepped = __builtin_convertvector(next, l4::I4);
                 frac[n][k] = l4::Select(fetch[n][k], next - l4::ToFloat(stepped), frac[n][k]);
