@@ -411,7 +411,7 @@ void BrenikTG::TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept {
     const int step = synced ? 1 : count;
     // Blocks go through in groups whose filters step side by side; each sample's outputs
     // reach the buses in block order.
-    constexpr int kGroup = 4;
+    constexpr int kGroup = 8;
     BlockRun runs[kGroup];
     BlockRun* group[kGroup];
     for (int i = start; i < start + count; i += step) {
@@ -425,32 +425,59 @@ void BrenikTG::TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept {
                 int clearCount = 0, otherCount = 0;
                 for (int g = 0; g < filled; ++g)
                     (readsClear_(*group[g], step) ? clear[clearCount++] : other[otherCount++]) = group[g];
-                bool second = false;
-                for (int g = 0; g < clearCount; ++g)
-                    second = second || clear[g]->reading[1];
-                if (second)
-                    stepReadGroup_<2>(clear, clearCount, step);
-                else
-                    stepReadGroup_<1>(clear, clearCount, step);
-                if (otherCount == 4)
-                    stepBlocks_<4>(other, step);
-                else if (otherCount == 3)
-                    stepBlocks_<3>(other, step);
-                else if (otherCount == 2)
-                    stepBlocks_<2>(other, step);
-                else if (otherCount == 1)
-                    stepBlocks_<1>(other, step);
+                // Up to four blocks step side by side.
+                for (int g = 0; g < clearCount; g += 4) {
+                    const int n = std::min(4, clearCount - g);
+                    bool second = false;
+                    for (int m = g; m < g + n; ++m)
+                        second = second || clear[m]->reading[1];
+                    if (second)
+                        stepReadGroup_<2>(clear + g, n, step);
+                    else
+                        stepReadGroup_<1>(clear + g, n, step);
+                }
+                for (int g = 0; g < otherCount; g += 4) {
+                    const int n = std::min(4, otherCount - g);
+                    if (n == 4)
+                        stepBlocks_<4>(other + g, step);
+                    else if (n == 3)
+                        stepBlocks_<3>(other + g, step);
+                    else if (n == 2)
+                        stepBlocks_<2>(other + g, step);
+                    else
+                        stepBlocks_<1>(other + g, step);
+                }
                 for (int g = 0; g < otherCount; ++g)
                     readBlock_(*other[g], step);
             }
-            if (filled == 4)
+            switch (filled) {
+            case 8:
+                filterBlocks_<8>(group, step);
+                break;
+            case 7:
+                filterBlocks_<7>(group, step);
+                break;
+            case 6:
+                filterBlocks_<6>(group, step);
+                break;
+            case 5:
+                filterBlocks_<5>(group, step);
+                break;
+            case 4:
                 filterBlocks_<4>(group, step);
-            else if (filled == 3)
+                break;
+            case 3:
                 filterBlocks_<3>(group, step);
-            else if (filled == 2)
+                break;
+            case 2:
                 filterBlocks_<2>(group, step);
-            else if (filled == 1)
+                break;
+            case 1:
                 filterBlocks_<1>(group, step);
+                break;
+            default:
+                break;
+            }
             for (int g = 0; g < filled; ++g)
                 outputBlock_(*group[g], i, step, acc);
             filled = 0;
@@ -845,7 +872,11 @@ bool BrenikTG::readsClear_(const BlockRun& run, int count) noexcept {
 
 // stepBlocks_ and readBlock_ in one pass for blocks without an end or a read outside their
 // blocks in the stretch: the same steps, reads and mix, sample by sample.
-template <int N, int Layers> void BrenikTG::stepReadBlocks_(BlockRun* const* runs, int count) noexcept {
+namespace {
+
+template <int N, int Layers, class Run>
+[[gnu::always_inline]] inline void stepReadKernel(Run* const* runs, int count) noexcept {
+    using Layer = BrenikTG::Layer;
     static constexpr int32_t kNothing[2] = {0, 0};
     l4::I4 pos[N][Layers];
     l4::F4 frac[N][Layers], inc[N][Layers];
@@ -854,7 +885,7 @@ template <int N, int Layers> void BrenikTG::stepReadBlocks_(BlockRun* const* run
     const int32_t* base[N][Layers][4];
     for (int n = 0; n < N; ++n)
         for (int k = 0; k < Layers; ++k) {
-            const BlockRun& run = *runs[n];
+            const Run& run = *runs[n];
             const Layer& ly = run.block->layer[k];
             fetch[n][k] = run.liveMask & (l4::Load(ly.on) != 0);
             pos[n][k] = l4::Load(ly.pos), frac[n][k] = l4::Load(ly.frac), inc[n][k] = l4::Load(ly.inc);
@@ -871,7 +902,7 @@ template <int N, int Layers> void BrenikTG::stepReadBlocks_(BlockRun* const* run
         }
     for (int j = 0; j < count; ++j)
         for (int n = 0; n < N; ++n) {
-            BlockRun& run = *runs[n];
+            Run& run = *runs[n];
             l4::F4 value[2] = {l4::Splat(0.0f), l4::Splat(0.0f)};
             for (int k = 0; k < Layers; ++k) {
                 if (!run.reading[k])
@@ -906,9 +937,37 @@ template <int N, int Layers> void BrenikTG::stepReadBlocks_(BlockRun* const* run
             }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same code in the three-operand instruction forms: the same operations in the same
+// order (no fused multiply-add), so the same results, with fewer register copies.
+const bool kAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+template <int N, int Layers, class Run>
+[[gnu::target("avx2")]] void stepReadAvx2(Run* const* runs, int count) noexcept {
+    stepReadKernel<N, Layers>(runs, count);
+}
+#endif
+
+} // namespace
+
+template <int N, int Layers> void BrenikTG::stepReadBlocks_(BlockRun* const* runs, int count) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kAvx2)
+        return stepReadAvx2<N, Layers>(runs, count);
+#endif
+    stepReadKernel<N, Layers>(runs, count);
+}
+
 // Four one-pole stages with resonance feedback from the last, then the emphasis; the
 // output, at the voices' levels, replaces the signal.
-template <int N> void BrenikTG::filterBlocks_(BlockRun* const* runs, int count) noexcept {
+namespace {
+
+template <int N, class Run>
+[[gnu::always_inline]] inline void filterKernel(Run* const* runs, int count) noexcept {
+    using VOICE_PARAM = BrenikTG::VOICE_PARAM;
     l4::F4 y0[N], y1[N], y2[N], y3[N], emphPrev[N], exciter[N];
     l4::M4 on[N];
     for (int n = 0; n < N; ++n) {
@@ -919,7 +978,7 @@ template <int N> void BrenikTG::filterBlocks_(BlockRun* const* runs, int count) 
     }
     for (int j = 0; j < count; ++j)
         for (int n = 0; n < N; ++n) {
-            BlockRun& r = *runs[n];
+            Run& r = *runs[n];
             const l4::F4 k = r.cut[j];
             const l4::F4 in = l4::Clamp(r.signal[j] - r.res[j] * y3[n], -32767.0f, 32767.0f);
             y0[n] = y0[n] + k * (in - y0[n]);
@@ -937,6 +996,22 @@ template <int N> void BrenikTG::filterBlocks_(BlockRun* const* runs, int count) 
         l4::Store(b.fy[0], y0[n]), l4::Store(b.fy[1], y1[n]), l4::Store(b.fy[2], y2[n]), l4::Store(b.fy[3], y3[n]);
         l4::Store(b.emphPrev, emphPrev[n]);
     }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+template <int N, class Run> [[gnu::target("avx2")]] void filterAvx2(Run* const* runs, int count) noexcept {
+    filterKernel<N>(runs, count);
+}
+#endif
+
+} // namespace
+
+template <int N> void BrenikTG::filterBlocks_(BlockRun* const* runs, int count) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kAvx2)
+        return filterAvx2<N>(runs, count);
+#endif
+    filterKernel<N>(runs, count);
 }
 
 void BrenikTG::outputBlock_(const BlockRun& run, int start, int count, float (&acc)[4][kSubBlock]) noexcept {
