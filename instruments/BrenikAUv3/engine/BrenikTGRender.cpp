@@ -949,14 +949,106 @@ template <int N, int Layers, class Run>
 [[gnu::target("avx2")]] void stepReadAvx2(Run* const* runs, int count) noexcept {
     stepReadKernel<N, Layers>(runs, count);
 }
+
+// stepReadKernel<N, 2> with a block's two layers side by side in one eight-lane vector:
+// lanes 0-3 the first layer's, 4-7 the second's, every operation as there lane by lane.
+using F8 = float __attribute__((vector_size(32)));
+using I8 = int32_t __attribute__((vector_size(32)));
+
+template <class V> [[gnu::always_inline, gnu::target("avx2")]] inline auto join(V low, V high) noexcept {
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+template <class V> [[gnu::always_inline, gnu::target("avx2")]] inline auto lowHalf(V v) noexcept {
+    return __builtin_shufflevector(v, v, 0, 1, 2, 3);
+}
+template <class V> [[gnu::always_inline, gnu::target("avx2")]] inline auto highHalf(V v) noexcept {
+    return __builtin_shufflevector(v, v, 4, 5, 6, 7);
+}
+
+// truncLanes on eight lanes.
+[[gnu::always_inline, gnu::target("avx2")]] inline F8 truncLanes8(F8 x) noexcept {
+    const F8 whole = __builtin_convertvector(__builtin_convertvector(x, I8), F8);
+    const I8 sign = reinterpret_cast<I8>(x) & int32_t(0x80000000u);
+    const F8 signedWhole = reinterpret_cast<F8>(reinterpret_cast<I8>(whole) | sign);
+    const F8 magnitude = reinterpret_cast<F8>(reinterpret_cast<I8>(x) & int32_t(0x7FFFFFFF));
+    return magnitude < 8388608.0f ? signedWhole : x;
+}
+
+template <int N, class Run>
+[[gnu::target("avx2")]] void stepReadPairsAvx2(Run* const* runs, int count) noexcept {
+    using Layer = BrenikTG::Layer;
+    static constexpr int32_t kNothing[2] = {0, 0};
+    I8 pos[N], fetch[N], heard[N];
+    F8 frac[N], inc[N];
+    bool anyHeard[N];
+    const int32_t* base[N][8];
+    for (int n = 0; n < N; ++n) {
+        const Run& run = *runs[n];
+        l4::M4 fetch4[2], heard4[2];
+        anyHeard[n] = false;
+        for (int k = 0; k < 2; ++k) {
+            const Layer& ly = run.block->layer[k];
+            fetch4[k] = run.liveMask & (l4::Load(ly.on) != 0);
+            uint32_t h = 0;
+            for (int j = 0; j < count; ++j)
+                h |= l4::Bits((run.gain[k][j] != 0.0f) & (run.fade[k][j] != 0.0f));
+            const uint32_t read = run.reading[k] ? l4::Bits(fetch4[k]) & h : 0;
+            heard4[k] = l4::LaneMask(read);
+            anyHeard[n] = anyHeard[n] || read != 0;
+            for (int l = 0; l < 4; ++l)
+                base[n][4 * k + l] = read >> l & 1 ? run.reads[k].samples[l].data() : kNothing;
+        }
+        const Layer* ly = run.block->layer;
+        fetch[n] = join(fetch4[0], fetch4[1]), heard[n] = join(heard4[0], heard4[1]);
+        pos[n] = join(l4::Load(ly[0].pos), l4::Load(ly[1].pos));
+        frac[n] = join(l4::Load(ly[0].frac), l4::Load(ly[1].frac));
+        inc[n] = join(l4::Load(ly[0].inc), l4::Load(ly[1].inc));
+    }
+    for (int j = 0; j < count; ++j)
+        for (int n = 0; n < N; ++n) {
+            Run& run = *runs[n];
+            const F8 gain = join(run.gain[0][j], run.gain[1][j]), fade = join(run.fade[0][j], run.fade[1][j]);
+            F8 value = {};
+            if (anyHeard[n]) {
+                alignas(32) int32_t index[8];
+                *reinterpret_cast<I8*>(index) = heard[n] ? pos[n] : I8{};
+                l4::I4 first[2], second[2];
+                readPairs(base[n], index, first[0], second[0]);
+                readPairs(base[n] + 4, index + 4, first[1], second[1]);
+                const F8 a = __builtin_convertvector(join(first[0], first[1]), F8);
+                const F8 c = __builtin_convertvector(join(second[0], second[1]), F8);
+                const F8 sample = truncLanes8(a + (c - a) * frac[n]) / 65536.0f;
+                const F8 r = fetch[n] ? sample : F8{};
+                value = (gain != 0.0f) & (fade != 0.0f) ? r : F8{};
+            }
+            const F8 next = frac[n] + inc[n];
+            const I8 stepped = __builtin_convertvector(next, I8);
+            frac[n] = fetch[n] ? next - __builtin_convertvector(stepped, F8) : frac[n];
+            pos[n] = fetch[n] ? pos[n] + stepped : pos[n];
+            const F8 layers = value * gain * fade;
+            const l4::F4 a = lowHalf(layers), c = highHalf(layers);
+            run.signal[j] = c + run.mix[j] * (a - c);
+        }
+    for (int n = 0; n < N; ++n)
+        for (int k = 0; k < 2; ++k)
+            if (runs[n]->reading[k]) {
+                Layer& ly = runs[n]->block->layer[k];
+                l4::Store(ly.pos, k ? highHalf(pos[n]) : lowHalf(pos[n]));
+                l4::Store(ly.frac, k ? highHalf(frac[n]) : lowHalf(frac[n]));
+            }
+}
 #endif
 
 } // namespace
 
 template <int N, int Layers> void BrenikTG::stepReadBlocks_(BlockRun* const* runs, int count) noexcept {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (kAvx2)
-        return stepReadAvx2<N, Layers>(runs, count);
+    if (kAvx2) {
+        if constexpr (Layers == 2)
+            return stepReadPairsAvx2<N>(runs, count);
+        else
+            return stepReadAvx2<N, Layers>(runs, count);
+    }
 #endif
     stepReadKernel<N, Layers>(runs, count);
 }
