@@ -300,6 +300,10 @@ public:
     // the one-pole coefficient of a frequency, floored at 0.17157399654388428.
     static double FilterFrequency(int i) noexcept;
     static double FilterPole(double c) noexcept;
+    // The render loops in their eight-lane and three-operand forms where the processor has
+    // them (the default); off, in their four-lane forms. Both give the same output.
+    static void UseWideVectors(bool on) noexcept;
+    static bool WideVectors() noexcept;
     // One per-sample step of four ramps: value + step, held at the target.
     static void StepRamp(float* present, const float* target, const float* step) noexcept;
     static float RampStep(float present, float target) noexcept { return (target - present) * 0.0024414063f; }

@@ -5,6 +5,7 @@
 #include "BrenikTG.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <span>
 
@@ -940,10 +941,11 @@ template <int N, int Layers, class Run>
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same code in the three-operand instruction forms: the same operations in the same
 // order (no fused multiply-add), so the same results, with fewer register copies.
-const bool kAvx2 = [] {
+const bool kHasAvx2 = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
 }();
+std::atomic<bool> wideVectors{kHasAvx2};
 
 template <int N, int Layers, class Run>
 [[gnu::target("avx2")]] void stepReadAvx2(Run* const* runs, int count) noexcept {
@@ -1041,9 +1043,25 @@ template <int N, class Run>
 
 } // namespace
 
+void BrenikTG::UseWideVectors(bool on) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__)
+    wideVectors.store(on && kHasAvx2, std::memory_order_relaxed);
+#else
+    (void)on;
+#endif
+}
+
+bool BrenikTG::WideVectors() noexcept {
+#if defined(__x86_64__) && defined(__GNUC__)
+    return wideVectors.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
 template <int N, int Layers> void BrenikTG::stepReadBlocks_(BlockRun* const* runs, int count) noexcept {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (kAvx2) {
+    if (wideVectors.load(std::memory_order_relaxed)) {
         if constexpr (Layers == 2)
             return stepReadPairsAvx2<N>(runs, count);
         else
@@ -1100,7 +1118,7 @@ template <int N, class Run> [[gnu::target("avx2")]] void filterAvx2(Run* const* 
 
 template <int N> void BrenikTG::filterBlocks_(BlockRun* const* runs, int count) noexcept {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (kAvx2)
+    if (wideVectors.load(std::memory_order_relaxed))
         return filterAvx2<N>(runs, count);
 #endif
     filterKernel<N>(runs, count);
