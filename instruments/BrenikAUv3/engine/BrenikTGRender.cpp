@@ -378,6 +378,7 @@ struct BrenikTG::BlockRun {
     } reads[2];
     l4::M4 liveMask;
     bool reading[2] = {};
+    bool steady = false;       // gain, fade and mix hold their values over the stretch
     bool ends[kSubBlock] = {}; // some lane reaches its zone's end at that sample
     VOICE_PARAM* block = nullptr;
     uint32_t live = 0;
@@ -501,14 +502,14 @@ void BrenikTG::TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept {
 namespace {
 
 // A ramp's values over a stretch, one step a sample: value + step, held at the target. A
-// ramp at its target in every lane stays there.
-void rampRun(float* present, const float* target, const float* step, l4::F4* values, int count) noexcept {
+// ramp at its target in every lane stays there; true for such a ramp.
+bool rampRun(float* present, const float* target, const float* step, l4::F4* values, int count) noexcept {
     l4::F4 p = l4::Load(present);
     const l4::F4 t = l4::Load(target);
     if (l4::All(p == t)) {
         for (int i = 0; i < count; ++i)
             values[i] = p;
-        return;
+        return true;
     }
     const l4::F4 s = l4::Load(step);
     const l4::M4 rising = s > 0.0f;
@@ -519,6 +520,7 @@ void rampRun(float* present, const float* target, const float* step, l4::F4* val
         values[i] = p;
     }
     l4::Store(present, p);
+    return false;
 }
 
 // The same steps without keeping the values.
@@ -599,12 +601,12 @@ bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRea
     rampRun(b.cutP, b.cutT, b.cutS, run.cut, count);
     rampRun(b.resP, b.resT, b.resS, run.res, count);
     rampRun(b.ampP, b.ampT, b.ampS, run.amp, count);
-    rampRun(b.gainP[0], b.gainT[0], b.gainS[0], run.gain[0], count);
-    rampRun(b.gainP[1], b.gainT[1], b.gainS[1], run.gain[1], count);
+    bool steady = rampRun(b.gainP[0], b.gainT[0], b.gainS[0], run.gain[0], count);
+    steady = rampRun(b.gainP[1], b.gainT[1], b.gainS[1], run.gain[1], count) && steady;
     stepRamp(b.envP, b.envT, b.envS, count); // read by the envelope update only
-    rampRun(b.fadeP[0], b.fadeT[0], b.fadeS[0], run.fade[0], count);
-    rampRun(b.fadeP[1], b.fadeT[1], b.fadeS[1], run.fade[1], count);
-    rampRun(b.mixP, b.mixT, b.mixS, run.mix, count);
+    steady = rampRun(b.fadeP[0], b.fadeT[0], b.fadeS[0], run.fade[0], count) && steady;
+    steady = rampRun(b.fadeP[1], b.fadeT[1], b.fadeS[1], run.fade[1], count) && steady;
+    run.steady = rampRun(b.mixP, b.mixT, b.mixS, run.mix, count) && steady;
     std::fill_n(run.ends, count, false);
 
     // Each sounding lane's layers read their samples (0 where a lane does not read). A
@@ -976,7 +978,9 @@ template <class V> [[gnu::always_inline, gnu::target("avx2")]] inline auto highH
     return magnitude < 8388608.0f ? signedWhole : x;
 }
 
-template <int N, class Run>
+// Steady: every block's gain, fade and mix hold their values over the stretch, so they
+// are read once.
+template <int N, bool Steady, class Run>
 [[gnu::target("avx2")]] void stepReadPairsAvx2(Run* const* runs, int count) noexcept {
     using Layer = BrenikTG::Layer;
     static constexpr int32_t kNothing[2] = {0, 0};
@@ -984,8 +988,17 @@ template <int N, class Run>
     F8 frac[N], inc[N];
     bool anyHeard[N];
     const int32_t* base[N][8];
+    F8 steadyGain[N], steadyFade[N];
+    I8 steadyHeard[N];
+    l4::F4 steadyMix[N];
     for (int n = 0; n < N; ++n) {
         const Run& run = *runs[n];
+        if constexpr (Steady) {
+            steadyGain[n] = join(run.gain[0][0], run.gain[1][0]),
+            steadyFade[n] = join(run.fade[0][0], run.fade[1][0]);
+            steadyHeard[n] = (steadyGain[n] != 0.0f) & (steadyFade[n] != 0.0f);
+            steadyMix[n] = run.mix[0];
+        }
         l4::M4 fetch4[2], heard4[2];
         anyHeard[n] = false;
         for (int k = 0; k < 2; ++k) {
@@ -1009,7 +1022,8 @@ template <int N, class Run>
     for (int j = 0; j < count; ++j)
         for (int n = 0; n < N; ++n) {
             Run& run = *runs[n];
-            const F8 gain = join(run.gain[0][j], run.gain[1][j]), fade = join(run.fade[0][j], run.fade[1][j]);
+            const F8 gain = Steady ? steadyGain[n] : join(run.gain[0][j], run.gain[1][j]);
+            const F8 fade = Steady ? steadyFade[n] : join(run.fade[0][j], run.fade[1][j]);
             F8 value = {};
             if (anyHeard[n]) {
                 alignas(32) int32_t index[8];
@@ -1021,7 +1035,7 @@ template <int N, class Run>
                 const F8 c = __builtin_convertvector(join(second[0], second[1]), F8);
                 const F8 sample = truncLanes8(a + (c - a) * frac[n]) / 65536.0f;
                 const F8 r = fetch[n] ? sample : F8{};
-                value = (gain != 0.0f) & (fade != 0.0f) ? r : F8{};
+                value = (Steady ? steadyHeard[n] : (gain != 0.0f) & (fade != 0.0f)) ? r : F8{};
             }
             const F8 next = frac[n] + inc[n];
             const I8 stepped = __builtin_convertvector(next, I8);
@@ -1029,7 +1043,7 @@ template <int N, class Run>
             pos[n] = fetch[n] ? pos[n] + stepped : pos[n];
             const F8 layers = value * gain * fade;
             const l4::F4 a = lowHalf(layers), c = highHalf(layers);
-            run.signal[j] = c + run.mix[j] * (a - c);
+            run.signal[j] = c + (Steady ? steadyMix[n] : run.mix[j]) * (a - c);
         }
     for (int n = 0; n < N; ++n)
         for (int k = 0; k < 2; ++k)
@@ -1062,9 +1076,13 @@ bool BrenikTG::WideVectors() noexcept {
 template <int N, int Layers> void BrenikTG::stepReadBlocks_(BlockRun* const* runs, int count) noexcept {
 #if defined(__x86_64__) && defined(__GNUC__)
     if (wideVectors.load(std::memory_order_relaxed)) {
-        if constexpr (Layers == 2)
-            return stepReadPairsAvx2<N>(runs, count);
-        else
+        if constexpr (Layers == 2) {
+            bool steady = true;
+            for (int n = 0; n < N; ++n)
+                steady = steady && runs[n]->steady;
+            return steady ? stepReadPairsAvx2<N, true>(runs, count)
+                          : stepReadPairsAvx2<N, false>(runs, count);
+        } else
             return stepReadAvx2<N, Layers>(runs, count);
     }
 #endif
