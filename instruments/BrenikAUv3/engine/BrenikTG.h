@@ -442,6 +442,8 @@ private:
     // Whether no lane of a block reaches its zone's end or reads outside its block in the
     // stretch; such blocks step and read in one pass (stepReadBlocks_).
     static bool readsClear_(const BlockRun& run, int count) noexcept;
+    // Writes the values of the run's held ramps that are not written yet.
+    static void fillHeld_(BlockRun& run, int count) noexcept;
     template <int Layers> static void stepReadGroup_(BlockRun* const* runs, int n, int count) noexcept;
     template <int N, int Layers> static void stepReadBlocks_(BlockRun* const* runs, int count) noexcept;
     static void readBlock_(BlockRun& run, int count) noexcept;

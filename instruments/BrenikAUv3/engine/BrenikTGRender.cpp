@@ -378,7 +378,10 @@ struct BrenikTG::BlockRun {
     } reads[2];
     l4::M4 liveMask;
     bool reading[2] = {};
-    bool steady = false;       // gain, fade and mix hold their values over the stretch
+    bool steady = false; // gain, fade and mix hold their values over the stretch
+    // The held ramps among gain 0, gain 1, fade 0, fade 1 and mix (bits 0-4) whose values
+    // are not written yet: fillHeld_ writes them for the loops that read them.
+    uint32_t held = 0;
     bool ends[kSubBlock] = {}; // some lane reaches its zone's end at that sample
     VOICE_PARAM* block = nullptr;
     uint32_t live = 0;
@@ -438,6 +441,8 @@ void BrenikTG::TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept {
                     else
                         stepReadGroup_<1>(clear + g, n, step);
                 }
+                for (int g = 0; g < otherCount; ++g)
+                    fillHeld_(*other[g], step);
                 for (int g = 0; g < otherCount; g += 4) {
                     const int n = std::min(4, otherCount - g);
                     if (n == 4)
@@ -523,6 +528,13 @@ bool rampRun(float* present, const float* target, const float* step, l4::F4* val
     return false;
 }
 
+// rampRun, except that a ramp at its target writes no values.
+bool rampOrHold(float* present, const float* target, const float* step, l4::F4* values, int count) noexcept {
+    if (l4::All(l4::Load(present) == l4::Load(target)))
+        return true;
+    return rampRun(present, target, step, values, count);
+}
+
 // The same steps without keeping the values.
 void stepRamp(float* present, const float* target, const float* step, int count) noexcept {
     l4::F4 p = l4::Load(present);
@@ -591,6 +603,19 @@ void BrenikTG::endLayer_(VOICE_PARAM& b, int l, int k) noexcept {
     }
 }
 
+void BrenikTG::fillHeld_(BlockRun& run, int count) noexcept {
+    const VOICE_PARAM& b = *run.block;
+    const float* const present[5] = {b.gainP[0], b.gainP[1], b.fadeP[0], b.fadeP[1], b.mixP};
+    l4::F4* const values[5] = {run.gain[0], run.gain[1], run.fade[0], run.fade[1], run.mix};
+    for (int r = 0; r < 5; ++r)
+        if (run.held >> r & 1) {
+            const l4::F4 p = l4::Load(present[r]);
+            for (int i = 0; i < count; ++i)
+                values[r][i] = p;
+        }
+    run.held = 0;
+}
+
 bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader, int count,
                              bool synced, BlockRun& run) noexcept {
     const l4::M4 liveMask = l4::LaneMask(b.laneMask) & (l4::Load(b.sounding) != 0);
@@ -601,12 +626,15 @@ bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRea
     rampRun(b.cutP, b.cutT, b.cutS, run.cut, count);
     rampRun(b.resP, b.resT, b.resS, run.res, count);
     rampRun(b.ampP, b.ampT, b.ampS, run.amp, count);
-    bool steady = rampRun(b.gainP[0], b.gainT[0], b.gainS[0], run.gain[0], count);
-    steady = rampRun(b.gainP[1], b.gainT[1], b.gainS[1], run.gain[1], count) && steady;
+    run.held = uint32_t(rampOrHold(b.gainP[0], b.gainT[0], b.gainS[0], run.gain[0], count)) |
+               uint32_t(rampOrHold(b.gainP[1], b.gainT[1], b.gainS[1], run.gain[1], count)) << 1;
     stepRamp(b.envP, b.envT, b.envS, count); // read by the envelope update only
-    steady = rampRun(b.fadeP[0], b.fadeT[0], b.fadeS[0], run.fade[0], count) && steady;
-    steady = rampRun(b.fadeP[1], b.fadeT[1], b.fadeS[1], run.fade[1], count) && steady;
-    run.steady = rampRun(b.mixP, b.mixT, b.mixS, run.mix, count) && steady;
+    run.held |= uint32_t(rampOrHold(b.fadeP[0], b.fadeT[0], b.fadeS[0], run.fade[0], count)) << 2 |
+                uint32_t(rampOrHold(b.fadeP[1], b.fadeT[1], b.fadeS[1], run.fade[1], count)) << 3 |
+                uint32_t(rampOrHold(b.mixP, b.mixT, b.mixS, run.mix, count)) << 4;
+    run.steady = run.held == 0x1F;
+    if (synced)
+        fillHeld_(run, count);
     std::fill_n(run.ends, count, false);
 
     // Each sounding lane's layers read their samples (0 where a lane does not read). A
@@ -994,10 +1022,12 @@ template <int N, bool Steady, class Run>
     for (int n = 0; n < N; ++n) {
         const Run& run = *runs[n];
         if constexpr (Steady) {
-            steadyGain[n] = join(run.gain[0][0], run.gain[1][0]),
-            steadyFade[n] = join(run.fade[0][0], run.fade[1][0]);
+            // Held at their present values (their arrays are not written).
+            const BrenikTG::VOICE_PARAM& b = *run.block;
+            steadyGain[n] = join(l4::Load(b.gainP[0]), l4::Load(b.gainP[1]));
+            steadyFade[n] = join(l4::Load(b.fadeP[0]), l4::Load(b.fadeP[1]));
             steadyHeard[n] = (steadyGain[n] != 0.0f) & (steadyFade[n] != 0.0f);
-            steadyMix[n] = run.mix[0];
+            steadyMix[n] = l4::Load(b.mixP);
         }
         l4::M4 fetch4[2], heard4[2];
         anyHeard[n] = false;
@@ -1005,8 +1035,11 @@ template <int N, bool Steady, class Run>
             const Layer& ly = run.block->layer[k];
             fetch4[k] = run.liveMask & (l4::Load(ly.on) != 0);
             uint32_t h = 0;
-            for (int j = 0; j < count; ++j)
-                h |= l4::Bits((run.gain[k][j] != 0.0f) & (run.fade[k][j] != 0.0f));
+            if constexpr (Steady)
+                h = l4::Bits(k ? highHalf(steadyHeard[n]) : lowHalf(steadyHeard[n]));
+            else
+                for (int j = 0; j < count; ++j)
+                    h |= l4::Bits((run.gain[k][j] != 0.0f) & (run.fade[k][j] != 0.0f));
             const uint32_t read = run.reading[k] ? l4::Bits(fetch4[k]) & h : 0;
             heard4[k] = l4::LaneMask(read);
             anyHeard[n] = anyHeard[n] || read != 0;
@@ -1075,14 +1108,23 @@ bool BrenikTG::WideVectors() noexcept {
 
 template <int N, int Layers> void BrenikTG::stepReadBlocks_(BlockRun* const* runs, int count) noexcept {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (wideVectors.load(std::memory_order_relaxed)) {
-        if constexpr (Layers == 2) {
+    if constexpr (Layers == 2)
+        if (wideVectors.load(std::memory_order_relaxed)) {
             bool steady = true;
             for (int n = 0; n < N; ++n)
                 steady = steady && runs[n]->steady;
-            return steady ? stepReadPairsAvx2<N, true>(runs, count)
-                          : stepReadPairsAvx2<N, false>(runs, count);
-        } else
+            if (steady)
+                return stepReadPairsAvx2<N, true>(runs, count);
+        }
+#endif
+    // The other loops read the held ramps' values.
+    for (int n = 0; n < N; ++n)
+        fillHeld_(*runs[n], count);
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (wideVectors.load(std::memory_order_relaxed)) {
+        if constexpr (Layers == 2)
+            return stepReadPairsAvx2<N, false>(runs, count);
+        else
             return stepReadAvx2<N, Layers>(runs, count);
     }
 #endif
