@@ -1184,16 +1184,16 @@ template <int N> void BrenikTG::filterBlocks_(BlockRun* const* runs, int count) 
     filterKernel<N>(runs, count);
 }
 
-void BrenikTG::outputBlock_(const BlockRun& run, int start, int count, float (&acc)[4][kSubBlock]) noexcept {
-    const VOICE_PARAM& b = *run.block;
+namespace {
+
+// A block's outputs over a stretch into the four buses (from sample start) and the scope
+// buses of its lanes (null where a lane adds nothing).
+template <class Run>
+[[gnu::always_inline]] inline void outputKernel(const Run& run, float* const* scope, int start, int count,
+                                                float (&acc)[4][BrenikTG::kSubBlock]) noexcept {
+    const BrenikTG::VOICE_PARAM& b = *run.block;
     const l4::F4 gainL = l4::Load(b.gainL), gainR = l4::Load(b.gainR);
     const l4::M4 routed1 = l4::Load(b.route1) != 0, routed2 = l4::Load(b.route2) != 0;
-    float* scope[4] = {};
-    for (int l = 0; l < 4; ++l)
-        if (run.live >> l & 1) {
-            scope[l] = scope_[b.display[l] & 31] + start;
-            scopeUsed_ |= 1u << (b.display[l] & 31);
-        }
     // Four samples at a time with the lanes turned into rows; each bus sum adds its lanes
     // as Sums does, (0 + 1) + (2 + 3).
     int j = 0;
@@ -1226,4 +1226,29 @@ void BrenikTG::outputBlock_(const BlockRun& run, int start, int count, float (&a
             if (scope[l])
                 scope[l][j] += out[l];
     }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+template <class Run>
+[[gnu::target("avx2")]] void outputAvx2(const Run& run, float* const* scope, int start, int count,
+                                        float (&acc)[4][BrenikTG::kSubBlock]) noexcept {
+    outputKernel(run, scope, start, count, acc);
+}
+#endif
+
+} // namespace
+
+void BrenikTG::outputBlock_(const BlockRun& run, int start, int count, float (&acc)[4][kSubBlock]) noexcept {
+    const VOICE_PARAM& b = *run.block;
+    float* scope[4] = {};
+    for (int l = 0; l < 4; ++l)
+        if (run.live >> l & 1) {
+            scope[l] = scope_[b.display[l] & 31] + start;
+            scopeUsed_ |= 1u << (b.display[l] & 31);
+        }
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (wideVectors.load(std::memory_order_relaxed))
+        return outputAvx2(run, scope, start, count, acc);
+#endif
+    outputKernel(run, scope, start, count, acc);
 }
