@@ -18,6 +18,16 @@ namespace {
 // A new target is reached in 409.6 samples (5/2048 of the distance per sample).
 float ramped(float present, float target) noexcept { return BrenikTG::RampStep(present, target); }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Whether the render loops take their eight-lane and three-operand forms (BrenikTG::
+// UseWideVectors).
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+std::atomic<bool> wideVectors{kHasAvx2};
+#endif
+
 } // namespace
 
 // --- envelopes (every sample; each voice acts every 14 ms) ---
@@ -508,7 +518,8 @@ namespace {
 
 // A ramp's values over a stretch, one step a sample: value + step, held at the target. A
 // ramp at its target in every lane stays there; true for such a ramp.
-bool rampRun(float* present, const float* target, const float* step, l4::F4* values, int count) noexcept {
+[[gnu::always_inline]] inline bool rampRun(float* present, const float* target, const float* step,
+                                           l4::F4* values, int count) noexcept {
     l4::F4 p = l4::Load(present);
     const l4::F4 t = l4::Load(target);
     if (l4::All(p == t)) {
@@ -529,14 +540,16 @@ bool rampRun(float* present, const float* target, const float* step, l4::F4* val
 }
 
 // rampRun, except that a ramp at its target writes no values.
-bool rampOrHold(float* present, const float* target, const float* step, l4::F4* values, int count) noexcept {
+[[gnu::always_inline]] inline bool rampOrHold(float* present, const float* target, const float* step,
+                                              l4::F4* values, int count) noexcept {
     if (l4::All(l4::Load(present) == l4::Load(target)))
         return true;
     return rampRun(present, target, step, values, count);
 }
 
 // The same steps without keeping the values.
-void stepRamp(float* present, const float* target, const float* step, int count) noexcept {
+[[gnu::always_inline]] inline void stepRamp(float* present, const float* target, const float* step,
+                                            int count) noexcept {
     l4::F4 p = l4::Load(present);
     const l4::F4 t = l4::Load(target);
     if (l4::All(p == t))
@@ -603,6 +616,32 @@ void BrenikTG::endLayer_(VOICE_PARAM& b, int l, int k) noexcept {
     }
 }
 
+namespace {
+
+// A block's ramps over a stretch; the held ones among gain, fade and mix leave their values
+// to fillHeld_.
+template <class Run>
+[[gnu::always_inline]] inline void rampsKernel(BrenikTG::VOICE_PARAM& b, Run& run, int count) noexcept {
+    rampRun(b.cutP, b.cutT, b.cutS, run.cut, count);
+    rampRun(b.resP, b.resT, b.resS, run.res, count);
+    rampRun(b.ampP, b.ampT, b.ampS, run.amp, count);
+    run.held = uint32_t(rampOrHold(b.gainP[0], b.gainT[0], b.gainS[0], run.gain[0], count)) |
+               uint32_t(rampOrHold(b.gainP[1], b.gainT[1], b.gainS[1], run.gain[1], count)) << 1;
+    stepRamp(b.envP, b.envT, b.envS, count); // read by the envelope update only
+    run.held |= uint32_t(rampOrHold(b.fadeP[0], b.fadeT[0], b.fadeS[0], run.fade[0], count)) << 2 |
+                uint32_t(rampOrHold(b.fadeP[1], b.fadeT[1], b.fadeS[1], run.fade[1], count)) << 3 |
+                uint32_t(rampOrHold(b.mixP, b.mixT, b.mixS, run.mix, count)) << 4;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+template <class Run>
+[[gnu::target("avx2")]] void rampsAvx2(BrenikTG::VOICE_PARAM& b, Run& run, int count) noexcept {
+    rampsKernel(b, run, count);
+}
+#endif
+
+} // namespace
+
 void BrenikTG::fillHeld_(BlockRun& run, int count) noexcept {
     const VOICE_PARAM& b = *run.block;
     const float* const present[5] = {b.gainP[0], b.gainP[1], b.fadeP[0], b.fadeP[1], b.mixP};
@@ -623,15 +662,12 @@ bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRea
     if (!live)
         return false;
     run.block = &b, run.live = live, run.liveMask = liveMask;
-    rampRun(b.cutP, b.cutT, b.cutS, run.cut, count);
-    rampRun(b.resP, b.resT, b.resS, run.res, count);
-    rampRun(b.ampP, b.ampT, b.ampS, run.amp, count);
-    run.held = uint32_t(rampOrHold(b.gainP[0], b.gainT[0], b.gainS[0], run.gain[0], count)) |
-               uint32_t(rampOrHold(b.gainP[1], b.gainT[1], b.gainS[1], run.gain[1], count)) << 1;
-    stepRamp(b.envP, b.envT, b.envS, count); // read by the envelope update only
-    run.held |= uint32_t(rampOrHold(b.fadeP[0], b.fadeT[0], b.fadeS[0], run.fade[0], count)) << 2 |
-                uint32_t(rampOrHold(b.fadeP[1], b.fadeT[1], b.fadeS[1], run.fade[1], count)) << 3 |
-                uint32_t(rampOrHold(b.mixP, b.mixT, b.mixS, run.mix, count)) << 4;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (wideVectors.load(std::memory_order_relaxed))
+        rampsAvx2(b, run, count);
+    else
+#endif
+        rampsKernel(b, run, count);
     run.steady = run.held == 0x1F;
     if (synced)
         fillHeld_(run, count);
@@ -971,11 +1007,6 @@ template <int N, int Layers, class Run>
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same code in the three-operand instruction forms: the same operations in the same
 // order (no fused multiply-add), so the same results, with fewer register copies.
-const bool kHasAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-std::atomic<bool> wideVectors{kHasAvx2};
 
 template <int N, int Layers, class Run>
 [[gnu::target("avx2")]] void stepReadAvx2(Run* const* runs, int count) noexcept {
