@@ -640,9 +640,12 @@ void SorvikBrenikWrapper::publishSnapshot_() {
         snapshot_.publishProgramName(name);
     }
     const int voices = std::min(host.getNumberOfCurrentVoices(0), BrenikEditorSnapshot::kMaxVoices);
-    for (int osc = 0; osc < BrenikEditorSnapshot::kOscillators; ++osc)
+    for (int osc = 0; osc < BrenikEditorSnapshot::kOscillators; ++osc) {
+        int steps[BrenikEditorSnapshot::kMaxVoices];
+        host.getCurrentWaveSeqSteps(0, osc, steps, voices);
         for (int v = 0; v < voices; ++v)
-            snapshot_.currentStep[osc][v].store(host.getCurrentWaveSeqStep(v, 0, osc), std::memory_order_relaxed);
+            snapshot_.currentStep[osc][v].store(steps[v], std::memory_order_relaxed);
+    }
     snapshot_.voiceCount.store(voices, std::memory_order_relaxed);
     snapshot_.generation.fetch_add(1, std::memory_order_release);
 }

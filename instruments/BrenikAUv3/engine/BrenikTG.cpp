@@ -2,6 +2,7 @@
 // its clocks, the joystick axes, voice queries and the shared PCM bank.
 #include "BrenikTG.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -435,6 +436,8 @@ void BrenikTG::DecodeEvents(unsigned int i) noexcept {
 }
 
 void BrenikTG::ApplyHostRequests() {
+    if (requests_.bank < 0 && requests_.program < 0 && requests_.nrpnCount == 0 && requests_.nrpnDropped == 0)
+        return;
     HostRequests r = requests_;
     requests_ = HostRequests{};
     if (r.bank >= 0) host_->SetBankIndex(r.bank);
@@ -459,7 +462,10 @@ void BrenikTG::ProcessReplacing(float**, float** outputs, int n) noexcept {
     }
     const int requested = requestedVoices_.load(std::memory_order_acquire);
     if (requested != currentVoices_) applyVoiceCount_(requested);
-    std::memset(scope_, 0, sizeof scope_);
+    // Only the buses the last call added to hold anything but zeros.
+    for (int k = 0; k < kScopeBuses; ++k)
+        if (scopeUsed_ >> k & 1)
+            std::fill_n(scope_[k], kSubBlock, 0.0f);
     scopeUsed_ = 0;
 
     const double minute = sampleRate_ * 60.0;
@@ -589,6 +595,17 @@ int BrenikTG::currentWaveSeqStep(int k, int part, int osc) const noexcept {
         if (k-- == 0) return b.wsOrdinal[v & 3];
     }
     return 0;
+}
+
+void BrenikTG::currentWaveSeqSteps(int part, int osc, int* steps, int count) const noexcept {
+    int k = 0;
+    for (int v = 0; v < currentVoices_ && k < count; ++v) {
+        const BRENIK_VOICE_LIST& e = voiceList_[size_t(v)];
+        const VOICE_PARAM& b = *blocks_[size_t(v >> 2)];
+        if (e.part == part && e.slot == osc && (b.laneMask >> (v & 3) & 1))
+            steps[k++] = b.wsOrdinal[v & 3];
+    }
+    std::fill(steps + k, steps + std::max(k, count), 0);
 }
 
 // --- banks and wave data ---

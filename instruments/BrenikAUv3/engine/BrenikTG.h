@@ -191,6 +191,8 @@ public:
 
     int numberOfVoices(int part) const noexcept;
     int currentWaveSeqStep(int k, int part, int osc) const noexcept;
+    // currentWaveSeqStep(k, part, osc) for every k < count, in one pass over the voices.
+    void currentWaveSeqSteps(int part, int osc, int* steps, int count) const noexcept;
     static bool getBankAvailability(int bank) noexcept;
     static void setBankAvailability(int bank, bool available) noexcept;
     static int GetFELDANEWaveNum() noexcept;
@@ -298,6 +300,10 @@ public:
     // the one-pole coefficient of a frequency, floored at 0.17157399654388428.
     static double FilterFrequency(int i) noexcept;
     static double FilterPole(double c) noexcept;
+    // The render loops in their eight-lane and three-operand forms where the processor has
+    // them (the default); off, in their four-lane forms. Both give the same output.
+    static void UseWideVectors(bool on) noexcept;
+    static bool WideVectors() noexcept;
     // One per-sample step of four ramps: value + step, held at the target.
     static void StepRamp(float* present, const float* target, const float* step) noexcept;
     static float RampStep(float present, float target) noexcept { return (target - present) * 0.0024414063f; }
@@ -433,6 +439,13 @@ private:
     bool prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader, int count, bool synced,
                        BlockRun& run) noexcept;
     template <int N> void stepBlocks_(BlockRun* const* runs, int count) noexcept;
+    // Whether no lane of a block reaches its zone's end or reads outside its block in the
+    // stretch; such blocks step and read in one pass (stepReadBlocks_).
+    static bool readsClear_(const BlockRun& run, int count) noexcept;
+    // Writes the values of the run's held ramps that are not written yet.
+    static void fillHeld_(BlockRun& run, int count) noexcept;
+    template <int Layers> static void stepReadGroup_(BlockRun* const* runs, int n, int count) noexcept;
+    template <int N, int Layers> static void stepReadBlocks_(BlockRun* const* runs, int count) noexcept;
     static void readBlock_(BlockRun& run, int count) noexcept;
     static void mixLayers_(BlockRun& run, const float (*raw)[kSubBlock][4], int count) noexcept;
     template <int N> static void filterBlocks_(BlockRun* const* runs, int count) noexcept;

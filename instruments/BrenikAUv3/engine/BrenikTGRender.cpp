@@ -5,6 +5,7 @@
 #include "BrenikTG.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <span>
 
@@ -16,6 +17,16 @@ namespace {
 
 // A new target is reached in 409.6 samples (5/2048 of the distance per sample).
 float ramped(float present, float target) noexcept { return BrenikTG::RampStep(present, target); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Whether the render loops take their eight-lane and three-operand forms (BrenikTG::
+// UseWideVectors).
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+std::atomic<bool> wideVectors{kHasAvx2};
+#endif
 
 } // namespace
 
@@ -339,11 +350,12 @@ int BrenikTG::quietSamples_(int limit, double ticksPerMinute, float ms1, float m
         if (internalClock && clock >= 0.0)
             break;
         const float n0 = c0 + 1.0f, n1 = c1 + 1.0f, n2 = c2 + 1.0f;
-        if (n0 >= ms1 || n1 >= ms14 || n2 >= ms42)
+        if (n1 >= ms14 || n2 >= ms42)
             break;
         if (internalClock)
             clock += ticksPerMinute;
-        c0 = n0, c1 = n1, c2 = n2;
+        // The 1 ms clock only moves delayed notes, and none waits here: it wraps in place.
+        c0 = n0 >= ms1 ? n0 - ms1 : n0, c1 = n1, c2 = n2;
     }
     if (m == 0)
         return 0;
@@ -376,10 +388,27 @@ struct BrenikTG::BlockRun {
     } reads[2];
     l4::M4 liveMask;
     bool reading[2] = {};
+    bool steady = false; // gain, fade and mix hold their values over the stretch
+    // The held ramps among gain 0, gain 1, fade 0, fade 1 and mix (bits 0-4) whose values
+    // are not written yet: fillHeld_ writes them for the loops that read them.
+    uint32_t held = 0;
     bool ends[kSubBlock] = {}; // some lane reaches its zone's end at that sample
     VOICE_PARAM* block = nullptr;
     uint32_t live = 0;
 };
+
+// stepReadBlocks_ for a group of one to four blocks; Layers 1 where no block reads its
+// second layer.
+template <int Layers> void BrenikTG::stepReadGroup_(BlockRun* const* runs, int n, int count) noexcept {
+    if (n == 4)
+        stepReadBlocks_<4, Layers>(runs, count);
+    else if (n == 3)
+        stepReadBlocks_<3, Layers>(runs, count);
+    else if (n == 2)
+        stepReadBlocks_<2, Layers>(runs, count);
+    else if (n == 1)
+        stepReadBlocks_<1, Layers>(runs, count);
+}
 
 void BrenikTG::TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept {
     for (auto& bus : acc)
@@ -397,32 +426,75 @@ void BrenikTG::TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept {
     const int step = synced ? 1 : count;
     // Blocks go through in groups whose filters step side by side; each sample's outputs
     // reach the buses in block order.
-    constexpr int kGroup = 4;
+    constexpr int kGroup = 8;
     BlockRun runs[kGroup];
     BlockRun* group[kGroup];
     for (int i = start; i < start + count; i += step) {
         int filled = 0;
         auto flush = [&] {
             if (!synced) {
-                if (filled == 4)
-                    stepBlocks_<4>(group, step);
-                else if (filled == 3)
-                    stepBlocks_<3>(group, step);
-                else if (filled == 2)
-                    stepBlocks_<2>(group, step);
-                else if (filled == 1)
-                    stepBlocks_<1>(group, step);
+                // Blocks whose reads stay clear of zone ends and block edges step and read
+                // in one pass; the others step first and then read with their checks.
+                BlockRun* clear[kGroup];
+                BlockRun* other[kGroup];
+                int clearCount = 0, otherCount = 0;
                 for (int g = 0; g < filled; ++g)
-                    readBlock_(*group[g], step);
+                    (readsClear_(*group[g], step) ? clear[clearCount++] : other[otherCount++]) = group[g];
+                // Up to four blocks step side by side.
+                for (int g = 0; g < clearCount; g += 4) {
+                    const int n = std::min(4, clearCount - g);
+                    bool second = false;
+                    for (int m = g; m < g + n; ++m)
+                        second = second || clear[m]->reading[1];
+                    if (second)
+                        stepReadGroup_<2>(clear + g, n, step);
+                    else
+                        stepReadGroup_<1>(clear + g, n, step);
+                }
+                for (int g = 0; g < otherCount; ++g)
+                    fillHeld_(*other[g], step);
+                for (int g = 0; g < otherCount; g += 4) {
+                    const int n = std::min(4, otherCount - g);
+                    if (n == 4)
+                        stepBlocks_<4>(other + g, step);
+                    else if (n == 3)
+                        stepBlocks_<3>(other + g, step);
+                    else if (n == 2)
+                        stepBlocks_<2>(other + g, step);
+                    else
+                        stepBlocks_<1>(other + g, step);
+                }
+                for (int g = 0; g < otherCount; ++g)
+                    readBlock_(*other[g], step);
             }
-            if (filled == 4)
+            switch (filled) {
+            case 8:
+                filterBlocks_<8>(group, step);
+                break;
+            case 7:
+                filterBlocks_<7>(group, step);
+                break;
+            case 6:
+                filterBlocks_<6>(group, step);
+                break;
+            case 5:
+                filterBlocks_<5>(group, step);
+                break;
+            case 4:
                 filterBlocks_<4>(group, step);
-            else if (filled == 3)
+                break;
+            case 3:
                 filterBlocks_<3>(group, step);
-            else if (filled == 2)
+                break;
+            case 2:
                 filterBlocks_<2>(group, step);
-            else if (filled == 1)
+                break;
+            case 1:
                 filterBlocks_<1>(group, step);
+                break;
+            default:
+                break;
+            }
             for (int g = 0; g < filled; ++g)
                 outputBlock_(*group[g], i, step, acc);
             filled = 0;
@@ -445,14 +517,15 @@ void BrenikTG::TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept {
 namespace {
 
 // A ramp's values over a stretch, one step a sample: value + step, held at the target. A
-// ramp at its target in every lane stays there.
-void rampRun(float* present, const float* target, const float* step, l4::F4* values, int count) noexcept {
+// ramp at its target in every lane stays there; true for such a ramp.
+[[gnu::always_inline]] inline bool rampRun(float* present, const float* target, const float* step,
+                                           l4::F4* values, int count) noexcept {
     l4::F4 p = l4::Load(present);
     const l4::F4 t = l4::Load(target);
     if (l4::All(p == t)) {
         for (int i = 0; i < count; ++i)
             values[i] = p;
-        return;
+        return true;
     }
     const l4::F4 s = l4::Load(step);
     const l4::M4 rising = s > 0.0f;
@@ -463,10 +536,20 @@ void rampRun(float* present, const float* target, const float* step, l4::F4* val
         values[i] = p;
     }
     l4::Store(present, p);
+    return false;
+}
+
+// rampRun, except that a ramp at its target writes no values.
+[[gnu::always_inline]] inline bool rampOrHold(float* present, const float* target, const float* step,
+                                              l4::F4* values, int count) noexcept {
+    if (l4::All(l4::Load(present) == l4::Load(target)))
+        return true;
+    return rampRun(present, target, step, values, count);
 }
 
 // The same steps without keeping the values.
-void stepRamp(float* present, const float* target, const float* step, int count) noexcept {
+[[gnu::always_inline]] inline void stepRamp(float* present, const float* target, const float* step,
+                                            int count) noexcept {
     l4::F4 p = l4::Load(present);
     const l4::F4 t = l4::Load(target);
     if (l4::All(p == t))
@@ -533,6 +616,45 @@ void BrenikTG::endLayer_(VOICE_PARAM& b, int l, int k) noexcept {
     }
 }
 
+namespace {
+
+// A block's ramps over a stretch; the held ones among gain, fade and mix leave their values
+// to fillHeld_.
+template <class Run>
+[[gnu::always_inline]] inline void rampsKernel(BrenikTG::VOICE_PARAM& b, Run& run, int count) noexcept {
+    rampRun(b.cutP, b.cutT, b.cutS, run.cut, count);
+    rampRun(b.resP, b.resT, b.resS, run.res, count);
+    rampRun(b.ampP, b.ampT, b.ampS, run.amp, count);
+    run.held = uint32_t(rampOrHold(b.gainP[0], b.gainT[0], b.gainS[0], run.gain[0], count)) |
+               uint32_t(rampOrHold(b.gainP[1], b.gainT[1], b.gainS[1], run.gain[1], count)) << 1;
+    stepRamp(b.envP, b.envT, b.envS, count); // read by the envelope update only
+    run.held |= uint32_t(rampOrHold(b.fadeP[0], b.fadeT[0], b.fadeS[0], run.fade[0], count)) << 2 |
+                uint32_t(rampOrHold(b.fadeP[1], b.fadeT[1], b.fadeS[1], run.fade[1], count)) << 3 |
+                uint32_t(rampOrHold(b.mixP, b.mixT, b.mixS, run.mix, count)) << 4;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+template <class Run>
+[[gnu::target("avx2")]] void rampsAvx2(BrenikTG::VOICE_PARAM& b, Run& run, int count) noexcept {
+    rampsKernel(b, run, count);
+}
+#endif
+
+} // namespace
+
+void BrenikTG::fillHeld_(BlockRun& run, int count) noexcept {
+    const VOICE_PARAM& b = *run.block;
+    const float* const present[5] = {b.gainP[0], b.gainP[1], b.fadeP[0], b.fadeP[1], b.mixP};
+    l4::F4* const values[5] = {run.gain[0], run.gain[1], run.fade[0], run.fade[1], run.mix};
+    for (int r = 0; r < 5; ++r)
+        if (run.held >> r & 1) {
+            const l4::F4 p = l4::Load(present[r]);
+            for (int i = 0; i < count; ++i)
+                values[r][i] = p;
+        }
+    run.held = 0;
+}
+
 bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankReader& reader, int count,
                              bool synced, BlockRun& run) noexcept {
     const l4::M4 liveMask = l4::LaneMask(b.laneMask) & (l4::Load(b.sounding) != 0);
@@ -540,15 +662,15 @@ bool BrenikTG::prepareBlock_(VOICE_PARAM& b, const Clarent::FeldaneSampleBankRea
     if (!live)
         return false;
     run.block = &b, run.live = live, run.liveMask = liveMask;
-    rampRun(b.cutP, b.cutT, b.cutS, run.cut, count);
-    rampRun(b.resP, b.resT, b.resS, run.res, count);
-    rampRun(b.ampP, b.ampT, b.ampS, run.amp, count);
-    rampRun(b.gainP[0], b.gainT[0], b.gainS[0], run.gain[0], count);
-    rampRun(b.gainP[1], b.gainT[1], b.gainS[1], run.gain[1], count);
-    stepRamp(b.envP, b.envT, b.envS, count); // read by the envelope update only
-    rampRun(b.fadeP[0], b.fadeT[0], b.fadeS[0], run.fade[0], count);
-    rampRun(b.fadeP[1], b.fadeT[1], b.fadeS[1], run.fade[1], count);
-    rampRun(b.mixP, b.mixT, b.mixS, run.mix, count);
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (wideVectors.load(std::memory_order_relaxed))
+        rampsAvx2(b, run, count);
+    else
+#endif
+        rampsKernel(b, run, count);
+    run.steady = run.held == 0x1F;
+    if (synced)
+        fillHeld_(run, count);
     std::fill_n(run.ends, count, false);
 
     // Each sounding lane's layers read their samples (0 where a lane does not read). A
@@ -793,9 +915,260 @@ void BrenikTG::readBlock_(BlockRun& run, int count) noexcept {
     mixLayers_(run, raw, count);
 }
 
+bool BrenikTG::readsClear_(const BlockRun& run, int count) noexcept {
+    const VOICE_PARAM& b = *run.block;
+    for (int k = 0; k < 2; ++k) {
+        if (!run.reading[k])
+            continue;
+        const Layer& ly = b.layer[k];
+        for (int l = 0; l < 4; ++l) {
+            if (!(run.live >> l & 1) || !ly.on[l])
+                continue;
+            // A step moves a lane on by the whole part of frac + inc, which is below
+            // inc + 2 for a fraction in [0, 1).
+            const float inc = ly.inc[l], frac = ly.frac[l];
+            if (!(inc >= 0.0f && inc < 65536.0f && frac >= 0.0f && frac < 1.0f) || ly.pos[l] < 0)
+                return false;
+            const int64_t reach = int64_t(ly.pos[l]) + int64_t(count) * (int64_t(inc) + 2);
+            if (reach >= ly.end[l] || reach + 1 >= int64_t(run.reads[k].samples[l].size()))
+                return false;
+        }
+    }
+    return true;
+}
+
+// stepBlocks_ and readBlock_ in one pass for blocks without an end or a read outside their
+// blocks in the stretch: the same steps, reads and mix, sample by sample.
+namespace {
+
+template <int N, int Layers, class Run>
+[[gnu::always_inline]] inline void stepReadKernel(Run* const* runs, int count) noexcept {
+    using Layer = BrenikTG::Layer;
+    static constexpr int32_t kNothing[2] = {0, 0};
+    l4::I4 pos[N][Layers];
+    l4::F4 frac[N][Layers], inc[N][Layers];
+    l4::M4 fetch[N][Layers], heard[N][Layers];
+    bool anyHeard[N][Layers];
+    const int32_t* base[N][Layers][4];
+    for (int n = 0; n < N; ++n)
+        for (int k = 0; k < Layers; ++k) {
+            const Run& run = *runs[n];
+            const Layer& ly = run.block->layer[k];
+            fetch[n][k] = run.liveMask & (l4::Load(ly.on) != 0);
+            pos[n][k] = l4::Load(ly.pos), frac[n][k] = l4::Load(ly.frac), inc[n][k] = l4::Load(ly.inc);
+            // A lane whose gain or cross-fade stays 0 adds nothing, so it reads index 0 of
+            // a block of zeros.
+            uint32_t h = 0;
+            for (int j = 0; j < count; ++j)
+                h |= l4::Bits((run.gain[k][j] != 0.0f) & (run.fade[k][j] != 0.0f));
+            const uint32_t read = l4::Bits(fetch[n][k]) & h;
+            heard[n][k] = l4::LaneMask(read);
+            anyHeard[n][k] = read != 0;
+            for (int l = 0; l < 4; ++l)
+                base[n][k][l] = read >> l & 1 ? run.reads[k].samples[l].data() : kNothing;
+        }
+    for (int j = 0; j < count; ++j)
+        for (int n = 0; n < N; ++n) {
+            Run& run = *runs[n];
+            l4::F4 value[2] = {l4::Splat(0.0f), l4::Splat(0.0f)};
+            for (int k = 0; k < Layers; ++k) {
+                if (!run.reading[k])
+                    continue;
+                // A layer no lane hears in the stretch adds 0 at every sample; its lanes
+                // only step.
+                if (anyHeard[n][k]) {
+                    alignas(16) int32_t index[4];
+                    l4::Store(index, l4::Select(heard[n][k], pos[n][k], l4::Splat(int32_t(0))));
+                    l4::I4 first, second;
+                    readPairs(base[n][k], index, first, second);
+                    const l4::F4 a = l4::ToFloat(first), c = l4::ToFloat(second);
+                    const l4::F4 sample = truncLanes(a + (c - a) * frac[n][k]) / 65536.0f;
+                    const l4::F4 r = l4::Select(fetch[n][k], sample, l4::Splat(0.0f));
+                    value[k] =
+                        l4::Select((run.gain[k][j] != 0.0f) & (run.fade[k][j] != 0.0f), r, l4::Splat(0.0f));
+                }
+                const l4::F4 next = frac[n][k] + inc[n][k];
+                const l4::I4 stepped = __builtin_convertvector(next, l4::I4);
+                frac[n][k] = l4::Select(fetch[n][k], next - l4::ToFloat(stepped), frac[n][k]);
+                pos[n][k] = l4::Select(fetch[n][k], pos[n][k] + stepped, pos[n][k]);
+            }
+            const l4::F4 a = value[0] * run.gain[0][j] * run.fade[0][j];
+            const l4::F4 c = value[1] * run.gain[1][j] * run.fade[1][j];
+            run.signal[j] = c + run.mix[j] * (a - c);
+        }
+    for (int n = 0; n < N; ++n)
+        for (int k = 0; k < Layers; ++k)
+            if (runs[n]->reading[k]) {
+                Layer& ly = runs[n]->block->layer[k];
+                l4::Store(ly.pos, pos[n][k]), l4::Store(ly.frac, frac[n][k]);
+            }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same code in the three-operand instruction forms: the same operations in the same
+// order (no fused multiply-add), so the same results, with fewer register copies.
+
+template <int N, int Layers, class Run>
+[[gnu::target("avx2")]] void stepReadAvx2(Run* const* runs, int count) noexcept {
+    stepReadKernel<N, Layers>(runs, count);
+}
+
+// stepReadKernel<N, 2> with a block's two layers side by side in one eight-lane vector:
+// lanes 0-3 the first layer's, 4-7 the second's, every operation as there lane by lane.
+using F8 = float __attribute__((vector_size(32)));
+using I8 = int32_t __attribute__((vector_size(32)));
+
+template <class V> [[gnu::always_inline, gnu::target("avx2")]] inline auto join(V low, V high) noexcept {
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+template <class V> [[gnu::always_inline, gnu::target("avx2")]] inline auto lowHalf(V v) noexcept {
+    return __builtin_shufflevector(v, v, 0, 1, 2, 3);
+}
+template <class V> [[gnu::always_inline, gnu::target("avx2")]] inline auto highHalf(V v) noexcept {
+    return __builtin_shufflevector(v, v, 4, 5, 6, 7);
+}
+
+// truncLanes on eight lanes.
+[[gnu::always_inline, gnu::target("avx2")]] inline F8 truncLanes8(F8 x) noexcept {
+    const F8 whole = __builtin_convertvector(__builtin_convertvector(x, I8), F8);
+    const I8 sign = reinterpret_cast<I8>(x) & int32_t(0x80000000u);
+    const F8 signedWhole = reinterpret_cast<F8>(reinterpret_cast<I8>(whole) | sign);
+    const F8 magnitude = reinterpret_cast<F8>(reinterpret_cast<I8>(x) & int32_t(0x7FFFFFFF));
+    return magnitude < 8388608.0f ? signedWhole : x;
+}
+
+// Steady: every block's gain, fade and mix hold their values over the stretch, so they
+// are read once.
+template <int N, bool Steady, class Run>
+[[gnu::target("avx2")]] void stepReadPairsAvx2(Run* const* runs, int count) noexcept {
+    using Layer = BrenikTG::Layer;
+    static constexpr int32_t kNothing[2] = {0, 0};
+    I8 pos[N], fetch[N], heard[N];
+    F8 frac[N], inc[N];
+    bool anyHeard[N];
+    const int32_t* base[N][8];
+    F8 steadyGain[N], steadyFade[N];
+    I8 steadyHeard[N];
+    l4::F4 steadyMix[N];
+    for (int n = 0; n < N; ++n) {
+        const Run& run = *runs[n];
+        if constexpr (Steady) {
+            // Held at their present values (their arrays are not written).
+            const BrenikTG::VOICE_PARAM& b = *run.block;
+            steadyGain[n] = join(l4::Load(b.gainP[0]), l4::Load(b.gainP[1]));
+            steadyFade[n] = join(l4::Load(b.fadeP[0]), l4::Load(b.fadeP[1]));
+            steadyHeard[n] = (steadyGain[n] != 0.0f) & (steadyFade[n] != 0.0f);
+            steadyMix[n] = l4::Load(b.mixP);
+        }
+        l4::M4 fetch4[2], heard4[2];
+        anyHeard[n] = false;
+        for (int k = 0; k < 2; ++k) {
+            const Layer& ly = run.block->layer[k];
+            fetch4[k] = run.liveMask & (l4::Load(ly.on) != 0);
+            uint32_t h = 0;
+            if constexpr (Steady)
+                h = l4::Bits(k ? highHalf(steadyHeard[n]) : lowHalf(steadyHeard[n]));
+            else
+                for (int j = 0; j < count; ++j)
+                    h |= l4::Bits((run.gain[k][j] != 0.0f) & (run.fade[k][j] != 0.0f));
+            const uint32_t read = run.reading[k] ? l4::Bits(fetch4[k]) & h : 0;
+            heard4[k] = l4::LaneMask(read);
+            anyHeard[n] = anyHeard[n] || read != 0;
+            for (int l = 0; l < 4; ++l)
+                base[n][4 * k + l] = read >> l & 1 ? run.reads[k].samples[l].data() : kNothing;
+        }
+        const Layer* ly = run.block->layer;
+        fetch[n] = join(fetch4[0], fetch4[1]), heard[n] = join(heard4[0], heard4[1]);
+        pos[n] = join(l4::Load(ly[0].pos), l4::Load(ly[1].pos));
+        frac[n] = join(l4::Load(ly[0].frac), l4::Load(ly[1].frac));
+        inc[n] = join(l4::Load(ly[0].inc), l4::Load(ly[1].inc));
+    }
+    for (int j = 0; j < count; ++j)
+        for (int n = 0; n < N; ++n) {
+            Run& run = *runs[n];
+            const F8 gain = Steady ? steadyGain[n] : join(run.gain[0][j], run.gain[1][j]);
+            const F8 fade = Steady ? steadyFade[n] : join(run.fade[0][j], run.fade[1][j]);
+            F8 value = {};
+            if (anyHeard[n]) {
+                alignas(32) int32_t index[8];
+                *reinterpret_cast<I8*>(index) = heard[n] ? pos[n] : I8{};
+                l4::I4 first[2], second[2];
+                readPairs(base[n], index, first[0], second[0]);
+                readPairs(base[n] + 4, index + 4, first[1], second[1]);
+                const F8 a = __builtin_convertvector(join(first[0], first[1]), F8);
+                const F8 c = __builtin_convertvector(join(second[0], second[1]), F8);
+                const F8 sample = truncLanes8(a + (c - a) * frac[n]) / 65536.0f;
+                const F8 r = fetch[n] ? sample : F8{};
+                value = (Steady ? steadyHeard[n] : (gain != 0.0f) & (fade != 0.0f)) ? r : F8{};
+            }
+            const F8 next = frac[n] + inc[n];
+            const I8 stepped = __builtin_convertvector(next, I8);
+            frac[n] = fetch[n] ? next - __builtin_convertvector(stepped, F8) : frac[n];
+            pos[n] = fetch[n] ? pos[n] + stepped : pos[n];
+            const F8 layers = value * gain * fade;
+            const l4::F4 a = lowHalf(layers), c = highHalf(layers);
+            run.signal[j] = c + (Steady ? steadyMix[n] : run.mix[j]) * (a - c);
+        }
+    for (int n = 0; n < N; ++n)
+        for (int k = 0; k < 2; ++k)
+            if (runs[n]->reading[k]) {
+                Layer& ly = runs[n]->block->layer[k];
+                l4::Store(ly.pos, k ? highHalf(pos[n]) : lowHalf(pos[n]));
+                l4::Store(ly.frac, k ? highHalf(frac[n]) : lowHalf(frac[n]));
+            }
+}
+#endif
+
+} // namespace
+
+void BrenikTG::UseWideVectors(bool on) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__)
+    wideVectors.store(on && kHasAvx2, std::memory_order_relaxed);
+#else
+    (void)on;
+#endif
+}
+
+bool BrenikTG::WideVectors() noexcept {
+#if defined(__x86_64__) && defined(__GNUC__)
+    return wideVectors.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
+template <int N, int Layers> void BrenikTG::stepReadBlocks_(BlockRun* const* runs, int count) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if constexpr (Layers == 2)
+        if (wideVectors.load(std::memory_order_relaxed)) {
+            bool steady = true;
+            for (int n = 0; n < N; ++n)
+                steady = steady && runs[n]->steady;
+            if (steady)
+                return stepReadPairsAvx2<N, true>(runs, count);
+        }
+#endif
+    // The other loops read the held ramps' values.
+    for (int n = 0; n < N; ++n)
+        fillHeld_(*runs[n], count);
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (wideVectors.load(std::memory_order_relaxed)) {
+        if constexpr (Layers == 2)
+            return stepReadPairsAvx2<N, false>(runs, count);
+        else
+            return stepReadAvx2<N, Layers>(runs, count);
+    }
+#endif
+    stepReadKernel<N, Layers>(runs, count);
+}
+
 // Four one-pole stages with resonance feedback from the last, then the emphasis; the
 // output, at the voices' levels, replaces the signal.
-template <int N> void BrenikTG::filterBlocks_(BlockRun* const* runs, int count) noexcept {
+namespace {
+
+template <int N, class Run>
+[[gnu::always_inline]] inline void filterKernel(Run* const* runs, int count) noexcept {
+    using VOICE_PARAM = BrenikTG::VOICE_PARAM;
     l4::F4 y0[N], y1[N], y2[N], y3[N], emphPrev[N], exciter[N];
     l4::M4 on[N];
     for (int n = 0; n < N; ++n) {
@@ -806,7 +1179,7 @@ template <int N> void BrenikTG::filterBlocks_(BlockRun* const* runs, int count) 
     }
     for (int j = 0; j < count; ++j)
         for (int n = 0; n < N; ++n) {
-            BlockRun& r = *runs[n];
+            Run& r = *runs[n];
             const l4::F4 k = r.cut[j];
             const l4::F4 in = l4::Clamp(r.signal[j] - r.res[j] * y3[n], -32767.0f, 32767.0f);
             y0[n] = y0[n] + k * (in - y0[n]);
@@ -826,16 +1199,32 @@ template <int N> void BrenikTG::filterBlocks_(BlockRun* const* runs, int count) 
     }
 }
 
-void BrenikTG::outputBlock_(const BlockRun& run, int start, int count, float (&acc)[4][kSubBlock]) noexcept {
-    const VOICE_PARAM& b = *run.block;
+#if defined(__x86_64__) && defined(__GNUC__)
+template <int N, class Run> [[gnu::target("avx2")]] void filterAvx2(Run* const* runs, int count) noexcept {
+    filterKernel<N>(runs, count);
+}
+#endif
+
+} // namespace
+
+template <int N> void BrenikTG::filterBlocks_(BlockRun* const* runs, int count) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (wideVectors.load(std::memory_order_relaxed))
+        return filterAvx2<N>(runs, count);
+#endif
+    filterKernel<N>(runs, count);
+}
+
+namespace {
+
+// A block's outputs over a stretch into the four buses (from sample start) and the scope
+// buses of its lanes (null where a lane adds nothing).
+template <class Run>
+[[gnu::always_inline]] inline void outputKernel(const Run& run, float* const* scope, int start, int count,
+                                                float (&acc)[4][BrenikTG::kSubBlock]) noexcept {
+    const BrenikTG::VOICE_PARAM& b = *run.block;
     const l4::F4 gainL = l4::Load(b.gainL), gainR = l4::Load(b.gainR);
     const l4::M4 routed1 = l4::Load(b.route1) != 0, routed2 = l4::Load(b.route2) != 0;
-    float* scope[4] = {};
-    for (int l = 0; l < 4; ++l)
-        if (run.live >> l & 1) {
-            scope[l] = scope_[b.display[l] & 31] + start;
-            scopeUsed_ |= 1u << (b.display[l] & 31);
-        }
     // Four samples at a time with the lanes turned into rows; each bus sum adds its lanes
     // as Sums does, (0 + 1) + (2 + 3).
     int j = 0;
@@ -868,4 +1257,29 @@ void BrenikTG::outputBlock_(const BlockRun& run, int start, int count, float (&a
             if (scope[l])
                 scope[l][j] += out[l];
     }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+template <class Run>
+[[gnu::target("avx2")]] void outputAvx2(const Run& run, float* const* scope, int start, int count,
+                                        float (&acc)[4][BrenikTG::kSubBlock]) noexcept {
+    outputKernel(run, scope, start, count, acc);
+}
+#endif
+
+} // namespace
+
+void BrenikTG::outputBlock_(const BlockRun& run, int start, int count, float (&acc)[4][kSubBlock]) noexcept {
+    const VOICE_PARAM& b = *run.block;
+    float* scope[4] = {};
+    for (int l = 0; l < 4; ++l)
+        if (run.live >> l & 1) {
+            scope[l] = scope_[b.display[l] & 31] + start;
+            scopeUsed_ |= 1u << (b.display[l] & 31);
+        }
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (wideVectors.load(std::memory_order_relaxed))
+        return outputAvx2(run, scope, start, count, acc);
+#endif
+    outputKernel(run, scope, start, count, acc);
 }

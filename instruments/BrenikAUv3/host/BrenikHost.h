@@ -97,6 +97,9 @@ public:
     void enableGlobalMidiOmniMode(bool omni);
     int getNumberOfCurrentVoices(int part) const { return tg_.numberOfVoices(part); }
     int getCurrentWaveSeqStep(int k, int part, int osc) const { return tg_.currentWaveSeqStep(k, part, osc); }
+    void getCurrentWaveSeqSteps(int part, int osc, int* steps, int count) const {
+        tg_.currentWaveSeqSteps(part, osc, steps, count);
+    }
     void setBankAvailability(int bank, bool available) { BrenikTG::setBankAvailability(bank, available); }
     void DisposeDataChunk() { dataChunk_.reset(); }
 

@@ -562,8 +562,9 @@ TEST(BrenikTGRender, SoundEditOffsetsMoveCutoffResonanceLfoAndEnvelopeRates) {
 // Samples between control steps render together; calls of one sample, where every sample
 // takes its own step, give the same four buses bit for bit: one-shots that end and loops
 // that wrap inside a stretch, cross-fades, the resonant filter, hard sync and releases,
-// and so do the editor's scope buffers.
-TEST(BrenikTGRender, OutputIsTheSameInCallsOfOneSample) {
+// and so do the editor's scope buffers. So do the render loops' four-lane forms, which
+// processors without eight-lane vectors run.
+TEST(BrenikTGRender, OutputIsTheSameInCallsOfOneSampleAndInTheFourLaneForms) {
     struct Case {
         const char* name;
         int structure;
@@ -611,6 +612,12 @@ TEST(BrenikTGRender, OutputIsTheSameInCallsOfOneSample) {
         SCOPED_TRACE(c.name);
         const std::vector<float> whole = render(c, 32), single = render(c, 1);
         ASSERT_EQ(whole.size(), single.size());
+        const bool wide = BrenikTG::WideVectors();
+        BrenikTG::UseWideVectors(false);
+        const std::vector<float> narrow = render(c, 32);
+        BrenikTG::UseWideVectors(wide);
+        ASSERT_EQ(whole.size(), narrow.size());
+        EXPECT_EQ(std::memcmp(whole.data(), narrow.data(), whole.size() * sizeof(float)), 0);
         // Interleaved per call, so compare per sample and bus.
         auto at = [](const std::vector<float>& v, int frames, size_t sample, int bus) {
             return v[sample / size_t(frames) * 4 * size_t(frames) + size_t(bus) * size_t(frames) + sample % size_t(frames)];
