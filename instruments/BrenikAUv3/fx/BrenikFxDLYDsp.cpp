@@ -369,10 +369,22 @@ template <bool Adding> void BrenikFxDLYDsp::Render(float** in, float** out, int 
         const float outGain = s.outGain[0];
         const lane4::F4 levelCoeff = lane4::Load(c.afLevelCoeff), levelTarget = lane4::Load(c.afLevelTarget);
         lane4::F4 level = lane4::Load(c.afLevel);
+        // Levels the recurrence keeps as they are stay for the whole run.
+        const lane4::F4 nextLevel = levelCoeff * level + levelTarget - lane4::Splat(kBias);
+        const bool levelsHeld =
+            lane4::All(reinterpret_cast<lane4::I4>(nextLevel) == reinterpret_cast<lane4::I4>(level));
         uint32_t phase = s.phase;
         uint32_t n = s.n;
-        for (; i < end; ++i, --n) {
-            const float x[2] = {FlushTiny(input[0][i]), FlushTiny(input[1][i])};
+        // The LFO of frames whose phase has moved by phase units; the table point may
+        // differ between them.
+        const auto lfoAt = [&](uint32_t ph, int ch) {
+            const float frac = float(ph & 8191u) * phaseScale;
+            const int at = int(((ph >> 13) + (ch ? rightOffset : 0u)) & 127u);
+            return interpolate(shape0, at, frac) + k[ch] * interpolate(shape1, at, frac);
+        };
+        // Frame f of the run: shelves, line and output, with its LFO values given.
+        const auto frame = [&](int f, const float(&lfo)[2]) {
+            const float x[2] = {FlushTiny(input[0][f]), FlushTiny(input[1][f])};
             // Low shelf then high shelf, as BrenikFxStereoShelves::Run.
             const lane4::F4 u{x[0], x[1], 0.0f, 0.0f};
             const lane4::F4 y = gL * (u + aL * x1) + bL * y1;
@@ -381,32 +393,57 @@ template <bool Adding> void BrenikFxDLYDsp::Render(float** in, float** out, int 
             y1 = y;
             z1 = shelved;
             const float z[2] = {shelved[0], shelved[1]};
-            phase += increment;
-            const float frac = float(phase & 8191u) * phaseScale;
-            const int at[2] = {int((phase >> 13) & 127u), int(((phase >> 13) + rightOffset) & 127u)};
             float r[2];
             for (int ch = 0; ch < 2; ++ch) {
-                const float lfo =
-                    interpolate(shape0, at[ch], frac) + k[ch] * interpolate(shape1, at[ch], frac);
-                const float sweep = lfo * depth[ch];
+                const float sweep = lfo[ch] * depth[ch];
                 const int whole = int(sweep);
                 const float part = sweep - float(whole);
                 const uint32_t p = n + uint32_t(delay[ch] + whole);
                 const float a = lane[ch][2 * (p & mask)], b = lane[ch][2 * ((p + 1) & mask)];
                 r[ch] = a + part * (b - a);
             }
-            const uint32_t f = 2 * (n & mask);
+            const uint32_t at = 2 * (n & mask);
             for (int ch = 0; ch < 2; ++ch) {
                 const float line = z[ch] + fb[ch] * r[ch];
-                buffer[f + uint32_t(ch)] = ClampLine(line);
+                buffer[at + uint32_t(ch)] = ClampLine(line);
             }
-            level = levelCoeff * level + levelTarget - lane4::Splat(kBias);
+            if (!levelsHeld)
+                level = levelCoeff * level + levelTarget - lane4::Splat(kBias);
             const float v[2] = {(kMax - level[2]) * z[0] + level[2] * r[0],
                                 level[1] * z[1] + level[3] * r[1]};
             for (int ch = 0; ch < 2; ++ch) {
                 const float o = Clamp1((kMax - level[0]) * x[ch] + outGain * level[0] * v[ch]);
-                Emit<Adding>(output[ch][i], o);
+                Emit<Adding>(output[ch][f], o);
             }
+        };
+        // Groups of four frames whose LFO reads one table point: the LFO of all four at once.
+        const bool groups = 3u * increment < 8192u;
+        const lane4::U4 steps = lane4::U4{1, 2, 3, 4} * increment;
+        for (; groups && i + 4 <= end; i += 4) {
+            const lane4::U4 ph = lane4::U4{phase, phase, phase, phase} + steps;
+            float lfo[2][4];
+            if (((ph[0] ^ ph[3]) >> 13 & 127u) == 0) {
+                const lane4::F4 frac =
+                    lane4::ToFloat(reinterpret_cast<lane4::I4>(ph & 8191u)) * lane4::Splat(phaseScale);
+                for (int ch = 0; ch < 2; ++ch) {
+                    const int at = int(((ph[0] >> 13) + (ch ? rightOffset : 0u)) & 127u);
+                    const lane4::F4 s0 = lane4::Splat(shape0[at]), s1 = lane4::Splat(shape1[at]);
+                    const lane4::F4 d0 = lane4::Splat(shape0[at + 1] - shape0[at]);
+                    const lane4::F4 d1 = lane4::Splat(shape1[at + 1] - shape1[at]);
+                    lane4::Store(lfo[ch], (s0 + frac * d0) + lane4::Splat(k[ch]) * (s1 + frac * d1));
+                }
+            } else {
+                for (int f = 0; f < 4; ++f)
+                    for (int ch = 0; ch < 2; ++ch)
+                        lfo[ch][f] = lfoAt(ph[f], ch);
+            }
+            for (int f = 0; f < 4; ++f, --n)
+                frame(i + f, {lfo[0][f], lfo[1][f]});
+            phase = ph[3];
+        }
+        for (; i < end; ++i, --n) {
+            phase += increment;
+            frame(i, {lfoAt(phase, 0), lfoAt(phase, 1)});
         }
         for (int ch = 0; ch < 2; ++ch) {
             s.eqState.x1[ch] = x1[ch];
