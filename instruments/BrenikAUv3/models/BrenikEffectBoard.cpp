@@ -9,9 +9,11 @@
 #include "models/CQRFXAmpModels.h"
 #include "models/CQRFXCabModels.h"
 #include "plugin/CParameter.h"
+#include "synth/Lane4.h"
 
 namespace {
 
+namespace lane4 = velmar::sorvik::plugin::synth::lane4;
 using velmar::tallock::CQRFXVst;
 using velmar::tallock::Format;
 
@@ -427,7 +429,46 @@ bool BrenikEffectBoard::BypassedChunk(float* const* inputs, float* const* output
     const float gain = mutes_[1].passing ? 1.0f : 0.0f;
     float g = inputLevel_, mix = cabMix_, level = outputLevel_, onOff = onOff_;
     float inPeakL = inPeak_[0], inPeakR = inPeak_[1], outPeakL = outPeak_[0], outPeakR = outPeak_[1];
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    if (inputStill && mixStill && outputStill) {
+        // Every gain at rest: the same, four frames at a time, each lane keeping its own
+        // peaks (of finite samples, so the order they are taken in does not matter).
+        using lane4::F4;
+        using lane4::I4;
+        const auto finite = [](F4 x) {
+            const I4 bits = reinterpret_cast<I4>(x);
+            return reinterpret_cast<F4>(bits & ((bits & 0x7F800000) != 0x7F800000));
+        };
+        const auto guard = [](F4 x) {
+            const I4 bits = reinterpret_cast<I4>(x);
+            return reinterpret_cast<F4>(bits & ((bits >> 28 & 7) >= 3));
+        };
+        const auto limit = [](F4 x) {
+            return lane4::Min(lane4::Max(x, lane4::Splat(-1.0f)), lane4::Splat(1.0f));
+        };
+        F4 peaks[4] = {lane4::Splat(inPeakL), lane4::Splat(inPeakR), lane4::Splat(outPeakL),
+                       lane4::Splat(outPeakR)};
+        const F4 gv = lane4::Splat(g), mixv = lane4::Splat(mix), gainv = lane4::Splat(gain);
+        const F4 levelv = lane4::Splat(level), onOffv = lane4::Splat(onOff);
+        for (; i + 4 <= n; i += 4) {
+            const F4 L = gv * finite(lane4::Load(inL + i)), R = gv * finite(lane4::Load(inR + i));
+            peaks[0] = lane4::Max(lane4::Abs(L), peaks[0]);
+            peaks[1] = lane4::Max(lane4::Abs(R), peaks[1]);
+            const F4 mono = (L + R) / lane4::Splat(2.0f);
+            const F4 v = guard(mono + (mono - mono) * mixv) * gainv;
+            const F4 l = limit((L + (v - L) * onOffv) * levelv);
+            const F4 r = limit((R + (v - R) * onOffv) * levelv);
+            lane4::Store(out0 + i, l);
+            lane4::Store(out1 + i, r);
+            peaks[2] = lane4::Max(lane4::Abs(l), peaks[2]);
+            peaks[3] = lane4::Max(lane4::Abs(r), peaks[3]);
+        }
+        float* const peak[4] = {&inPeakL, &inPeakR, &outPeakL, &outPeakR};
+        for (int k = 0; k < 4; ++k)
+            for (int e = 0; e < 4; ++e)
+                *peak[k] = peaks[k][e] > *peak[k] ? peaks[k][e] : *peak[k];
+    }
+    for (; i < n; ++i) {
         // Input stage.
         const float a = std::isfinite(inL[i]) ? inL[i] : 0.0f;
         const float b = std::isfinite(inR[i]) ? inR[i] : 0.0f;
