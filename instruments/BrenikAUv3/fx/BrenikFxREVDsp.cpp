@@ -497,8 +497,9 @@ template <bool Adding> void BrenikFxREVDsp::Render(float** in, float** out, int 
                 const lane4::F4 centre = lane4::Splat(r0) * ld(A, mA, p[1]);
                 const lane4::F4 eL = centre + lane4::Splat(r2) * ld(A, mA, p[2]);
                 const lane4::F4 eR = centre + lane4::Splat(r3) * ld(A, mA, p[3]);
-                const lane4::F4 vL = Reversed(lane4::Load(xL)), vR = Reversed(lane4::Load(xR));
-                const lane4::F4 vl = Reversed(lane4::Load(lv));
+                // The flushed inputs are back in their buffers.
+                const lane4::F4 vL = Reversed(lane4::Load(inL + i)), vR = Reversed(lane4::Load(inR + i));
+                const lane4::F4 vl = levelHeld ? lane4::Splat(level) : Reversed(lane4::Load(lv));
                 const lane4::F4 yL =
                     Reversed(lane4::Clamp(vl * (oL + eL - vL) + lane4::Splat(kMax) * vL, -1.0f, 1.0f));
                 const lane4::F4 yR =
