@@ -132,8 +132,9 @@ namespace {
 
 // A type in both slots, settled over silence in calls of 64 frames, then a signal in calls
 // of `call` frames with Dry/Wet full and every own parameter at its minimum from frame 1297
-// (the shortest delays, so reads reach back only a few frames). The digest of the output.
-uint64_t callDigest(int type, int routing, int call) {
+// (the shortest delays, so reads reach back only a few frames). The digest of the output,
+// written or added to what the output buffers held.
+uint64_t callDigest(int type, int routing, int call, bool adding) {
     BrenikFxTestRack rack(64);
     rack.fx->setParameter(2, BrenikFxTestRack::Master(2, routing));
     rack.fx->setParameter(0, BrenikFxTestRack::Master(0, type));
@@ -156,7 +157,14 @@ uint64_t callDigest(int type, int routing, int call) {
                 for (int p = 20; p < 32; ++p)
                     rack.fx->SetParameter(slot, p, -1000, offset);
             }
-        rack.fx->processReplacing(rack.in.data(), rack.out.data(), n);
+        if (adding) {
+            for (int i = 0; i < n; ++i)
+                for (int c = 0; c < 4; ++c)
+                    rack.out[c][i] = 0.01f * float((start + i + c) % 7) - 0.03f;
+            rack.fx->process(rack.in.data(), rack.out.data(), n);
+        } else {
+            rack.fx->processReplacing(rack.in.data(), rack.out.data(), n);
+        }
         for (int i = 0; i < n; ++i)
             for (int c = 0; c < 4; ++c) {
                 uint32_t bits;
@@ -172,11 +180,13 @@ uint64_t callDigest(int type, int routing, int call) {
 // The types render frames four at a time where a call allows it and one by one elsewhere:
 // whatever the length of the calls, the output is the same.
 TEST(BrenikFxDigestTest, EveryTypeRendersTheSameWhateverTheCallLength) {
-    for (int routing = 0; routing < 2; ++routing)
-        for (int type = 0; type < BrenikFx::kNumTypes; ++type) {
-            const uint64_t whole = callDigest(type, routing, 64);
-            for (const int call : {1, 3, 61})
-                EXPECT_EQ(callDigest(type, routing, call), whole)
-                    << "type " << type << ", routing " << routing << ", calls of " << call;
-        }
+    for (const bool adding : {false, true})
+        for (int routing = 0; routing < 2; ++routing)
+            for (int type = 0; type < BrenikFx::kNumTypes; ++type) {
+                const uint64_t whole = callDigest(type, routing, 64, adding);
+                for (const int call : {1, 3, 61})
+                    EXPECT_EQ(callDigest(type, routing, call, adding), whole)
+                        << "type " << type << ", routing " << routing << ", calls of " << call
+                        << (adding ? ", adding" : "");
+            }
 }
