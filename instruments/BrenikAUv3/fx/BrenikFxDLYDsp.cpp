@@ -466,11 +466,24 @@ template <bool Adding> void BrenikFxDLYDsp::Render(float** in, float** out, int 
             const lane4::U4 pos = lane4::U4{n, n - 1u, n - 2u, n - 3u};
             lane4::F4 r[2], line[2];
             for (int ch = 0; ch < 2; ++ch) {
-                const lane4::U4 p = pos + reinterpret_cast<lane4::U4>(reach[ch]);
-                const lane4::U4 ia = (p & mask) * 2u, ib = ((p + 1u) & mask) * 2u;
                 const float* const src = lane[ch];
-                const lane4::F4 a{src[ia[0]], src[ia[1]], src[ia[2]], src[ia[3]]};
-                const lane4::F4 b{src[ib[0]], src[ib[1]], src[ib[2]], src[ib[3]]};
+                const int32_t r0 = reach[ch][0];
+                const uint32_t low = (n - 3u + uint32_t(r0)) & mask;
+                lane4::F4 a, b;
+                if (lane4::All(reach[ch] == r0) && low <= mask - 4u) {
+                    // One reach for the four frames and no wrap: the five positions low ..
+                    // low + 4 in a row, every other float.
+                    const float* const from = src + 2 * low;
+                    const lane4::F4 e =
+                        __builtin_shufflevector(lane4::Load(from), lane4::Load(from + 4), 0, 2, 4, 6);
+                    a = __builtin_shufflevector(e, e, 3, 2, 1, 0);
+                    b = __builtin_shufflevector(e, lane4::Splat(from[8]), 4, 3, 2, 1);
+                } else {
+                    const lane4::U4 p = pos + reinterpret_cast<lane4::U4>(reach[ch]);
+                    const lane4::U4 ia = (p & mask) * 2u, ib = ((p + 1u) & mask) * 2u;
+                    a = lane4::F4{src[ia[0]], src[ia[1]], src[ia[2]], src[ia[3]]};
+                    b = lane4::F4{src[ib[0]], src[ib[1]], src[ib[2]], src[ib[3]]};
+                }
                 r[ch] = a + part[ch] * (b - a);
                 const lane4::F4 zs{z[0][ch], z[1][ch], z[2][ch], z[3][ch]};
                 line[ch] = lane4::Clamp(zs + lane4::Splat(fb[ch]) * r[ch], -1.0f, kLineLimit);
