@@ -1,6 +1,7 @@
 #include "BrenikFx.h"
 
 #include "engine/BrenikParameter.h"
+#include "synth/Lane4.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,6 +14,7 @@
 #include <type_traits>
 
 using velmar::breniklib::CParameter;
+namespace lane4 = velmar::sorvik::plugin::synth::lane4;
 
 namespace {
 
@@ -22,6 +24,10 @@ constexpr float kBias = 0.01f;
 
 float clamp1(float x) noexcept {
     return x < -1.0f ? -1.0f : x > 1.0f ? 1.0f : x;
+}
+// The same on four samples (NaN passes, as above).
+lane4::F4 clamp1(lane4::F4 x) noexcept {
+    return lane4::Clamp(x, -1.0f, 1.0f);
 }
 
 // Whether a smoothed gain g <- c x g + t - b stays exactly where it is.
@@ -673,7 +679,14 @@ void BrenikFx::RenderSeries(float** in, float** out, int count, bool adding) noe
         if (settled) {
             std::fill_n(w[2], count, k[0]);
             std::fill_n(w[3], count, k[2]);
-            for (int n = 0; n < count; ++n) {
+            int n = 0;
+            for (; n + 4 <= count; n += 4) {
+                lane4::Store(w[0] + n,
+                             clamp1(lane4::Load(w[0] + n) + lane4::Splat(k[1]) * lane4::Load(w[6] + n)));
+                lane4::Store(w[1] + n,
+                             clamp1(lane4::Load(w[1] + n) + lane4::Splat(k[3]) * lane4::Load(w[7] + n)));
+            }
+            for (; n < count; ++n) {
                 w[0][n] = clamp1(w[0][n] + k[1] * w[6][n]);
                 w[1][n] = clamp1(w[1][n] + k[3] * w[7][n]);
             }
@@ -701,6 +714,16 @@ void BrenikFx::RenderSeries(float** in, float** out, int count, bool adding) noe
         float m = r.fMaster;
         const bool settled = Settled(m, c, t, b);
         const auto run = [&](auto add) {
+            // A master gain at rest: four frames at a time.
+            for (; settled && n + 4 <= end; n += 4) {
+                const lane4::F4 x2 = lane4::Load(w[6] + n), x3 = lane4::Load(w[7] + n);
+                const lane4::F4 mv = lane4::Splat(m), gv = lane4::Splat(g);
+                const lane4::F4 o[4] = {clamp1(mv * (lane4::Load(w[0] + n) + lane4::Load(w[2] + n) * x2)),
+                                        clamp1(mv * (lane4::Load(w[1] + n) + lane4::Load(w[3] + n) * x3)),
+                                        clamp1(gv * x2), clamp1(gv * x3)};
+                for (int i = 0; i < 4; ++i)
+                    lane4::Store(out[i] + n, decltype(add)::value ? lane4::Load(out[i] + n) + o[i] : o[i]);
+            }
             for (; n < end; ++n) {
                 if (!settled)
                     m = c * m + t - b;

@@ -369,10 +369,23 @@ template <bool Adding> void BrenikFxDLYDsp::Render(float** in, float** out, int 
         const float outGain = s.outGain[0];
         const lane4::F4 levelCoeff = lane4::Load(c.afLevelCoeff), levelTarget = lane4::Load(c.afLevelTarget);
         lane4::F4 level = lane4::Load(c.afLevel);
+        // Levels the recurrence keeps as they are stay for the whole run.
+        const lane4::F4 nextLevel = levelCoeff * level + levelTarget - lane4::Splat(kBias);
+        const bool levelsHeld =
+            lane4::All(reinterpret_cast<lane4::I4>(nextLevel) == reinterpret_cast<lane4::I4>(level));
         uint32_t phase = s.phase;
         uint32_t n = s.n;
-        for (; i < end; ++i, --n) {
-            const float x[2] = {FlushTiny(input[0][i]), FlushTiny(input[1][i])};
+        // The LFO of frames whose phase has moved by phase units; the table point may
+        // differ between them.
+        const auto lfoAt = [&](uint32_t ph, int ch) {
+            const float frac = float(ph & 8191u) * phaseScale;
+            const int at = int(((ph >> 13) + (ch ? rightOffset : 0u)) & 127u);
+            return interpolate(shape0, at, frac) + k[ch] * interpolate(shape1, at, frac);
+        };
+        // The shelves of frame f: its flushed inputs and the shelved samples.
+        const auto shelve = [&](int f, float(&x)[2], float(&z)[2]) {
+            x[0] = FlushTiny(input[0][f]);
+            x[1] = FlushTiny(input[1][f]);
             // Low shelf then high shelf, as BrenikFxStereoShelves::Run.
             const lane4::F4 u{x[0], x[1], 0.0f, 0.0f};
             const lane4::F4 y = gL * (u + aL * x1) + bL * y1;
@@ -380,33 +393,133 @@ template <bool Adding> void BrenikFxDLYDsp::Render(float** in, float** out, int 
             x1 = u;
             y1 = y;
             z1 = shelved;
-            const float z[2] = {shelved[0], shelved[1]};
-            phase += increment;
-            const float frac = float(phase & 8191u) * phaseScale;
-            const int at[2] = {int((phase >> 13) & 127u), int(((phase >> 13) + rightOffset) & 127u)};
+            z[0] = shelved[0];
+            z[1] = shelved[1];
+        };
+        // The line and the output of frame f, with its LFO values given.
+        const auto rest = [&](int f, const float(&x)[2], const float(&z)[2], const float(&lfo)[2]) {
             float r[2];
             for (int ch = 0; ch < 2; ++ch) {
-                const float lfo =
-                    interpolate(shape0, at[ch], frac) + k[ch] * interpolate(shape1, at[ch], frac);
-                const float sweep = lfo * depth[ch];
+                const float sweep = lfo[ch] * depth[ch];
                 const int whole = int(sweep);
                 const float part = sweep - float(whole);
                 const uint32_t p = n + uint32_t(delay[ch] + whole);
                 const float a = lane[ch][2 * (p & mask)], b = lane[ch][2 * ((p + 1) & mask)];
                 r[ch] = a + part * (b - a);
             }
-            const uint32_t f = 2 * (n & mask);
+            const uint32_t at = 2 * (n & mask);
             for (int ch = 0; ch < 2; ++ch) {
                 const float line = z[ch] + fb[ch] * r[ch];
-                buffer[f + uint32_t(ch)] = ClampLine(line);
+                buffer[at + uint32_t(ch)] = ClampLine(line);
             }
-            level = levelCoeff * level + levelTarget - lane4::Splat(kBias);
+            if (!levelsHeld)
+                level = levelCoeff * level + levelTarget - lane4::Splat(kBias);
             const float v[2] = {(kMax - level[2]) * z[0] + level[2] * r[0],
                                 level[1] * z[1] + level[3] * r[1]};
             for (int ch = 0; ch < 2; ++ch) {
                 const float o = Clamp1((kMax - level[0]) * x[ch] + outGain * level[0] * v[ch]);
-                Emit<Adding>(output[ch][i], o);
+                Emit<Adding>(output[ch][f], o);
             }
+        };
+        // Groups of four frames whose LFO reads one table point: the LFO of all four at once,
+        // and with the levels at rest and every read at least four frames back, the lines
+        // and outputs too.
+        const bool groups = 3u * increment < 8192u;
+        const lane4::U4 steps = lane4::U4{1, 2, 3, 4} * increment;
+        for (; groups && i + 4 <= end; i += 4, n -= 4) {
+            const lane4::U4 ph = lane4::U4{phase, phase, phase, phase} + steps;
+            phase = ph[3];
+            lane4::F4 lfo[2];
+            if (((ph[0] ^ ph[3]) >> 13 & 127u) == 0) {
+                const lane4::F4 frac =
+                    lane4::ToFloat(reinterpret_cast<lane4::I4>(ph & 8191u)) * lane4::Splat(phaseScale);
+                for (int ch = 0; ch < 2; ++ch) {
+                    const int at = int(((ph[0] >> 13) + (ch ? rightOffset : 0u)) & 127u);
+                    const lane4::F4 s0 = lane4::Splat(shape0[at]), s1 = lane4::Splat(shape1[at]);
+                    const lane4::F4 d0 = lane4::Splat(shape0[at + 1] - shape0[at]);
+                    const lane4::F4 d1 = lane4::Splat(shape1[at + 1] - shape1[at]);
+                    lfo[ch] = (s0 + frac * d0) + lane4::Splat(k[ch]) * (s1 + frac * d1);
+                }
+            } else {
+                for (int ch = 0; ch < 2; ++ch)
+                    lfo[ch] =
+                        lane4::F4{lfoAt(ph[0], ch), lfoAt(ph[1], ch), lfoAt(ph[2], ch), lfoAt(ph[3], ch)};
+            }
+            float x[4][2], z[4][2];
+            for (int f = 0; f < 4; ++f)
+                shelve(i + f, x[f], z[f]);
+            lane4::F4 part[2];
+            lane4::I4 reach[2];
+            for (int ch = 0; ch < 2; ++ch) {
+                const lane4::F4 sweep = lfo[ch] * lane4::Splat(depth[ch]);
+                const lane4::I4 whole = __builtin_convertvector(sweep, lane4::I4);
+                part[ch] = sweep - lane4::ToFloat(whole);
+                reach[ch] = lane4::Splat(delay[ch]) + whole;
+            }
+            if (!levelsHeld || lane4::Any((reach[0] < 4) | (reach[1] < 4))) {
+                for (int f = 0; f < 4; ++f, --n)
+                    rest(i + f, x[f], z[f], {lfo[0][f], lfo[1][f]});
+                n += 4;
+                continue;
+            }
+            // Every read is of a frame before the group: all reads first, then the writes.
+            const lane4::U4 pos = lane4::U4{n, n - 1u, n - 2u, n - 3u};
+            lane4::F4 r[2], line[2];
+            for (int ch = 0; ch < 2; ++ch) {
+                const float* const src = lane[ch];
+                const int32_t r0 = reach[ch][0];
+                const uint32_t low = (n - 3u + uint32_t(r0)) & mask;
+                lane4::F4 a, b;
+                if (lane4::All(reach[ch] == r0) && low <= mask - 4u) {
+                    // One reach for the four frames and no wrap: the five positions low ..
+                    // low + 4 in a row, every other float.
+                    const float* const from = src + 2 * low;
+                    const lane4::F4 e =
+                        __builtin_shufflevector(lane4::Load(from), lane4::Load(from + 4), 0, 2, 4, 6);
+                    a = __builtin_shufflevector(e, e, 3, 2, 1, 0);
+                    b = __builtin_shufflevector(e, lane4::Splat(from[8]), 4, 3, 2, 1);
+                } else {
+                    const lane4::U4 p = pos + reinterpret_cast<lane4::U4>(reach[ch]);
+                    const lane4::U4 ia = (p & mask) * 2u, ib = ((p + 1u) & mask) * 2u;
+                    a = lane4::F4{src[ia[0]], src[ia[1]], src[ia[2]], src[ia[3]]};
+                    b = lane4::F4{src[ib[0]], src[ib[1]], src[ib[2]], src[ib[3]]};
+                }
+                r[ch] = a + part[ch] * (b - a);
+                const lane4::F4 zs{z[0][ch], z[1][ch], z[2][ch], z[3][ch]};
+                line[ch] = lane4::Clamp(zs + lane4::Splat(fb[ch]) * r[ch], -1.0f, kLineLimit);
+            }
+            if ((n & mask) >= 3u) {
+                // Positions n - 3 .. n, the latest frame first, two channels each.
+                const lane4::F4 l0 = __builtin_shufflevector(line[0], line[0], 3, 2, 1, 0);
+                const lane4::F4 l1 = __builtin_shufflevector(line[1], line[1], 3, 2, 1, 0);
+                float* const at = buffer + 2 * ((n - 3u) & mask);
+                lane4::Store(at, __builtin_shufflevector(l0, l1, 0, 4, 1, 5));
+                lane4::Store(at + 4, __builtin_shufflevector(l0, l1, 2, 6, 3, 7));
+            } else {
+                for (int f = 0; f < 4; ++f)
+                    for (int ch = 0; ch < 2; ++ch)
+                        buffer[2 * ((n - uint32_t(f)) & mask) + uint32_t(ch)] = line[ch][f];
+            }
+            const lane4::F4 wet = lane4::Splat(outGain * level[0]), dry = lane4::Splat(kMax - level[0]);
+            const lane4::F4 v[2] = {lane4::Splat(kMax - level[2]) *
+                                            lane4::F4{z[0][0], z[1][0], z[2][0], z[3][0]} +
+                                        lane4::Splat(level[2]) * r[0],
+                                    lane4::Splat(level[1]) * lane4::F4{z[0][1], z[1][1], z[2][1], z[3][1]} +
+                                        lane4::Splat(level[3]) * r[1]};
+            for (int ch = 0; ch < 2; ++ch) {
+                const lane4::F4 xs = lane4::Load(input[ch] + i);
+                const lane4::F4 o = lane4::Clamp(dry * xs + wet * v[ch], -1.0f, 1.0f);
+                if constexpr (Adding)
+                    lane4::Store(output[ch] + i, lane4::Load(output[ch] + i) + o);
+                else
+                    lane4::Store(output[ch] + i, o);
+            }
+        }
+        for (; i < end; ++i, --n) {
+            phase += increment;
+            float x[2], z[2];
+            shelve(i, x, z);
+            rest(i, x, z, {lfoAt(phase, 0), lfoAt(phase, 1)});
         }
         for (int ch = 0; ch < 2; ++ch) {
             s.eqState.x1[ch] = x1[ch];

@@ -330,6 +330,25 @@ void BrenikFxREVDsp::Rest(float** in, int count, int channel) noexcept {
     }
 }
 
+namespace {
+
+// Lines B and C keep each lane's samples on their own, one after the other, so that the
+// samples of four frames in a row sit side by side. A vector of four frames holds them in
+// memory order: element e is the frame at position base + e, the latest frame first.
+inline lane4::F4 Reversed(lane4::F4 v) noexcept {
+    return __builtin_shufflevector(v, v, 3, 2, 1, 0);
+}
+
+// The groups of four frames (from the first frame of a run, whose line position is n) in
+// which a read or write at offset t of a line of mask m would wrap: the one, if any, whose
+// four positions n - j - 3 + t .. n - j + t cross position 0.
+inline uint64_t WrapGroup(uint32_t n, uint32_t t, uint32_t m, int groups) noexcept {
+    const uint32_t q = (n + t) & m;
+    return (q & 3u) <= 2u && int(q >> 2) < groups ? uint64_t(1) << (q >> 2) : 0;
+}
+
+} // namespace
+
 template <bool Adding> void BrenikFxREVDsp::Render(float** in, float** out, int count, int channel) noexcept {
     BrenikFxREVRam& s = *m_pState;
     BrenikFxDspCommon& common = Common();
@@ -340,17 +359,15 @@ template <bool Adding> void BrenikFxREVDsp::Render(float** in, float** out, int 
     float* const A = s.pA;
     float* const B = s.pB;
     float* const C = s.pC;
+    constexpr uint32_t mA = uint32_t(kSizeA - 1), mB = uint32_t(kSizeB - 1), mC = uint32_t(kSizeC - 1);
+    float* const Bl[4] = {B, B + kSizeB, B + 2 * kSizeB, B + 3 * kSizeB};
+    float* const Cl[4] = {C, C + kSizeC, C + 2 * kSizeC, C + 3 * kSizeC};
     int i = 0;
     while (i < count) {
         DispatchEvents(i);
         const int end = EventFreeEnd(i, count);
         // Between events the record only changes in the shelf states, the line position and
         // the level: everything else is held in locals, which the line stores cannot alias.
-        const uint32_t mA = uint32_t(s.maskA[0]);
-        const uint32_t mB[4] = {uint32_t(s.maskB[0]), uint32_t(s.maskB[1]), uint32_t(s.maskB[2]),
-                                uint32_t(s.maskB[3])};
-        const uint32_t mC[4] = {uint32_t(s.maskC[0]), uint32_t(s.maskC[1]), uint32_t(s.maskC[2]),
-                                uint32_t(s.maskC[3])};
         const uint32_t d[4] = {uint32_t(s.d[0]), uint32_t(s.d[1]), uint32_t(s.d[2]), uint32_t(s.d[3])};
         const uint32_t dc[4] = {uint32_t(s.dc[0]), uint32_t(s.dc[1]), uint32_t(s.dc[2]), uint32_t(s.dc[3])};
         const uint32_t tL[4] = {uint32_t(s.tL[0]), uint32_t(s.tL[1]), uint32_t(s.tL[2]), uint32_t(s.tL[3])};
@@ -358,67 +375,164 @@ template <bool Adding> void BrenikFxREVDsp::Render(float** in, float** out, int 
         const uint32_t p[4] = {uint32_t(s.p[0]), uint32_t(s.p[1]), uint32_t(s.p[2]), uint32_t(s.p[3])};
         const float c0 = s.c[0], c1 = s.c[1], c2 = s.c[2], c3 = s.c[3];
         const float r0 = s.r[0], r2 = s.r[2], r3 = s.r[3];
-        // The four comb lanes and the output taps' weights, one lane each.
-        const lane4::F4 wL{s.w[0], s.w[2], s.w[4], s.w[6]}, wR{s.w[1], s.w[3], s.w[5], s.w[7]};
+        const float wL[4] = {s.w[0], s.w[2], s.w[4], s.w[6]}, wR[4] = {s.w[1], s.w[3], s.w[5], s.w[7]};
+        const float gc[4] = {s.g[0], s.g[1], s.g[2], s.g[3]};
         const lane4::F4 g = lane4::Load(s.g), h = lane4::Load(s.h), k = lane4::Load(s.k);
         const float aL = s.aL, bL = s.bL, aH = s.aH, bH = s.bH, gL = s.gL, gH = s.gH, gin = s.gin;
         const float levelCoeff = common.afLevelCoeff[0], levelTarget = common.afLevelTarget[0];
         float level = common.afLevel[0];
+        // A level the recurrence keeps as it is stays for the whole run.
+        const bool levelHeld = std::bit_cast<uint32_t>(levelCoeff * level + levelTarget - kBias) ==
+                               std::bit_cast<uint32_t>(level);
         float x1 = s.x1, y1 = s.y1;
         uint32_t n = s.n;
-        for (; i < end; ++i, --n) {
-            const float xL = FlushTiny(inL[i]);
-            const float xR = FlushTiny(inR[i]);
-            const float sum = xL + xR;
-            const auto a = [&](uint32_t t) { return A[(n + t) & mA]; };
-            const auto b = [&](int lane) { return B[4 * ((n + d[lane]) & mB[lane]) + uint32_t(lane)]; };
-            const auto c = [&](int lane, uint32_t t) { return C[4 * ((n + t) & mC[lane]) + uint32_t(lane)]; };
-            const auto taps = [&](const uint32_t(&t)[4]) {
-                return lane4::F4{c(0, t[0]), c(1, t[1]), c(2, t[2]), c(3, t[3])};
-            };
-            const uint32_t fa = n & mA;
-            const uint32_t fb = 4 * (n & mB[0]);
-            const uint32_t fc = 4 * (n & mC[0]);
+        // The high shelf's feedback (the line sample of the frame before) and the combs'
+        // damping taps (their row of the frame before).
+        float prevA = A[(n + 1) & mA];
+        lane4::F4 prevC{Cl[0][(n + 1) & mC], Cl[1][(n + 1) & mC], Cl[2][(n + 1) & mC], Cl[3][(n + 1) & mC]};
+        // Four frames at once need every line read at least four frames back.
+        bool fourAtOnce = true;
+        for (int l = 0; l < 4; ++l)
+            fourAtOnce = fourAtOnce && d[l] >= 4 && dc[l] >= 4 && tL[l] >= 4 && tR[l] >= 4;
 
-            // Input shelves; the high shelf's feedback is the previous frame's line sample.
+        // The shelves and the line A write of one frame, its flushed inputs and its level.
+        const auto front = [&](int f, float& xL, float& xR, float& lv) {
+            xL = FlushTiny(inL[f]);
+            xR = FlushTiny(inR[f]);
+            const float sum = xL + xR;
             const float y1old = y1;
             const float y = gL * (sum + aL * x1) + bL * y1;
             x1 = sum;
             y1 = y;
-            A[fa] = gH * (y + aH * y1old) + bH * a(1);
-
+            prevA = gH * (y + aH * y1old) + bH * prevA;
+            A[n & mA] = prevA;
+            if (!levelHeld)
+                level = levelCoeff * level + levelTarget - kBias;
+            lv = level;
+        };
+        // The rest of one frame at line position m.
+        const auto back = [&](int f, uint32_t m, float xL, float xR, float lv) {
+            const auto a = [&](uint32_t t) { return A[(m + t) & mA]; };
+            const auto b = [&](int lane) { return Bl[lane][(m + d[lane]) & mB]; };
+            const auto c = [&](int lane, uint32_t t) { return Cl[lane][(m + t) & mC]; };
+            const uint32_t fb = m & mB;
+            const uint32_t fc = m & mC;
             const float b0 = b(0), b1 = b(1), b2 = b(2), b3 = b(3);
             const float u0 = gin * a(p[0]) - c0 * b0;
-            B[fb + 0] = u0;
+            Bl[0][fb] = u0;
             const float ap0 = c0 * u0 + b0;
             const float u1 = ap0 - c1 * b1;
-            B[fb + 1] = u1;
+            Bl[1][fb] = u1;
             const float ap1 = c1 * u1 + b1;
-
             // The taps summed lane after lane, from 0.
-            const lane4::F4 pL = wL * taps(tL), pR = wR * taps(tR);
-            const float sl = 0.0f + pL[0] + pL[1] + pL[2] + pL[3];
-            const float sr = 0.0f + pR[0] + pR[1] + pR[2] + pR[3];
+            float sl = 0.0f, sr = 0.0f;
+            for (int l = 0; l < 4; ++l)
+                sl = sl + wL[l] * c(l, tL[l]);
+            for (int l = 0; l < 4; ++l)
+                sr = sr + wR[l] * c(l, tR[l]);
             const float uL = sl - c2 * b2;
-            B[fb + 2] = uL;
+            Bl[2][fb] = uL;
             const float oL = b2 + c2 * uL;
             const float uR = sr - c3 * b3;
-            B[fb + 3] = uR;
+            Bl[3][fb] = uR;
             const float oR = b3 + c3 * uR;
-
             const float centre = r0 * a(p[1]);
             const float eL = centre + r2 * a(p[2]);
             const float eR = centre + r3 * a(p[3]);
-
-            level = levelCoeff * level + levelTarget - kBias;
-            const float yL = Clamp1(level * (oL + eL - xL) + kMax * xL);
-            const float yR = Clamp1(level * (oR + eR - xR) + kMax * xR);
-            Emit<Adding>(outL[i], yL);
-            Emit<Adding>(outR[i], yR);
-
+            Emit<Adding>(outL[f], Clamp1(lv * (oL + eL - xL) + kMax * xL));
+            Emit<Adding>(outR[f], Clamp1(lv * (oR + eR - xR) + kMax * xR));
             // The combs: the damping taps of the four lanes sit side by side.
-            const lane4::F4 z = lane4::Clamp(lane4::Splat(ap1) + g * taps(dc), -1.0f, kLineLimit);
-            lane4::Store(C + fc, k * z + h * lane4::Load(C + 4 * ((n + 1) & mC[0])));
+            const lane4::F4 z = lane4::Clamp(
+                lane4::Splat(ap1) + g * lane4::F4{c(0, dc[0]), c(1, dc[1]), c(2, dc[2]), c(3, dc[3])}, -1.0f,
+                kLineLimit);
+            prevC = k * z + h * prevC;
+            for (int l = 0; l < 4; ++l)
+                Cl[l][fc] = prevC[l];
+        };
+
+        while (i < end) {
+            // Up to 64 groups of four frames, with the groups whose line accesses wrap.
+            const int piece = std::min(end - i, 256);
+            const int groups = fourAtOnce ? piece / 4 : 0;
+            uint64_t wraps = WrapGroup(n, 0, mB, groups) | WrapGroup(n, 0, mC, groups);
+            for (int l = 0; l < 4; ++l)
+                wraps |= WrapGroup(n, d[l], mB, groups) | WrapGroup(n, dc[l], mC, groups) |
+                         WrapGroup(n, tL[l], mC, groups) | WrapGroup(n, tR[l], mC, groups) |
+                         WrapGroup(n, p[l], mA, groups);
+            for (int gi = 0; gi < groups; ++gi, i += 4, n -= 4) {
+                float xL[4], xR[4], lv[4];
+                for (int f = 0; f < 4; ++f)
+                    front(i + f, xL[f], xR[f], lv[f]), --n;
+                n += 4;
+                if (wraps >> gi & 1u) {
+                    for (int f = 0; f < 4; ++f)
+                        back(i + f, n - uint32_t(f), xL[f], xR[f], lv[f]);
+                    continue;
+                }
+                // Positions base .. base + 3 hold frames i + 3 .. i.
+                const uint32_t base = n - 3u;
+                const auto ld = [&](const float* line, uint32_t mask, uint32_t t) {
+                    return lane4::Load(line + ((base + t) & mask));
+                };
+                const uint32_t fb = base & mB, fc = base & mC;
+                const lane4::F4 b0 = ld(Bl[0], mB, d[0]), b1 = ld(Bl[1], mB, d[1]);
+                const lane4::F4 b2 = ld(Bl[2], mB, d[2]), b3 = ld(Bl[3], mB, d[3]);
+                const lane4::F4 u0 = lane4::Splat(gin) * ld(A, mA, p[0]) - lane4::Splat(c0) * b0;
+                lane4::Store(Bl[0] + fb, u0);
+                const lane4::F4 ap0 = lane4::Splat(c0) * u0 + b0;
+                const lane4::F4 u1 = ap0 - lane4::Splat(c1) * b1;
+                lane4::Store(Bl[1] + fb, u1);
+                const lane4::F4 ap1 = lane4::Splat(c1) * u1 + b1;
+                lane4::F4 sl = lane4::Splat(0.0f), sr = lane4::Splat(0.0f);
+                for (int l = 0; l < 4; ++l)
+                    sl = sl + lane4::Splat(wL[l]) * ld(Cl[l], mC, tL[l]);
+                for (int l = 0; l < 4; ++l)
+                    sr = sr + lane4::Splat(wR[l]) * ld(Cl[l], mC, tR[l]);
+                const lane4::F4 uL = sl - lane4::Splat(c2) * b2;
+                lane4::Store(Bl[2] + fb, uL);
+                const lane4::F4 oL = b2 + lane4::Splat(c2) * uL;
+                const lane4::F4 uR = sr - lane4::Splat(c3) * b3;
+                lane4::Store(Bl[3] + fb, uR);
+                const lane4::F4 oR = b3 + lane4::Splat(c3) * uR;
+                const lane4::F4 centre = lane4::Splat(r0) * ld(A, mA, p[1]);
+                const lane4::F4 eL = centre + lane4::Splat(r2) * ld(A, mA, p[2]);
+                const lane4::F4 eR = centre + lane4::Splat(r3) * ld(A, mA, p[3]);
+                // The flushed inputs are back in their buffers.
+                const lane4::F4 vL = Reversed(lane4::Load(inL + i)), vR = Reversed(lane4::Load(inR + i));
+                const lane4::F4 vl = levelHeld ? lane4::Splat(level) : Reversed(lane4::Load(lv));
+                const lane4::F4 yL =
+                    Reversed(lane4::Clamp(vl * (oL + eL - vL) + lane4::Splat(kMax) * vL, -1.0f, 1.0f));
+                const lane4::F4 yR =
+                    Reversed(lane4::Clamp(vl * (oR + eR - vR) + lane4::Splat(kMax) * vR, -1.0f, 1.0f));
+                if constexpr (Adding) {
+                    lane4::Store(outL + i, lane4::Load(outL + i) + yL);
+                    lane4::Store(outR + i, lane4::Load(outR + i) + yR);
+                } else {
+                    lane4::Store(outL + i, yL);
+                    lane4::Store(outR + i, yR);
+                }
+                // The combs, lane by lane over the four frames, then frame by frame over the
+                // lanes for the damping, which feeds back from one frame to the next.
+                lane4::F4 z[4];
+                for (int l = 0; l < 4; ++l)
+                    z[l] = lane4::Clamp(ap1 + lane4::Splat(gc[l]) * ld(Cl[l], mC, dc[l]), -1.0f, kLineLimit);
+                lane4::Transpose(z[0], z[1], z[2], z[3]);
+                lane4::F4 row[4];
+                row[3] = k * z[3] + h * prevC;
+                row[2] = k * z[2] + h * row[3];
+                row[1] = k * z[1] + h * row[2];
+                row[0] = k * z[0] + h * row[1];
+                prevC = row[0];
+                lane4::Transpose(row[0], row[1], row[2], row[3]);
+                for (int l = 0; l < 4; ++l)
+                    lane4::Store(Cl[l] + fc, row[l]);
+            }
+            // The frames after the last whole group.
+            for (const int last = i + (fourAtOnce ? piece % 4 : piece); i < last; ++i, --n) {
+                float xL, xR, lv;
+                front(i, xL, xR, lv);
+                back(i, n, xL, xR, lv);
+            }
         }
         common.afLevel[0] = level;
         s.x1 = x1;

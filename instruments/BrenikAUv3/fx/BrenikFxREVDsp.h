@@ -37,6 +37,7 @@ class BrenikFxREVDsp : public BrenikFxFamilyRamDsp<BrenikFxREVDsp, BrenikFxREVRa
 public:
     static constexpr int kNumParams = 6;
     // Buffer A holds the longest pre-delay (400 ms) with the type's tap offsets beyond it.
+    // Buffers B and C hold four lanes each, lane after lane.
     static constexpr int kSizeA = 32768, kSizeB = 4096, kSizeC = 8192;
 
     float SetParameter(int index, float value, int offset) override;

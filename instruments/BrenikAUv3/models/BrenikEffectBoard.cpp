@@ -9,9 +9,11 @@
 #include "models/CQRFXAmpModels.h"
 #include "models/CQRFXCabModels.h"
 #include "plugin/CParameter.h"
+#include "synth/Lane4.h"
 
 namespace {
 
+namespace lane4 = velmar::sorvik::plugin::synth::lane4;
 using velmar::tallock::CQRFXVst;
 using velmar::tallock::Format;
 
@@ -399,12 +401,127 @@ bool BrenikEffectBoard::SilentChunk(float* const* inputs, int n) noexcept {
     return true;
 }
 
+// The amp and cabinet bypassed and every stage off and left out, its level at rest, the end
+// mute not fading: the chain's passes come down to one per sample.
+bool BrenikEffectBoard::BypassedChunk(float* const* inputs, float* const* outputs, int n) noexcept {
+    const bool ampBypassed = ampIndex_ < 1 || ampIndex_ > 19;
+    const bool cabinetBypassed = cabinetIndex_ < 1 || cabinetIndex_ > 12;
+    if (!ampBypassed || !cabinetBypassed || mutes_[1].fadeCount > 0)
+        return false;
+    velmar::tallock::CQRFXVst* models[5] = {wah_.get(), widener_.get(), chorus_.get(), delay_.get(),
+                                            reverb_.get()};
+    for (int k = 0; k < 5; ++k) {
+        const BrenikFxEnabled& s = stages_[size_t(k)];
+        if (s.enabled || s.fadeCount > 0 || !models[k]->MaySkipWhileOff() ||
+            s.level + (s.levelTarget - s.level) * 0.003f != s.level)
+            return false;
+    }
+    skipped_.fill(true);
+    const float* const inL = inputs[0];
+    const float* const inR = inputs[1];
+    float* const out0 = outputs[0];
+    float* const out1 = outputs[1];
+    const float inputTarget = inputTarget_, mixTarget = cabMixTarget_;
+    const float levelTarget = outputTarget_, onOffTarget = onOffTarget_;
+    const bool inputStill = Still(inputLevel_, inputTarget, kGlide);
+    const bool mixStill = Still(cabMix_, mixTarget, kGlide);
+    const bool outputStill = Still(outputLevel_, levelTarget, kGlide) && Still(onOff_, onOffTarget, kGlide);
+    const float gain = mutes_[1].passing ? 1.0f : 0.0f;
+    float g = inputLevel_, mix = cabMix_, level = outputLevel_, onOff = onOff_;
+    float inPeakL = inPeak_[0], inPeakR = inPeak_[1], outPeakL = outPeak_[0], outPeakR = outPeak_[1];
+    int i = 0;
+    if (inputStill && mixStill && outputStill) {
+        // Every gain at rest: the same, four frames at a time, each lane keeping its own
+        // peaks (of finite samples, so the order they are taken in does not matter).
+        using lane4::F4;
+        using lane4::I4;
+        const auto finite = [](F4 x) {
+            const I4 bits = reinterpret_cast<I4>(x);
+            return reinterpret_cast<F4>(bits & ((bits & 0x7F800000) != 0x7F800000));
+        };
+        const auto guard = [](F4 x) {
+            const I4 bits = reinterpret_cast<I4>(x);
+            return reinterpret_cast<F4>(bits & ((bits >> 28 & 7) >= 3));
+        };
+        const auto limit = [](F4 x) {
+            return lane4::Min(lane4::Max(x, lane4::Splat(-1.0f)), lane4::Splat(1.0f));
+        };
+        F4 peaks[4] = {lane4::Splat(inPeakL), lane4::Splat(inPeakR), lane4::Splat(outPeakL),
+                       lane4::Splat(outPeakR)};
+        const F4 gv = lane4::Splat(g), mixv = lane4::Splat(mix), gainv = lane4::Splat(gain);
+        const F4 levelv = lane4::Splat(level), onOffv = lane4::Splat(onOff);
+        for (; i + 4 <= n; i += 4) {
+            const F4 L = gv * finite(lane4::Load(inL + i)), R = gv * finite(lane4::Load(inR + i));
+            peaks[0] = lane4::Max(lane4::Abs(L), peaks[0]);
+            peaks[1] = lane4::Max(lane4::Abs(R), peaks[1]);
+            const F4 mono = (L + R) / lane4::Splat(2.0f);
+            const F4 v = guard(mono + (mono - mono) * mixv) * gainv;
+            const F4 l = limit((L + (v - L) * onOffv) * levelv);
+            const F4 r = limit((R + (v - R) * onOffv) * levelv);
+            lane4::Store(out0 + i, l);
+            lane4::Store(out1 + i, r);
+            peaks[2] = lane4::Max(lane4::Abs(l), peaks[2]);
+            peaks[3] = lane4::Max(lane4::Abs(r), peaks[3]);
+        }
+        float* const peak[4] = {&inPeakL, &inPeakR, &outPeakL, &outPeakR};
+        for (int k = 0; k < 4; ++k)
+            for (int e = 0; e < 4; ++e)
+                *peak[k] = peaks[k][e] > *peak[k] ? peaks[k][e] : *peak[k];
+    }
+    for (; i < n; ++i) {
+        // Input stage.
+        const float a = std::isfinite(inL[i]) ? inL[i] : 0.0f;
+        const float b = std::isfinite(inR[i]) ? inR[i] : 0.0f;
+        const float L = g * a, R = g * b;
+        if (!inputStill)
+            g = g + (inputTarget - g) * kGlide;
+        inPeakL = std::fabs(L) > inPeakL ? std::fabs(L) : inPeakL;
+        inPeakR = std::fabs(R) > inPeakR ? std::fabs(R) : inPeakR;
+        // Both bypasses pass the mono sum on the left, which the cabinet mix then sends to
+        // both sides; the stages left out flush what is tiny; the end mute.
+        const float mono = (L + R) / 2.0f;
+        if (!mixStill)
+            mix = mix + (mixTarget - mix) * kGlide;
+        float v = mono + (mono - mono) * mix;
+        velmar::tallock::GuardInputs(&v, 1);
+        v = v * gain;
+        // Output stage.
+        if (!outputStill) {
+            level = level + (levelTarget - level) * kGlide;
+            onOff = onOff + (onOffTarget - onOff) * kGlide;
+        }
+        const float l = velmar::tallock::Limit((L + (v - L) * onOff) * level);
+        const float r = velmar::tallock::Limit((R + (v - R) * onOff) * level);
+        out0[i] = l;
+        out1[i] = r;
+        outPeakL = std::fabs(l) > outPeakL ? std::fabs(l) : outPeakL;
+        outPeakR = std::fabs(r) > outPeakR ? std::fabs(r) : outPeakR;
+    }
+    inputLevel_ = g;
+    cabMix_ = mix;
+    outputLevel_ = level;
+    onOff_ = onOff;
+    inPeak_[0] = inPeakL;
+    inPeak_[1] = inPeakR;
+    outPeak_[0] = outPeakL;
+    outPeak_[1] = outPeakR;
+    if (mutes_[0].fadeCount > 0) {
+        const int step = mutes_[0].fadeCount < n ? mutes_[0].fadeCount : n;
+        for (int i = 0; i < step; ++i)
+            mutes_[0].ramp *= mutes_[0].coefficient;
+        mutes_[0].fadeCount -= step;
+    }
+    return true;
+}
+
 void BrenikEffectBoard::ProcessChunk(float* const* inputs, float* const* outputs, int n) noexcept {
     if (SilentChunk(inputs, n)) {
         std::fill_n(outputs[0], n, 0.0f);
         std::fill_n(outputs[1], n, 0.0f);
         return;
     }
+    if (BypassedChunk(inputs, outputs, n))
+        return;
     float* sl = stageL_.data();
     float* sr = stageR_.data();
     float* out0 = outputs[0];

@@ -81,6 +81,9 @@ private:
     void StageMix(BrenikFxEnabled& stage, float* outL, float* outR, int frames) noexcept;
     // True, with the stages marked left out, when the chunk can only be silence.
     bool SilentChunk(float* const* inputs, int n) noexcept;
+    // True, with the chunk rendered, when the amp and cabinet are bypassed and every stage
+    // is left out: the chain in one pass.
+    bool BypassedChunk(float* const* inputs, float* const* outputs, int n) noexcept;
     // Runs the model of a stage, or leaves it out while the stage is off and at rest (true).
     bool RunOrSkip(int stage, velmar::tallock::CQRFXVst& model, float** inputs, float** outputs,
                    int n) noexcept;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -125,4 +126,67 @@ TEST(BrenikFxDigestTest, TypesAlikeButForLongDelaysDifferOnceTheDelaysAreHeard) 
         EXPECT_EQ(kDigests[a], kDigests[b]);
         EXPECT_NE(typeDigest(a, 400), typeDigest(b, 400)) << a << " and " << b;
     }
+}
+
+namespace {
+
+// A type in both slots, settled over silence in calls of 64 frames, then a signal in calls
+// of `call` frames with Dry/Wet full and every own parameter at its minimum from frame 1297
+// (the shortest delays, so reads reach back only a few frames). The digest of the output,
+// written or added to what the output buffers held.
+uint64_t callDigest(int type, int routing, int call, bool adding) {
+    BrenikFxTestRack rack(64);
+    rack.fx->setParameter(2, BrenikFxTestRack::Master(2, routing));
+    rack.fx->setParameter(0, BrenikFxTestRack::Master(0, type));
+    rack.fx->setParameter(1, BrenikFxTestRack::Master(1, type));
+    rack.Run(40, nullptr);
+    uint64_t h = 1469598103934665603ull;
+    constexpr long kFrames = 2600, kChange = 1297;
+    for (long start = 0; start < kFrames; start += call) {
+        const int n = int(std::min<long>(call, kFrames - start));
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < 4; ++c) {
+                const long frame = start + i;
+                rack.in[c][i] = 0.3f * std::sin(0.013f * float(frame) * float(c + 1)) +
+                                0.1f * std::sin(0.0007f * float(frame * frame % 100003));
+            }
+        if (start <= kChange && kChange < start + n)
+            for (int slot = 0; slot < 2; ++slot) {
+                const int offset = int(kChange - start);
+                rack.fx->SetParameter(slot, 3, 100, offset);
+                for (int p = 20; p < 32; ++p)
+                    rack.fx->SetParameter(slot, p, -1000, offset);
+            }
+        if (adding) {
+            for (int i = 0; i < n; ++i)
+                for (int c = 0; c < 4; ++c)
+                    rack.out[c][i] = 0.01f * float((start + i + c) % 7) - 0.03f;
+            rack.fx->process(rack.in.data(), rack.out.data(), n);
+        } else {
+            rack.fx->processReplacing(rack.in.data(), rack.out.data(), n);
+        }
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < 4; ++c) {
+                uint32_t bits;
+                std::memcpy(&bits, &rack.out[c][i], 4);
+                h = (h ^ bits) * 1099511628211ull;
+            }
+    }
+    return h;
+}
+
+} // namespace
+
+// The types render frames four at a time where a call allows it and one by one elsewhere:
+// whatever the length of the calls, the output is the same.
+TEST(BrenikFxDigestTest, EveryTypeRendersTheSameWhateverTheCallLength) {
+    for (const bool adding : {false, true})
+        for (int routing = 0; routing < 2; ++routing)
+            for (int type = 0; type < BrenikFx::kNumTypes; ++type) {
+                const uint64_t whole = callDigest(type, routing, 64, adding);
+                for (const int call : {1, 3, 61})
+                    EXPECT_EQ(callDigest(type, routing, call, adding), whole)
+                        << "type " << type << ", routing " << routing << ", calls of " << call
+                        << (adding ? ", adding" : "");
+            }
 }
