@@ -538,8 +538,13 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
             return false;
     }
     const M4 on = lane4::LaneMask(lanes);
-    auto put = [&](float* field, F4 v) { lane4::Store(field, lane4::Select(on, v, lane4::Load(field))); };
-    auto putInt = [&](int* field, I4 v) { lane4::Store(field, lane4::Select(on, v, lane4::Load(field))); };
+    const bool whole = lanes == 15u;
+    auto put = [&](float* field, F4 v) {
+        lane4::Store(field, whole ? v : lane4::Select(on, v, lane4::Load(field)));
+    };
+    auto putInt = [&](int* field, I4 v) {
+        lane4::Store(field, whole ? v : lane4::Select(on, v, lane4::Load(field)));
+    };
     auto splat = [](float x) { return lane4::Splat(x); };
     auto clamp01v = [](F4 x) { return lane4::Clamp(x, 0.0f, 1.0f); };
     // std::min(x, 1.0f).
@@ -548,11 +553,16 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
     const I4 counted =
         __builtin_convertvector((splat(float(m_iFs)) - lane4::ToFloat(lane4::Load(b.counter))) / 1500.0f, I4);
     const F4 dt = lane4::ToFloat(lane4::Select(counted < 0, lane4::Splat(0), counted));
-    const F4 n = lane4::ToFloat(lane4::Select(counted < 1, lane4::Splat(1), counted));
+    const I4 length = lane4::Select(counted < 1, lane4::Splat(1), counted);
+    const F4 n = lane4::ToFloat(length);
+    // Ramp lengths that are powers of two on every lane divide as their reciprocal multiplies.
+    const bool powers = lane4::All((length & (length - 1)) == 0);
+    const F4 inverse = 1.0f / n;
     const float fs = m_fs;
     auto setRamps = [&](Ramp4& r, F4 target) {
         put(r.tgt, target);
-        put(r.step, (target - lane4::Load(r.cur)) / n);
+        const F4 change = target - lane4::Load(r.cur);
+        put(r.step, powers ? change * inverse : change / n);
         putInt(r.flag, lane4::Splat(1));
     };
 
@@ -621,12 +631,37 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
         dst[route.dest] = lane4::Clamp(dst[route.dest] + x * P(80 + r), -1.0f, 1.0f);
     }
 
-    // Modulation generators: shape (lane by lane), then advance.
-    for (int l = 0; l < 4; ++l)
-        if (lanes & (1u << l)) {
-            UpdateMG(0, first + l);
-            UpdateMG(1, first + l);
+    // Modulation generators: shape (the random one lane by lane), then advance.
+    for (int m = 0; m < 2; ++m) {
+        const F4 phase = lane4::Load(b.mgPhase[m]);
+        F4 bi, uni;
+        switch (PI(kMg1Waveform + 6 * m)) {
+        case 0:
+            bi = lane4::Select(phase >= 0.0f, 1.0f - 2.0f * phase, 1.0f + 2.0f * phase);
+            uni = 0.5f * bi + 0.5f;
+            break;
+        case 1:
+            bi = -phase;
+            uni = 0.5f - 0.5f * phase;
+            break;
+        case 2:
+            bi = phase;
+            uni = 0.5f + 0.5f * phase;
+            break;
+        case 3:
+            bi = lane4::Select(phase >= 0.0f, splat(-1.0f), splat(1.0f));
+            uni = lane4::Select(phase >= 0.0f, splat(0.0f), splat(1.0f));
+            break;
+        default:
+            for (int l = 0; l < 4; ++l)
+                if (lanes & (1u << l))
+                    UpdateMG(m, first + l);
+            continue;
         }
+        put(b.mgBi[m], bi);
+        put(b.mgUni[m], uni);
+        putInt(b.mgWrap[m], lane4::Splat(0));
+    }
     for (int m = 0; m < 2; ++m) {
         const int base = kMg1Waveform + 6 * m;
         F4 phase = lane4::Load(b.mgPhase[m]);
@@ -1541,8 +1576,8 @@ SORVIK_LANE8 void StoreValue(CSR4TG::Ramp4& a, CSR4TG::Ramp4& b, const RunRamp8&
 template <bool Full, bool Fixed>
 __attribute__((target("avx2"))) void
 steadyPairRunAvx2(CSR4TG::VOICE_PARAM& first, CSR4TG::VOICE_PARAM& second, const SteadyOscillators& oscA,
-                  const SteadyOscillators& oscB, const float* const table[4], int count, float (*accL)[4],
-                  float (*accR)[4]) {
+                  const SteadyOscillators& oscB, const FilterRun& fa, const FilterRun& fb,
+                  const float* const table[4], int count, float (*accL)[4], float (*accR)[4]) {
     using lane8::F8;
     using lane8::I8;
     using lane8::M8;
@@ -1563,7 +1598,6 @@ steadyPairRunAvx2(CSR4TG::VOICE_PARAM& first, CSR4TG::VOICE_PARAM& second, const
         row[o] = reading ? rows : lane8::Splat8(0);
     }
     const F8 idleMix = Join(oscA.idleMix, oscB.idleMix);
-    const FilterRun fa(first), fb(second);
     RunRamp8 lpf = Join(fa.lpf, fb.lpf), apf = Join(fa.apf, fb.apf), res = Join(fa.res, fb.res),
              noise = Join(fa.noise, fb.noise), gainL = Join(fa.gainL, fb.gainL),
              gainR = Join(fa.gainR, fb.gainR);
@@ -1679,11 +1713,11 @@ bool steadyPairAvx2(CSR4TG::VOICE_PARAM& first, CSR4TG::VOICE_PARAM& second, con
     const FilterRun a(first), b(second);
     const bool fixed = oscA.fixed() && oscB.fixed() && a.fixed() && b.fixed();
     if (full)
-        fixed ? steadyPairRunAvx2<true, true>(first, second, oscA, oscB, table, count, accL, accR)
-              : steadyPairRunAvx2<true, false>(first, second, oscA, oscB, table, count, accL, accR);
+        fixed ? steadyPairRunAvx2<true, true>(first, second, oscA, oscB, a, b, table, count, accL, accR)
+              : steadyPairRunAvx2<true, false>(first, second, oscA, oscB, a, b, table, count, accL, accR);
     else
-        fixed ? steadyPairRunAvx2<false, true>(first, second, oscA, oscB, table, count, accL, accR)
-              : steadyPairRunAvx2<false, false>(first, second, oscA, oscB, table, count, accL, accR);
+        fixed ? steadyPairRunAvx2<false, true>(first, second, oscA, oscB, a, b, table, count, accL, accR)
+              : steadyPairRunAvx2<false, false>(first, second, oscA, oscB, a, b, table, count, accL, accR);
     return true;
 }
 
@@ -1954,7 +1988,16 @@ void CSR4TG::ProcessReplacing(float**, float** out, int n) {
         CatchUpAll();
         m_iSample = 0;
         std::fill(std::begin(m_aiRendered), std::end(m_aiRendered), 0);
-        for (int s = 0; s < len; ++s) {
+        // Each sample's four lanes added ((0 + 1) + (2 + 3)), four samples at a time.
+        int s = 0;
+        for (; s + 4 <= len; s += 4) {
+            using lane4::Load;
+            lane4::Store(out[0] + start + s, lane4::Sums(Load(m_afAccL[s]), Load(m_afAccL[s + 1]),
+                                                         Load(m_afAccL[s + 2]), Load(m_afAccL[s + 3])));
+            lane4::Store(out[1] + start + s, lane4::Sums(Load(m_afAccR[s]), Load(m_afAccR[s + 1]),
+                                                         Load(m_afAccR[s + 2]), Load(m_afAccR[s + 3])));
+        }
+        for (; s < len; ++s) {
             const float* l = m_afAccL[s];
             const float* r = m_afAccR[s];
             out[0][start + s] = (l[0] + l[1]) + (l[2] + l[3]);
@@ -1991,18 +2034,44 @@ inline float softLimit(float y) {
 }
 } // namespace
 
-void CSR4TG::PostProcessCPP(float** in, float** out, int n, float gain, float step) {
-    for (int i = 0; i < n; ++i) {
+namespace {
+// softLimit on four samples, lane by lane.
+inline lane4::F4 softLimit4(lane4::F4 y) {
+    const lane4::F4 a = lane4::Abs(y);
+    const lane4::F4 c = lane4::Min(lane4::Splat(1.0f), a);
+    const lane4::F4 u = 2.0f - 2.0f * c;
+    const lane4::F4 limited = 0.5f + 0.25f * (1.0f - u * u);
+    return lane4::Select(a <= 0.5f, y, lane4::Select(y < 0.0f, -limited, limited));
+}
+
+// The output stage through n samples, into out or added to it. A step of zero leaves the
+// gain at its first sum from the first sample on, so four samples go at a time.
+template <bool Add> void postProcess(float** in, float** out, int n, float gain, float step) {
+    int i = 0;
+    if (step == 0.0f && n > 0) {
         gain += step;
-        out[0][i] += softLimit(gain * in[0][i]);
-        out[1][i] += softLimit(gain * in[1][i]);
+        for (; i + 4 <= n; i += 4)
+            for (int c = 0; c < 2; ++c) {
+                lane4::F4 y = softLimit4(gain * lane4::Load(in[c] + i));
+                if (Add)
+                    y = lane4::Load(out[c] + i) + y;
+                lane4::Store(out[c] + i, y);
+            }
     }
+    for (; i < n; ++i) {
+        gain += step;
+        for (int c = 0; c < 2; ++c) {
+            const float y = softLimit(gain * in[c][i]);
+            out[c][i] = Add ? out[c][i] + y : y;
+        }
+    }
+}
+} // namespace
+
+void CSR4TG::PostProcessCPP(float** in, float** out, int n, float gain, float step) {
+    postProcess<true>(in, out, n, gain, step);
 }
 
 void CSR4TG::PostProcessReplacingCPP(float** in, float** out, int n, float gain, float step) {
-    for (int i = 0; i < n; ++i) {
-        gain += step;
-        out[0][i] = softLimit(gain * in[0][i]);
-        out[1][i] = softLimit(gain * in[1][i]);
-    }
+    postProcess<false>(in, out, n, gain, step);
 }
