@@ -685,13 +685,13 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
         putInt(b.mgWrap[m], lane4::Select(wrapped, lane4::Splat(1), lane4::Load(b.mgWrap[m])));
     }
 
-    // Envelopes: every state's step, each lane taking its own.
+    // Envelopes: the step of every state a lane is in, each lane taking its own.
     auto rate4 = [](F4 rate, float scale, float offset) {
         return scale * rate * rate * rate * rate + offset;
     };
     auto flush4 = [](F4 x) { return (x + 1.0f) - 1.0f; };
     auto attack = [&](F4 level, F4 rate, I4& state) {
-        F4 next = level + dt * (1.3f - level) / (fs * rate4(rate, 13.0f, 0.001f));
+        const F4 next = level + dt * (1.3f - level) / (fs * rate4(rate, 13.0f, 0.001f));
         const M4 done = next >= 1.0f;
         state = lane4::Select(done, lane4::Splat(int(kEgDecay)), lane4::Splat(int(kEgAttack)));
         return lane4::Select(done, splat(1.0f), next);
@@ -705,15 +705,19 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
         const F4 sustain = clamp01v(P(kVcfEgAttack + 2) + dst[23]);
         const F4 level = lane4::Load(b.vcfLevel);
         const I4 state = lane4::Load(b.vcfState);
-        I4 attackState;
-        const F4 attacked = attack(level, clamp01v(P(kVcfEgAttack) + dst[21]), attackState);
-        const F4 decayed = decay(level, sustain, clamp01v(P(kVcfEgAttack + 1) + dst[22] + dst[25]));
-        const M4 audible = level >= 0.00001f;
-        const F4 released = lane4::Select(
-            audible, flush4(level * releaseFactor(clamp01v(P(kVcfEgAttack + 3) + dst[24] + dst[25]))),
-            splat(0.0f));
         const M4 inAttack = state == int(kEgAttack), inDecay = state == int(kEgDecay),
                  inRelease = state == int(kEgRelease);
+        I4 attackState = state;
+        F4 attacked = level, decayed = level, released = level;
+        if (lane4::Any(inAttack & on))
+            attacked = attack(level, clamp01v(P(kVcfEgAttack) + dst[21]), attackState);
+        if (lane4::Any(inDecay & on))
+            decayed = decay(level, sustain, clamp01v(P(kVcfEgAttack + 1) + dst[22] + dst[25]));
+        const M4 audible = level >= 0.00001f;
+        if (lane4::Any(inRelease & on))
+            released = lane4::Select(
+                audible, flush4(level * releaseFactor(clamp01v(P(kVcfEgAttack + 3) + dst[24] + dst[25]))),
+                splat(0.0f));
         const F4 next = lane4::Select(
             inAttack, attacked, lane4::Select(inDecay, decayed, lane4::Select(inRelease, released, level)));
         putInt(b.vcfState,
@@ -727,13 +731,18 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
         const F4 sustain = clamp01v(P(kVcaEgAttack + 2) + dst[28]);
         const F4 level = lane4::Load(b.vcaLevel);
         const I4 state = lane4::Load(b.vcaState);
-        I4 attackState;
-        const F4 attacked = attack(level, clamp01v(P(kVcaEgAttack) + dst[26]), attackState);
-        const F4 decayed = decay(level, sustain, clamp01v(P(kVcaEgAttack + 1) + dst[27] + dst[30]));
-        const F4 released = lane4::Select(
-            level >= 0.01f, flush4(level * releaseFactor(clamp01v(P(kVcaEgAttack + 3) + dst[29] + dst[30]))),
-            level * 0.5f);
         const M4 inAttack = state == int(kEgAttack), inDecay = state == int(kEgDecay);
+        I4 attackState = state;
+        F4 attacked = level, decayed = level, released = level;
+        if (lane4::Any(inAttack & on))
+            attacked = attack(level, clamp01v(P(kVcaEgAttack) + dst[26]), attackState);
+        if (lane4::Any(inDecay & on))
+            decayed = decay(level, sustain, clamp01v(P(kVcaEgAttack + 1) + dst[27] + dst[30]));
+        if (lane4::Any(~(inAttack | inDecay) & on))
+            released = lane4::Select(
+                level >= 0.01f,
+                flush4(level * releaseFactor(clamp01v(P(kVcaEgAttack + 3) + dst[29] + dst[30]))),
+                level * 0.5f);
         const F4 next = lane4::Select(inAttack, attacked, lane4::Select(inDecay, decayed, released));
         putInt(b.vcaState, lane4::Select(inAttack, attackState, state));
         put(b.vcaLevel, next);
@@ -813,12 +822,17 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
         ip = lane4::Select(CSR4Tables::kRows - 1 < ip, lane4::Splat(CSR4Tables::kRows - 1), ip);
         I4 cent = __builtin_convertvector((p - lane4::ToFloat(ip)) * 128.0f, I4);
         cent = lane4::Select(cent < 0, lane4::Splat(0), lane4::Select(127 < cent, lane4::Splat(127), cent));
+        // A lane whose pitch is the one its increment was worked out from keeps that
+        // increment (UpdateOneVoice and this tick set the two together).
+        const uint32_t moved = lanes & ~lane4::Bits(p == lane4::Load(b.pitch[o]));
         put(b.pitch[o], p);
-        F4 inc = lane4::Load(b.inc[o]);
-        for (int l = 0; l < 4; ++l)
-            if (lanes & (1u << l))
-                inc[l] = t.fSemiTBL[ip[l]] * t.fCentTBL[cent[l]];
-        lane4::Store(b.inc[o], inc);
+        if (moved) {
+            F4 inc = lane4::Load(b.inc[o]);
+            for (int l = 0; l < 4; ++l)
+                if (moved & (1u << l))
+                    inc[l] = t.fSemiTBL[ip[l]] * t.fCentTBL[cent[l]];
+            lane4::Store(b.inc[o], inc);
+        }
         putInt(b.row[o], ip * CSR4Tables::kColumns);
     }
 
