@@ -618,9 +618,9 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
             return lane4::Load(b.lastNoise);
         }
     };
-    F4 dst[36];
-    for (F4& d : dst)
-        d = splat(0.0f);
+    // Only the destinations a route reaches are set; the others read zeros.
+    F4 routedDst[36];
+    uint64_t routed = 0;
     for (int r = 0; r < 8; ++r) {
         const Route& route = m_aRoute[size_t(r)];
         if (route.first < 0 || route.dest <= 0)
@@ -628,8 +628,14 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
         F4 x = source(route.first);
         if (route.second >= 0)
             x *= source(route.second);
-        dst[route.dest] = lane4::Clamp(dst[route.dest] + x * P(80 + r), -1.0f, 1.0f);
+        F4& d = routedDst[route.dest];
+        if (!(routed >> route.dest & 1u)) {
+            d = splat(0.0f);
+            routed |= uint64_t(1) << route.dest;
+        }
+        d = lane4::Clamp(d + x * P(80 + r), -1.0f, 1.0f);
     }
+    auto dst = [&](int k) { return (routed >> k & 1u) ? routedDst[k] : splat(0.0f); };
 
     // Modulation generators: shape (the random one lane by lane), then advance.
     for (int m = 0; m < 2; ++m) {
@@ -665,7 +671,7 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
     for (int m = 0; m < 2; ++m) {
         const int base = kMg1Waveform + 6 * m;
         F4 phase = lane4::Load(b.mgPhase[m]);
-        const F4 speed = dst[31 + m];
+        const F4 speed = dst(31 + m);
         if (!PI(base + 3)) {
             const F4 f = clamp01v(P(base + 1) + speed);
             phase += dt * (199.9f * f * f * f + 0.01f) / fs;
@@ -702,7 +708,7 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
     };
     auto releaseFactor = [&](F4 rate) { return 1.0f - dt / (fs * rate4(rate, 25.0f, 0.002f)); };
     {
-        const F4 sustain = clamp01v(P(kVcfEgAttack + 2) + dst[23]);
+        const F4 sustain = clamp01v(P(kVcfEgAttack + 2) + dst(23));
         const F4 level = lane4::Load(b.vcfLevel);
         const I4 state = lane4::Load(b.vcfState);
         const M4 inAttack = state == int(kEgAttack), inDecay = state == int(kEgDecay),
@@ -710,13 +716,13 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
         I4 attackState = state;
         F4 attacked = level, decayed = level, released = level;
         if (lane4::Any(inAttack & on))
-            attacked = attack(level, clamp01v(P(kVcfEgAttack) + dst[21]), attackState);
+            attacked = attack(level, clamp01v(P(kVcfEgAttack) + dst(21)), attackState);
         if (lane4::Any(inDecay & on))
-            decayed = decay(level, sustain, clamp01v(P(kVcfEgAttack + 1) + dst[22] + dst[25]));
+            decayed = decay(level, sustain, clamp01v(P(kVcfEgAttack + 1) + dst(22) + dst(25)));
         const M4 audible = level >= 0.00001f;
         if (lane4::Any(inRelease & on))
             released = lane4::Select(
-                audible, flush4(level * releaseFactor(clamp01v(P(kVcfEgAttack + 3) + dst[24] + dst[25]))),
+                audible, flush4(level * releaseFactor(clamp01v(P(kVcfEgAttack + 3) + dst(24) + dst(25)))),
                 splat(0.0f));
         const F4 next = lane4::Select(
             inAttack, attacked, lane4::Select(inDecay, decayed, lane4::Select(inRelease, released, level)));
@@ -728,20 +734,20 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
         put(b.vcfMinusSus, next - sustain);
     }
     {
-        const F4 sustain = clamp01v(P(kVcaEgAttack + 2) + dst[28]);
+        const F4 sustain = clamp01v(P(kVcaEgAttack + 2) + dst(28));
         const F4 level = lane4::Load(b.vcaLevel);
         const I4 state = lane4::Load(b.vcaState);
         const M4 inAttack = state == int(kEgAttack), inDecay = state == int(kEgDecay);
         I4 attackState = state;
         F4 attacked = level, decayed = level, released = level;
         if (lane4::Any(inAttack & on))
-            attacked = attack(level, clamp01v(P(kVcaEgAttack) + dst[26]), attackState);
+            attacked = attack(level, clamp01v(P(kVcaEgAttack) + dst(26)), attackState);
         if (lane4::Any(inDecay & on))
-            decayed = decay(level, sustain, clamp01v(P(kVcaEgAttack + 1) + dst[27] + dst[30]));
+            decayed = decay(level, sustain, clamp01v(P(kVcaEgAttack + 1) + dst(27) + dst(30)));
         if (lane4::Any(~(inAttack | inDecay) & on))
             released = lane4::Select(
                 level >= 0.01f,
-                flush4(level * releaseFactor(clamp01v(P(kVcaEgAttack + 3) + dst[29] + dst[30]))),
+                flush4(level * releaseFactor(clamp01v(P(kVcaEgAttack + 3) + dst(29) + dst(30)))),
                 level * 0.5f);
         const F4 next = lane4::Select(inAttack, attacked, lane4::Select(inDecay, decayed, released));
         putInt(b.vcaState, lane4::Select(inAttack, attackState, state));
@@ -768,7 +774,7 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
         pwmSource = pwmBipolar ? vcfMinusSus : vcfLevel;
         break;
     }
-    put(b.xmodDepth, clamp01v(P(kXModIntensity) + dst[33]) * 64.0f);
+    put(b.xmodDepth, clamp01v(P(kXModIntensity) + dst(33)) * 64.0f);
 
     // Waveforms.
     for (int o = 0; o < 4; ++o) {
@@ -780,10 +786,10 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
         const bool plain = waveform == 0 || waveform == 1;
         putInt(b.pulseFlag[o], lane4::Splat(plain ? 0 : 1));
         if (waveform == 2) {
-            const F4 m = clamp01v(P(kPwmIntensity) + dst[14]) * pwmSource;
+            const F4 m = clamp01v(P(kPwmIntensity) + dst(14)) * pwmSource;
             put(b.pulseOffset[o], (1.0f - m) * 2048.0f * 0.5f);
         } else if (!plain) {
-            const F4 w = clamp01v(P(kPwWidth) + dst[13]);
+            const F4 w = clamp01v(P(kPwWidth) + dst(13));
             put(b.pulseOffset[o], (1.0f - w) * 2048.0f);
         }
     }
@@ -792,7 +798,7 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
     const bool vcoMod = PI(kVcoModulation) != 0;
     const bool single = PI(kVcoModMode) == 1;
     const F4 common = lane4::Load(b.analog) * P(kAnalog) + G(kMasterTune) + P(kMasterVcoTune) +
-                      P(kUnisonDetune) * lane4::Load(b.detune) + 48.0f * dst[1] + float(PI(kTranspose)) +
+                      P(kUnisonDetune) * lane4::Load(b.detune) + 48.0f * dst(1) + float(PI(kTranspose)) +
                       m_fPitchBend * P(kBendRange);
     F4 fmSource;
     const bool fmBipolar = PI(kFreqModBipolar) != 0;
@@ -800,15 +806,15 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
         fmSource = fmBipolar ? mgBi[0] : mgUni[0];
     else
         fmSource = fmBipolar ? vcfMinusSus : vcfLevel;
-    const F4 fm = clamp01v(P(kFreqModInt) + dst[34]) * fmSource * 48.0f + 48.0f * dst[2];
-    const F4 d = clamp01v(P(kDetune) + dst[16]);
-    const F4 portamento = clamp01v(P(kPortamentoTime) + dst[15]);
+    const F4 fm = clamp01v(P(kFreqModInt) + dst(34)) * fmSource * 48.0f + 48.0f * dst(2);
+    const F4 d = clamp01v(P(kDetune) + dst(16));
+    const F4 portamento = clamp01v(P(kPortamentoTime) + dst(15));
     const F4 glideT = dt / (fs * (2000000.0f * portamento * portamento + 0.001f));
     for (int o = 0; o < 4; ++o) {
         F4 glided = lane4::Load(b.glided[o]);
         glided += (lane4::Load(b.pitchTarget[o]) - glided) * atMostOne(glideT * kGlideK[o]);
         put(b.glided[o], glided);
-        F4 p = common + glided + float(PI(kVco1Waveform + 4 * o + 1)) + 48.0f * dst[3 + o];
+        F4 p = common + glided + float(PI(kVco1Waveform + 4 * o + 1)) + 48.0f * dst(3 + o);
         if (o > 0)
             p += P(4 * o);
         if (o == 1)
@@ -867,17 +873,17 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
     // Levels.
     for (int o = 0; o < 4; ++o) {
         const I4 gate = lane4::Load(b.oscGate[o]);
-        const F4 level = clamp01v(P(kVco1Waveform + 4 * o + 2) + dst[7] + dst[8 + o]);
+        const F4 level = clamp01v(P(kVco1Waveform + 4 * o + 2) + dst(7) + dst(8 + o));
         setRamps(b.level[o], lane4::Select(gate != 0, level * level, splat(0.0f)));
         putInt(b.oscGate[o], lane4::Select(gate > 0, gate - 1, gate));
     }
-    const F4 noise = clamp01v(P(kNoiseLevel) + dst[12]);
+    const F4 noise = clamp01v(P(kNoiseLevel) + dst(12));
     setRamps(b.noise, noise * noise + 0.00001f);
 
     // Filter.
-    const F4 e = lane4::Clamp(P(kVcfEgIntensity) + dst[19], -1.0f, 1.0f);
+    const F4 e = lane4::Clamp(P(kVcfEgIntensity) + dst(19), -1.0f, 1.0f);
     F4 index = (P(kVcfCutoff) + e * vcfLevel) * 16384.0f +
-               P(kVcfKbdTrack) * lane4::ToFloat(noteI - 48) * 128.0f + dst[17] * 16384.0f +
+               P(kVcfKbdTrack) * lane4::ToFloat(noteI - 48) * 128.0f + dst(17) * 16384.0f +
                lane4::Load(b.analog) * P(kAnalog) * 128.0f;
     index = lane4::Clamp(index, 0.0f, 16384.0f);
     const I4 j = __builtin_convertvector(index, I4);
@@ -889,18 +895,18 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
         }
     setRamps(b.lpf, lpf);
     setRamps(b.apf, apf);
-    setRamps(b.res, clamp01v(P(kVcfResonance) + dst[18]));
+    setRamps(b.res, clamp01v(P(kVcfResonance) + dst(18)));
 
     // Amplitude and pan.
-    const F4 comp = lane4::Clamp((P(kVcfResonance) + dst[18]) * 4.0f + 1.0f, 1.0f, 4.0f);
-    const F4 g = clamp01v(dst[20] * 0.5f + 0.5f);
+    const F4 comp = lane4::Clamp((P(kVcfResonance) + dst(18)) * 4.0f + 1.0f, 1.0f, 4.0f);
+    const F4 g = clamp01v(dst(20) * 0.5f + 0.5f);
     const F4 amplitude = lane4::Clamp(P(kOutputVolume) * vcaLevel * vcaLevel * comp * g * g, 0.0f, 2.0f);
     const float spread = P(kUnisonSpread);
     const I4 pan = lane4::Load(b.panPos);
     const F4 low = splat(0.5f - spread / 2.0f), high = splat(0.5f + spread / 2.0f), middle = splat(0.5f);
     const F4 uL = lane4::Select(pan == 0, low, lane4::Select(pan == 2, high, middle));
     const F4 uR = lane4::Select(pan == 0, high, lane4::Select(pan == 2, low, middle));
-    const F4 q = lane4::Clamp(P(kPanpot) + 2.0f * dst[35], -1.0f, 1.0f) + 1.0f;
+    const F4 q = lane4::Clamp(P(kPanpot) + 2.0f * dst(35), -1.0f, 1.0f) + 1.0f;
     setRamps(b.gainL, uL * amplitude * atMostOne((2.0f - q) * (2.0f - q)));
     setRamps(b.gainR, uR * amplitude * atMostOne(q * q));
     return true;
@@ -1662,8 +1668,10 @@ steadyPairRunAvx2(CSR4TG::VOICE_PARAM& first, CSR4TG::VOICE_PARAM& second, const
         ap = v;
         const F8 z = 1.0f - lane8::Abs8(y);
         const F8 shaped = 1.0f - z * z * z * z * z;
+        // shaped with the sign of y; shaped has no sign bit (1 - z^5 for z in [0, 1], or a
+        // NaN of |y|), so the sign only needs setting.
         const U8 sign = reinterpret_cast<U8>(y) & 0x80000000u;
-        const F8 signedShaped = reinterpret_cast<F8>((reinterpret_cast<U8>(shaped) & 0x7FFFFFFFu) | sign);
+        const F8 signedShaped = reinterpret_cast<F8>(reinterpret_cast<U8>(shaped) | sign);
         u -= kRes * signedShaped;
         u = u + kLpf * (s0 - u);
         s0 = u;
@@ -2058,12 +2066,38 @@ inline lane4::F4 softLimit4(lane4::F4 y) {
     return lane4::Select(a <= 0.5f, y, lane4::Select(y < 0.0f, -limited, limited));
 }
 
+#if defined(__x86_64__)
+// The samples [0, n) of postProcess's steady gain eight at a time, softLimit4 lane by lane;
+// the index it stops at.
+template <bool Add>
+__attribute__((target("avx2"))) int postProcessEights(float** in, float** out, int n, float gain) {
+    using lane8::F8;
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int c = 0; c < 2; ++c) {
+            const F8 y = gain * reinterpret_cast<F8>(_mm256_loadu_ps(in[c] + i));
+            const F8 a = lane8::Abs8(y);
+            const F8 u = 2.0f - 2.0f * lane8::Min8(lane8::Splat8(1.0f), a);
+            const F8 limited = 0.5f + 0.25f * (1.0f - u * u);
+            F8 result = a <= 0.5f ? y : (y < 0.0f ? -limited : limited);
+            if (Add)
+                result = reinterpret_cast<F8>(_mm256_loadu_ps(out[c] + i)) + result;
+            _mm256_storeu_ps(out[c] + i, reinterpret_cast<__m256>(result));
+        }
+    return i;
+}
+#endif
+
 // The output stage through n samples, into out or added to it. A step of zero leaves the
 // gain at its first sum from the first sample on, so four samples go at a time.
 template <bool Add> void postProcess(float** in, float** out, int n, float gain, float step) {
     int i = 0;
     if (step == 0.0f && n > 0) {
         gain += step;
+#if defined(__x86_64__)
+        if (kAvx2)
+            i = postProcessEights<Add>(in, out, n, gain);
+#endif
         for (; i + 4 <= n; i += 4)
             for (int c = 0; c < 2; ++c) {
                 lane4::F4 y = softLimit4(gain * lane4::Load(in[c] + i));
