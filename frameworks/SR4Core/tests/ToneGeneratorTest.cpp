@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -262,6 +263,25 @@ TEST(SR4ToneGenerator, LimiterMapsOneAndAboveToThreeQuarters) {
     EXPECT_FLOAT_EQ(out[3], 0.5f);
     EXPECT_FLOAT_EQ(out[4], 0.25f);
     EXPECT_FLOAT_EQ(out[5], 0.5f + 0.25f * (1.0f - 0.25f));
+
+    // A long call (its samples taken several at a time) gives what calls of one sample give:
+    // both signs, the knee, the clip, zeros of either sign.
+    std::vector<float> input, left(23), right(23), single(23);
+    for (int i = 0; i < 21; ++i)
+        input.push_back(-1.7f + 0.17f * float(i));
+    input.push_back(-0.0f);
+    input.push_back(0.5f);
+    std::vector<float> copy = input;
+    float* longIns[2] = {input.data(), copy.data()};
+    float* longOuts[2] = {left.data(), right.data()};
+    tg.PostProcessReplacingCPP(longIns, longOuts, 23, 0.9f, 0.0f);
+    for (size_t i = 0; i < input.size(); ++i) {
+        float* oneIn[2] = {&input[i], &input[i]};
+        float* oneOut[2] = {&single[i], &single[i]};
+        tg.PostProcessReplacingCPP(oneIn, oneOut, 1, 0.9f, 0.0f);
+        EXPECT_EQ(std::bit_cast<uint32_t>(left[i]), std::bit_cast<uint32_t>(single[i])) << "sample " << i;
+        EXPECT_EQ(std::bit_cast<uint32_t>(right[i]), std::bit_cast<uint32_t>(single[i])) << "sample " << i;
+    }
 }
 
 TEST(SR4ToneGenerator, PulseWidthAtEitherEndIsSilent) {
