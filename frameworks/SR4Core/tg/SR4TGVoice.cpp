@@ -2,6 +2,7 @@
 // generators, envelopes, pitch, sync, levels, filter, amplitude, pan), the oscillator
 // routines, the per-sample four-lane voice blocks and the output stage.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -61,6 +62,20 @@ inline float limitPitch(float p) {
 
 inline float flush(float x) {
     return (x + 1.0f) - 1.0f;
+}
+
+// acc + count * step, as `count` additions of step to acc give it, where every one of them is
+// exact: acc positive and normal with a unit in the last place of at most 1, step a whole
+// number (so a multiple of that unit), and the sum still below acc's next power of two, so
+// that every partial sum is representable. False where that does not hold.
+bool exactSteps(double acc, double step, int count, double& sum) {
+    const uint64_t biased = std::bit_cast<uint64_t>(acc) >> 52;
+    if (!(acc > 0.0) || biased == 0 || biased > 1023 + 52)
+        return false;
+    if (!(step > 0.0 && step < 2147483648.0) || double(int32_t(step)) != step)
+        return false;
+    sum = acc + double(count) * step;
+    return sum < std::bit_cast<double>((biased + 1) << 52);
 }
 
 } // namespace
@@ -1966,6 +1981,14 @@ void CSR4TG::ProcessReplacing(float**, float** out, int n) {
                 const double tempo = double(m_fTempo);
                 double acc0 = m_dTempoAcc[0], acc1 = m_dTempoAcc[1];
                 int done = 0;
+                double sum0, sum1;
+                if (exactSteps(acc0, tempo, quiet, sum0) && exactSteps(acc1, tempo, quiet, sum1) &&
+                    sum0 < m_dTempoPeriod[0] && sum1 < m_dTempoPeriod[1]) {
+                    // Every step exact and below the period: the sums at once.
+                    acc0 = sum0;
+                    acc1 = sum1;
+                    done = quiet;
+                }
                 for (; done < quiet; ++done) {
                     const double next0 = acc0 + tempo, next1 = acc1 + tempo;
                     if (next0 >= m_dTempoPeriod[0] || next1 >= m_dTempoPeriod[1])
