@@ -1958,6 +1958,34 @@ void CSR4TG::CatchUp(int block) {
     }
 }
 
+#if defined(__x86_64__)
+namespace {
+// The sums of every sample's four lanes ((0 + 1) + (2 + 3)) of both channels, eight samples
+// at a time; the count done.
+__attribute__((target("avx2"))) int laneSumsEights(const float (*accL)[4], const float (*accR)[4],
+                                                   float* left, float* right, int len) {
+    auto sums = [](const float(*acc)[4], int s, float* out) __attribute__((target("avx2"), always_inline)) {
+        // Two samples per register; pair sums within each half, then the pairs of those.
+        const __m256 a = _mm256_loadu_ps(acc[s]), b = _mm256_loadu_ps(acc[s + 2]);
+        const __m256 c = _mm256_loadu_ps(acc[s + 4]), d = _mm256_loadu_ps(acc[s + 6]);
+        const __m256 p = _mm256_add_ps(_mm256_shuffle_ps(a, b, 0x88), _mm256_shuffle_ps(a, b, 0xDD));
+        const __m256 q = _mm256_add_ps(_mm256_shuffle_ps(c, d, 0x88), _mm256_shuffle_ps(c, d, 0xDD));
+        const __m256 r = _mm256_add_ps(_mm256_shuffle_ps(p, q, 0x88), _mm256_shuffle_ps(p, q, 0xDD));
+        // r: samples 0, 2, 4, 6 in the lower half, 1, 3, 5, 7 in the upper.
+        const __m128 even = _mm256_castps256_ps128(r), odd = _mm256_extractf128_ps(r, 1);
+        _mm_storeu_ps(out + s, _mm_unpacklo_ps(even, odd));
+        _mm_storeu_ps(out + s + 4, _mm_unpackhi_ps(even, odd));
+    };
+    int s = 0;
+    for (; s + 8 <= len; s += 8) {
+        sums(accL, s, left);
+        sums(accR, s, right);
+    }
+    return s;
+}
+} // namespace
+#endif
+
 void CSR4TG::ProcessReplacing(float**, float** out, int n) {
     CheckVoiceNum(0);
     CheckKeyAssignMode();
@@ -2033,8 +2061,12 @@ void CSR4TG::ProcessReplacing(float**, float** out, int n) {
         CatchUpAll();
         m_iSample = 0;
         std::fill(std::begin(m_aiRendered), std::end(m_aiRendered), 0);
-        // Each sample's four lanes added ((0 + 1) + (2 + 3)), four samples at a time.
+        // Each sample's four lanes added ((0 + 1) + (2 + 3)), eight or four samples at a time.
         int s = 0;
+#if defined(__x86_64__)
+        if (kAvx2)
+            s = laneSumsEights(m_afAccL, m_afAccR, out[0] + start, out[1] + start, len);
+#endif
         for (; s + 4 <= len; s += 4) {
             using lane4::Load;
             lane4::Store(out[0] + start + s, lane4::Sums(Load(m_afAccL[s]), Load(m_afAccL[s + 1]),
