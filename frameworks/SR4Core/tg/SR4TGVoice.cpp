@@ -1425,9 +1425,9 @@ struct SteadyOscillators {
         }
     }
 
-    // False where a lane or an oscillator needs the general loop.
-    bool prepare(const CSR4TG::VOICE_PARAM& b) {
-        static constexpr float kSilent[2] = {};
+    // False where a lane or an oscillator needs the general loop; the table pointers of
+    // step() only with `bases`.
+    bool prepare(const CSR4TG::VOICE_PARAM& b, bool bases = true) {
         const uint32_t activeBits = uint32_t(b.mask) & 15u;
         for (int o = 0; o < 4; ++o) {
             const lane4::F4 cur = lane4::Load(b.level[o].cur), tgt = lane4::Load(b.level[o].tgt);
@@ -1446,10 +1446,17 @@ struct SteadyOscillators {
             } else {
                 return false;
             }
+        }
+        if (bases)
+            setBases(b);
+        return true;
+    }
+    void setBases(const CSR4TG::VOICE_PARAM& b) {
+        static constexpr float kSilent[2] = {};
+        const uint32_t activeBits = uint32_t(b.mask) & 15u;
+        for (int o = 0; o < 4; ++o)
             for (int l = 0; l < 4; ++l)
                 base[o][l] = (activeBits & (1u << l)) ? b.table[o][l] + b.row[o][l] : kSilent;
-        }
-        return true;
     }
 
     // One sample: the mix of the four oscillators (renderOscillatorLane's formulas).
@@ -1793,11 +1800,13 @@ void CSR4TG::RenderPlainRunPair(VOICE_PARAM& first, VOICE_PARAM& second, int cou
     if (count <= 0)
         return;
     SteadyOscillators oscA(first), oscB(second);
-    if (oscA.prepare(first) && oscB.prepare(second)) {
+    if (oscA.prepare(first, false) && oscB.prepare(second, false)) {
 #if defined(__x86_64__)
         if (steadyPairAvx2(first, second, oscA, oscB, count, accL, accR))
             return;
 #endif
+        oscA.setBases(first);
+        oscB.setBases(second);
         const bool fullA = first.mask == 15, fullB = second.mask == 15;
         if (fullA && fullB)
             steadyPair<true, true>(first, second, oscA, oscB, count, accL, accR);
