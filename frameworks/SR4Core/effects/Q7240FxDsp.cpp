@@ -9,6 +9,7 @@
 
 #include "effects/FxUtility.h"
 #include "synth/Lane4.h"
+#include "synth/Lane8.h"
 #include "util/Nqt.h"
 
 using Q7240::CParameter;
@@ -248,11 +249,16 @@ bool CQ7240FxDsp::FrameAtRest(float** in, int frames) {
     for (int c = 0; c < 2; ++c)
         if (0.0f > Word(kRamInPeak + c) || 0.0f > Word(kRamOutPeak + c))
             return false;
-    uint32_t bits = 0;
+    // Any set bit of any sample (64 at a time) and the frame is not at rest.
     for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < frames; ++i)
-            bits |= std::bit_cast<uint32_t>(in[c][i]);
-    return bits == 0;
+        for (int start = 0; start < frames; start += 64) {
+            uint32_t bits = 0;
+            for (int i = start; i < std::min(frames, start + 64); ++i)
+                bits |= std::bit_cast<uint32_t>(in[c][i]);
+            if (bits != 0)
+                return false;
+        }
+    return true;
 }
 
 void CQ7240FxDsp::SetSmootherTarget(int which, float value, int time) {
@@ -670,6 +676,58 @@ int32_t CFx000Dsp::GetUniqueId() {
     return int32_t('n') << 24 | int32_t('o') << 16 | int32_t('f') << 8 | int32_t('x');
 }
 
+namespace {
+
+#if defined(__x86_64__)
+const bool kSettledAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// The settled frame's samples [i, n) of a piece eight at a time (the four-lane loop's
+// operations lane by lane); the index it stops at.
+template <bool Accumulate>
+__attribute__((target("avx2"))) int settledEights(float** in, float** out, int start, int i, int n, float s0,
+                                                  float s1, float s2, float s3, float (*inReadings)[64],
+                                                  float (*outReadings)[64]) {
+    namespace lane8 = velmar::sorvik::plugin::synth::lane8;
+    using lane8::F8;
+    using lane8::I8;
+    using lane8::U8;
+    const float dry = 1.0f - s0, through = 1.0f - s1;
+    const F8 one = lane8::Splat8(1.0f), minusOne = lane8::Splat8(-1.0f), zero = lane8::Splat8(0.0f);
+    for (; i + 8 <= n; i += 8) {
+        F8 x[2];
+        for (int c = 0; c < 2; ++c) {
+            float* p = in[c] + start + i;
+            x[c] = reinterpret_cast<F8>(_mm256_loadu_ps(p));
+            const I8 tiny = ((reinterpret_cast<U8>(x[c]) >> 28) & 7u) <= 2u;
+            x[c] = tiny ? zero : x[c];
+            if (lane8::Any8(tiny))
+                _mm256_storeu_ps(p, reinterpret_cast<__m256>(x[c]));
+        }
+        for (int c = 0; c < 2; ++c) {
+            const F8 h = x[c] * s2;
+            const F8 inReading = h < 1.0f ? -h : h;
+            const F8 w = lane8::Clamp8(h, -1.0f, 1.0f);
+            const F8 o = (w * s1 + h * through) * s3;
+            const F8 outReading = o < 1.0f ? -o : o;
+            const F8 y = (o > 1.0f ? one : (o < -1.0f ? minusOne : o)) * dry + x[c] * s0;
+            F8 result = y < 0.0f ? 0.01f + (y - 0.01f) : (y + 0.01f) - 0.01f;
+            _mm256_storeu_ps(inReadings[c] + i, reinterpret_cast<__m256>(inReading));
+            _mm256_storeu_ps(outReadings[c] + i, reinterpret_cast<__m256>(outReading));
+            float* dest = out[c] + start + i;
+            if constexpr (Accumulate)
+                result = reinterpret_cast<F8>(_mm256_loadu_ps(dest)) + result;
+            _mm256_storeu_ps(dest, reinterpret_cast<__m256>(result));
+        }
+    }
+    return i;
+}
+#endif
+
+} // namespace
+
 template <bool Accumulate> bool CFx000Dsp::RunSettledFrame(float** in, float** out, int frames) {
     namespace lane4 = velmar::sorvik::plugin::synth::lane4;
     using lane4::F4;
@@ -737,6 +795,10 @@ template <bool Accumulate> bool CFx000Dsp::RunSettledFrame(float** in, float** o
         const int n = std::min(kPiece, frames - start);
         float inReadings[2][kPiece], outReadings[2][kPiece];
         int i = 0;
+#if defined(__x86_64__)
+        if (kSettledAvx2)
+            i = settledEights<Accumulate>(in, out, start, i, n, s0, s1, s2, s3, inReadings, outReadings);
+#endif
         for (; i + 4 <= n; i += 4) {
             F4 x[2];
             for (int c = 0; c < 2; ++c) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -262,6 +263,25 @@ TEST(SR4ToneGenerator, LimiterMapsOneAndAboveToThreeQuarters) {
     EXPECT_FLOAT_EQ(out[3], 0.5f);
     EXPECT_FLOAT_EQ(out[4], 0.25f);
     EXPECT_FLOAT_EQ(out[5], 0.5f + 0.25f * (1.0f - 0.25f));
+
+    // A long call (its samples taken several at a time) gives what calls of one sample give:
+    // both signs, the knee, the clip, zeros of either sign.
+    std::vector<float> input, left(23), right(23), single(23);
+    for (int i = 0; i < 21; ++i)
+        input.push_back(-1.7f + 0.17f * float(i));
+    input.push_back(-0.0f);
+    input.push_back(0.5f);
+    std::vector<float> copy = input;
+    float* longIns[2] = {input.data(), copy.data()};
+    float* longOuts[2] = {left.data(), right.data()};
+    tg.PostProcessReplacingCPP(longIns, longOuts, 23, 0.9f, 0.0f);
+    for (size_t i = 0; i < input.size(); ++i) {
+        float* oneIn[2] = {&input[i], &input[i]};
+        float* oneOut[2] = {&single[i], &single[i]};
+        tg.PostProcessReplacingCPP(oneIn, oneOut, 1, 0.9f, 0.0f);
+        EXPECT_EQ(std::bit_cast<uint32_t>(left[i]), std::bit_cast<uint32_t>(single[i])) << "sample " << i;
+        EXPECT_EQ(std::bit_cast<uint32_t>(right[i]), std::bit_cast<uint32_t>(single[i])) << "sample " << i;
+    }
 }
 
 TEST(SR4ToneGenerator, PulseWidthAtEitherEndIsSilent) {
@@ -345,23 +365,27 @@ TEST(SR4ToneGenerator, FourLaneVoiceBlocksEqualTheScalarReference) {
 
 // Blocks of plain oscillators rendered in runs, one block or two together, against the
 // scalar lane routines sample by sample: oscillators that sound, fade out, stay silent or
-// pulse, idle lanes, phases about to wrap, ramps on the way.
+// pulse, idle lanes, phases about to wrap, ramps on the way; each oscillator reading one
+// table on every lane or lanes reading different ones, the same oscillator silent in both
+// blocks or in one only.
 TEST(SR4ToneGenerator, RunsOfVoiceBlocksEqualTheScalarReferenceSampleBySample) {
     const auto tables = CSR4Tables::ForRate(44100.0f);
-    // steady: every oscillator sounding or silent on every lane, no pulse.
-    auto makeBlock = [&](int mask, float seed, bool steady) {
+    // steady: every oscillator sounding or silent on every lane, no pulse; `quiet` is the
+    // silent oscillator; oneTable: every lane of an oscillator reads the same table.
+    auto makeBlock = [&](int mask, float seed, bool steady, int quiet, bool oneTable) {
         CSR4TG::VOICE_PARAM b;
         b.mask = mask;
         for (int l = 0; l < 4; ++l) {
             const float k = seed + 0.37f * float(l);
             for (int o = 0; o < 4; ++o) {
-                b.table[o][l] = (o + l) % 3 == 0 ? tables->fTriTBL.data() : tables->fSawTBL.data();
+                const bool tri = oneTable ? o % 2 == 1 : (o + l) % 3 == 0;
+                b.table[o][l] = tri ? tables->fTriTBL.data() : tables->fSawTBL.data();
                 b.row[o][l] = (40 + 13 * o + 7 * l) * CSR4Tables::kColumns;
                 b.phase[o][l] = o == 1 ? 2047.5f - float(l) : std::fmod(300.0f * k * float(o + 1), 2048.0f);
                 b.inc[o][l] = 3.0f + 11.0f * k * float(o + 1);
-                b.level[o].cur[l] = o == 3 ? 0.0f : 0.2f + 0.1f * float(o);
+                b.level[o].cur[l] = o == quiet ? 0.0f : 0.2f + 0.1f * float(o);
                 const bool fading = !steady && o == 2 && l == 1;
-                b.level[o].tgt[l] = fading || o == 3 ? 0.0f : 0.5f;
+                b.level[o].tgt[l] = fading || o == quiet ? 0.0f : 0.5f;
                 b.level[o].step[l] = fading ? -0.05f : 0.004f;
             }
             b.pulseFlag[0][l] = !steady && l == 2;
@@ -420,11 +444,17 @@ TEST(SR4ToneGenerator, RunsOfVoiceBlocksEqualTheScalarReferenceSampleBySample) {
                 r->step[l] = l == 2 ? 1e-12f : 0.0f;
             }
     };
-    for (const auto& [maskA, maskB, steady, held] :
-         {std::tuple{15, 15, false, false}, std::tuple{15, 5, false, false}, std::tuple{2, 15, false, false},
-          std::tuple{15, 15, true, false}, std::tuple{15, 6, true, false}, std::tuple{9, 15, true, false},
-          std::tuple{15, 15, true, true}, std::tuple{15, 3, true, true}}) {
-        CSR4TG::VOICE_PARAM a = makeBlock(maskA, 0.3f, steady), b = makeBlock(maskB, 1.1f, steady);
+    // Cases: masks, steady, held, one table per oscillator, the second block's silent oscillator.
+    for (const auto& [maskA, maskB, steady, held, oneTable, quietB] :
+         {std::tuple{15, 15, false, false, false, 3}, std::tuple{15, 5, false, false, false, 3},
+          std::tuple{2, 15, false, false, false, 3}, std::tuple{15, 15, true, false, false, 3},
+          std::tuple{15, 6, true, false, false, 3}, std::tuple{9, 15, true, false, false, 3},
+          std::tuple{15, 15, true, true, false, 3}, std::tuple{15, 3, true, true, false, 3},
+          std::tuple{15, 15, true, false, true, 3}, std::tuple{15, 15, true, true, true, 3},
+          std::tuple{15, 6, true, false, true, 1}, std::tuple{9, 15, true, true, true, 0},
+          std::tuple{15, 15, false, false, true, 3}}) {
+        CSR4TG::VOICE_PARAM a = makeBlock(maskA, 0.3f, steady, 3, oneTable),
+                            b = makeBlock(maskB, 1.1f, steady, quietB, oneTable);
         if (held) {
             hold(a);
             hold(b);
@@ -441,14 +471,14 @@ TEST(SR4ToneGenerator, RunsOfVoiceBlocksEqualTheScalarReferenceSampleBySample) {
             reference(refB, refL, refR, count);
             for (int s = 0; s < count; ++s)
                 for (int l = 0; l < 4; ++l) {
-                    ASSERT_EQ(pairL[s][l], refL[s][l])
-                        << "masks " << maskA << "/" << maskB << " sample " << s;
-                    ASSERT_EQ(pairR[s][l], refR[s][l])
-                        << "masks " << maskA << "/" << maskB << " sample " << s;
-                    ASSERT_EQ(soloL[s][l], refL[s][l])
-                        << "masks " << maskA << "/" << maskB << " sample " << s;
-                    ASSERT_EQ(soloR[s][l], refR[s][l])
-                        << "masks " << maskA << "/" << maskB << " sample " << s;
+                    ASSERT_EQ(pairL[s][l], refL[s][l]) << "masks " << maskA << "/" << maskB
+                                                       << (oneTable ? " one table" : "") << " sample " << s;
+                    ASSERT_EQ(pairR[s][l], refR[s][l]) << "masks " << maskA << "/" << maskB
+                                                       << (oneTable ? " one table" : "") << " sample " << s;
+                    ASSERT_EQ(soloL[s][l], refL[s][l]) << "masks " << maskA << "/" << maskB
+                                                       << (oneTable ? " one table" : "") << " sample " << s;
+                    ASSERT_EQ(soloR[s][l], refR[s][l]) << "masks " << maskA << "/" << maskB
+                                                       << (oneTable ? " one table" : "") << " sample " << s;
                 }
         }
         same(a, refA);
@@ -461,6 +491,63 @@ TEST(SR4ToneGenerator, RunsOfVoiceBlocksEqualTheScalarReferenceSampleBySample) {
 // The voice blocks render behind the control in runs: what they play must not depend on
 // where the calls end. Notes over four blocks at scattered frames, steals of a small pool,
 // releases; the tone generator alone, in one-frame calls and in long ones.
+// Lanes of a block that tick at the same sample are updated together: the voices must come
+// out as the one-lane-at-a-time update makes them. Chords struck at once and released,
+// programs with patches, pulse widths, sync, cross modulation, tempo-synced and random
+// modulation generators, unison spread, at two rates.
+TEST(SR4ToneGenerator, LanesTickingTogetherPlayAsLanesTickingOneByOne) {
+    auto play = [](bool together, int config, float rate) {
+        Playing p(rate);
+        p.tg().SetLaneTicks(together);
+        uint32_t seed = 0x2545F491u + uint32_t(config) * 7919u;
+        auto next = [&seed](uint32_t range) {
+            seed = seed * 1664525u + 1013904223u;
+            return int((seed >> 8) % range);
+        };
+        // Up to twenty parameters drawn at random (the pool size kept), patches among them.
+        for (int k = 0; k < 5 * config; ++k) {
+            const int index = next(97);
+            if (index != kTotalVoices)
+                p.set(index, next(1024));
+        }
+        for (int r = 0; r < 2 * (config % 3); ++r) {
+            p.set(64 + r, next(160));
+            p.set(72 + r, next(36));
+            p.set(80 + r, next(1024));
+        }
+        p.render(64);
+        CSR4TG& tg = p.tg();
+        constexpr int kFrames = 9000;
+        std::vector<float> left(kFrames), right(kFrames);
+        for (int done = 0; done < kFrames; done += 256) {
+            const int n = std::min(256, kFrames - done);
+            const int call = done / 256;
+            if (call % 9 == 0)
+                for (int k = 0; k < 6; ++k)
+                    tg.MidiEvents(0x90, uint8_t(36 + 5 * k + call % 7), uint8_t(50 + 12 * k), 17);
+            if (call % 9 == 5)
+                for (int k = 0; k < 6; k += 2)
+                    tg.MidiEvents(0x80, uint8_t(36 + 5 * k + (call - 5) % 7), 0, 3);
+            if (call == 20)
+                tg.MidiEvents(0xE0, 0, 100, 40);
+            if (call == 25)
+                tg.MidiEvents(0xB0, 1, 90, 0);
+            float* out[2] = {left.data() + done, right.data() + done};
+            tg.ProcessReplacing(nullptr, out, n);
+        }
+        left.insert(left.end(), right.begin(), right.end());
+        return left;
+    };
+    for (float rate : {44100.0f, 48000.0f})
+        for (int config = 0; config < 12; ++config) {
+            const std::vector<float> reference = play(false, config, rate);
+            const std::vector<float> output = play(true, config, rate);
+            for (size_t i = 0; i < output.size(); ++i)
+                ASSERT_EQ(output[i], reference[i])
+                    << "configuration " << config << " at " << rate << ", frame " << i;
+        }
+}
+
 TEST(SR4ToneGenerator, VoiceBlocksPlayTheSameInCallsOfOneFrameAndOfMany) {
     // Configurations: plain, cross modulated and synced, arpeggiated with tempo-synced MGs
     // (the tempo clocks step the arpeggio inside long calls).

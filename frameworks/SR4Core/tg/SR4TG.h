@@ -203,6 +203,9 @@ public:
     float PitchBend() const { return m_fPitchBend; }
     int Damper() const { return m_iDamper; }
     const CSR4Tables* Tables() const { return m_pTables.get(); }
+    // Whether the lanes of a block due at the same sample tick together in four-lane form
+    // (the default) or one after another; both give the same voices.
+    void SetLaneTicks(bool together) { m_bLaneTicks = together; }
 
     float RandomScale();
 
@@ -274,6 +277,10 @@ private:
     void EndVoice(int voice);
     void UpdateVoice(int voice, int start);
     void UpdateOneVoice(int voice, int start);
+    // The tick of the lanes of the block from voice `first` (a bit each), all four lanes at
+    // once, as UpdateOneVoice would update them one after another; false, with nothing
+    // changed, where a lane's envelope may end or restart its voice.
+    bool UpdateBlock(int first, uint32_t lanes);
     void UpdateCommon();
     // The samples from `frame` on (at most `limit`) in which no event, control tick, glide
     // start or parameter glide is due; the control only counts through them.
@@ -306,6 +313,7 @@ private:
     std::array<Param, kNumGlobalParams> m_glob{};
     // Whether a parameter may still glide (UpdateParameter has work).
     bool m_bRamping = false;
+    bool m_bLaneTicks = true;
 
     VOICE_PARAM* m_pVoice[kBlocks] = {};
     // The chunk being rendered: the control's sample, how far each block has rendered, and

@@ -2,12 +2,14 @@
 // generators, envelopes, pitch, sync, levels, filter, amplitude, pan), the oscillator
 // routines, the per-sample four-lane voice blocks and the output stage.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
 
 #include "effects/FxUtility.h"
 #include "synth/Lane4.h"
+#include "synth/Lane8.h"
 #include "tg/SR4TG.h"
 
 using Q7240::CParameter;
@@ -21,9 +23,19 @@ float clamp01(float x) {
     return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
 }
 
-void setRamp(CSR4TG::Ramp4& r, int l, float target, int n) {
+// A ramp's length in samples, to divide by: a power of two by its reciprocal, which gives
+// the quotient exactly.
+struct RampLength {
+    float n, inverse;
+    bool power;
+    explicit RampLength(int count)
+        : n(float(count)), inverse(1.0f / float(count)), power((count & (count - 1)) == 0) {}
+    float divide(float x) const { return power ? x * inverse : x / n; }
+};
+
+void setRamp(CSR4TG::Ramp4& r, int l, float target, const RampLength& n) {
     r.tgt[l] = target;
-    r.step[l] = (target - r.cur[l]) / float(n);
+    r.step[l] = n.divide(target - r.cur[l]);
     r.flag[l] = 1;
 }
 
@@ -50,6 +62,20 @@ inline float limitPitch(float p) {
 
 inline float flush(float x) {
     return (x + 1.0f) - 1.0f;
+}
+
+// acc + count * step, as `count` additions of step to acc give it, where every one of them is
+// exact: acc positive and normal with a unit in the last place of at most 1, step a whole
+// number (so a multiple of that unit), and the sum still below acc's next power of two, so
+// that every partial sum is representable. False where that does not hold.
+bool exactSteps(double acc, double step, int count, double& sum) {
+    const uint64_t biased = std::bit_cast<uint64_t>(acc) >> 52;
+    if (!(acc > 0.0) || biased == 0 || biased > 1023 + 52)
+        return false;
+    if (!(step > 0.0 && step < 2147483648.0) || double(int32_t(step)) != step)
+        return false;
+    sum = acc + double(count) * step;
+    return sum < std::bit_cast<double>((biased + 1) << 52);
 }
 
 } // namespace
@@ -185,44 +211,65 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
     const CSR4Tables& t = *m_pTables;
     const int counted = int((float(m_iFs) - float(b.counter[l])) / 1500.0f);
     const int dt = std::max(counted, 0);
-    const int n = std::max(counted, 1);
+    const RampLength n(std::max(counted, 1));
     const float fs = m_fs;
 
-    // Sources of the voice and the virtual patches into its destinations.
-    float src[kPatchSignals];
-    {
-        const float velocity = float(b.velocity[l]);
-        const float note = float(b.note[l]);
-        const float pressure = clamp01(m_fPressure + m_afKeyPressure[size_t(b.note[l] & 127)]);
-        src[0] = velocity / 127.0f;
-        src[1] = (velocity - 64.0f) / 63.0f;
-        src[2] = note * 0.0078125f;
-        src[3] = (note - 64.0f) * 0.015625f;
-        src[4] = pressure;
-        src[5] = 2.0f * pressure - 1.0f;
-        src[6] = m_fPitchBend;
-        src[7] = m_fModWheel;
-        src[8] = 2.0f * m_fModWheel - 1.0f;
-        for (int k = 0; k < 4; ++k)
-            src[9 + k] = m_afPatchMidi[k];
-        src[13] = b.vcfLevel[l];
-        src[14] = b.vcfMinusSus[l];
-        src[15] = b.vcaLevel[l];
-        src[16] = b.vcaMinusSus[l];
-        src[17] = b.mgUni[0][l];
-        src[18] = b.mgBi[0][l];
-        src[19] = b.mgUni[1][l];
-        src[20] = b.mgBi[1][l];
-        src[21] = b.lastNoise[l];
-    }
+    // Sources of the voice and the virtual patches into its destinations; a source is only
+    // worked out when a route reads it.
+    auto source = [&](int k) -> float {
+        switch (k) {
+        case 0:
+            return float(b.velocity[l]) / 127.0f;
+        case 1:
+            return (float(b.velocity[l]) - 64.0f) / 63.0f;
+        case 2:
+            return float(b.note[l]) * 0.0078125f;
+        case 3:
+            return (float(b.note[l]) - 64.0f) * 0.015625f;
+        case 4:
+        case 5: {
+            const float pressure = clamp01(m_fPressure + m_afKeyPressure[size_t(b.note[l] & 127)]);
+            return k == 4 ? pressure : 2.0f * pressure - 1.0f;
+        }
+        case 6:
+            return m_fPitchBend;
+        case 7:
+            return m_fModWheel;
+        case 8:
+            return 2.0f * m_fModWheel - 1.0f;
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+            return m_afPatchMidi[k - 9];
+        case 13:
+            return b.vcfLevel[l];
+        case 14:
+            return b.vcfMinusSus[l];
+        case 15:
+            return b.vcaLevel[l];
+        case 16:
+            return b.vcaMinusSus[l];
+        case 17:
+            return b.mgUni[0][l];
+        case 18:
+            return b.mgBi[0][l];
+        case 19:
+            return b.mgUni[1][l];
+        case 20:
+            return b.mgBi[1][l];
+        default:
+            return b.lastNoise[l];
+        }
+    };
     float dst[36] = {};
     for (int r = 0; r < 8; ++r) {
         const Route& route = m_aRoute[size_t(r)];
         if (route.first < 0 || route.dest <= 0)
             continue;
-        float x = src[route.first];
+        float x = source(route.first);
         if (route.second >= 0)
-            x *= src[route.second];
+            x *= source(route.second);
         dst[route.dest] = std::clamp(dst[route.dest] + x * P(80 + r), -1.0f, 1.0f);
     }
 
@@ -492,6 +539,394 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
     setRamp(b.gainR, l, uR * amplitude * std::min(q * q, 1.0f), n);
 }
 
+bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
+    using lane4::F4;
+    using lane4::I4;
+    using lane4::M4;
+    VOICE_PARAM& b = V(first);
+    // A lane whose amplitude envelope may end or restart its voice takes UpdateOneVoice.
+    for (int l = 0; l < 4; ++l) {
+        if (!(lanes & (1u << l)))
+            continue;
+        const int state = b.vcaState[l];
+        if (state != kEgAttack && state != kEgDecay && !(state == kEgRelease && b.vcaLevel[l] > 0.001f))
+            return false;
+    }
+    const M4 on = lane4::LaneMask(lanes);
+    const bool whole = lanes == 15u;
+    auto put = [&](float* field, F4 v) {
+        lane4::Store(field, whole ? v : lane4::Select(on, v, lane4::Load(field)));
+    };
+    auto putInt = [&](int* field, I4 v) {
+        lane4::Store(field, whole ? v : lane4::Select(on, v, lane4::Load(field)));
+    };
+    auto splat = [](float x) { return lane4::Splat(x); };
+    auto clamp01v = [](F4 x) { return lane4::Clamp(x, 0.0f, 1.0f); };
+    // std::min(x, 1.0f).
+    auto atMostOne = [](F4 x) { return lane4::Min(lane4::Splat(1.0f), x); };
+    const CSR4Tables& t = *m_pTables;
+    const I4 counted =
+        __builtin_convertvector((splat(float(m_iFs)) - lane4::ToFloat(lane4::Load(b.counter))) / 1500.0f, I4);
+    const F4 dt = lane4::ToFloat(lane4::Select(counted < 0, lane4::Splat(0), counted));
+    const I4 length = lane4::Select(counted < 1, lane4::Splat(1), counted);
+    const F4 n = lane4::ToFloat(length);
+    // Ramp lengths that are powers of two on every lane divide as their reciprocal multiplies.
+    const bool powers = lane4::All((length & (length - 1)) == 0);
+    const F4 inverse = 1.0f / n;
+    const float fs = m_fs;
+    auto setRamps = [&](Ramp4& r, F4 target) {
+        put(r.tgt, target);
+        const F4 change = target - lane4::Load(r.cur);
+        put(r.step, powers ? change * inverse : change / n);
+        putInt(r.flag, lane4::Splat(1));
+    };
+
+    // Sources and the virtual patches, as UpdateOneVoice works them out.
+    const F4 velocity = lane4::ToFloat(lane4::Load(b.velocity));
+    const I4 noteI = lane4::Load(b.note);
+    auto source = [&](int k) -> F4 {
+        switch (k) {
+        case 0:
+            return velocity / 127.0f;
+        case 1:
+            return (velocity - 64.0f) / 63.0f;
+        case 2:
+            return lane4::ToFloat(noteI) * 0.0078125f;
+        case 3:
+            return (lane4::ToFloat(noteI) - 64.0f) * 0.015625f;
+        case 4:
+        case 5: {
+            F4 pressure;
+            for (int l = 0; l < 4; ++l)
+                pressure[l] = m_fPressure + m_afKeyPressure[size_t(noteI[l] & 127)];
+            pressure = clamp01v(pressure);
+            return k == 4 ? pressure : 2.0f * pressure - 1.0f;
+        }
+        case 6:
+            return splat(m_fPitchBend);
+        case 7:
+            return splat(m_fModWheel);
+        case 8:
+            return splat(2.0f * m_fModWheel - 1.0f);
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+            return splat(m_afPatchMidi[k - 9]);
+        case 13:
+            return lane4::Load(b.vcfLevel);
+        case 14:
+            return lane4::Load(b.vcfMinusSus);
+        case 15:
+            return lane4::Load(b.vcaLevel);
+        case 16:
+            return lane4::Load(b.vcaMinusSus);
+        case 17:
+            return lane4::Load(b.mgUni[0]);
+        case 18:
+            return lane4::Load(b.mgBi[0]);
+        case 19:
+            return lane4::Load(b.mgUni[1]);
+        case 20:
+            return lane4::Load(b.mgBi[1]);
+        default:
+            return lane4::Load(b.lastNoise);
+        }
+    };
+    // Only the destinations a route reaches are set; the others read zeros.
+    F4 routedDst[36];
+    uint64_t routed = 0;
+    for (int r = 0; r < 8; ++r) {
+        const Route& route = m_aRoute[size_t(r)];
+        if (route.first < 0 || route.dest <= 0)
+            continue;
+        F4 x = source(route.first);
+        if (route.second >= 0)
+            x *= source(route.second);
+        F4& d = routedDst[route.dest];
+        if (!(routed >> route.dest & 1u)) {
+            d = splat(0.0f);
+            routed |= uint64_t(1) << route.dest;
+        }
+        d = lane4::Clamp(d + x * P(80 + r), -1.0f, 1.0f);
+    }
+    auto dst = [&](int k) { return (routed >> k & 1u) ? routedDst[k] : splat(0.0f); };
+
+    // Modulation generators: shape (the random one lane by lane), then advance.
+    for (int m = 0; m < 2; ++m) {
+        const F4 phase = lane4::Load(b.mgPhase[m]);
+        F4 bi, uni;
+        switch (PI(kMg1Waveform + 6 * m)) {
+        case 0:
+            bi = lane4::Select(phase >= 0.0f, 1.0f - 2.0f * phase, 1.0f + 2.0f * phase);
+            uni = 0.5f * bi + 0.5f;
+            break;
+        case 1:
+            bi = -phase;
+            uni = 0.5f - 0.5f * phase;
+            break;
+        case 2:
+            bi = phase;
+            uni = 0.5f + 0.5f * phase;
+            break;
+        case 3:
+            bi = lane4::Select(phase >= 0.0f, splat(-1.0f), splat(1.0f));
+            uni = lane4::Select(phase >= 0.0f, splat(0.0f), splat(1.0f));
+            break;
+        default:
+            for (int l = 0; l < 4; ++l)
+                if (lanes & (1u << l))
+                    UpdateMG(m, first + l);
+            continue;
+        }
+        put(b.mgBi[m], bi);
+        put(b.mgUni[m], uni);
+        putInt(b.mgWrap[m], lane4::Splat(0));
+    }
+    for (int m = 0; m < 2; ++m) {
+        const int base = kMg1Waveform + 6 * m;
+        F4 phase = lane4::Load(b.mgPhase[m]);
+        const F4 speed = dst(31 + m);
+        if (!PI(base + 3)) {
+            const F4 f = clamp01v(P(base + 1) + speed);
+            phase += dt * (199.9f * f * f * f + 0.01f) / fs;
+        } else {
+            static constexpr float kFactor[17] = {1 / 16.f, 1 / 12.f, 1 / 8.f, 1 / 6.f, 1 / 4.f, 1 / 3.f,
+                                                  1 / 2.f,  2 / 3.f,  1.f,     1.5f,    2.f,     3.f,
+                                                  4.f,      6.f,      8.f,     12.f,    16.f};
+            F4 factor = splat(1.0f);
+            for (int l = 0; l < 4; ++l)
+                if (lanes & (1u << l))
+                    factor[l] = kFactor[CParameter::QuantizeToInt(clamp01(speed[l] * 0.5f + 0.5f), 17, 0)];
+            const float baseNote = P(base + 4), times = P(base + 5);
+            phase += atMostOne(dt * m_fTempo * 0.8f / (fs * baseNote * times) * factor);
+        }
+        const M4 wrapped = phase >= 1.0f;
+        put(b.mgPhase[m], lane4::Select(wrapped, phase - 2.0f, phase));
+        putInt(b.mgWrap[m], lane4::Select(wrapped, lane4::Splat(1), lane4::Load(b.mgWrap[m])));
+    }
+
+    // Envelopes: the step of every state a lane is in, each lane taking its own.
+    auto rate4 = [](F4 rate, float scale, float offset) {
+        return scale * rate * rate * rate * rate + offset;
+    };
+    auto flush4 = [](F4 x) { return (x + 1.0f) - 1.0f; };
+    auto attack = [&](F4 level, F4 rate, I4& state) {
+        const F4 next = level + dt * (1.3f - level) / (fs * rate4(rate, 13.0f, 0.001f));
+        const M4 done = next >= 1.0f;
+        state = lane4::Select(done, lane4::Splat(int(kEgDecay)), lane4::Splat(int(kEgAttack)));
+        return lane4::Select(done, splat(1.0f), next);
+    };
+    auto decay = [&](F4 level, F4 sustain, F4 rate) {
+        const F4 next = level + dt * (sustain - level) / (fs * rate4(rate, 25.0f, 0.001f));
+        return flush4(lane4::Select(level >= sustain, next, sustain));
+    };
+    auto releaseFactor = [&](F4 rate) { return 1.0f - dt / (fs * rate4(rate, 25.0f, 0.002f)); };
+    {
+        const F4 sustain = clamp01v(P(kVcfEgAttack + 2) + dst(23));
+        const F4 level = lane4::Load(b.vcfLevel);
+        const I4 state = lane4::Load(b.vcfState);
+        const M4 inAttack = state == int(kEgAttack), inDecay = state == int(kEgDecay),
+                 inRelease = state == int(kEgRelease);
+        I4 attackState = state;
+        F4 attacked = level, decayed = level, released = level;
+        if (lane4::Any(inAttack & on))
+            attacked = attack(level, clamp01v(P(kVcfEgAttack) + dst(21)), attackState);
+        if (lane4::Any(inDecay & on))
+            decayed = decay(level, sustain, clamp01v(P(kVcfEgAttack + 1) + dst(22) + dst(25)));
+        const M4 audible = level >= 0.00001f;
+        if (lane4::Any(inRelease & on))
+            released = lane4::Select(
+                audible, flush4(level * releaseFactor(clamp01v(P(kVcfEgAttack + 3) + dst(24) + dst(25)))),
+                splat(0.0f));
+        const F4 next = lane4::Select(
+            inAttack, attacked, lane4::Select(inDecay, decayed, lane4::Select(inRelease, released, level)));
+        putInt(b.vcfState,
+               lane4::Select(inAttack, attackState,
+                             lane4::Select(inRelease & ~audible, lane4::Splat(int(kEgOff)), state)));
+        put(b.vcfLevel, next);
+        put(b.vcfSustain, sustain);
+        put(b.vcfMinusSus, next - sustain);
+    }
+    {
+        const F4 sustain = clamp01v(P(kVcaEgAttack + 2) + dst(28));
+        const F4 level = lane4::Load(b.vcaLevel);
+        const I4 state = lane4::Load(b.vcaState);
+        const M4 inAttack = state == int(kEgAttack), inDecay = state == int(kEgDecay);
+        I4 attackState = state;
+        F4 attacked = level, decayed = level, released = level;
+        if (lane4::Any(inAttack & on))
+            attacked = attack(level, clamp01v(P(kVcaEgAttack) + dst(26)), attackState);
+        if (lane4::Any(inDecay & on))
+            decayed = decay(level, sustain, clamp01v(P(kVcaEgAttack + 1) + dst(27) + dst(30)));
+        if (lane4::Any(~(inAttack | inDecay) & on))
+            released = lane4::Select(
+                level >= 0.01f,
+                flush4(level * releaseFactor(clamp01v(P(kVcaEgAttack + 3) + dst(29) + dst(30)))),
+                level * 0.5f);
+        const F4 next = lane4::Select(inAttack, attacked, lane4::Select(inDecay, decayed, released));
+        putInt(b.vcaState, lane4::Select(inAttack, attackState, state));
+        put(b.vcaLevel, next);
+        put(b.vcaSustain, sustain);
+        put(b.vcaMinusSus, next - sustain);
+    }
+    const F4 vcfLevel = lane4::Load(b.vcfLevel), vcfMinusSus = lane4::Load(b.vcfMinusSus);
+    const F4 vcaLevel = lane4::Load(b.vcaLevel);
+    const F4 mgUni[2] = {lane4::Load(b.mgUni[0]), lane4::Load(b.mgUni[1])};
+    const F4 mgBi[2] = {lane4::Load(b.mgBi[0]), lane4::Load(b.mgBi[1])};
+
+    // PWM source, cross-modulation depth.
+    F4 pwmSource;
+    const bool pwmBipolar = PI(kPwmSrcBipolar) != 0;
+    switch (PI(kPwmSource)) {
+    case 0:
+        pwmSource = pwmBipolar ? mgBi[1] : mgUni[1];
+        break;
+    case 1:
+        pwmSource = pwmBipolar ? mgBi[0] : mgUni[0];
+        break;
+    default:
+        pwmSource = pwmBipolar ? vcfMinusSus : vcfLevel;
+        break;
+    }
+    put(b.xmodDepth, clamp01v(P(kXModIntensity) + dst(33)) * 64.0f);
+
+    // Waveforms.
+    for (int o = 0; o < 4; ++o) {
+        const int waveform = PI(kVco1Waveform + 4 * o);
+        const float* table = waveform == 0 ? t.fTriTBL.data() : t.fSawTBL.data();
+        for (int l = 0; l < 4; ++l)
+            if (lanes & (1u << l))
+                b.table[o][l] = table;
+        const bool plain = waveform == 0 || waveform == 1;
+        putInt(b.pulseFlag[o], lane4::Splat(plain ? 0 : 1));
+        if (waveform == 2) {
+            const F4 m = clamp01v(P(kPwmIntensity) + dst(14)) * pwmSource;
+            put(b.pulseOffset[o], (1.0f - m) * 2048.0f * 0.5f);
+        } else if (!plain) {
+            const F4 w = clamp01v(P(kPwWidth) + dst(13));
+            put(b.pulseOffset[o], (1.0f - w) * 2048.0f);
+        }
+    }
+
+    // Pitch.
+    const bool vcoMod = PI(kVcoModulation) != 0;
+    const bool single = PI(kVcoModMode) == 1;
+    const F4 common = lane4::Load(b.analog) * P(kAnalog) + G(kMasterTune) + P(kMasterVcoTune) +
+                      P(kUnisonDetune) * lane4::Load(b.detune) + 48.0f * dst(1) + float(PI(kTranspose)) +
+                      m_fPitchBend * P(kBendRange);
+    F4 fmSource;
+    const bool fmBipolar = PI(kFreqModBipolar) != 0;
+    if (PI(kFreqModSource) == 0)
+        fmSource = fmBipolar ? mgBi[0] : mgUni[0];
+    else
+        fmSource = fmBipolar ? vcfMinusSus : vcfLevel;
+    const F4 fm = clamp01v(P(kFreqModInt) + dst(34)) * fmSource * 48.0f + 48.0f * dst(2);
+    const F4 d = clamp01v(P(kDetune) + dst(16));
+    const F4 portamento = clamp01v(P(kPortamentoTime) + dst(15));
+    const F4 glideT = dt / (fs * (2000000.0f * portamento * portamento + 0.001f));
+    for (int o = 0; o < 4; ++o) {
+        F4 glided = lane4::Load(b.glided[o]);
+        glided += (lane4::Load(b.pitchTarget[o]) - glided) * atMostOne(glideT * kGlideK[o]);
+        put(b.glided[o], glided);
+        F4 p = common + glided + float(PI(kVco1Waveform + 4 * o + 1)) + 48.0f * dst(3 + o);
+        if (o > 0)
+            p += P(4 * o);
+        if (o == 1)
+            p -= 0.35f * d;
+        if (o == 3)
+            p += 0.35f * d;
+        if (vcoMod && (o == 1 || o == 3 || (o == 2 && single)))
+            p += fm;
+        p = lane4::Select(p >= 140.0f, splat(139.0f), lane4::Select(p < 0.0f, splat(0.0f), p));
+        I4 ip = __builtin_convertvector(p, I4);
+        ip = lane4::Select(CSR4Tables::kRows - 1 < ip, lane4::Splat(CSR4Tables::kRows - 1), ip);
+        I4 cent = __builtin_convertvector((p - lane4::ToFloat(ip)) * 128.0f, I4);
+        cent = lane4::Select(cent < 0, lane4::Splat(0), lane4::Select(127 < cent, lane4::Splat(127), cent));
+        // A lane whose pitch is the one its increment was worked out from keeps that
+        // increment (UpdateOneVoice and this tick set the two together).
+        const uint32_t moved = lanes & ~lane4::Bits(p == lane4::Load(b.pitch[o]));
+        put(b.pitch[o], p);
+        if (moved) {
+            F4 inc = lane4::Load(b.inc[o]);
+            for (int l = 0; l < 4; ++l)
+                if (moved & (1u << l))
+                    inc[l] = t.fSemiTBL[ip[l]] * t.fCentTBL[cent[l]];
+            lane4::Store(b.inc[o], inc);
+        }
+        putInt(b.row[o], ip * CSR4Tables::kColumns);
+    }
+
+    // Sync data, lane by lane.
+    for (int l = 0; l < 4; ++l) {
+        if (!(lanes & (1u << l)))
+            continue;
+        for (int o = 1; o < 4; ++o) {
+            b.syncRatio[o][l] = b.syncDepth[o][l] = 0.0f;
+            b.winRow[o][l] = 0;
+        }
+        if (vcoMod && PI(kVcoModType) != 0) {
+            auto sync = [&](int slave, int master) {
+                b.syncRatio[slave][l] = b.inc[master][l] > 0.0f ? b.inc[slave][l] / b.inc[master][l] : 0.0f;
+                const float x = b.pitch[slave][l] - b.pitch[master][l];
+                const float y = x >= 0.0f ? x : (x >= -6.0f ? -x : 6.0f);
+                const float wrapped = y - 12.0f * std::floor(y / 12.0f);
+                b.syncDepth[slave][l] = std::min(1.0f - std::fabs(wrapped - 6.0f) / 6.0f, 1.0f);
+                b.winRow[slave][l] = std::min(b.row[slave][l], b.row[master][l]);
+            };
+            if (single) {
+                sync(1, 0);
+                sync(2, 0);
+                sync(3, 0);
+            } else {
+                sync(1, 0);
+                sync(3, 2);
+            }
+        }
+    }
+
+    // Levels.
+    for (int o = 0; o < 4; ++o) {
+        const I4 gate = lane4::Load(b.oscGate[o]);
+        const F4 level = clamp01v(P(kVco1Waveform + 4 * o + 2) + dst(7) + dst(8 + o));
+        setRamps(b.level[o], lane4::Select(gate != 0, level * level, splat(0.0f)));
+        putInt(b.oscGate[o], lane4::Select(gate > 0, gate - 1, gate));
+    }
+    const F4 noise = clamp01v(P(kNoiseLevel) + dst(12));
+    setRamps(b.noise, noise * noise + 0.00001f);
+
+    // Filter.
+    const F4 e = lane4::Clamp(P(kVcfEgIntensity) + dst(19), -1.0f, 1.0f);
+    F4 index = (P(kVcfCutoff) + e * vcfLevel) * 16384.0f +
+               P(kVcfKbdTrack) * lane4::ToFloat(noteI - 48) * 128.0f + dst(17) * 16384.0f +
+               lane4::Load(b.analog) * P(kAnalog) * 128.0f;
+    index = lane4::Clamp(index, 0.0f, 16384.0f);
+    const I4 j = __builtin_convertvector(index, I4);
+    F4 lpf = splat(0.0f), apf = splat(0.0f);
+    for (int l = 0; l < 4; ++l)
+        if (lanes & (1u << l)) {
+            lpf[l] = t.fVcfLpfTBL[size_t(j[l])];
+            apf[l] = t.fVcfApfTBL[size_t(j[l])];
+        }
+    setRamps(b.lpf, lpf);
+    setRamps(b.apf, apf);
+    setRamps(b.res, clamp01v(P(kVcfResonance) + dst(18)));
+
+    // Amplitude and pan.
+    const F4 comp = lane4::Clamp((P(kVcfResonance) + dst(18)) * 4.0f + 1.0f, 1.0f, 4.0f);
+    const F4 g = clamp01v(dst(20) * 0.5f + 0.5f);
+    const F4 amplitude = lane4::Clamp(P(kOutputVolume) * vcaLevel * vcaLevel * comp * g * g, 0.0f, 2.0f);
+    const float spread = P(kUnisonSpread);
+    const I4 pan = lane4::Load(b.panPos);
+    const F4 low = splat(0.5f - spread / 2.0f), high = splat(0.5f + spread / 2.0f), middle = splat(0.5f);
+    const F4 uL = lane4::Select(pan == 0, low, lane4::Select(pan == 2, high, middle));
+    const F4 uR = lane4::Select(pan == 0, high, lane4::Select(pan == 2, low, middle));
+    const F4 q = lane4::Clamp(P(kPanpot) + 2.0f * dst(35), -1.0f, 1.0f) + 1.0f;
+    setRamps(b.gainL, uL * amplitude * atMostOne((2.0f - q) * (2.0f - q)));
+    setRamps(b.gainR, uR * amplitude * atMostOne(q * q));
+    return true;
+}
+
 void CSR4TG::CheckExtModSrcDest() {
     // The 160 sources: 13 plain ones, then four envelope groups of 14 and five groups of 18.
     struct SourceTable {
@@ -557,8 +992,16 @@ void CSR4TG::UpdateVoice(int voice, int start) {
                     }
                 }
             }
-            for (int l = 0; due; ++l, due >>= 1)
-                if ((due & 1u) && b.vcaState[l] != kEgOff && (b.mask & (1 << l)))
+            uint32_t lanes = 0;
+            for (int l = 0; l < 4; ++l)
+                if ((due & (1u << l)) && b.vcaState[l] != kEgOff && (b.mask & (1 << l)))
+                    lanes |= 1u << l;
+            // Two lanes or more at once in four-lane form, unless one of them needs the
+            // scalar routine.
+            if (m_bLaneTicks && (lanes & (lanes - 1)) != 0 && UpdateBlock(first, lanes))
+                continue;
+            for (int l = 0; lanes; ++l, lanes >>= 1)
+                if (lanes & 1u)
                     UpdateOneVoice(first + l, 0);
         }
     }
@@ -982,9 +1425,9 @@ struct SteadyOscillators {
         }
     }
 
-    // False where a lane or an oscillator needs the general loop.
-    bool prepare(const CSR4TG::VOICE_PARAM& b) {
-        static constexpr float kSilent[2] = {};
+    // False where a lane or an oscillator needs the general loop; the table pointers of
+    // step() only with `bases`.
+    bool prepare(const CSR4TG::VOICE_PARAM& b, bool bases = true) {
         const uint32_t activeBits = uint32_t(b.mask) & 15u;
         for (int o = 0; o < 4; ++o) {
             const lane4::F4 cur = lane4::Load(b.level[o].cur), tgt = lane4::Load(b.level[o].tgt);
@@ -1003,10 +1446,17 @@ struct SteadyOscillators {
             } else {
                 return false;
             }
+        }
+        if (bases)
+            setBases(b);
+        return true;
+    }
+    void setBases(const CSR4TG::VOICE_PARAM& b) {
+        static constexpr float kSilent[2] = {};
+        const uint32_t activeBits = uint32_t(b.mask) & 15u;
+        for (int o = 0; o < 4; ++o)
             for (int l = 0; l < 4; ++l)
                 base[o][l] = (activeBits & (1u << l)) ? b.table[o][l] + b.row[o][l] : kSilent;
-        }
-        return true;
     }
 
     // One sample: the mix of the four oscillators (renderOscillatorLane's formulas).
@@ -1120,6 +1570,204 @@ void steadyBlock(CSR4TG::VOICE_PARAM& b, SteadyOscillators& osc, int count, floa
 
 } // namespace
 
+#if defined(__x86_64__)
+namespace {
+
+namespace lane8 = velmar::sorvik::plugin::synth::lane8;
+
+// Whether the processor runs the eight-lane kernels; probed once at load.
+const bool kAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// Two blocks' RunRamps side by side: the first block in lanes 0-3, the second in 4-7.
+struct RunRamp8 {
+    lane8::F8 cur, tgt, step;
+    lane8::U8 sign;
+};
+
+SORVIK_LANE8 lane8::F8 Join(lane4::F4 a, lane4::F4 b) noexcept {
+    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+SORVIK_LANE8 lane8::U8 Join(lane4::U4 a, lane4::U4 b) noexcept {
+    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+SORVIK_LANE8 lane8::I8 Join(lane4::I4 a, lane4::I4 b) noexcept {
+    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+SORVIK_LANE8 RunRamp8 Join(const RunRamp& a, const RunRamp& b) noexcept {
+    return {Join(a.cur, b.cur), Join(a.tgt, b.tgt), Join(a.step, b.step), Join(a.sign, b.sign)};
+}
+// The value the ramp holds (RunRamp::value).
+SORVIK_LANE8 lane8::F8 Value(const RunRamp8& r) noexcept {
+    return reinterpret_cast<lane8::F8>(reinterpret_cast<lane8::U8>(r.cur) ^ r.sign);
+}
+// One step (RunRamp::advance).
+SORVIK_LANE8 void Advance(RunRamp8& r) noexcept {
+    r.cur = lane8::Min8(r.tgt, r.cur + r.step);
+}
+SORVIK_LANE8 void StoreValue(CSR4TG::Ramp4& a, CSR4TG::Ramp4& b, const RunRamp8& r) noexcept {
+    lane8::Store2(a.cur, b.cur, Value(r));
+}
+
+// steadyPairRun with both blocks in each register: every lane computes what the four-lane
+// loop computes. An oscillator silent in one block only reads its lanes (their level is
+// zero, so they add zeros to a mix that is never negative zero); `table` is each
+// oscillator's one table on the lanes where it sounds.
+template <bool Full, bool Fixed>
+__attribute__((target("avx2"))) void
+steadyPairRunAvx2(CSR4TG::VOICE_PARAM& first, CSR4TG::VOICE_PARAM& second, const SteadyOscillators& oscA,
+                  const SteadyOscillators& oscB, const FilterRun& fa, const FilterRun& fb,
+                  const float* const table[4], int count, float (*accL)[4], float (*accR)[4]) {
+    using lane8::F8;
+    using lane8::I8;
+    using lane8::M8;
+    using lane8::U8;
+    const M8 active = Join(oscA.active, oscB.active);
+    RunRamp8 level[4];
+    F8 phase[4], inc[4];
+    I8 row[4];
+    bool silent[4];
+    for (int o = 0; o < 4; ++o) {
+        level[o] = Join(oscA.level[o], oscB.level[o]);
+        phase[o] = Join(oscA.phase[o], oscB.phase[o]);
+        inc[o] = Join(oscA.inc[o], oscB.inc[o]);
+        silent[o] = oscA.silent[o] && oscB.silent[o];
+        const I8 rows = Join(lane4::Load(first.row[o]), lane4::Load(second.row[o]));
+        const M8 reading =
+            active & Join(lane4::Splat(oscA.silent[o] ? 0 : -1), lane4::Splat(oscB.silent[o] ? 0 : -1));
+        row[o] = reading ? rows : lane8::Splat8(0);
+    }
+    const F8 idleMix = Join(oscA.idleMix, oscB.idleMix);
+    RunRamp8 lpf = Join(fa.lpf, fb.lpf), apf = Join(fa.apf, fb.apf), res = Join(fa.res, fb.res),
+             noise = Join(fa.noise, fb.noise), gainL = Join(fa.gainL, fb.gainL),
+             gainR = Join(fa.gainR, fb.gainR);
+    U8 reg = Join(fa.reg, fb.reg);
+    F8 ap = Join(fa.ap, fb.ap), s0 = Join(fa.s0, fb.s0), s1 = Join(fa.s1, fb.s1), s2 = Join(fa.s2, fb.s2),
+       s3 = Join(fa.s3, fb.s3), sample = Join(fa.sample, fb.sample);
+    F8 mix = Join(lane4::Load(first.mix), lane4::Load(second.mix));
+    const F8 zero = lane8::Splat8(0.0f), period = lane8::Splat8(2048.0f);
+    for (int s = 0; s < count; ++s) {
+        // The oscillators (SteadyOscillators::step).
+        mix = zero;
+        for (int o = 0; o < 4; ++o) {
+            if (!silent[o]) {
+                const F8 cur = Value(level[o]);
+                const I8 whole = __builtin_convertvector(Full ? phase[o] : (active ? phase[o] : zero), I8);
+                F8 t0, t1;
+                lane8::GatherPairs8(table[o], row[o] + whole, t0, t1);
+                const F8 f = phase[o] - lane8::ToFloat8(whole);
+                F8 v = t0 + f * (t1 - t0);
+                if (!Full)
+                    v = active ? v : zero;
+                mix += cur * v;
+            }
+            if (!Fixed)
+                Advance(level[o]);
+            const F8 next = phase[o] + inc[o];
+            const F8 wrapped = next - (next >= period ? period : zero);
+            phase[o] = Full ? wrapped : (active ? wrapped : phase[o]);
+        }
+        if (!Full)
+            mix = active ? mix : idleMix;
+        // The filter (FilterRun::step).
+        if (!Fixed) {
+            Advance(lpf);
+            Advance(apf);
+            Advance(res);
+            Advance(noise);
+            Advance(gainL);
+            Advance(gainR);
+        }
+        const F8 kLpf = Value(lpf), kApf = Value(apf), kRes = Value(res), kNoise = Value(noise);
+        const U8 bit = (reg >> 30) & 1u;
+        sample = bit != 0u ? lane8::Splat8(-0.5f) : lane8::Splat8(0.5f);
+        reg = (reg << 1) ^ ((bit - 1u) & 0x20C9u);
+        F8 u = mix + kNoise * sample;
+        const F8 v = kApf * ap + s3;
+        const F8 y = lane8::Clamp8(ap - kApf * v, -1.0f, 1.0f);
+        ap = v;
+        const F8 z = 1.0f - lane8::Abs8(y);
+        const F8 shaped = 1.0f - z * z * z * z * z;
+        // shaped with the sign of y; shaped has no sign bit (1 - z^5 for z in [0, 1], or a
+        // NaN of |y|), so the sign only needs setting.
+        const U8 sign = reinterpret_cast<U8>(y) & 0x80000000u;
+        const F8 signedShaped = reinterpret_cast<F8>(reinterpret_cast<U8>(shaped) | sign);
+        u -= kRes * signedShaped;
+        u = u + kLpf * (s0 - u);
+        s0 = u;
+        u = u + kLpf * (s1 - u);
+        s1 = u;
+        u = u + kLpf * (s2 - u);
+        s2 = u;
+        u = u + kLpf * (s3 - u);
+        s3 = u;
+        const F8 left = Value(gainL) * u, right = Value(gainR) * u;
+        lane4::Store(accL[s], (lane4::Load(accL[s]) + lane8::Low(left)) + lane8::High(left));
+        lane4::Store(accR[s], (lane4::Load(accR[s]) + lane8::Low(right)) + lane8::High(right));
+    }
+    for (int o = 0; o < 4; ++o) {
+        StoreValue(first.level[o], second.level[o], level[o]);
+        lane8::Store2(first.phase[o], second.phase[o], phase[o]);
+    }
+    lane8::Store2(first.mix, second.mix, mix);
+    StoreValue(first.lpf, second.lpf, lpf);
+    StoreValue(first.apf, second.apf, apf);
+    StoreValue(first.res, second.res, res);
+    StoreValue(first.noise, second.noise, noise);
+    StoreValue(first.gainL, second.gainL, gainL);
+    StoreValue(first.gainR, second.gainR, gainR);
+    lane8::Store2(first.noiseReg, second.noiseReg, reg);
+    lane8::Store2(first.ap, second.ap, ap);
+    lane8::Store2(first.s[0], second.s[0], s0);
+    lane8::Store2(first.s[1], second.s[1], s1);
+    lane8::Store2(first.s[2], second.s[2], s2);
+    lane8::Store2(first.s[3], second.s[3], s3);
+    lane8::Store2(first.lastNoise, second.lastNoise, sample);
+}
+
+// The eight-lane form of steadyPair where the processor has it and every oscillator reads
+// one table on the lanes where it sounds; false where the four-lane loops must run.
+bool steadyPairAvx2(CSR4TG::VOICE_PARAM& first, CSR4TG::VOICE_PARAM& second, const SteadyOscillators& oscA,
+                    const SteadyOscillators& oscB, int count, float (*accL)[4], float (*accR)[4]) {
+    if (!kAvx2)
+        return false;
+    const float* table[4];
+    for (int o = 0; o < 4; ++o) {
+        table[o] = nullptr;
+        for (int k = 0; k < 2; ++k) {
+            const CSR4TG::VOICE_PARAM& b = k == 0 ? first : second;
+            if ((k == 0 ? oscA : oscB).silent[o])
+                continue;
+            for (int l = 0; l < 4; ++l) {
+                if (!(b.mask & (1 << l)))
+                    continue;
+                if (table[o] && table[o] != b.table[o][l])
+                    return false;
+                table[o] = b.table[o][l];
+            }
+        }
+        if (!table[o])
+            table[o] = first.table[o][0] ? first.table[o][0] : second.table[o][0];
+        if (!table[o] && !(oscA.silent[o] && oscB.silent[o]))
+            return false;
+    }
+    const bool full = first.mask == 15 && second.mask == 15;
+    const FilterRun a(first), b(second);
+    const bool fixed = oscA.fixed() && oscB.fixed() && a.fixed() && b.fixed();
+    if (full)
+        fixed ? steadyPairRunAvx2<true, true>(first, second, oscA, oscB, a, b, table, count, accL, accR)
+              : steadyPairRunAvx2<true, false>(first, second, oscA, oscB, a, b, table, count, accL, accR);
+    else
+        fixed ? steadyPairRunAvx2<false, true>(first, second, oscA, oscB, a, b, table, count, accL, accR)
+              : steadyPairRunAvx2<false, false>(first, second, oscA, oscB, a, b, table, count, accL, accR);
+    return true;
+}
+
+} // namespace
+#endif
+
 void CSR4TG::RenderPlainRun(VOICE_PARAM& b, int count, float (*accL)[4], float (*accR)[4]) {
     // The per-sample routine (plain oscillators, then the voice block) over `count` samples,
     // in two passes: the oscillators' mix of every sample, then the filter through them.
@@ -1152,7 +1800,13 @@ void CSR4TG::RenderPlainRunPair(VOICE_PARAM& first, VOICE_PARAM& second, int cou
     if (count <= 0)
         return;
     SteadyOscillators oscA(first), oscB(second);
-    if (oscA.prepare(first) && oscB.prepare(second)) {
+    if (oscA.prepare(first, false) && oscB.prepare(second, false)) {
+#if defined(__x86_64__)
+        if (steadyPairAvx2(first, second, oscA, oscB, count, accL, accR))
+            return;
+#endif
+        oscA.setBases(first);
+        oscB.setBases(second);
         const bool fullA = first.mask == 15, fullB = second.mask == 15;
         if (fullA && fullB)
             steadyPair<true, true>(first, second, oscA, oscB, count, accL, accR);
@@ -1313,6 +1967,34 @@ void CSR4TG::CatchUp(int block) {
     }
 }
 
+#if defined(__x86_64__)
+namespace {
+// The sums of every sample's four lanes ((0 + 1) + (2 + 3)) of both channels, eight samples
+// at a time; the count done.
+__attribute__((target("avx2"))) int laneSumsEights(const float (*accL)[4], const float (*accR)[4],
+                                                   float* left, float* right, int len) {
+    auto sums = [](const float(*acc)[4], int s, float* out) __attribute__((target("avx2"), always_inline)) {
+        // Two samples per register; pair sums within each half, then the pairs of those.
+        const __m256 a = _mm256_loadu_ps(acc[s]), b = _mm256_loadu_ps(acc[s + 2]);
+        const __m256 c = _mm256_loadu_ps(acc[s + 4]), d = _mm256_loadu_ps(acc[s + 6]);
+        const __m256 p = _mm256_add_ps(_mm256_shuffle_ps(a, b, 0x88), _mm256_shuffle_ps(a, b, 0xDD));
+        const __m256 q = _mm256_add_ps(_mm256_shuffle_ps(c, d, 0x88), _mm256_shuffle_ps(c, d, 0xDD));
+        const __m256 r = _mm256_add_ps(_mm256_shuffle_ps(p, q, 0x88), _mm256_shuffle_ps(p, q, 0xDD));
+        // r: samples 0, 2, 4, 6 in the lower half, 1, 3, 5, 7 in the upper.
+        const __m128 even = _mm256_castps256_ps128(r), odd = _mm256_extractf128_ps(r, 1);
+        _mm_storeu_ps(out + s, _mm_unpacklo_ps(even, odd));
+        _mm_storeu_ps(out + s + 4, _mm_unpackhi_ps(even, odd));
+    };
+    int s = 0;
+    for (; s + 8 <= len; s += 8) {
+        sums(accL, s, left);
+        sums(accR, s, right);
+    }
+    return s;
+}
+} // namespace
+#endif
+
 void CSR4TG::ProcessReplacing(float**, float** out, int n) {
     CheckVoiceNum(0);
     CheckKeyAssignMode();
@@ -1336,6 +2018,14 @@ void CSR4TG::ProcessReplacing(float**, float** out, int n) {
                 const double tempo = double(m_fTempo);
                 double acc0 = m_dTempoAcc[0], acc1 = m_dTempoAcc[1];
                 int done = 0;
+                double sum0, sum1;
+                if (exactSteps(acc0, tempo, quiet, sum0) && exactSteps(acc1, tempo, quiet, sum1) &&
+                    sum0 < m_dTempoPeriod[0] && sum1 < m_dTempoPeriod[1]) {
+                    // Every step exact and below the period: the sums at once.
+                    acc0 = sum0;
+                    acc1 = sum1;
+                    done = quiet;
+                }
                 for (; done < quiet; ++done) {
                     const double next0 = acc0 + tempo, next1 = acc1 + tempo;
                     if (next0 >= m_dTempoPeriod[0] || next1 >= m_dTempoPeriod[1])
@@ -1380,7 +2070,20 @@ void CSR4TG::ProcessReplacing(float**, float** out, int n) {
         CatchUpAll();
         m_iSample = 0;
         std::fill(std::begin(m_aiRendered), std::end(m_aiRendered), 0);
-        for (int s = 0; s < len; ++s) {
+        // Each sample's four lanes added ((0 + 1) + (2 + 3)), eight or four samples at a time.
+        int s = 0;
+#if defined(__x86_64__)
+        if (kAvx2)
+            s = laneSumsEights(m_afAccL, m_afAccR, out[0] + start, out[1] + start, len);
+#endif
+        for (; s + 4 <= len; s += 4) {
+            using lane4::Load;
+            lane4::Store(out[0] + start + s, lane4::Sums(Load(m_afAccL[s]), Load(m_afAccL[s + 1]),
+                                                         Load(m_afAccL[s + 2]), Load(m_afAccL[s + 3])));
+            lane4::Store(out[1] + start + s, lane4::Sums(Load(m_afAccR[s]), Load(m_afAccR[s + 1]),
+                                                         Load(m_afAccR[s + 2]), Load(m_afAccR[s + 3])));
+        }
+        for (; s < len; ++s) {
             const float* l = m_afAccL[s];
             const float* r = m_afAccR[s];
             out[0][start + s] = (l[0] + l[1]) + (l[2] + l[3]);
@@ -1417,18 +2120,70 @@ inline float softLimit(float y) {
 }
 } // namespace
 
-void CSR4TG::PostProcessCPP(float** in, float** out, int n, float gain, float step) {
-    for (int i = 0; i < n; ++i) {
+namespace {
+// softLimit on four samples, lane by lane.
+inline lane4::F4 softLimit4(lane4::F4 y) {
+    const lane4::F4 a = lane4::Abs(y);
+    const lane4::F4 c = lane4::Min(lane4::Splat(1.0f), a);
+    const lane4::F4 u = 2.0f - 2.0f * c;
+    const lane4::F4 limited = 0.5f + 0.25f * (1.0f - u * u);
+    return lane4::Select(a <= 0.5f, y, lane4::Select(y < 0.0f, -limited, limited));
+}
+
+#if defined(__x86_64__)
+// The samples [0, n) of postProcess's steady gain eight at a time, softLimit4 lane by lane;
+// the index it stops at.
+template <bool Add>
+__attribute__((target("avx2"))) int postProcessEights(float** in, float** out, int n, float gain) {
+    using lane8::F8;
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int c = 0; c < 2; ++c) {
+            const F8 y = gain * reinterpret_cast<F8>(_mm256_loadu_ps(in[c] + i));
+            const F8 a = lane8::Abs8(y);
+            const F8 u = 2.0f - 2.0f * lane8::Min8(lane8::Splat8(1.0f), a);
+            const F8 limited = 0.5f + 0.25f * (1.0f - u * u);
+            F8 result = a <= 0.5f ? y : (y < 0.0f ? -limited : limited);
+            if (Add)
+                result = reinterpret_cast<F8>(_mm256_loadu_ps(out[c] + i)) + result;
+            _mm256_storeu_ps(out[c] + i, reinterpret_cast<__m256>(result));
+        }
+    return i;
+}
+#endif
+
+// The output stage through n samples, into out or added to it. A step of zero leaves the
+// gain at its first sum from the first sample on, so four samples go at a time.
+template <bool Add> void postProcess(float** in, float** out, int n, float gain, float step) {
+    int i = 0;
+    if (step == 0.0f && n > 0) {
         gain += step;
-        out[0][i] += softLimit(gain * in[0][i]);
-        out[1][i] += softLimit(gain * in[1][i]);
+#if defined(__x86_64__)
+        if (kAvx2)
+            i = postProcessEights<Add>(in, out, n, gain);
+#endif
+        for (; i + 4 <= n; i += 4)
+            for (int c = 0; c < 2; ++c) {
+                lane4::F4 y = softLimit4(gain * lane4::Load(in[c] + i));
+                if (Add)
+                    y = lane4::Load(out[c] + i) + y;
+                lane4::Store(out[c] + i, y);
+            }
     }
+    for (; i < n; ++i) {
+        gain += step;
+        for (int c = 0; c < 2; ++c) {
+            const float y = softLimit(gain * in[c][i]);
+            out[c][i] = Add ? out[c][i] + y : y;
+        }
+    }
+}
+} // namespace
+
+void CSR4TG::PostProcessCPP(float** in, float** out, int n, float gain, float step) {
+    postProcess<true>(in, out, n, gain, step);
 }
 
 void CSR4TG::PostProcessReplacingCPP(float** in, float** out, int n, float gain, float step) {
-    for (int i = 0; i < n; ++i) {
-        gain += step;
-        out[0][i] = softLimit(gain * in[0][i]);
-        out[1][i] = softLimit(gain * in[1][i]);
-    }
+    postProcess<false>(in, out, n, gain, step);
 }
