@@ -238,22 +238,39 @@ void VerrickPro_StretcherBest::RigitLockPhase(float x, uint16_t peak, uint16_t p
     const float f = float(stretchFactor_);
     const float expected = omega_[peak] * float(analysisHop_);
     const float advance = f * (wrapPhase(mixPhase_[peak] - previousMixPhase_[p] - expected) + expected);
-    const float offset = mixSynthesisPhase_[p] - x * mixPhase_[peak] + advance;
+    // A previous peak in a region locked before this one reads the phase that region gives it.
+    const float previous = p >= lockedFrom_ && p < lockedTo_
+                               ? wrapPhase(lockFactor_[p] * mixPhase_[p] + lockOffset_[p])
+                               : mixSynthesisPhase_[p];
+    const float offset = previous - x * mixPhase_[peak] + advance;
+    const int end = start + length;
+    for (int k = start; k < end; ++k) {
+        lockFactor_[size_t(k)] = x;
+        lockOffset_[size_t(k)] = offset;
+    }
+    lockedTo_ = uint16_t(end);
+}
+
+void VerrickPro_StretcherBest::ApplyLocks(int from, int to) noexcept {
     // Kept as principal values: the same angles, without the precision an ever-growing
     // phase would lose.
-    const int end = start + length;
-    int k = start;
-    for (; k + 4 <= end; k += 4)
+    int k = from;
+    for (; k + 4 <= to; k += 4)
         lanes::Store(&mixSynthesisPhase_[size_t(k)],
-                     wrapPhase(x * lanes::Load(&mixPhase_[size_t(k)]) + offset));
-    for (; k < end; ++k)
-        mixSynthesisPhase_[size_t(k)] = wrapPhase(x * mixPhase_[size_t(k)] + offset);
+                     wrapPhase(lanes::Load(&lockFactor_[size_t(k)]) * lanes::Load(&mixPhase_[size_t(k)]) +
+                               lanes::Load(&lockOffset_[size_t(k)])));
+    for (; k < to; ++k)
+        mixSynthesisPhase_[size_t(k)] =
+            wrapPhase(lockFactor_[size_t(k)] * mixPhase_[size_t(k)] + lockOffset_[size_t(k)]);
 }
 
 void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
     if (stretchFactor_ == 1.0) {
         plainUpdate_(0, kBins, 1.0f);
     } else {
+        // The regions lie side by side from the first start up, each touching only its own
+        // bins: each takes its factor and offset in turn, and their phases follow in one pass.
+        lockedFrom_ = lockedTo_ = lock_[0].start;
         for (int j = 0; j < previousPeakCount_; ++j) {
             PhaseLockData& entry = lock_[size_t(j)];
             const int c = countdown_[entry.peak];
@@ -283,10 +300,11 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
                 RigitLockPhase(1.0f, entry.peak, entry.previousPeak, entry.start, length);
             }
         }
-        // The regions lie side by side and each touches only its own bins, so the channels
-        // follow the mix over all of them in one pass.
-        if (previousPeakCount_ > 0)
+        if (previousPeakCount_ > 0) {
+            ApplyLocks(lockedFrom_, lockedTo_);
             channelPhases_(lock_[0].start, lock_[size_t(previousPeakCount_ - 1)].end);
+        }
+        lockedFrom_ = lockedTo_ = 0;
         plainUpdate_(0, lowestBin_, float(stretchFactor_));
     }
     for (Channel& channel : channels_)

@@ -108,9 +108,12 @@ private:
     // The synthesis phases, and the history the next frame reads.
     void TrackPhases() noexcept;
     void CalculateSynthesisPhase() noexcept;
-    // The mix's synthesis phases of one region (the channels' follow for all regions at once).
+    // The factor and offset of the mix's synthesis phases of one region, after the regions
+    // below it; ApplyLocks turns them into the phases of all regions at once (the channels
+    // follow the same way).
     void RigitLockPhase(float x, uint16_t peak, uint16_t previousPeak, uint16_t start,
                         uint16_t length) noexcept;
+    void ApplyLocks(int from, int to) noexcept;
     // The frames to overlap-add, in place of the windowed input (a factor other than 1).
     void SynthesizeChunk(float* const* frames) noexcept;
     void plainUpdate_(int from, int to, float factor) noexcept;
@@ -140,6 +143,9 @@ private:
     Spectrum mixPhase_{}, previousMixPhase_{}, mixPhaseTwoBack_{};
     std::array<PhaseLockData, kBins> lock_{};
     Spectrum mixSynthesisPhase_{};
+    // Each locked bin's factor and offset, and the bins locked so far in this frame.
+    Spectrum lockFactor_{}, lockOffset_{};
+    uint16_t lockedFrom_ = 0, lockedTo_ = 0;
     // The windowed frame whose analysis waits, and the step it has reached.
     std::array<std::array<float, N>, 2> pendingFrame_{};
     int pendingStep_ = kAnalysisSteps;
