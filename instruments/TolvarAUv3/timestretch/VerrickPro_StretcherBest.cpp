@@ -127,29 +127,48 @@ void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
         return lanes::F4(__builtin_shuffle(a, b, lanes::I4{1, 3, 5, 7}));
 #endif
     };
-    int k = from;
-    for (; k + 4 <= to; k += 4) {
-        const size_t b = size_t(k);
-        const lanes::F4 re = real(&left.spectrum[b]) + real(&right.spectrum[b]);
-        const lanes::F4 im = imaginary(&left.spectrum[b]) + imaginary(&right.spectrum[b]);
-        lanes::Store(&mixMagnitude_[b], sqrtLanes(re * re + im * im));
-        lanes::Store(&mixPhase_[b], atan2Lanes(im, re));
-        for (Channel* channel : {&left, &right}) {
-            const lanes::F4 r = real(&channel->spectrum[b]), i = imaginary(&channel->spectrum[b]);
-            lanes::Store(&channel->magnitude[b], sqrtLanes(r * r + i * i));
-            lanes::Store(&channel->phase[b], atan2Lanes(i, r));
+    // Bins `k` on of a spectrum as four lanes of real and imaginary parts; past `to` zeros.
+    const auto parts = [to, &real, &imaginary](const kiss_fft_cpx* c, int k, lanes::F4& re, lanes::F4& im) {
+        if (k + 4 <= to) {
+            re = real(c + k);
+            im = imaginary(c + k);
+            return;
         }
-    }
-    for (; k < to; ++k) {
-        const float re = left.spectrum[size_t(k)].r + right.spectrum[size_t(k)].r;
-        const float im = left.spectrum[size_t(k)].i + right.spectrum[size_t(k)].i;
-        mixMagnitude_[size_t(k)] = std::sqrt(re * re + im * im);
-        mixPhase_[size_t(k)] = std::atan2(im, re);
-        for (Channel* channel : {&left, &right}) {
-            const kiss_fft_cpx& c = channel->spectrum[size_t(k)];
-            channel->magnitude[size_t(k)] = std::sqrt(c.r * c.r + c.i * c.i);
-            channel->phase[size_t(k)] = std::atan2(c.i, c.r);
+        re = im = lanes::Splat(0.0f);
+        for (int j = 0; k + j < to; ++j) {
+            re[j] = c[k + j].r;
+            im[j] = c[k + j].i;
         }
+    };
+    const auto store = [to](float* out, int k, lanes::F4 v) {
+        if (k + 4 <= to) {
+            lanes::Store(out + k, v);
+            return;
+        }
+        for (int j = 0; k + j < to; ++j)
+            out[k + j] = v[j];
+    };
+    for (int k = from; k < to; k += 4) {
+        lanes::F4 lr, li;
+        parts(left.spectrum.data(), k, lr, li);
+        const lanes::F4 leftMagnitude = sqrtLanes(lr * lr + li * li), leftPhase = atan2Lanes(li, lr);
+        store(left.magnitude.data(), k, leftMagnitude);
+        store(left.phase.data(), k, leftPhase);
+        if (sameChannels_) {
+            // The mix of a channel with itself is twice it: the same angle, twice the length.
+            store(right.magnitude.data(), k, leftMagnitude);
+            store(right.phase.data(), k, leftPhase);
+            store(mixMagnitude_.data(), k, 2.0f * leftMagnitude);
+            store(mixPhase_.data(), k, leftPhase);
+            continue;
+        }
+        lanes::F4 rr, ri;
+        parts(right.spectrum.data(), k, rr, ri);
+        store(right.magnitude.data(), k, sqrtLanes(rr * rr + ri * ri));
+        store(right.phase.data(), k, atan2Lanes(ri, rr));
+        const lanes::F4 re = lr + rr, im = li + ri;
+        store(mixMagnitude_.data(), k, sqrtLanes(re * re + im * im));
+        store(mixPhase_.data(), k, atan2Lanes(im, re));
     }
 }
 
@@ -359,9 +378,12 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
 void VerrickPro_StretcherBest::Transform(int c, const float* frame, const float* leftFrame) noexcept {
     // The same frame bit for bit has the same spectrum: a mono sample's right channel takes
     // the left's, transformed just before it.
-    if (c == 1 && std::memcmp(frame, leftFrame, N * sizeof(float)) == 0) {
-        channels_[1].spectrum = channels_[0].spectrum;
-        return;
+    if (c == 1) {
+        sameChannels_ = std::memcmp(frame, leftFrame, N * sizeof(float)) == 0;
+        if (sameChannels_) {
+            channels_[1].spectrum = channels_[0].spectrum;
+            return;
+        }
     }
     std::memcpy(scratch_.data(), frame + kHalf, kHalf * sizeof(float));
     std::memcpy(scratch_.data() + kHalf, frame, kHalf * sizeof(float));
@@ -412,7 +434,8 @@ void VerrickPro_StretcherBest::AdvanceAnalysis() noexcept {
     if (step < 2) {
         Transform(step, pendingFrame_[size_t(step)].data(), pendingFrame_[0].data());
     } else if (step < 2 + kMixSteps) {
-        constexpr int share = (kBins - 1 + kMixSteps - 1) / kMixSteps;
+        // Shares of whole lanes of four bins.
+        constexpr int share = ((kBins - 1 + kMixSteps - 1) / kMixSteps + 3) / 4 * 4;
         const int from = (step - 2) * share;
         MakeChannelMix(from, std::min(from + share, kBins - 1));
     } else if (step == 2 + kMixSteps) {

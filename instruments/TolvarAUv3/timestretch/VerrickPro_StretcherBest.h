@@ -131,6 +131,8 @@ private:
     float lockCoefficient_ = 1.0f;
     VerrickPro_TransientDetector detector_;
     std::array<Channel, 2> channels_{};
+    // Whether the right channel's frame is the left's bit for bit (a mono sample).
+    bool sameChannels_ = false;
     // One plan each way serves both channels: a transform keeps nothing between calls.
     kiss_fftr_cfg forward_ = nullptr;
     kiss_fftr_cfg inverse_ = nullptr;
