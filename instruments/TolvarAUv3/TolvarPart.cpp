@@ -78,7 +78,7 @@ void TolvarPart::Envelope::fadeOut() noexcept {
     startLevel = level;
 }
 
-void TolvarPart::Envelope::process(float* frame) noexcept {
+void TolvarPart::Envelope::step(float* frame) noexcept {
     if (state != Idle) {
         const double raw = phase - rate[size_t(state)];
         phase = std::max(std::clamp(raw, -1.0, 1.0), 0.0);

@@ -34,7 +34,16 @@ public:
         void trigger() noexcept;
         void release() noexcept;
         void fadeOut() noexcept;
-        void process(float* frame) noexcept;
+        // Scales the frame by the next level. A sustain held at full level leaves it as it is.
+        void process(float* frame) noexcept {
+            if (state == Sustain && phase == 1.0 && startLevel == 1.0 && rate[Sustain] == 0.0 &&
+                target[Sustain] == 1.0) {
+                level = 1.0;
+                return;
+            }
+            step(frame);
+        }
+        void step(float* frame) noexcept;
     };
 
     // Frame numbers of the played span.

@@ -256,11 +256,13 @@ void VerrickPro_StretcherBest::RigitLockPhase(float x, uint16_t peak, uint16_t p
     const uint16_t p = previousPeak != 0 ? previousPeak : peak;
     const float f = float(stretchFactor_);
     const float expected = omega_[peak] * float(analysisHop_);
-    const float advance = f * (wrapPhase(mixPhase_[peak] - previousMixPhase_[p] - expected) + expected);
-    // A previous peak in a region locked before this one reads the phase that region gives it.
-    const float previous = p >= lockedFrom_ && p < lockedTo_
-                               ? wrapPhase(lockFactor_[p] * mixPhase_[p] + lockOffset_[p])
-                               : mixSynthesisPhase_[p];
+    // The two phases wrapped in lanes (no branches): the advance, and a previous peak's phase
+    // in a region locked before this one, which that region gives it.
+    const bool locked = p >= lockedFrom_ && p < lockedTo_;
+    const lanes::F4 wrapped = wrapPhase(lanes::F4{mixPhase_[peak] - previousMixPhase_[p] - expected,
+                                                  lockFactor_[p] * mixPhase_[p] + lockOffset_[p], 0.0f, 0.0f});
+    const float advance = f * (wrapped[0] + expected);
+    const float previous = locked ? wrapped[1] : mixSynthesisPhase_[p];
     const float offset = previous - x * mixPhase_[peak] + advance;
     const int end = start + length;
     for (int k = start; k < end; ++k) {
@@ -400,9 +402,11 @@ void VerrickPro_StretcherBest::TrackPeaks() noexcept {
         const lanes::F4 x = lanes::Load(m);
         const uint32_t peaks = lanes::Bits((x >= lanes::Load(m - 2)) & (x >= lanes::Load(m - 1)) &
                                            (x >= lanes::Load(m + 1)) & (x >= lanes::Load(m + 2)));
-        for (int j = 0; j < 4; ++j)
-            if (peaks >> j & 1)
-                lock_[count++].peak = uint16_t(i + j);
+        // Written at the next free entry whether a peak or not, kept only for a peak.
+        for (int j = 0; j < 4; ++j) {
+            lock_[count].peak = uint16_t(i + j);
+            count = uint16_t(count + (peaks >> j & 1));
+        }
     }
     for (; i <= 2046; ++i) {
         const float m = mixMagnitude_[size_t(i)];
