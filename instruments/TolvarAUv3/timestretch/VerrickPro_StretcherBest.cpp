@@ -26,16 +26,11 @@ VerrickPro_StretcherBest::VerrickPro_StretcherBest(double sampleRate)
     for (int k = 0; k < kBins; ++k)
         omega_[size_t(k)] = float(k) * 0.0015339808f;
     omega_[kBins - 1] = float(M_PI);
-    forward_ = kiss_fftr_alloc(N, 0, nullptr, nullptr);
-    inverse_ = kiss_fftr_alloc(N, 1, nullptr, nullptr);
     Reset();
     SetStretchFactor(1.0);
 }
 
-VerrickPro_StretcherBest::~VerrickPro_StretcherBest() {
-    kiss_fftr_free(forward_);
-    kiss_fftr_free(inverse_);
-}
+VerrickPro_StretcherBest::~VerrickPro_StretcherBest() = default;
 
 void VerrickPro_StretcherBest::Reset() noexcept {
     // The peak count and saved peaks outlive Reset: the waiting analysis writes them first.
@@ -371,7 +366,7 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
             channel.spectrum[size_t(k)].r = m * cosine[0];
             channel.spectrum[size_t(k)].i = m * sine[0];
         }
-        kiss_fftri(inverse_, channel.spectrum.data(), scratch_.data());
+        transform_.Inverse(channel.spectrum.data(), scratch_.data());
         std::memcpy(frames[c], scratch_.data() + kHalf, kHalf * sizeof(float));
         std::memcpy(frames[c] + kHalf, scratch_.data(), kHalf * sizeof(float));
     }
@@ -389,7 +384,7 @@ void VerrickPro_StretcherBest::Transform(int c, const float* frame, const float*
     }
     std::memcpy(scratch_.data(), frame + kHalf, kHalf * sizeof(float));
     std::memcpy(scratch_.data() + kHalf, frame, kHalf * sizeof(float));
-    kiss_fftr(forward_, scratch_.data(), channels_[size_t(c)].spectrum.data());
+    transform_.Forward(scratch_.data(), channels_[size_t(c)].spectrum.data());
 }
 
 void VerrickPro_StretcherBest::TrackPeaks() noexcept {

@@ -12,8 +12,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include <kiss_fftr.h>
+#include <kiss_fft.h>
 
+#include "RealTransform.h"
 #include "StretchCarry.h"
 #include "VerrickPro_TransientDetector.h"
 
@@ -133,9 +134,8 @@ private:
     std::array<Channel, 2> channels_{};
     // Whether the right channel's frame is the left's bit for bit (a mono sample).
     bool sameChannels_ = false;
-    // One plan each way serves both channels: a transform keeps nothing between calls.
-    kiss_fftr_cfg forward_ = nullptr;
-    kiss_fftr_cfg inverse_ = nullptr;
+    // One transform serves both channels: it keeps nothing between calls.
+    RealTransform transform_;
     std::array<float, kBins> omega_{};
     std::array<float, 2 * N + 1> normalisation_{};
     std::array<float, 2 * N + 2> scratch_{};
