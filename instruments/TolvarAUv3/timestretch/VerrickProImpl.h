@@ -27,13 +27,7 @@ public:
     void Process(const float* const* input, uint32_t count) noexcept;
     uint32_t Available() const noexcept { return output_.Readable(); }
     uint32_t Retrieve(float* const* output, uint32_t count) const noexcept;
-    bool TakeFrame(float* frame) noexcept {
-        if (output_.Readable() == 0)
-            return false;
-        float* target[2] = {&frame[0], &frame[1]};
-        output_.Read(target, 1);
-        return true;
-    }
+    bool TakeFrame(float* frame) noexcept { return output_.ReadFrame(frame); }
 
     const VerrickPro_StretcherBest& Stretcher() const noexcept { return stretcher_; }
     void CarryFrom(const StretchCarry& saved) noexcept { stretcher_.CarryFrom(saved); }
