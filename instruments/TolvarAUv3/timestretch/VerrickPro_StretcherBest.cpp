@@ -254,8 +254,9 @@ void VerrickPro_StretcherBest::RigitLockPhase(float x, uint16_t peak, uint16_t p
     // The two phases wrapped in lanes (no branches): the advance, and a previous peak's phase
     // in a region locked before this one, which that region gives it.
     const bool locked = p >= lockedFrom_ && p < lockedTo_;
-    const lanes::F4 wrapped = wrapPhase(lanes::F4{mixPhase_[peak] - previousMixPhase_[p] - expected,
-                                                  lockFactor_[p] * mixPhase_[p] + lockOffset_[p], 0.0f, 0.0f});
+    const lanes::F4 wrapped =
+        wrapPhase(lanes::F4{mixPhase_[peak] - previousMixPhase_[p] - expected,
+                            lockFactor_[p] * mixPhase_[p] + lockOffset_[p], 0.0f, 0.0f});
     const float advance = f * (wrapped[0] + expected);
     const float previous = locked ? wrapped[1] : mixSynthesisPhase_[p];
     const float offset = previous - x * mixPhase_[peak] + advance;
