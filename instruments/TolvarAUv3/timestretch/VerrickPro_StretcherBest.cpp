@@ -256,14 +256,14 @@ void VerrickPro_StretcherBest::RigitLockPhase(float x, uint16_t peak, uint16_t p
     const bool locked = p >= lockedFrom_ && p < lockedTo_;
     const lanes::F4 wrapped =
         wrapPhase(lanes::F4{mixPhase_[peak] - previousMixPhase_[p] - expected,
-                            lockFactor_[p] * mixPhase_[p] + lockOffset_[p], 0.0f, 0.0f});
+                            lockFactors_()[p] * mixPhase_[p] + lockOffsets_()[p], 0.0f, 0.0f});
     const float advance = f * (wrapped[0] + expected);
     const float previous = locked ? wrapped[1] : mixSynthesisPhase_[p];
     const float offset = previous - x * mixPhase_[peak] + advance;
     const int end = start + length;
     for (int k = start; k < end; ++k) {
-        lockFactor_[size_t(k)] = x;
-        lockOffset_[size_t(k)] = offset;
+        lockFactors_()[size_t(k)] = x;
+        lockOffsets_()[size_t(k)] = offset;
     }
     lockedTo_ = uint16_t(end);
 }
@@ -274,11 +274,11 @@ void VerrickPro_StretcherBest::ApplyLocks(int from, int to) noexcept {
     int k = from;
     for (; k + 4 <= to; k += 4)
         lanes::Store(&mixSynthesisPhase_[size_t(k)],
-                     wrapPhase(lanes::Load(&lockFactor_[size_t(k)]) * lanes::Load(&mixPhase_[size_t(k)]) +
-                               lanes::Load(&lockOffset_[size_t(k)])));
+                     wrapPhase(lanes::Load(&lockFactors_()[size_t(k)]) * lanes::Load(&mixPhase_[size_t(k)]) +
+                               lanes::Load(&lockOffsets_()[size_t(k)])));
     for (; k < to; ++k)
         mixSynthesisPhase_[size_t(k)] =
-            wrapPhase(lockFactor_[size_t(k)] * mixPhase_[size_t(k)] + lockOffset_[size_t(k)]);
+            wrapPhase(lockFactors_()[size_t(k)] * mixPhase_[size_t(k)] + lockOffsets_()[size_t(k)]);
 }
 
 void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {

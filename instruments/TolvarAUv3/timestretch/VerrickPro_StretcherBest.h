@@ -138,15 +138,18 @@ private:
     RealTransform transform_;
     std::array<float, kBins> omega_{};
     std::array<float, 2 * N + 1> normalisation_{};
+    // The transforms' frame; between them, while the phases are locked, each locked bin's
+    // factor and offset.
     std::array<float, 2 * N + 2> scratch_{};
+    float* lockFactors_() noexcept { return scratch_.data(); }
+    float* lockOffsets_() noexcept { return scratch_.data() + kBins; }
     uint16_t previousPeakCount_ = 0;
     std::array<int16_t, kBins> countdown_{};
     Spectrum mixMagnitude_{}, previousMixMagnitude_{};
     Spectrum mixPhase_{}, previousMixPhase_{}, mixPhaseTwoBack_{};
     std::array<PhaseLockData, kBins> lock_{};
     Spectrum mixSynthesisPhase_{};
-    // Each locked bin's factor and offset, and the bins locked so far in this frame.
-    Spectrum lockFactor_{}, lockOffset_{};
+    // The bins locked so far in this frame.
     uint16_t lockedFrom_ = 0, lockedTo_ = 0;
     // The windowed frame whose analysis waits, and the step it has reached.
     std::array<std::array<float, N>, 2> pendingFrame_{};
