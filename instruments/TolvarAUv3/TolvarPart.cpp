@@ -78,7 +78,7 @@ void TolvarPart::Envelope::fadeOut() noexcept {
     startLevel = level;
 }
 
-void TolvarPart::Envelope::process(float* frame) noexcept {
+void TolvarPart::Envelope::step(float* frame) noexcept {
     if (state != Idle) {
         const double raw = phase - rate[size_t(state)];
         phase = std::max(std::clamp(raw, -1.0, 1.0), 0.0);
@@ -375,19 +375,19 @@ void TolvarPart::stop() noexcept {
     publishPosition_();
 }
 
-inline void TolvarPart::frameAt_(int64_t frame, float* out) const noexcept {
-    if (frame < 0 || frame >= frames_) {
+inline void TolvarPart::SampleView::frameAt(int64_t frame, float* out) const noexcept {
+    if (frame < 0 || frame >= frames) {
         out[0] = out[1] = 0.0f;
         return;
     }
-    const int16_t* data = sample_->data().data() + size_t(frame) * channels_;
-    out[0] = float(data[0]) * (1.0f / 32767.0f);
-    out[1] = channels_ > 1 ? float(data[1]) * (1.0f / 32767.0f) : out[0];
+    const int16_t* at = data + size_t(frame) * channels;
+    out[0] = float(at[0]) * (1.0f / 32767.0f);
+    out[1] = channels > 1 ? float(at[1]) * (1.0f / 32767.0f) : out[0];
 }
 
-inline void TolvarPart::readHead_(const Reader& reader, double position, int64_t lo, int64_t hi,
-                                  float* out) const noexcept {
-    const double p = (reader.backward ? 1.0 - position : position) * double(frames_);
+inline void TolvarPart::SampleView::readHead(bool backward, double position, int64_t lo, int64_t hi,
+                                             float* out) const noexcept {
+    const double p = (backward ? 1.0 - position : position) * double(frames);
     // std::floor without the library call.
     auto i = int64_t(p);
     if (double(i) > p)
@@ -395,18 +395,19 @@ inline void TolvarPart::readHead_(const Reader& reader, double position, int64_t
     const auto f = float(p - double(i));
     // Both channels of the frame read and of the one the head moves on to.
     float s[2], next[2];
-    if (!reader.backward) {
-        frameAt_(i, s);
-        frameAt_(i + 1 > hi ? lo : i + 1, next);
+    if (!backward) {
+        frameAt(i, s);
+        frameAt(i + 1 > hi ? lo : i + 1, next);
     } else {
-        frameAt_(i <= frames_ - 1 - hi ? frames_ - 1 - lo : i - 1, s);
-        frameAt_(i, next);
+        frameAt(i <= frames - 1 - hi ? frames - 1 - lo : i - 1, s);
+        frameAt(i, next);
     }
     for (int c = 0; c < 2; ++c)
         out[c] = s[c] + f * (next[c] - s[c]);
 }
 
-inline void TolvarPart::readFrame_(Reader& reader, const Span& span, float* frame) noexcept {
+inline void TolvarPart::readFrame_(const SampleView& view, Reader& reader, const Span& span,
+                                   float* frame) noexcept {
     frame[0] = frame[1] = 0.0f;
     if (!reader.playing)
         return;
@@ -415,13 +416,13 @@ inline void TolvarPart::readFrame_(Reader& reader, const Span& span, float* fram
     Head& headB = reader.b;
     if (!reader.loop) {
         const double position = headA.position;
-        if (position > span.end + tail_) {
+        if (position > span.end + span.tail) {
             reader.playing = false;
             return;
         }
-        readHead_(reader, position, points.start, points.end, frame);
-        if (position > span.end - endFadeWindow_) {
-            const auto g = float(endFadeGain(position, span.end, endFadeWindow_));
+        view.readHead(reader.backward, position, points.start, points.end, frame);
+        if (position > span.end - span.endFade) {
+            const auto g = float(endFadeGain(position, span.end, span.endFade));
             frame[0] *= g;
             frame[1] *= g;
         }
@@ -429,8 +430,8 @@ inline void TolvarPart::readFrame_(Reader& reader, const Span& span, float* fram
         return;
     }
     float a[2], b[2];
-    readHead_(reader, headA.position, points.loopStart, points.end, a);
-    readHead_(reader, headB.position, points.fadeStart, points.fadeEnd, b);
+    view.readHead(reader.backward, headA.position, points.loopStart, points.end, a);
+    view.readHead(reader.backward, headB.position, points.fadeStart, points.fadeEnd, b);
     if (headA.position <= span.fadeEnd) {
         frame[0] = (a[0] + b[0]) * 0.5f;
         frame[1] = (a[1] + b[1]) * 0.5f;
@@ -474,14 +475,23 @@ void TolvarPart::readChunk_(Reader& reader, int frames) noexcept {
     }
     const double len = double(frames_);
     const Points& points = reader.points;
-    const Span span{1.0 / len, double(points.end) / len, double(points.loopStart) / len,
-                    double(points.fadeStart) / len, double(points.fadeEnd) / len};
+    const Span span{1.0 / len,
+                    double(points.end) / len,
+                    double(points.loopStart) / len,
+                    double(points.fadeStart) / len,
+                    double(points.fadeEnd) / len,
+                    tail_,
+                    endFadeWindow_};
+    // The sample and the heads in locals for the loop: the frames stored do not touch them.
+    const SampleView view{sample_->data().data(), frames_, channels_};
+    Reader heads = reader;
     for (int i = 0; i < frames; ++i) {
         float frame[2];
-        readFrame_(reader, span, frame);
+        readFrame_(view, heads, span, frame);
         chunkLeft_[size_t(i)] = frame[0];
         chunkRight_[size_t(i)] = frame[1];
     }
+    reader = heads;
 }
 
 void TolvarPart::publishPosition_() noexcept {

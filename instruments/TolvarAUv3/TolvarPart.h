@@ -34,7 +34,16 @@ public:
         void trigger() noexcept;
         void release() noexcept;
         void fadeOut() noexcept;
-        void process(float* frame) noexcept;
+        // Scales the frame by the next level. A sustain held at full level leaves it as it is.
+        void process(float* frame) noexcept {
+            if (state == Sustain && phase == 1.0 && startLevel == 1.0 && rate[Sustain] == 0.0 &&
+                target[Sustain] == 1.0) {
+                level = 1.0;
+                return;
+            }
+            step(frame);
+        }
+        void step(float* frame) noexcept;
     };
 
     // Frame numbers of the played span.
@@ -199,13 +208,19 @@ private:
     // The played span's points as fractions of the sample, and the step of one frame: the
     // same for every frame of a chunk.
     struct Span {
-        double step = 0, end = 0, loopStart = 0, fadeStart = 0, fadeEnd = 0;
+        double step = 0, end = 0, loopStart = 0, fadeStart = 0, fadeEnd = 0, tail = 0, endFade = 0;
+    };
+    // The loaded sample's frames as the read heads take them.
+    struct SampleView {
+        const int16_t* data;
+        int64_t frames;
+        uint32_t channels;
+        // Both channels of a frame of the sample (a mono sample's one twice), silence outside it.
+        void frameAt(int64_t frame, float* out) const noexcept;
+        void readHead(bool backward, double position, int64_t lo, int64_t hi, float* out) const noexcept;
     };
     void readChunk_(Reader& reader, int frames) noexcept;
-    void readFrame_(Reader& reader, const Span& span, float* frame) noexcept;
-    // Both channels of a frame of the sample (a mono sample's one twice), silence outside it.
-    void frameAt_(int64_t frame, float* out) const noexcept;
-    void readHead_(const Reader& reader, double position, int64_t lo, int64_t hi, float* out) const noexcept;
+    static void readFrame_(const SampleView& view, Reader& reader, const Span& span, float* frame) noexcept;
     void publishPosition_() noexcept;
     bool feedsAheadFreely_() const noexcept;
     // Into dueCarry_: the carry the stretcher would hold had it run only the frames its

@@ -61,6 +61,16 @@ public:
         }
     }
     void Advance(uint32_t n) noexcept { read_ = (read_ + std::min(n, Readable())) & kMask; }
+    // The next value of every channel into frame[c], consumed; false, with the frame
+    // untouched, when none is readable.
+    bool ReadFrame(T* frame) noexcept {
+        if (Readable() == 0)
+            return false;
+        for (unsigned c = 0; c < Channels; ++c)
+            frame[c] = data_[c][read_];
+        read_ = (read_ + 1) & kMask;
+        return true;
+    }
     // Copies min(n, Readable()) values and consumes them; returns the count.
     uint32_t Read(T* const* target, uint32_t n) noexcept {
         n = std::min(n, Readable());

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "StretchCarry.h"
 
@@ -35,8 +36,16 @@ public:
     // Primes the input with zeros whose output is skipped, so the first real sample comes
     // out at once. Call after Reset.
     void ZeroPadInputBuffer() noexcept;
-    void SetSpeed(double speed) noexcept;
-    void SetPitch(double pitch) noexcept;
+    // Either, called again with the value it holds, returns at once (a caller may set them
+    // every sample).
+    void SetSpeed(double speed) noexcept {
+        if (speed != speed_)
+            applySpeed_(speed);
+    }
+    void SetPitch(double pitch) noexcept {
+        if (pitch != pitch_)
+            applyPitch_(pitch);
+    }
     void Process(const float* const* input, uint16_t count) noexcept;
     uint32_t Available() const noexcept;
     // Copies up to `count` ready samples per channel and zero-fills the rest of the request.
@@ -55,7 +64,11 @@ public:
     // (at factor 1 the analysis runs in steps). The count moves with the state through Swap.
     uint64_t WholeFramesRun() const noexcept;
     // Exchanges the whole state with `other`.
-    void Swap(VerrickPro& other) noexcept { impl_.swap(other.impl_); }
+    void Swap(VerrickPro& other) noexcept {
+        impl_.swap(other.impl_);
+        std::swap(speed_, other.speed_);
+        std::swap(pitch_, other.pitch_);
+    }
     // The stretcher's time-scale factor (speed x pitch).
     double StretchFactor() const noexcept;
     // What Reset leaves of the state before it (StretchCarry), with the waiting analysis
@@ -86,7 +99,12 @@ public:
     class Impl;
 
 private:
+    void applySpeed_(double speed) noexcept;
+    void applyPitch_(double pitch) noexcept;
+
     std::unique_ptr<Impl> impl_;
+    // The speed and pitch the state holds (those of Impl), swapped with it.
+    double speed_ = 1.0, pitch_ = 1.0;
 };
 
 } // namespace verrickProTSM

@@ -160,11 +160,13 @@ void VerrickPro::Reset() noexcept {
 void VerrickPro::ZeroPadInputBuffer() noexcept {
     impl_->ZeroPadInputBuffer();
 }
-void VerrickPro::SetSpeed(double speed) noexcept {
+void VerrickPro::applySpeed_(double speed) noexcept {
     impl_->SetSpeed(speed);
+    speed_ = speed;
 }
-void VerrickPro::SetPitch(double pitch) noexcept {
+void VerrickPro::applyPitch_(double pitch) noexcept {
     impl_->SetPitch(pitch);
+    pitch_ = pitch;
 }
 void VerrickPro::Process(const float* const* input, uint16_t count) noexcept {
     impl_->Process(input, count);

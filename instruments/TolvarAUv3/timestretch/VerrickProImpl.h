@@ -7,6 +7,10 @@
 #include <array>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "RingBuffer.h"
 #include "StereoResamplerFixed_c.h"
 #include "VerrickPro.h"
@@ -27,11 +31,19 @@ public:
     void Process(const float* const* input, uint32_t count) noexcept;
     uint32_t Available() const noexcept { return output_.Readable(); }
     uint32_t Retrieve(float* const* output, uint32_t count) const noexcept;
+    // Both channels go out in one store: a caller reading the two together then takes them
+    // straight from the store, without waiting for it to reach the cache.
     bool TakeFrame(float* frame) noexcept {
-        if (output_.Readable() == 0)
+        float next[2];
+        if (!output_.ReadFrame(next))
             return false;
-        float* target[2] = {&frame[0], &frame[1]};
-        output_.Read(target, 1);
+#if defined(__SSE2__)
+        _mm_storel_pi(reinterpret_cast<__m64*>(frame),
+                      _mm_unpacklo_ps(_mm_set_ss(next[0]), _mm_set_ss(next[1])));
+#else
+        frame[0] = next[0];
+        frame[1] = next[1];
+#endif
         return true;
     }
 

@@ -26,16 +26,11 @@ VerrickPro_StretcherBest::VerrickPro_StretcherBest(double sampleRate)
     for (int k = 0; k < kBins; ++k)
         omega_[size_t(k)] = float(k) * 0.0015339808f;
     omega_[kBins - 1] = float(M_PI);
-    forward_ = kiss_fftr_alloc(N, 0, nullptr, nullptr);
-    inverse_ = kiss_fftr_alloc(N, 1, nullptr, nullptr);
     Reset();
     SetStretchFactor(1.0);
 }
 
-VerrickPro_StretcherBest::~VerrickPro_StretcherBest() {
-    kiss_fftr_free(forward_);
-    kiss_fftr_free(inverse_);
-}
+VerrickPro_StretcherBest::~VerrickPro_StretcherBest() = default;
 
 void VerrickPro_StretcherBest::Reset() noexcept {
     // The peak count and saved peaks outlive Reset: the waiting analysis writes them first.
@@ -127,29 +122,48 @@ void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
         return lanes::F4(__builtin_shuffle(a, b, lanes::I4{1, 3, 5, 7}));
 #endif
     };
-    int k = from;
-    for (; k + 4 <= to; k += 4) {
-        const size_t b = size_t(k);
-        const lanes::F4 re = real(&left.spectrum[b]) + real(&right.spectrum[b]);
-        const lanes::F4 im = imaginary(&left.spectrum[b]) + imaginary(&right.spectrum[b]);
-        lanes::Store(&mixMagnitude_[b], sqrtLanes(re * re + im * im));
-        lanes::Store(&mixPhase_[b], atan2Lanes(im, re));
-        for (Channel* channel : {&left, &right}) {
-            const lanes::F4 r = real(&channel->spectrum[b]), i = imaginary(&channel->spectrum[b]);
-            lanes::Store(&channel->magnitude[b], sqrtLanes(r * r + i * i));
-            lanes::Store(&channel->phase[b], atan2Lanes(i, r));
+    // Bins `k` on of a spectrum as four lanes of real and imaginary parts; past `to` zeros.
+    const auto parts = [to, &real, &imaginary](const kiss_fft_cpx* c, int k, lanes::F4& re, lanes::F4& im) {
+        if (k + 4 <= to) {
+            re = real(c + k);
+            im = imaginary(c + k);
+            return;
         }
-    }
-    for (; k < to; ++k) {
-        const float re = left.spectrum[size_t(k)].r + right.spectrum[size_t(k)].r;
-        const float im = left.spectrum[size_t(k)].i + right.spectrum[size_t(k)].i;
-        mixMagnitude_[size_t(k)] = std::sqrt(re * re + im * im);
-        mixPhase_[size_t(k)] = std::atan2(im, re);
-        for (Channel* channel : {&left, &right}) {
-            const kiss_fft_cpx& c = channel->spectrum[size_t(k)];
-            channel->magnitude[size_t(k)] = std::sqrt(c.r * c.r + c.i * c.i);
-            channel->phase[size_t(k)] = std::atan2(c.i, c.r);
+        re = im = lanes::Splat(0.0f);
+        for (int j = 0; k + j < to; ++j) {
+            re[j] = c[k + j].r;
+            im[j] = c[k + j].i;
         }
+    };
+    const auto store = [to](float* out, int k, lanes::F4 v) {
+        if (k + 4 <= to) {
+            lanes::Store(out + k, v);
+            return;
+        }
+        for (int j = 0; k + j < to; ++j)
+            out[k + j] = v[j];
+    };
+    for (int k = from; k < to; k += 4) {
+        lanes::F4 lr, li;
+        parts(left.spectrum.data(), k, lr, li);
+        const lanes::F4 leftMagnitude = sqrtLanes(lr * lr + li * li), leftPhase = atan2Lanes(li, lr);
+        store(left.magnitude.data(), k, leftMagnitude);
+        store(left.phase.data(), k, leftPhase);
+        if (sameChannels_) {
+            // The mix of a channel with itself is twice it: the same angle, twice the length.
+            store(right.magnitude.data(), k, leftMagnitude);
+            store(right.phase.data(), k, leftPhase);
+            store(mixMagnitude_.data(), k, 2.0f * leftMagnitude);
+            store(mixPhase_.data(), k, leftPhase);
+            continue;
+        }
+        lanes::F4 rr, ri;
+        parts(right.spectrum.data(), k, rr, ri);
+        store(right.magnitude.data(), k, sqrtLanes(rr * rr + ri * ri));
+        store(right.phase.data(), k, atan2Lanes(ri, rr));
+        const lanes::F4 re = lr + rr, im = li + ri;
+        store(mixMagnitude_.data(), k, sqrtLanes(re * re + im * im));
+        store(mixPhase_.data(), k, atan2Lanes(im, re));
     }
 }
 
@@ -237,23 +251,43 @@ void VerrickPro_StretcherBest::RigitLockPhase(float x, uint16_t peak, uint16_t p
     const uint16_t p = previousPeak != 0 ? previousPeak : peak;
     const float f = float(stretchFactor_);
     const float expected = omega_[peak] * float(analysisHop_);
-    const float advance = f * (wrapPhase(mixPhase_[peak] - previousMixPhase_[p] - expected) + expected);
-    const float offset = mixSynthesisPhase_[p] - x * mixPhase_[peak] + advance;
+    // The two phases wrapped in lanes (no branches): the advance, and a previous peak's phase
+    // in a region locked before this one, which that region gives it.
+    const bool locked = p >= lockedFrom_ && p < lockedTo_;
+    const lanes::F4 wrapped =
+        wrapPhase(lanes::F4{mixPhase_[peak] - previousMixPhase_[p] - expected,
+                            lockFactors_()[p] * mixPhase_[p] + lockOffsets_()[p], 0.0f, 0.0f});
+    const float advance = f * (wrapped[0] + expected);
+    const float previous = locked ? wrapped[1] : mixSynthesisPhase_[p];
+    const float offset = previous - x * mixPhase_[peak] + advance;
+    const int end = start + length;
+    for (int k = start; k < end; ++k) {
+        lockFactors_()[size_t(k)] = x;
+        lockOffsets_()[size_t(k)] = offset;
+    }
+    lockedTo_ = uint16_t(end);
+}
+
+void VerrickPro_StretcherBest::ApplyLocks(int from, int to) noexcept {
     // Kept as principal values: the same angles, without the precision an ever-growing
     // phase would lose.
-    const int end = start + length;
-    int k = start;
-    for (; k + 4 <= end; k += 4)
+    int k = from;
+    for (; k + 4 <= to; k += 4)
         lanes::Store(&mixSynthesisPhase_[size_t(k)],
-                     wrapPhase(x * lanes::Load(&mixPhase_[size_t(k)]) + offset));
-    for (; k < end; ++k)
-        mixSynthesisPhase_[size_t(k)] = wrapPhase(x * mixPhase_[size_t(k)] + offset);
+                     wrapPhase(lanes::Load(&lockFactors_()[size_t(k)]) * lanes::Load(&mixPhase_[size_t(k)]) +
+                               lanes::Load(&lockOffsets_()[size_t(k)])));
+    for (; k < to; ++k)
+        mixSynthesisPhase_[size_t(k)] =
+            wrapPhase(lockFactors_()[size_t(k)] * mixPhase_[size_t(k)] + lockOffsets_()[size_t(k)]);
 }
 
 void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
     if (stretchFactor_ == 1.0) {
         plainUpdate_(0, kBins, 1.0f);
     } else {
+        // The regions lie side by side from the first start up, each touching only its own
+        // bins: each takes its factor and offset in turn, and their phases follow in one pass.
+        lockedFrom_ = lockedTo_ = lock_[0].start;
         for (int j = 0; j < previousPeakCount_; ++j) {
             PhaseLockData& entry = lock_[size_t(j)];
             const int c = countdown_[entry.peak];
@@ -283,10 +317,11 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
                 RigitLockPhase(1.0f, entry.peak, entry.previousPeak, entry.start, length);
             }
         }
-        // The regions lie side by side and each touches only its own bins, so the channels
-        // follow the mix over all of them in one pass.
-        if (previousPeakCount_ > 0)
+        if (previousPeakCount_ > 0) {
+            ApplyLocks(lockedFrom_, lockedTo_);
             channelPhases_(lock_[0].start, lock_[size_t(previousPeakCount_ - 1)].end);
+        }
+        lockedFrom_ = lockedTo_ = 0;
         plainUpdate_(0, lowestBin_, float(stretchFactor_));
     }
     for (Channel& channel : channels_)
@@ -332,7 +367,7 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
             channel.spectrum[size_t(k)].r = m * cosine[0];
             channel.spectrum[size_t(k)].i = m * sine[0];
         }
-        kiss_fftri(inverse_, channel.spectrum.data(), scratch_.data());
+        transform_.Inverse(channel.spectrum.data(), scratch_.data());
         std::memcpy(frames[c], scratch_.data() + kHalf, kHalf * sizeof(float));
         std::memcpy(frames[c] + kHalf, scratch_.data(), kHalf * sizeof(float));
     }
@@ -341,13 +376,16 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
 void VerrickPro_StretcherBest::Transform(int c, const float* frame, const float* leftFrame) noexcept {
     // The same frame bit for bit has the same spectrum: a mono sample's right channel takes
     // the left's, transformed just before it.
-    if (c == 1 && std::memcmp(frame, leftFrame, N * sizeof(float)) == 0) {
-        channels_[1].spectrum = channels_[0].spectrum;
-        return;
+    if (c == 1) {
+        sameChannels_ = std::memcmp(frame, leftFrame, N * sizeof(float)) == 0;
+        if (sameChannels_) {
+            channels_[1].spectrum = channels_[0].spectrum;
+            return;
+        }
     }
     std::memcpy(scratch_.data(), frame + kHalf, kHalf * sizeof(float));
     std::memcpy(scratch_.data() + kHalf, frame, kHalf * sizeof(float));
-    kiss_fftr(forward_, scratch_.data(), channels_[size_t(c)].spectrum.data());
+    transform_.Forward(scratch_.data(), channels_[size_t(c)].spectrum.data());
 }
 
 void VerrickPro_StretcherBest::TrackPeaks() noexcept {
@@ -360,9 +398,11 @@ void VerrickPro_StretcherBest::TrackPeaks() noexcept {
         const lanes::F4 x = lanes::Load(m);
         const uint32_t peaks = lanes::Bits((x >= lanes::Load(m - 2)) & (x >= lanes::Load(m - 1)) &
                                            (x >= lanes::Load(m + 1)) & (x >= lanes::Load(m + 2)));
-        for (int j = 0; j < 4; ++j)
-            if (peaks >> j & 1)
-                lock_[count++].peak = uint16_t(i + j);
+        // Written at the next free entry whether a peak or not, kept only for a peak.
+        for (int j = 0; j < 4; ++j) {
+            lock_[count].peak = uint16_t(i + j);
+            count = uint16_t(count + (peaks >> j & 1));
+        }
     }
     for (; i <= 2046; ++i) {
         const float m = mixMagnitude_[size_t(i)];
@@ -394,7 +434,8 @@ void VerrickPro_StretcherBest::AdvanceAnalysis() noexcept {
     if (step < 2) {
         Transform(step, pendingFrame_[size_t(step)].data(), pendingFrame_[0].data());
     } else if (step < 2 + kMixSteps) {
-        constexpr int share = (kBins - 1 + kMixSteps - 1) / kMixSteps;
+        // Shares of whole lanes of four bins.
+        constexpr int share = ((kBins - 1 + kMixSteps - 1) / kMixSteps + 3) / 4 * 4;
         const int from = (step - 2) * share;
         MakeChannelMix(from, std::min(from + share, kBins - 1));
     } else if (step == 2 + kMixSteps) {

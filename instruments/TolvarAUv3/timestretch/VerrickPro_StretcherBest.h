@@ -12,8 +12,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include <kiss_fftr.h>
+#include <kiss_fft.h>
 
+#include "RealTransform.h"
 #include "StretchCarry.h"
 #include "VerrickPro_TransientDetector.h"
 
@@ -108,9 +109,12 @@ private:
     // The synthesis phases, and the history the next frame reads.
     void TrackPhases() noexcept;
     void CalculateSynthesisPhase() noexcept;
-    // The mix's synthesis phases of one region (the channels' follow for all regions at once).
+    // The factor and offset of the mix's synthesis phases of one region, after the regions
+    // below it; ApplyLocks turns them into the phases of all regions at once (the channels
+    // follow the same way).
     void RigitLockPhase(float x, uint16_t peak, uint16_t previousPeak, uint16_t start,
                         uint16_t length) noexcept;
+    void ApplyLocks(int from, int to) noexcept;
     // The frames to overlap-add, in place of the windowed input (a factor other than 1).
     void SynthesizeChunk(float* const* frames) noexcept;
     void plainUpdate_(int from, int to, float factor) noexcept;
@@ -128,18 +132,25 @@ private:
     float lockCoefficient_ = 1.0f;
     VerrickPro_TransientDetector detector_;
     std::array<Channel, 2> channels_{};
-    // One plan each way serves both channels: a transform keeps nothing between calls.
-    kiss_fftr_cfg forward_ = nullptr;
-    kiss_fftr_cfg inverse_ = nullptr;
+    // Whether the right channel's frame is the left's bit for bit (a mono sample).
+    bool sameChannels_ = false;
+    // One transform serves both channels: it keeps nothing between calls.
+    RealTransform transform_;
     std::array<float, kBins> omega_{};
     std::array<float, 2 * N + 1> normalisation_{};
+    // The transforms' frame; between them, while the phases are locked, each locked bin's
+    // factor and offset.
     std::array<float, 2 * N + 2> scratch_{};
+    float* lockFactors_() noexcept { return scratch_.data(); }
+    float* lockOffsets_() noexcept { return scratch_.data() + kBins; }
     uint16_t previousPeakCount_ = 0;
     std::array<int16_t, kBins> countdown_{};
     Spectrum mixMagnitude_{}, previousMixMagnitude_{};
     Spectrum mixPhase_{}, previousMixPhase_{}, mixPhaseTwoBack_{};
     std::array<PhaseLockData, kBins> lock_{};
     Spectrum mixSynthesisPhase_{};
+    // The bins locked so far in this frame.
+    uint16_t lockedFrom_ = 0, lockedTo_ = 0;
     // The windowed frame whose analysis waits, and the step it has reached.
     std::array<std::array<float, N>, 2> pendingFrame_{};
     int pendingStep_ = kAnalysisSteps;

@@ -54,12 +54,12 @@ float VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomainDetail(
     const float* weights, const float* magnitude, const float* previousMagnitude, const float* phase,
     const float* previousPhase, const float* phaseTwoBack, int bins) noexcept {
     // Each bin's distance from its prediction four bins at a time (the sine and cosine of
-    // the lanes), summed bin by bin in order.
+    // the lanes: the angles, within 4 pi, need no wrapping first), summed bin by bin in order.
     const auto distance = [&](int k) {
         using lanes::F4;
         const F4 predicted = 2.0f * lanes::Load(previousPhase + k) - lanes::Load(phaseTwoBack + k);
         F4 sine, cosine;
-        sincosLanes(wrapPhase(lanes::Load(phase + k) - predicted), sine, cosine);
+        sincosLanes(lanes::Load(phase + k) - predicted, sine, cosine);
         const F4 m = lanes::Load(magnitude + k);
         const F4 re = m * cosine - lanes::Load(previousMagnitude + k), im = m * sine;
         return lanes::Load(weights + k) * sqrtLanes(re * re + im * im);
@@ -73,7 +73,7 @@ float VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomainDetail(
     for (; k < bins; ++k) {
         const float predicted = 2.0f * previousPhase[k] - phaseTwoBack[k];
         lanes::F4 sine, cosine;
-        sincosLanes(lanes::Splat(wrapPhase(phase[k] - predicted)), sine, cosine);
+        sincosLanes(lanes::Splat(phase[k] - predicted), sine, cosine);
         const float re = magnitude[k] * cosine[0] - previousMagnitude[k];
         const float im = magnitude[k] * sine[0];
         score += weights[k] * std::sqrt(re * re + im * im);
