@@ -1139,7 +1139,10 @@ void KrevisTG::ProcessReplacing(float* left, float* right, int n) noexcept {
             }
         }
         const int frames = quiet + 1;
-        KrevisRenderGroups(groups_, groupCount, *storage_, mixLeft, mixRight, frames);
+        if (eightLane_)
+            KrevisRenderGroupsEightLane(groups_, groupCount, *storage_, mixLeft, mixRight, frames);
+        else
+            KrevisRenderGroups(groups_, groupCount, *storage_, mixLeft, mixRight, frames);
         // The run into the outputs, four samples at once; the silence count restarts at the
         // last sample that is not silent and counts down over the quiet ones after it.
         int lastSounding = -1, k = 0;

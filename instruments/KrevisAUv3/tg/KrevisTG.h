@@ -160,6 +160,8 @@ private:
     float k_ = 0.0f;
     float driveStart_ = 0.0f;
     double rateScale_ = 1.0;
+    // Runs render pairs of groups in eight lanes (AVX2), probed at construction.
+    bool eightLane_ = KrevisEightLaneKernels();
     float tempo_ = 120.0f;
     int lastKey_ = 60;
     int lastVelocity_ = 0;
