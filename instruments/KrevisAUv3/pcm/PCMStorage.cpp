@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <thread>
 
 #if defined(__x86_64__)
@@ -22,7 +23,8 @@ const int16_t kSilence[PCMStorage::kSilenceLength] = {};
 // The first steps - steps % 8 values of a stretch at one increment, eight at a time, as the
 // stretch's scalar loop gives them; returns how many it gave. `at` is the sample of the
 // first read; each lane's position is kept from it in 32 bits (the caller checks the
-// stretch fits), and one 32-bit gather reads a lane's two neighbouring samples.
+// stretch fits), and one 32-bit load reads a lane's two neighbouring samples (eight such
+// loads cost less than a hardware gather on the machines measured, docs/kernels.md).
 __attribute__((target("avx2"))) int readStretchAvx2(const int16_t* at, int32_t fraction, int32_t increment,
                                                     int steps, int32_t* out) noexcept {
     const __m256i fractions = _mm256_set1_epi32(8191);
@@ -33,7 +35,18 @@ __attribute__((target("avx2"))) int readStretchAvx2(const int16_t* at, int32_t f
     int k = 0;
     for (; k + 8 <= steps; k += 8) {
         const __m256i index = _mm256_srai_epi32(position, 13);
-        const __m256i pairs = _mm256_i32gather_epi32(reinterpret_cast<const int*>(at), index, 2);
+        alignas(32) int32_t offsets[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), index);
+        auto pair = [at](int32_t offset) __attribute__((target("avx2"), always_inline)) {
+            int32_t v;
+            std::memcpy(&v, at + offset, sizeof v);
+            return v;
+        };
+        const __m128i low =
+            _mm_setr_epi32(pair(offsets[0]), pair(offsets[1]), pair(offsets[2]), pair(offsets[3]));
+        const __m128i high =
+            _mm_setr_epi32(pair(offsets[4]), pair(offsets[5]), pair(offsets[6]), pair(offsets[7]));
+        const __m256i pairs = _mm256_set_m128i(high, low);
         const __m256i s0 = _mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16);
         const __m256i s1 = _mm256_srai_epi32(pairs, 16);
         const __m256i weight = _mm256_and_si256(position, fractions);
