@@ -2,7 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstring>
 #include <thread>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "plugin/ProcessorFeatures.h"
 
 namespace velmar::pellux::PCM {
 
@@ -10,6 +18,46 @@ namespace {
 // What a voice above a slot's top key reads: one zero block for the process, never written,
 // so its pages stay the system's shared zero page.
 const int16_t kSilence[PCMStorage::kSilenceLength] = {};
+
+#if defined(__x86_64__)
+// The first steps - steps % 8 values of a stretch at one increment, eight at a time, as the
+// stretch's scalar loop gives them; returns how many it gave. `at` is the sample of the
+// first read; each lane's position is kept from it in 32 bits (the caller checks the
+// stretch fits), and one 32-bit load reads a lane's two neighbouring samples (eight such
+// loads cost less than a hardware gather on the machines measured, docs/kernels.md).
+__attribute__((target("avx2"))) int readStretchAvx2(const int16_t* at, int32_t fraction, int32_t increment,
+                                                    int steps, int32_t* out) noexcept {
+    const __m256i fractions = _mm256_set1_epi32(8191);
+    __m256i position = _mm256_add_epi32(
+        _mm256_set1_epi32(fraction),
+        _mm256_mullo_epi32(_mm256_set1_epi32(increment), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    const __m256i step = _mm256_set1_epi32(8 * increment);
+    int k = 0;
+    for (; k + 8 <= steps; k += 8) {
+        const __m256i index = _mm256_srai_epi32(position, 13);
+        alignas(32) int32_t offsets[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), index);
+        auto pair = [at](int32_t offset) __attribute__((target("avx2"), always_inline)) {
+            int32_t v;
+            std::memcpy(&v, at + offset, sizeof v);
+            return v;
+        };
+        const __m128i low =
+            _mm_setr_epi32(pair(offsets[0]), pair(offsets[1]), pair(offsets[2]), pair(offsets[3]));
+        const __m128i high =
+            _mm_setr_epi32(pair(offsets[4]), pair(offsets[5]), pair(offsets[6]), pair(offsets[7]));
+        const __m256i pairs = _mm256_set_m128i(high, low);
+        const __m256i s0 = _mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16);
+        const __m256i s1 = _mm256_srai_epi32(pairs, 16);
+        const __m256i weight = _mm256_and_si256(position, fractions);
+        const __m256i value =
+            _mm256_add_epi32(s0, _mm256_srai_epi32(_mm256_mullo_epi32(weight, _mm256_sub_epi32(s1, s0)), 13));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), value);
+        position = _mm256_add_epi32(position, step);
+    }
+    return k;
+}
+#endif
 } // namespace
 
 PCMStorage::PCMStorage(int32_t slots, int32_t maxWaves, int32_t maxStreams)
@@ -17,7 +65,8 @@ PCMStorage::PCMStorage(int32_t slots, int32_t maxWaves, int32_t maxStreams)
       slotGeneration_(slotState_.size(), 0), slotWaves_(slotState_.size()),
       streamZone_(size_t(std::max(maxStreams, 1)), 0), voiceMap_(4096), residentBuffers_(slotState_.size()),
       residentReady_(slotState_.size(), 0),
-      engine_(std::make_unique<VirtualPCM::VirtualPCMEngine>(maxWaves, maxStreams)) {
+      engine_(std::make_unique<VirtualPCM::VirtualPCMEngine>(maxWaves, maxStreams)),
+      wideReads_(velmar::ostin::core::math::is_avx2_available()) {
     activeVoiceStreams_.reserve(streamZone_.size());
     engine_->start();
 }
@@ -269,7 +318,19 @@ void PCMStorage::readLaneValues(VoiceLane& lane, int32_t* out, int stride, int c
                     steps = std::min(steps, ((loopStart << 13) - position + increment - 1) / increment);
                 if (((position + (steps - 1) * increment) >> 13) < last &&
                     ((position + steps * increment) >> 13) < end) {
-                    for (int64_t j = 0; j < steps; ++j, ++k) {
+                    int64_t j = 0;
+#if defined(__x86_64__)
+                    // Contiguous values whose positions from the first read fit in 32 bits.
+                    if (wideReads_ && stride == 1 && steps >= 8 &&
+                        (position & 8191) + steps * increment <= INT32_MAX) {
+                        const int given = readStretchAvx2(data + (first - base), int32_t(position & 8191),
+                                                          int32_t(increment), int(steps), out + k);
+                        j = given;
+                        k += given;
+                        position += given * increment;
+                    }
+#endif
+                    for (; j < steps; ++j, ++k) {
                         const int64_t m = position >> 13;
                         const int32_t fraction = int32_t(position & 8191);
                         const int32_t s0 = data[m - base];

@@ -145,6 +145,8 @@ private:
     std::vector<uint8_t> residentReady_;
     std::unique_ptr<VirtualPCM::VirtualPCMEngine> engine_;
     bool suspended_ = false;
+    // Contiguous runs of reads take eight lanes at once (AVX2), probed at construction.
+    bool wideReads_ = false;
 };
 
 } // namespace velmar::pellux::PCM

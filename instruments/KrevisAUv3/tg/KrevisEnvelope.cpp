@@ -4,14 +4,6 @@
 
 namespace velmar::pellux::plugin {
 
-float KrevisClamp01(float x) noexcept {
-    return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
-}
-
-float KrevisKeyScale(int key, int center, float lower, float upper) noexcept {
-    return float(key - center) * (key < center ? lower : upper) / 96.0f;
-}
-
 namespace {
 
 void attack(KrevisEnvelope& eg, float a, int32_t n, int32_t rate) noexcept {

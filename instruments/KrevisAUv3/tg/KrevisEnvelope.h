@@ -55,8 +55,13 @@ struct KrevisEnvelope {
 enum class KrevisEgEvent { kNone, kHoldEnded, kEnded, kRestart };
 
 // F: how far the key lies from the key-tracking centre, in the envelope time scale.
-float KrevisKeyScale(int key, int center, float lower, float upper) noexcept;
-float KrevisClamp01(float x) noexcept;
+// Inline: the voice update calls these several times for each voice, 690 times a second.
+inline float KrevisKeyScale(int key, int center, float lower, float upper) noexcept {
+    return float(key - center) * (key < center ? lower : upper) / 96.0f;
+}
+inline float KrevisClamp01(float x) noexcept {
+    return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
+}
 
 // Filter envelope: attack, top hold, decay/sustain, release to off.
 void KrevisFilterEgUpdate(KrevisEnvelope& eg, const KrevisEgTimes& t, int32_t n, int32_t rate) noexcept;

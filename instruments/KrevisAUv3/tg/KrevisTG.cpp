@@ -731,6 +731,7 @@ void KrevisTG::SetUpVoice_(int v, int timbre, int key, int velocity, int layer, 
     l.slot = requestKey;
     voice.root = 64.0f;
     voice.rootRight = 0.0f;
+    voice.incrementPitch = __builtin_nanf(""); // the lane's increments start afresh
     voice.zoneLevel = 0.0f;
     if (slot.ready && slot.count > 0) {
         int zone = slot.count - 1;
@@ -948,8 +949,18 @@ void KrevisTG::UpdateVoice_(int v, int32_t n) noexcept {
     const float x = clamp(P + voice.pitch + float(Int_(t, kp::kTranspose)), 0.0f, 120.0f);
     PCM::VoiceLane& l = g.lane[lane];
     // Samples are recorded at 44.1 kHz: other rates scale the increment so the pitch stays.
-    l.increment[0] = int64_t(double(KrevisPlaybackIncrement(x, voice.root)) * rateScale_);
-    l.increment[1] = int64_t(double(KrevisPlaybackIncrement(x + voice.rootRight, voice.root)) * rateScale_);
+    // A pitch that holds keeps the increments it gave.
+    if (!(x == voice.incrementPitch &&
+          std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(voice.incrementPitch) &&
+          rateScale_ == voice.incrementScale)) {
+        l.increment[0] = int64_t(double(KrevisPlaybackIncrement(x, voice.root)) * rateScale_);
+        l.increment[1] =
+            voice.rootRight == 0.0f
+                ? l.increment[0]
+                : int64_t(double(KrevisPlaybackIncrement(x + voice.rootRight, voice.root)) * rateScale_);
+        voice.incrementPitch = x;
+        voice.incrementScale = rateScale_;
+    }
 
     // Amplitude ramp.
     const float L = KrevisClamp01(Value_(t, kp::kMs1Level + 3 * voice.layer));
@@ -1139,7 +1150,10 @@ void KrevisTG::ProcessReplacing(float* left, float* right, int n) noexcept {
             }
         }
         const int frames = quiet + 1;
-        KrevisRenderGroups(groups_, groupCount, *storage_, mixLeft, mixRight, frames);
+        if (eightLane_)
+            KrevisRenderGroupsEightLane(groups_, groupCount, *storage_, mixLeft, mixRight, frames);
+        else
+            KrevisRenderGroups(groups_, groupCount, *storage_, mixLeft, mixRight, frames);
         // The run into the outputs, four samples at once; the silence count restarts at the
         // last sample that is not silent and counts down over the quiet ones after it.
         int lastSounding = -1, k = 0;

@@ -105,6 +105,10 @@ private:
         float pitch = 0.0f;
         bool right = false, stereo = false;
         float root = 64.0f, rootRight = 0.0f, zoneLevel = 0.0f, velAmp = 0.0f;
+        // The pitch the lane's increments were worked out for (they depend on it, the roots
+        // and the rate alone); NaN: not yet.
+        float incrementPitch = __builtin_nanf("");
+        double incrementScale = 0.0;
         KrevisEnvelope filterEg, ampEg;
         int32_t ampOn = 0;
         KrevisUpdateClock clock;
@@ -160,6 +164,8 @@ private:
     float k_ = 0.0f;
     float driveStart_ = 0.0f;
     double rateScale_ = 1.0;
+    // Runs render pairs of groups in eight lanes (AVX2), probed at construction.
+    bool eightLane_ = KrevisEightLaneKernels();
     float tempo_ = 120.0f;
     int lastKey_ = 60;
     int lastVelocity_ = 0;

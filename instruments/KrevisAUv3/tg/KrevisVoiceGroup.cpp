@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
+#include "plugin/ProcessorFeatures.h"
 #include "synth/Lane4.h"
+#include "synth/Lane8.h"
 
 namespace velmar::pellux::plugin {
 
@@ -180,9 +183,65 @@ void runGroups(KrevisVoiceGroup* const* groups, const int32_t (*values)[kKrevisR
 
 } // namespace
 
+namespace {
+
+// Each sounding lane's run of reads, lane by lane into lanes[l] (one loop a lane, contiguous
+// values), then frame by frame into out[k * stride + l] (0 for the lanes that are silent).
+void readGroup(KrevisVoiceGroup& group, PCM::PCMStorage& storage, int32_t* out, int stride,
+               int frames) noexcept {
+    alignas(16) int32_t lanes[4][kKrevisRenderFrames];
+    for (int l = 0; l < 4; ++l) {
+        if (group.activeMask & (1u << l)) {
+            bool ended = false;
+            storage.readLaneValues(group.lane[l], lanes[l], 1, frames, ended);
+            if (ended)
+                group.endedMask |= 1u << l;
+        } else {
+            for (int k = 0; k < frames; ++k)
+                lanes[l][k] = 0;
+        }
+    }
+    int k = 0;
+    for (; k + 4 <= frames; k += 4) {
+        const l4::I4 a = l4::Load(lanes[0] + k), b = l4::Load(lanes[1] + k);
+        const l4::I4 c = l4::Load(lanes[2] + k), d = l4::Load(lanes[3] + k);
+        const l4::I4 ab0 = __builtin_shufflevector(a, b, 0, 4, 1, 5),
+                     ab1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+        const l4::I4 cd0 = __builtin_shufflevector(c, d, 0, 4, 1, 5),
+                     cd1 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+        l4::Store(out + k * stride, __builtin_shufflevector(ab0, cd0, 0, 1, 4, 5));
+        l4::Store(out + (k + 1) * stride, __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7));
+        l4::Store(out + (k + 2) * stride, __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5));
+        l4::Store(out + (k + 3) * stride, __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7));
+    }
+    for (; k < frames; ++k)
+        for (int l = 0; l < 4; ++l)
+            out[k * stride + l] = lanes[l][k];
+}
+
+// The run's summed lanes into the outputs, four samples at once.
+void storeSums(const l4::F4* leftSums, const l4::F4* rightSums, float* left, float* right,
+               int frames) noexcept {
+    int k = 0;
+    for (; k + 4 <= frames; k += 4) {
+        l4::Store(left + k, l4::Sums(leftSums[k], leftSums[k + 1], leftSums[k + 2], leftSums[k + 3]));
+        l4::Store(right + k, l4::Sums(rightSums[k], rightSums[k + 1], rightSums[k + 2], rightSums[k + 3]));
+    }
+    for (; k < frames; ++k) {
+        left[k] = l4::Sum(leftSums[k]);
+        right[k] = l4::Sum(rightSums[k]);
+    }
+}
+
+int clampFrames(int frames) noexcept {
+    return frames < 0 ? 0 : (frames > kKrevisRenderFrames ? kKrevisRenderFrames : frames);
+}
+
+} // namespace
+
 void KrevisRenderGroups(KrevisVoiceGroup* groups, int count, PCM::PCMStorage& storage, float* left, float* right,
                         int frames) noexcept {
-    frames = frames < 0 ? 0 : (frames > kKrevisRenderFrames ? kKrevisRenderFrames : frames);
+    frames = clampFrames(frames);
     l4::F4 leftSums[kKrevisRenderFrames], rightSums[kKrevisRenderFrames];
     for (int k = 0; k < frames; ++k)
         leftSums[k] = rightSums[k] = l4::Splat(0.0f);
@@ -193,18 +252,7 @@ void KrevisRenderGroups(KrevisVoiceGroup* groups, int count, PCM::PCMStorage& st
         KrevisVoiceGroup& group = groups[g];
         if (group.activeMask == 0)
             continue;
-        int32_t* into = values[paired];
-        for (int l = 0; l < 4; ++l) {
-            if (group.activeMask & (1u << l)) {
-                bool ended = false;
-                storage.readLaneValues(group.lane[l], into + l, 4, frames, ended);
-                if (ended)
-                    group.endedMask |= 1u << l;
-            } else {
-                for (int k = 0; k < frames; ++k)
-                    into[k * 4 + l] = 0;
-            }
-        }
+        readGroup(group, storage, values[paired], 4, frames);
         pair[paired++] = &group;
         if (paired == 2) {
             runGroups<2>(pair, values, leftSums, rightSums, frames);
@@ -213,15 +261,177 @@ void KrevisRenderGroups(KrevisVoiceGroup* groups, int count, PCM::PCMStorage& st
     }
     if (paired == 1)
         runGroups<1>(pair, values, leftSums, rightSums, frames);
-    int k = 0;
-    for (; k + 4 <= frames; k += 4) {
-        l4::Store(left + k, l4::Sums(leftSums[k], leftSums[k + 1], leftSums[k + 2], leftSums[k + 3]));
-        l4::Store(right + k, l4::Sums(rightSums[k], rightSums[k + 1], rightSums[k + 2], rightSums[k + 3]));
+    storeSums(leftSums, rightSums, left, right, frames);
+}
+
+#if defined(__x86_64__)
+
+namespace {
+
+namespace l8 = velmar::sorvik::plugin::synth::lane8;
+
+// RampLanes of two groups side by side.
+struct RampPair {
+    l8::F8 value, increment, upper, lower;
+    bool holds;
+};
+
+SORVIK_LANE8 RampPair loadRamps(const KrevisRamp& a, const KrevisRamp& b) noexcept {
+    RampPair r;
+    r.value = l8::Load2<l8::F8>(a.value, b.value);
+    r.increment = l8::Load2<l8::F8>(a.increment, b.increment);
+    const l8::F8 target = l8::Load2<l8::F8>(a.target, b.target);
+    const l8::F8 zero = l8::Splat8(0.0f), infinity = l8::Splat8(__builtin_inff());
+    r.upper = r.increment > zero ? target : infinity;
+    r.lower = r.increment < zero ? target : -infinity;
+    const l8::M8 negativeZero = reinterpret_cast<l8::I8>(r.value) == l8::Splat8(int32_t(0x80000000u));
+    const l8::M8 holding = (r.increment == zero) & (r.value == r.value) & ~negativeZero;
+    r.holds = _mm256_movemask_ps(reinterpret_cast<__m256>(holding)) == 0xFF;
+    return r;
+}
+
+SORVIK_LANE8 l8::F8 advance(RampPair& r) noexcept {
+    if (!r.holds)
+        r.value = l8::Max8(r.lower, l8::Min8(r.upper, r.value + r.increment));
+    return r.value;
+}
+
+// GroupLanes of two groups side by side.
+struct GroupPair {
+    RampPair cutoff, drive, damping, amplitude, leftGain, rightGain;
+    l8::F8 band, low, peak, input;
+    l8::M8 active;
+};
+
+SORVIK_LANE8 GroupPair loadPair(const KrevisVoiceGroup& a, const KrevisVoiceGroup& b) noexcept {
+    GroupPair p;
+    p.cutoff = loadRamps(a.cutoff, b.cutoff);
+    p.drive = loadRamps(a.drive, b.drive);
+    p.damping = loadRamps(a.damping, b.damping);
+    p.amplitude = loadRamps(a.amplitude, b.amplitude);
+    p.leftGain = loadRamps(a.leftGain, b.leftGain);
+    p.rightGain = loadRamps(a.rightGain, b.rightGain);
+    p.band = l8::Load2<l8::F8>(a.band, b.band);
+    p.low = l8::Load2<l8::F8>(a.low, b.low);
+    p.peak = l8::Load2<l8::F8>(a.peak, b.peak);
+    p.input = l8::Load2<l8::F8>(a.input, b.input);
+    p.active = l8::LaneMask8(a.activeMask, b.activeMask);
+    return p;
+}
+
+SORVIK_LANE8 void storePair(const GroupPair& p, KrevisVoiceGroup& a, KrevisVoiceGroup& b) noexcept {
+    l8::Store2(a.cutoff.value, b.cutoff.value, p.cutoff.value);
+    l8::Store2(a.drive.value, b.drive.value, p.drive.value);
+    l8::Store2(a.damping.value, b.damping.value, p.damping.value);
+    l8::Store2(a.amplitude.value, b.amplitude.value, p.amplitude.value);
+    l8::Store2(a.leftGain.value, b.leftGain.value, p.leftGain.value);
+    l8::Store2(a.rightGain.value, b.rightGain.value, p.rightGain.value);
+    l8::Store2(a.band, b.band, p.band);
+    l8::Store2(a.low, b.low, p.low);
+    l8::Store2(a.peak, b.peak, p.peak);
+    l8::Store2(a.input, b.input, p.input);
+}
+
+// runGroups on N pairs of groups, each pair in eight lanes (its values frame by frame, eight
+// to a frame): every lane's arithmetic as there, and each group's outputs added to the sums
+// in the groups' order.
+template <int N>
+__attribute__((target("avx2"))) void runPairs(KrevisVoiceGroup* const* groups,
+                                              const int32_t (*values)[kKrevisRenderFrames * 8],
+                                              l4::F4* leftSums, l4::F4* rightSums, int frames) noexcept {
+    const l8::F8 zero = l8::Splat8(0.0f), two = l8::Splat8(2.0f), scale = l8::Splat8(32767.0f);
+    const l8::F8 peakDecay = l8::Splat8(KrevisVoiceGroup::kPeakDecay);
+    GroupPair pairs[N];
+    for (int n = 0; n < N; ++n)
+        pairs[n] = loadPair(*groups[2 * n], *groups[2 * n + 1]);
+    for (int k = 0; k < frames; ++k) {
+        l4::F4 left = leftSums[k], right = rightSums[k];
+#pragma GCC unroll 2
+        for (int n = 0; n < N; ++n) {
+            GroupPair& g = pairs[n];
+            l8::I8 raw;
+            std::memcpy(&raw, values[n] + 8 * k, sizeof raw);
+            g.input = l8::ToFloat8(raw) / scale * g.amplitude.value;
+            const l8::F8 c = advance(g.cutoff);
+            const l8::F8 d = advance(g.drive);
+            const l8::F8 damp = advance(g.damping);
+            advance(g.amplitude);
+            const l8::F8 lg = advance(g.leftGain);
+            const l8::F8 rg = advance(g.rightGain);
+            const l8::F8 high = l8::Clamp8(g.input * d - (g.low + two * damp * g.band), -1.0f, 1.0f);
+            g.band = l8::Clamp8(g.band + two * c * high, -1.0f, 1.0f);
+            g.low = l8::Clamp8(g.low + two * c * g.band, -1.0f, 1.0f);
+            const l8::F8 out = g.active ? g.low : zero;
+            g.peak = l8::Max8(g.peak * peakDecay, l8::Abs8(out));
+            const l8::F8 lo = lg * out, ro = rg * out;
+            left += l8::Low(lo);
+            left += l8::High(lo);
+            right += l8::Low(ro);
+            right += l8::High(ro);
+        }
+        leftSums[k] = left;
+        rightSums[k] = right;
     }
-    for (; k < frames; ++k) {
-        left[k] = l4::Sum(leftSums[k]);
-        right[k] = l4::Sum(rightSums[k]);
+    for (int n = 0; n < N; ++n)
+        storePair(pairs[n], *groups[2 * n], *groups[2 * n + 1]);
+}
+
+__attribute__((target("avx2"))) void renderGroupsEightLane(KrevisVoiceGroup* groups, int count,
+                                                           PCM::PCMStorage& storage, float* left,
+                                                           float* right, int frames) noexcept {
+    l4::F4 leftSums[kKrevisRenderFrames], rightSums[kKrevisRenderFrames];
+    for (int k = 0; k < frames; ++k)
+        leftSums[k] = rightSums[k] = l4::Splat(0.0f);
+    // Two pairs side by side (the filters are chains of dependent steps, so two overlap).
+    alignas(32) int32_t values[2][kKrevisRenderFrames * 8];
+    KrevisVoiceGroup* held[4] = {};
+    int taken = 0;
+    for (int g = 0; g < count; ++g) {
+        KrevisVoiceGroup& group = groups[g];
+        if (group.activeMask == 0)
+            continue;
+        readGroup(group, storage, values[taken / 2] + 4 * (taken % 2), 8, frames);
+        held[taken++] = &group;
+        if (taken == 4) {
+            runPairs<2>(held, values, leftSums, rightSums, frames);
+            taken = 0;
+        }
     }
+    if (taken >= 2)
+        runPairs<1>(held, values, leftSums, rightSums, frames);
+    if (taken % 2 == 1) {
+        // The group left over, as the four-lane kernel runs it.
+        alignas(16) int32_t single[2][kKrevisRenderFrames * 4];
+        const int32_t* from = values[taken / 2];
+        for (int k = 0; k < frames; ++k)
+            l4::Store(single[0] + 4 * k, l4::Load(from + 8 * k));
+        runGroups<1>(held + (taken - 1), single, leftSums, rightSums, frames);
+    }
+    // The upper halves cleared before the four-lane code that follows (the compiler leaves
+    // them set on the way out of the pair runs, and every SSE instruction after pays for it).
+    _mm256_zeroupper();
+    storeSums(leftSums, rightSums, left, right, frames);
+}
+
+} // namespace
+
+#endif
+
+bool KrevisEightLaneKernels() noexcept {
+#if defined(__x86_64__)
+    return velmar::ostin::core::math::is_avx2_available();
+#else
+    return false;
+#endif
+}
+
+void KrevisRenderGroupsEightLane(KrevisVoiceGroup* groups, int count, PCM::PCMStorage& storage, float* left,
+                                 float* right, int frames) noexcept {
+#if defined(__x86_64__)
+    renderGroupsEightLane(groups, count, storage, left, right, clampFrames(frames));
+#else
+    KrevisRenderGroups(groups, count, storage, left, right, frames);
+#endif
 }
 
 void KrevisMixGroupsScalar(KrevisVoiceGroup* groups, int count, float& left, float& right) noexcept {

@@ -63,5 +63,10 @@ inline constexpr int kKrevisRenderFrames = 64;
 // one loop.
 void KrevisRenderGroups(KrevisVoiceGroup* groups, int count, PCM::PCMStorage& storage, float* left, float* right,
                         int frames) noexcept;
+// The same, bit for bit, with pairs of groups in eight lanes (AVX2; elsewhere the four-lane
+// form). Only where KrevisEightLaneKernels() says the processor has them.
+void KrevisRenderGroupsEightLane(KrevisVoiceGroup* groups, int count, PCM::PCMStorage& storage, float* left,
+                                 float* right, int frames) noexcept;
+bool KrevisEightLaneKernels() noexcept;
 
 } // namespace velmar::pellux::plugin

@@ -12,6 +12,10 @@
 
 #include "synth/Lane4.h"
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace velmar::pellux::effect {
 
 namespace l4 = velmar::sorvik::plugin::synth::lane4;
@@ -197,6 +201,17 @@ void BassAmpEffectDsp::Reset() noexcept {
 }
 
 namespace {
+// {a[L], b[0], b[1], b[2]}: lane L of a ahead of b's first three lanes, in two shuffles (the
+// generic shuffle takes several more on SSE2).
+template <int L> inline l4::F4 ShiftIn(l4::F4 a, l4::F4 b) noexcept {
+#if defined(__SSE2__)
+    const __m128 x = reinterpret_cast<__m128>(a), y = reinterpret_cast<__m128>(b);
+    const __m128 ends = _mm_shuffle_ps(x, y, _MM_SHUFFLE(0, 0, L, L)); // {a[L], a[L], b[0], b[0]}
+    return reinterpret_cast<l4::F4>(_mm_shuffle_ps(ends, y, _MM_SHUFFLE(2, 1, 2, 0)));
+#else
+    return __builtin_shuffle(a, b, l4::I4{L, 4, 5, 6});
+#endif
+}
 // Moves by a 256th of the distance, and by at least one float step while it differs.
 inline void Approach(float& v, float target) noexcept {
     if (v == target) return;
@@ -359,8 +374,9 @@ void BassAmpEffectDsp::runPath_(float** stereo, unsigned frames, float h) noexce
 #pragma GCC unroll 2
             for (int c = 0; c < Sides; ++c) {
                 l4::F4 in[kVectors];
-                in[0] = __builtin_shuffle(g[c][0], l4::Splat(stereo[c][i]), l4::I4{4, 0, 1, 2});
-                for (int j = 1; j < kVectors; ++j) in[j] = __builtin_shuffle(g[c][j - 1], g[c][j], l4::I4{3, 4, 5, 6});
+                in[0] = ShiftIn<0>(l4::Splat(stereo[c][i]), g[c][0]);
+                for (int j = 1; j < kVectors; ++j)
+                    in[j] = ShiftIn<3>(g[c][j - 1], g[c][j]);
                 for (int j = 0; j < kVectors; ++j) {
                     // As BiquadState::run and Quiet, and the tone stages' blend.
                     const l4::F4 x = pre[j] * in[j];

@@ -96,11 +96,9 @@ TEST_F(ResidentStorage, SharedStartsAreReadOnceAndEndsHoldTheLoopSample) {
 }
 
 // Runs of reads give what reads one by one give, through the loop, onto a held end and
-// through a voice whose slot is emptied part-way.
+// through a voice whose slot is emptied part-way; contiguous (the eight-lane reads, where
+// the processor has them) and every other value.
 TEST_F(ResidentStorage, RunsOfReadsEqualReadsOneByOne) {
-    auto storage = makeStorage();
-    storage->loadMultisample(3, 0, 0, false);
-    storage->loadMultisample(3, 1, 1, false);
     const struct {
         const char* what;
         int32_t slot, zone, note;
@@ -113,31 +111,37 @@ TEST_F(ResidentStorage, RunsOfReadsEqualReadsOneByOne) {
         {"emptied slot", 1, 0, 60, 1.3, false},
     };
     const int runs[] = {1, 7, 64, 3, 64, 29, 64, 64, 2};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        VoiceLane one = startVoice(*storage, c.slot, c.zone, c.note, c.speed);
-        VoiceLane run = startVoice(*storage, c.slot, c.zone, c.note, c.speed);
-        ASSERT_GE(run.handle, PCMStorage::kHandleBase);
-        if (c.held)
-            one.loopStart = run.loopStart = one.end;
-        run.position = one.position;
-        for (int round = 0; round < 12; ++round) {
-            if (c.slot == 1 && round == 6)
-                storage->emptySlot(1);
-            storage->beginRenderBlock();
-            for (int length : runs) {
-                int32_t values[2 * 64] = {};
-                bool runEnded = false, oneEnded = false;
-                storage->readLaneValues(run, values, 2, length, runEnded);
-                for (int k = 0; k < length; ++k) {
-                    bool ended = false;
-                    ASSERT_EQ(values[2 * k], storage->readLaneValue(one, ended)) << round << " " << k;
-                    oneEnded = oneEnded || ended;
+    for (const int stride : {1, 2}) {
+        auto storage = makeStorage();
+        storage->loadMultisample(3, 0, 0, false);
+        storage->loadMultisample(3, 1, 1, false);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", stride " << stride);
+            VoiceLane one = startVoice(*storage, c.slot, c.zone, c.note, c.speed);
+            VoiceLane run = startVoice(*storage, c.slot, c.zone, c.note, c.speed);
+            ASSERT_GE(run.handle, PCMStorage::kHandleBase);
+            if (c.held)
+                one.loopStart = run.loopStart = one.end;
+            run.position = one.position;
+            for (int round = 0; round < 12; ++round) {
+                if (c.slot == 1 && round == 6)
+                    storage->emptySlot(1);
+                storage->beginRenderBlock();
+                for (int length : runs) {
+                    int32_t values[2 * 64] = {};
+                    bool runEnded = false, oneEnded = false;
+                    storage->readLaneValues(run, values, stride, length, runEnded);
+                    for (int k = 0; k < length; ++k) {
+                        bool ended = false;
+                        ASSERT_EQ(values[stride * k], storage->readLaneValue(one, ended))
+                            << round << " " << k;
+                        oneEnded = oneEnded || ended;
+                    }
+                    ASSERT_EQ(run.position, one.position);
+                    ASSERT_EQ(runEnded, oneEnded);
                 }
-                ASSERT_EQ(run.position, one.position);
-                ASSERT_EQ(runEnded, oneEnded);
+                storage->endRenderBlock();
             }
-            storage->endRenderBlock();
         }
     }
 }

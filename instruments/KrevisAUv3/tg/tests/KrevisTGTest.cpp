@@ -416,9 +416,10 @@ TEST_F(KrevisTGTest, EveryCallLengthGivesTheSamplesOfOneFrameCalls) {
     }
 }
 
-// The run kernel gives, run after run, what the two per-sample kernels give sample by
-// sample: groups of every lane pattern with an empty one among them, ramps that meet,
-// pass and hold their targets, lanes that read at their own speeds.
+// The run kernels (four lanes, and pairs of groups in eight lanes) give, run after run, what
+// the two per-sample kernels give sample by sample: groups of every lane pattern with an
+// empty one among them, two pairs, a pair and a group left over, one pair, a lone group;
+// ramps that meet, pass and hold their targets, lanes that read at their own speeds.
 TEST_F(KrevisTGTest, RunsOfTheGroupKernelEqualItsSampleBySampleForms) {
     auto storage = makeStorage();
     storage->loadMultisample(8, 0, 0, false);
@@ -448,28 +449,39 @@ TEST_F(KrevisTGTest, RunsOfTheGroupKernelEqualItsSampleBySampleForms) {
         }
         return groups;
     };
-    std::vector<KrevisVoiceGroup> runs = make(), samples = make();
+    using Kernel = void (*)(KrevisVoiceGroup*, int, PCMStorage&, float*, float*, int) noexcept;
+    std::vector<std::pair<const char*, Kernel>> kernels = {{"four lanes", &KrevisRenderGroups}};
+    if (KrevisEightLaneKernels())
+        kernels.push_back({"eight lanes", &KrevisRenderGroupsEightLane});
     const int lengths[] = {1, 13, 64, 7, 64, 64, 2, 64, 33};
-    for (int round = 0; round < 3; ++round) {
-        storage->beginRenderBlock();
-        for (int length : lengths) {
-            float left[kKrevisRenderFrames], right[kKrevisRenderFrames];
-            KrevisRenderGroups(runs.data(), kGroups, *storage, left, right, length);
-            for (int k = 0; k < length; ++k) {
-                float l = 0.0f, r = 0.0f;
-                KrevisReadGroups(samples.data(), kGroups, *storage);
-                KrevisMixGroups(samples.data(), kGroups, l, r);
-                ASSERT_EQ(std::bit_cast<uint32_t>(left[k]), std::bit_cast<uint32_t>(l)) << round << " " << k;
-                ASSERT_EQ(std::bit_cast<uint32_t>(right[k]), std::bit_cast<uint32_t>(r)) << round << " " << k;
+    for (const auto& [name, kernel] : kernels)
+        for (int count : {5, 4, 3, 1}) { // 4, 3, 2 and 1 groups sounding
+            SCOPED_TRACE(testing::Message() << name << ", " << count << " groups");
+            std::vector<KrevisVoiceGroup> runs = make(), samples = make();
+            for (int round = 0; round < 3; ++round) {
+                storage->beginRenderBlock();
+                for (int length : lengths) {
+                    float left[kKrevisRenderFrames], right[kKrevisRenderFrames];
+                    kernel(runs.data(), count, *storage, left, right, length);
+                    for (int k = 0; k < length; ++k) {
+                        float l = 0.0f, r = 0.0f;
+                        KrevisReadGroups(samples.data(), count, *storage);
+                        KrevisMixGroups(samples.data(), count, l, r);
+                        ASSERT_EQ(std::bit_cast<uint32_t>(left[k]), std::bit_cast<uint32_t>(l))
+                            << round << " " << k;
+                        ASSERT_EQ(std::bit_cast<uint32_t>(right[k]), std::bit_cast<uint32_t>(r))
+                            << round << " " << k;
+                    }
+                }
+                storage->endRenderBlock();
             }
-        }
-        storage->endRenderBlock();
-    }
-    EXPECT_GT(std::fabs(runs[0].low[0]), 0.0f);
-    for (int g = 0; g < kGroups; ++g)
-        for (int l = 0; l < 4; ++l) {
-            EXPECT_EQ(runs[size_t(g)].cutoff.value[l], samples[size_t(g)].cutoff.value[l]);
-            EXPECT_EQ(runs[size_t(g)].peak[l], samples[size_t(g)].peak[l]);
-            EXPECT_EQ(runs[size_t(g)].lane[l].position, samples[size_t(g)].lane[l].position);
+            EXPECT_GT(std::fabs(runs[0].low[0]), 0.0f);
+            for (int g = 0; g < count; ++g)
+                for (int l = 0; l < 4; ++l) {
+                    EXPECT_EQ(runs[size_t(g)].cutoff.value[l], samples[size_t(g)].cutoff.value[l]);
+                    EXPECT_EQ(runs[size_t(g)].peak[l], samples[size_t(g)].peak[l]);
+                    EXPECT_EQ(runs[size_t(g)].input[l], samples[size_t(g)].input[l]);
+                    EXPECT_EQ(runs[size_t(g)].lane[l].position, samples[size_t(g)].lane[l].position);
+                }
         }
 }
