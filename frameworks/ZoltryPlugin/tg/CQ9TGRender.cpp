@@ -128,17 +128,22 @@ struct SampleRead {
     // takes silent ones), and the fraction between its two rows; the positions then step on.
     // All: every lane reads, so no lane is held apart.
     template <bool All> inline F4 Next(const int16_t* (&taps)[4], const float* (&rows)[4]) noexcept {
-        // Each lane's kernel phase and the fraction between its two phases.
-        const F4 f4 = All ? 4.0f * frac : lane4::Select(readingLanes, 4.0f * frac, lane4::Splat(0.0f));
-        const I4 phaseRow = __builtin_convertvector(f4, I4);
-        const F4 between = f4 - lane4::ToFloat(phaseRow);
-        int32_t tapAt[4], rowAt[4];
-        lane4::Store(tapAt, All ? pos : lane4::Select(readingLanes, pos, lane4::Splat(0)));
-        lane4::Store(rowAt, phaseRow * 8);
+        I4 tapAt, rowAt;
+        const F4 between = Step<All>(tapAt, rowAt);
         for (int l = 0; l < 4; ++l) {
             taps[l] = tapBase[l] + uint32_t(tapAt[l]);
             rows[l] = rowBase[l] + rowAt[l];
         }
+        return between;
+    }
+    // The same as offsets: each lane's word from its tap base and float from its row base.
+    template <bool All> inline F4 Step(I4& tapAt, I4& rowAt) noexcept {
+        // Each lane's kernel phase and the fraction between its two phases.
+        const F4 f4 = All ? 4.0f * frac : lane4::Select(readingLanes, 4.0f * frac, lane4::Splat(0.0f));
+        const I4 phaseRow = __builtin_convertvector(f4, I4);
+        const F4 between = f4 - lane4::ToFloat(phaseRow);
+        tapAt = All ? pos : lane4::Select(readingLanes, pos, lane4::Splat(0));
+        rowAt = phaseRow * 8;
         const F4 stepped = frac + inc;
         const I4 whole = __builtin_convertvector(stepped, I4);
         if constexpr (All) {
@@ -265,6 +270,84 @@ __attribute__((target("avx2"))) void ReadRunAvx2(CQ9TG::VOICE_PARAM& b, const Re
         lane4::Store(x[j], (s0 + between * (s1 - s0)) * (1.0f / 32768.0f));
     }
 }
+
+// Two lane groups at once with AVX-512: each lane's taps, widened once, meet both of its
+// kernel rows (one sixteen-float load) in one product; one transpose within each 256-bit
+// half lines the products of eight lanes up tap by tap, so one chain of eight additions
+// gives both sums of all eight lanes in the order the four-lane form adds them. The file
+// is built without contracting products into fused multiply-adds, which these targets
+// would otherwise allow.
+// (GCC 12 takes the undefined start values inside these intrinsics for uninitialised ones.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+template <bool All>
+__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) void
+ReadRun2Avx512(CQ9TG::VOICE_PARAM& b0, const ReadLanes& lanes0, float (*x0)[4], CQ9TG::VOICE_PARAM& b1,
+               const ReadLanes& lanes1, float (*x1)[4], int frames) noexcept {
+    // First every sample's tap and row addresses of both groups, formed four at a time.
+    alignas(64) uintptr_t taps[CQ9TG::kRun][8], rows[CQ9TG::kRun][8];
+    alignas(16) float between[CQ9TG::kRun][2][4];
+    {
+        SampleRead read0(b0, lanes0), read1(b1, lanes1);
+        const __m256i tapBase0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(read0.tapBase));
+        const __m256i tapBase1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(read1.tapBase));
+        const __m256i rowBase0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(read0.rowBase));
+        const __m256i rowBase1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(read1.rowBase));
+        for (int j = 0; j < frames; ++j) {
+            I4 tapAt0, rowAt0, tapAt1, rowAt1;
+            lane4::Store(between[j][0], read0.Step<All>(tapAt0, rowAt0));
+            lane4::Store(between[j][1], read1.Step<All>(tapAt1, rowAt1));
+            // Words of two bytes from the tap bases, floats of four from the row bases.
+            const __m256i t0 = _mm256_slli_epi64(_mm256_cvtepu32_epi64(reinterpret_cast<__m128i>(tapAt0)), 1);
+            const __m256i t1 = _mm256_slli_epi64(_mm256_cvtepu32_epi64(reinterpret_cast<__m128i>(tapAt1)), 1);
+            const __m256i r0 = _mm256_slli_epi64(_mm256_cvtepu32_epi64(reinterpret_cast<__m128i>(rowAt0)), 2);
+            const __m256i r1 = _mm256_slli_epi64(_mm256_cvtepu32_epi64(reinterpret_cast<__m128i>(rowAt1)), 2);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(&taps[j][0]), _mm256_add_epi64(tapBase0, t0));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(&taps[j][4]), _mm256_add_epi64(tapBase1, t1));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(&rows[j][0]), _mm256_add_epi64(rowBase0, r0));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(&rows[j][4]), _mm256_add_epi64(rowBase1, r1));
+        }
+    }
+    for (int j = 0; j < frames; ++j) {
+        const F4 between0 = lane4::Load(between[j][0]), between1 = lane4::Load(between[j][1]);
+        __m512 p[8];
+        for (int l = 0; l < 8; ++l) {
+            const __m512 t = _mm512_cvtepi32_ps(_mm512_cvtepi16_epi32(
+                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(taps[j][l])))));
+            p[l] = _mm512_mul_ps(_mm512_loadu_ps(reinterpret_cast<const float*>(rows[j][l])), t);
+        }
+        // Each 128-bit chunk c of b[i] holds tap 4(c & 1) + i of four lanes; chunks 0-1 the
+        // lower row, 2-3 the upper.
+        __m512 a[8], q[8];
+        for (int g = 0; g < 2; ++g) {
+            a[4 * g + 0] = _mm512_unpacklo_ps(p[4 * g + 0], p[4 * g + 1]);
+            a[4 * g + 1] = _mm512_unpackhi_ps(p[4 * g + 0], p[4 * g + 1]);
+            a[4 * g + 2] = _mm512_unpacklo_ps(p[4 * g + 2], p[4 * g + 3]);
+            a[4 * g + 3] = _mm512_unpackhi_ps(p[4 * g + 2], p[4 * g + 3]);
+            q[4 * g + 0] = _mm512_shuffle_ps(a[4 * g + 0], a[4 * g + 2], 0x44);
+            q[4 * g + 1] = _mm512_shuffle_ps(a[4 * g + 0], a[4 * g + 2], 0xEE);
+            q[4 * g + 2] = _mm512_shuffle_ps(a[4 * g + 1], a[4 * g + 3], 0x44);
+            q[4 * g + 3] = _mm512_shuffle_ps(a[4 * g + 1], a[4 * g + 3], 0xEE);
+        }
+        // Tap k of both groups: [group 0 lower, group 0 upper, group 1 lower, group 1 upper].
+        __m512 s = _mm512_setzero_ps();
+        s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[0], q[4], 0x88));
+        s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[1], q[5], 0x88));
+        s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[2], q[6], 0x88));
+        s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[3], q[7], 0x88));
+        s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[0], q[4], 0xDD));
+        s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[1], q[5], 0xDD));
+        s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[2], q[6], 0xDD));
+        s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[3], q[7], 0xDD));
+        const F4 s00 = reinterpret_cast<F4>(_mm512_castps512_ps128(s));
+        const F4 s01 = reinterpret_cast<F4>(_mm512_extractf32x4_ps(s, 1));
+        const F4 s10 = reinterpret_cast<F4>(_mm512_extractf32x4_ps(s, 2));
+        const F4 s11 = reinterpret_cast<F4>(_mm512_extractf32x4_ps(s, 3));
+        lane4::Store(x0[j], (s00 + between0 * (s01 - s00)) * (1.0f / 32768.0f));
+        lane4::Store(x1[j], (s10 + between1 * (s11 - s10)) * (1.0f / 32768.0f));
+    }
+}
+#pragma GCC diagnostic pop
 #else
 template <bool All>
 void ReadRunAvx2(CQ9TG::VOICE_PARAM& b, const ReadLanes& lanes, float (*x)[4], int frames) noexcept {
@@ -412,7 +495,9 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
     const auto& firFloat = Q9TGTables::Get().firFloat;
     VOICE_PARAM* active[kMaxVoices / 4];
     RunLanes* runs[kMaxVoices / 4];
-    int count = 0;
+    ReadLanes reads[kMaxVoices / 4];
+    int readers[kMaxVoices / 4]; // the groups that read, by their place in active
+    int count = 0, readCount = 0;
     for (int blk = 0; blk < blocks && blk < kMaxVoices / 4; ++blk) {
         VOICE_PARAM& b = m_pBlocks[blk];
         if (!b.activeMask)
@@ -436,18 +521,35 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
                 lane4::Store(r.x[j], lane4::Splat(0.0f));
             continue;
         }
-        ReadLanes lanes{reading, {}};
+        ReadLanes& lanes = reads[readCount];
+        lanes = ReadLanes{reading, {}};
         for (int l = 0; l < 4; ++l)
             if (reading >> l & 1) // the kernel's coefficients as floats, where the voice's kernel lies
                 lanes.rows[l] = &firFloat[0][0][0] + (b.kernel[l] - &fir[0][0][0]);
-        const bool all = reading == 0xFu;
-        if (m_bAvx2Kernels)
-            (all ? ReadRunAvx2<true> : ReadRunAvx2<false>)(b, lanes, r.x, frames);
-        else
-            (all ? ReadRun<true> : ReadRun<false>)(b, lanes, r.x, frames);
+        readers[readCount++] = count - 1;
     }
     if (count == 0)
         return 0;
+    // The sample reads, two groups at a time where the processor has AVX-512.
+    int next = 0;
+#if defined(__x86_64__)
+    if (m_bAvx512Kernels)
+        for (; next + 1 < readCount; next += 2) {
+            const int n0 = readers[next], n1 = readers[next + 1];
+            const bool all = (reads[next].reading & reads[next + 1].reading) == 0xFu;
+            (all ? ReadRun2Avx512<true> : ReadRun2Avx512<false>)(*active[n0], reads[next], runs[n0]->x,
+                                                                 *active[n1], reads[next + 1], runs[n1]->x,
+                                                                 frames);
+        }
+#endif
+    for (; next < readCount; ++next) {
+        const int n = readers[next];
+        const bool all = reads[next].reading == 0xFu;
+        if (m_bAvx2Kernels)
+            (all ? ReadRunAvx2<true> : ReadRunAvx2<false>)(*active[n], reads[next], runs[n]->x, frames);
+        else
+            (all ? ReadRun<true> : ReadRun<false>)(*active[n], reads[next], runs[n]->x, frames);
+    }
 
 #if defined(__x86_64__)
     if (m_bAvx2Kernels) {
