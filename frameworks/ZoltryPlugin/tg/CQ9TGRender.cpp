@@ -50,11 +50,34 @@ inline void LoadTaps(const int16_t* p, F4& low, F4& high) noexcept {
 // sums only grow, so until they pass the target they are the ramp's values and from then on
 // the target is: the sums step on alone and each sample's value is its sum held at the
 // target, as stepping the held value gives (falling lanes likewise, lanes that hold stay).
-void rampRun(float* value, const float* target, const float* step, float (*out)[4], int frames) noexcept {
+#if defined(__x86_64__)
+// A held ramp's run with AVX-512: four samples a store, up to the run's next multiple of
+// four (the run arrays hold kRun samples, a multiple of four).
+// (GCC 12 takes the undefined start value inside the broadcast for an uninitialised one.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+__attribute__((target("avx512f"))) void holdRunAvx512(const float* value, float (*out)[4], int frames) noexcept {
+    const __m512 v = _mm512_broadcast_f32x4(_mm_loadu_ps(value));
+    for (int j = 0; j < frames; j += 4)
+        _mm512_storeu_ps(out[j], v);
+}
+#pragma GCC diagnostic pop
+#endif
+
+void rampRun(float* value, const float* target, const float* step, float (*out)[4], int frames,
+             bool avx512) noexcept {
     const F4 v = lane4::Load(value);
     const F4 t = lane4::Load(target), s = lane4::Load(step);
     const M4 up = s > F4{0, 0, 0, 0}, down = s < F4{0, 0, 0, 0};
     if (!lane4::Any(up | down)) {
+#if defined(__x86_64__)
+        if (avx512) {
+            holdRunAvx512(value, out, frames);
+            return;
+        }
+#else
+        (void)avx512;
+#endif
         for (int j = 0; j < frames; ++j)
             lane4::Store(out[j], v);
         return;
@@ -504,11 +527,11 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
             continue;
         RunLanes& r = m_aRun[blk];
         active[count] = &b, runs[count] = &r, ++count;
-        rampRun(b.pole, b.poleT, b.poleS, r.pole, frames);
-        rampRun(b.ap, b.apT, b.apS, r.ap, frames);
-        rampRun(b.gain, b.gainT, b.gainS, r.gain, frames);
-        rampRun(b.panL, b.panLT, b.panLS, r.panL, frames);
-        rampRun(b.panR, b.panRT, b.panRS, r.panR, frames);
+        rampRun(b.pole, b.poleT, b.poleS, r.pole, frames, m_bAvx512Kernels);
+        rampRun(b.ap, b.apT, b.apS, r.ap, frames, m_bAvx512Kernels);
+        rampRun(b.gain, b.gainT, b.gainS, r.gain, frames, m_bAvx512Kernels);
+        rampRun(b.panL, b.panLT, b.panLS, r.panL, frames, m_bAvx512Kernels);
+        rampRun(b.panR, b.panRT, b.panRS, r.panR, frames, m_bAvx512Kernels);
 
         // Interpolated sample of each active lane, with AVX2 where the processor has it (the
         // same samples, bit for bit).
