@@ -210,6 +210,22 @@ float CFsConverter::SoftLimit(float x) noexcept {
     return kGain * (x - std::copysign(bend, x));
 }
 
+void CFsConverter::SoftLimitBlock(float* p) noexcept {
+    static_assert(kEngineBlock % 4 == 0);
+    namespace v4 = velmar::sorvik::plugin::synth::lane4;
+    // SoftLimit four samples at a time, each step as it takes it (NaN passes as there).
+    const v4::I4 magnitudeBits = v4::Splat(int32_t(0x7FFFFFFF));
+    for (int i = 0; i < kEngineBlock; i += 4) {
+        const v4::F4 x = v4::Load(p + i);
+        const v4::F4 raw = v4::Abs(x) - kKnee;
+        const v4::F4 excess = v4::Select(raw < v4::Splat(0.0f), v4::Splat(0.0f), raw);
+        const v4::F4 bend = excess * excess * excess;
+        const v4::I4 signedBend = (reinterpret_cast<v4::I4>(bend) & magnitudeBits) |
+                                  (reinterpret_cast<v4::I4>(x) & ~magnitudeBits);
+        v4::Store(p + i, kGain * (x - reinterpret_cast<v4::F4>(signedBend)));
+    }
+}
+
 float CFsConverter::DotScalar(const float* row, const float* samples) noexcept {
     float sum = 0.0f;
     for (int t = 0; t < kTaps; ++t)
@@ -385,9 +401,7 @@ void CFsConverter::RenderEngineBlock_() {
     for (unsigned ch = 0; ch < channels_; ++ch) {
         if (!(s.enableFlags[ch] & 1))
             continue;
-        float* p = s.enginePointers[ch];
-        for (int i = 0; i < kEngineBlock; ++i)
-            p[i] = SoftLimit(p[i]);
+        SoftLimitBlock(s.enginePointers[ch]);
     }
     s.writePosition += kEngineBlock;
 }

@@ -73,6 +73,8 @@ public:
 
     // The soft limiter every engine sample passes: g (x - sign(x) max(|x| - k, 0)^3).
     static float SoftLimit(float x) noexcept;
+    // SoftLimit over an engine block, in place.
+    static void SoftLimitBlock(float* samples) noexcept;
     // The 24-tap dot product; the scalar form is the reference of the vector one.
     static float DotScalar(const float* row, const float* samples) noexcept;
     static float DotLane4(const float* row, const float* samples) noexcept;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "lib/CFsConvListener.h"
@@ -85,6 +86,18 @@ TEST(ZoltryConverter, SoftLimiterReachesOneWithZeroSlopeAndIsLinearBelowTheKnee)
                 1e-2f);
     // Above full scale the cubic bends back.
     EXPECT_LT(CFsConverter::SoftLimit(1.5f), 1.0f);
+    // The block form limits every sample as the sample form does, bit for bit: zeros of
+    // both signs, the knee, overloads, infinities and NaN.
+    const float special[] = {0.0f,  -0.0f,  0.4226497f, -0.4226497f, 0.42265f, 0.9f,    -0.99f, 1.0f,
+                             -1.5f, 3.0e8f, 1.0e-40f,   -1.0e-40f,   INFINITY, -INFINITY, NAN,  -NAN};
+    float block[32];
+    for (int i = 0; i < 32; ++i)
+        block[i] = i < 16 ? special[i] : std::sin(0.7f * float(i)) * 1.3f;
+    float expected[32];
+    for (int i = 0; i < 32; ++i)
+        expected[i] = CFsConverter::SoftLimit(block[i]);
+    CFsConverter::SoftLimitBlock(block);
+    EXPECT_EQ(std::memcmp(block, expected, sizeof block), 0);
 }
 
 TEST(ZoltryConverter, VectorDotProductMatchesTheScalarReference) {
