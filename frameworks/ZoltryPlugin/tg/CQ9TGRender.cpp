@@ -423,6 +423,40 @@ __attribute__((target("avx2"))) void filterRunAvx2(CQ9TG::VOICE_PARAM* const* bl
         lane8::Store2(lo[n]->y4, hi[n]->y4, y4[n]);
     }
 }
+
+#if defined(__x86_64__)
+// One lane group's outputs into the buses with AVX-512, sixteen samples at a time: each
+// side's sixteen samples of four lanes turned into sixteen samples of each lane, added to
+// the lane's bus in the order of lanes (the same sums as four at a time).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+__attribute__((target("avx512f"))) void addToBusesAvx512(const CQ9TG::RunLanes& r, const int* busL,
+                                                        const int* busR, float (*runBus)[CQ9TG::kRun],
+                                                        int padded) noexcept {
+    const __m512i even = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 1, 5, 9, 13, 17, 21, 25, 29);
+    const __m512i odd = _mm512_add_epi32(even, _mm512_set1_epi32(2));
+    for (int side = 0; side < 2; ++side) {
+        const float(*out)[4] = side == 0 ? r.outL : r.outR;
+        const int* bus = side == 0 ? busL : busR;
+        for (int j = 0; j < padded; j += 16) {
+            const __m512 a0 = _mm512_loadu_ps(out[j]), a1 = _mm512_loadu_ps(out[j + 4]);
+            const __m512 a2 = _mm512_loadu_ps(out[j + 8]), a3 = _mm512_loadu_ps(out[j + 12]);
+            // Lanes 0 and 1 (t0, t2) and 2 and 3 (t1, t3) of samples 0-7 and 8-15.
+            const __m512 t0 = _mm512_permutex2var_ps(a0, even, a1), t1 = _mm512_permutex2var_ps(a0, odd, a1);
+            const __m512 t2 = _mm512_permutex2var_ps(a2, even, a3), t3 = _mm512_permutex2var_ps(a2, odd, a3);
+            const __m512 lane[4] = {_mm512_shuffle_f32x4(t0, t2, 0x44), _mm512_shuffle_f32x4(t0, t2, 0xEE),
+                                    _mm512_shuffle_f32x4(t1, t3, 0x44), _mm512_shuffle_f32x4(t1, t3, 0xEE)};
+            for (int l = 0; l < 4; ++l) {
+                if (bus[l] < 0)
+                    continue;
+                float* sum = runBus[bus[l]] + j;
+                _mm512_storeu_ps(sum, _mm512_add_ps(_mm512_loadu_ps(sum), lane[l]));
+            }
+        }
+    }
+}
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 } // namespace
@@ -597,9 +631,11 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
             break;
         }
 
-    // The lanes' outputs into the buses, four samples at a time with the lanes side by side
-    // turned into four samples of each lane; a run's last group of four is filled with zeros.
-    const int padded = (frames + 3) & ~3;
+    // The lanes' outputs into the buses, four samples at a time (sixteen with AVX-512) with
+    // the lanes side by side turned into samples of each lane; a run's last group of four
+    // (sixteen) is filled with zeros.
+    static_assert(kRun % 16 == 0);
+    const int padded = m_bAvx512Kernels ? (frames + 15) & ~15 : (frames + 3) & ~3;
     const float* const busBase = &m_afBus[0][0][0];
     uint64_t written = 0;
     for (int n = 0; n < count; ++n) {
@@ -621,6 +657,12 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
                     std::memset(m_afRunBus[bus], 0, sizeof(float) * size_t(padded));
                 }
         }
+#if defined(__x86_64__)
+        if (m_bAvx512Kernels) {
+            addToBusesAvx512(r, busL, busR, m_afRunBus, padded);
+            continue;
+        }
+#endif
         for (int j = 0; j < padded; j += 4) {
             F4 L[4], R[4];
             for (int q = 0; q < 4; ++q)
