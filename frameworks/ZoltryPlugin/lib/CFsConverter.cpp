@@ -220,8 +220,8 @@ void CFsConverter::SoftLimitBlock(float* p) noexcept {
         const v4::F4 raw = v4::Abs(x) - kKnee;
         const v4::F4 excess = v4::Select(raw < v4::Splat(0.0f), v4::Splat(0.0f), raw);
         const v4::F4 bend = excess * excess * excess;
-        const v4::I4 signedBend = (reinterpret_cast<v4::I4>(bend) & magnitudeBits) |
-                                  (reinterpret_cast<v4::I4>(x) & ~magnitudeBits);
+        const v4::I4 signedBend =
+            (reinterpret_cast<v4::I4>(bend) & magnitudeBits) | (reinterpret_cast<v4::I4>(x) & ~magnitudeBits);
         v4::Store(p + i, kGain * (x - reinterpret_cast<v4::F4>(signedBend)));
     }
 }

@@ -56,7 +56,8 @@ inline void LoadTaps(const int16_t* p, F4& low, F4& high) noexcept {
 // (GCC 12 takes the undefined start value inside the broadcast for an uninitialised one.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
-__attribute__((target("avx512f"))) void holdRunAvx512(const float* value, float (*out)[4], int frames) noexcept {
+__attribute__((target("avx512f"))) void holdRunAvx512(const float* value, float (*out)[4],
+                                                      int frames) noexcept {
     const __m512 v = _mm512_broadcast_f32x4(_mm_loadu_ps(value));
     for (int j = 0; j < frames; j += 4)
         _mm512_storeu_ps(out[j], v);
@@ -431,8 +432,8 @@ __attribute__((target("avx2"))) void filterRunAvx2(CQ9TG::VOICE_PARAM* const* bl
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 __attribute__((target("avx512f"))) void addToBusesAvx512(const CQ9TG::RunLanes& r, const int* busL,
-                                                        const int* busR, float (*runBus)[CQ9TG::kRun],
-                                                        int padded) noexcept {
+                                                         const int* busR, float (*runBus)[CQ9TG::kRun],
+                                                         int padded) noexcept {
     const __m512i even = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 1, 5, 9, 13, 17, 21, 25, 29);
     const __m512i odd = _mm512_add_epi32(even, _mm512_set1_epi32(2));
     for (int side = 0; side < 2; ++side) {
