@@ -9,6 +9,7 @@
 // order of lanes and groups, as a sample-by-sample loop adds them.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "CQ9TG.h"
 #include "Q9TGTables.h"
@@ -295,80 +296,84 @@ __attribute__((target("avx2"))) void ReadRunAvx2(CQ9TG::VOICE_PARAM& b, const Re
     }
 }
 
-// Two lane groups at once with AVX-512: each lane's taps, widened once, meet both of its
-// kernel rows (one sixteen-float load) in one product; one transpose within each 256-bit
-// half lines the products of eight lanes up tap by tap, so one chain of eight additions
-// gives both sums of all eight lanes in the order the four-lane form adds them. The file
-// is built without contracting products into fused multiply-adds, which these targets
-// would otherwise allow.
-// (GCC 12 takes the undefined start values inside these intrinsics for uninitialised ones.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-template <bool All>
-__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) void
-ReadRun2Avx512(CQ9TG::VOICE_PARAM& b0, const ReadLanes& lanes0, float (*x0)[4], CQ9TG::VOICE_PARAM& b1,
-               const ReadLanes& lanes1, float (*x1)[4], int frames) noexcept {
-    // First every sample's tap and row addresses of both groups, formed four at a time.
-    alignas(64) uintptr_t taps[CQ9TG::kRun][8], rows[CQ9TG::kRun][8];
-    alignas(16) float between[CQ9TG::kRun][2][4];
-    {
-        SampleRead read0(b0, lanes0), read1(b1, lanes1);
-        const __m256i tapBase0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(read0.tapBase));
-        const __m256i tapBase1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(read1.tapBase));
-        const __m256i rowBase0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(read0.rowBase));
-        const __m256i rowBase1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(read1.rowBase));
-        for (int j = 0; j < frames; ++j) {
-            I4 tapAt0, rowAt0, tapAt1, rowAt1;
-            lane4::Store(between[j][0], read0.Step<All>(tapAt0, rowAt0));
-            lane4::Store(between[j][1], read1.Step<All>(tapAt1, rowAt1));
+// Every reading group's tap and row addresses and fractions of a run, the groups' position
+// chains stepped side by side.
+template <size_t... G>
+__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"), always_inline)) inline void
+PrepareReadsAvx512(CQ9TG::VOICE_PARAM* const* blocks, const ReadLanes* lanes, uintptr_t (*taps)[16],
+                   uintptr_t (*rows)[16], float (*between)[4][4], int frames,
+                   std::index_sequence<G...>) noexcept {
+    SampleRead read[] = {SampleRead(*blocks[G], lanes[G])...};
+    const __m256i tapBase[] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(read[G].tapBase))...};
+    const __m256i rowBase[] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(read[G].rowBase))...};
+    for (int j = 0; j < frames; ++j) {
+        for (size_t g = 0; g < sizeof...(G); ++g) {
+            I4 tapAt, rowAt;
+            lane4::Store(between[j][g], read[g].template Step<false>(tapAt, rowAt));
             // Words of two bytes from the tap bases, floats of four from the row bases.
-            const __m256i t0 = _mm256_slli_epi64(_mm256_cvtepu32_epi64(reinterpret_cast<__m128i>(tapAt0)), 1);
-            const __m256i t1 = _mm256_slli_epi64(_mm256_cvtepu32_epi64(reinterpret_cast<__m128i>(tapAt1)), 1);
-            const __m256i r0 = _mm256_slli_epi64(_mm256_cvtepu32_epi64(reinterpret_cast<__m128i>(rowAt0)), 2);
-            const __m256i r1 = _mm256_slli_epi64(_mm256_cvtepu32_epi64(reinterpret_cast<__m128i>(rowAt1)), 2);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(&taps[j][0]), _mm256_add_epi64(tapBase0, t0));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(&taps[j][4]), _mm256_add_epi64(tapBase1, t1));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(&rows[j][0]), _mm256_add_epi64(rowBase0, r0));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(&rows[j][4]), _mm256_add_epi64(rowBase1, r1));
+            const __m256i t = _mm256_slli_epi64(_mm256_cvtepu32_epi64(reinterpret_cast<__m128i>(tapAt)), 1);
+            const __m256i r = _mm256_slli_epi64(_mm256_cvtepu32_epi64(reinterpret_cast<__m128i>(rowAt)), 2);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(&taps[j][4 * g]), _mm256_add_epi64(tapBase[g], t));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(&rows[j][4 * g]), _mm256_add_epi64(rowBase[g], r));
         }
     }
+}
+
+// The sample reads of 2P lane groups with AVX-512, two groups at a time: each lane's taps,
+// widened once, meet both of its kernel rows (one sixteen-float load) in one product; one
+// transpose within each 256-bit half lines the products of eight lanes up tap by tap, so
+// one chain of eight additions gives both sums of all eight lanes in the order the
+// four-lane form adds them. The file is built without contracting products into fused
+// multiply-adds, which these targets would otherwise allow.
+template <int P>
+__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) void
+ReadRunsAvx512(CQ9TG::VOICE_PARAM* const* blocks, const ReadLanes* lanes, CQ9TG::RunLanes* const* runs,
+               int frames) noexcept {
+    // First every sample's tap and row addresses of every group, formed four at a time.
+    alignas(64) uintptr_t taps[CQ9TG::kRun][16], rows[CQ9TG::kRun][16];
+    alignas(16) float between[CQ9TG::kRun][4][4];
+    PrepareReadsAvx512(blocks, lanes, taps, rows, between, frames, std::make_index_sequence<2 * P>());
     for (int j = 0; j < frames; ++j) {
-        const F4 between0 = lane4::Load(between[j][0]), between1 = lane4::Load(between[j][1]);
-        __m512 p[8];
-        for (int l = 0; l < 8; ++l) {
-            const __m512 t = _mm512_cvtepi32_ps(_mm512_cvtepi16_epi32(
-                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(taps[j][l])))));
-            p[l] = _mm512_mul_ps(_mm512_loadu_ps(reinterpret_cast<const float*>(rows[j][l])), t);
+        for (int n = 0; n < P; ++n) {
+            const F4 between0 = lane4::Load(between[j][2 * n]), between1 = lane4::Load(between[j][2 * n + 1]);
+            __m512 p[8];
+            for (int l = 0; l < 8; ++l) {
+                const __m512 t = _mm512_cvtepi32_ps(_mm512_cvtepi16_epi32(_mm256_broadcastsi128_si256(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps[j][8 * n + l])))));
+                p[l] = _mm512_mul_ps(_mm512_loadu_ps(reinterpret_cast<const float*>(rows[j][8 * n + l])), t);
+            }
+            // Each 128-bit chunk c of q[i] holds tap 4(c & 1) + i of four lanes; chunks 0-1
+            // the lower row, 2-3 the upper.
+            __m512 a[8], q[8];
+            for (int g = 0; g < 2; ++g) {
+                a[4 * g + 0] = _mm512_unpacklo_ps(p[4 * g + 0], p[4 * g + 1]);
+                a[4 * g + 1] = _mm512_unpackhi_ps(p[4 * g + 0], p[4 * g + 1]);
+                a[4 * g + 2] = _mm512_unpacklo_ps(p[4 * g + 2], p[4 * g + 3]);
+                a[4 * g + 3] = _mm512_unpackhi_ps(p[4 * g + 2], p[4 * g + 3]);
+                q[4 * g + 0] = _mm512_shuffle_ps(a[4 * g + 0], a[4 * g + 2], 0x44);
+                q[4 * g + 1] = _mm512_shuffle_ps(a[4 * g + 0], a[4 * g + 2], 0xEE);
+                q[4 * g + 2] = _mm512_shuffle_ps(a[4 * g + 1], a[4 * g + 3], 0x44);
+                q[4 * g + 3] = _mm512_shuffle_ps(a[4 * g + 1], a[4 * g + 3], 0xEE);
+            }
+            // Tap k of both groups: [group 0 lower, group 0 upper, group 1 lower, group 1 upper].
+            __m512 s = _mm512_setzero_ps();
+            s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[0], q[4], 0x88));
+            s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[1], q[5], 0x88));
+            s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[2], q[6], 0x88));
+            s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[3], q[7], 0x88));
+            s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[0], q[4], 0xDD));
+            s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[1], q[5], 0xDD));
+            s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[2], q[6], 0xDD));
+            s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[3], q[7], 0xDD));
+            const F4 s00 = reinterpret_cast<F4>(_mm512_castps512_ps128(s));
+            const F4 s01 = reinterpret_cast<F4>(_mm512_extractf32x4_ps(s, 1));
+            const F4 s10 = reinterpret_cast<F4>(_mm512_extractf32x4_ps(s, 2));
+            const F4 s11 = reinterpret_cast<F4>(_mm512_extractf32x4_ps(s, 3));
+            lane4::Store(runs[2 * n]->x[j], (s00 + between0 * (s01 - s00)) * (1.0f / 32768.0f));
+            lane4::Store(runs[2 * n + 1]->x[j], (s10 + between1 * (s11 - s10)) * (1.0f / 32768.0f));
         }
-        // Each 128-bit chunk c of b[i] holds tap 4(c & 1) + i of four lanes; chunks 0-1 the
-        // lower row, 2-3 the upper.
-        __m512 a[8], q[8];
-        for (int g = 0; g < 2; ++g) {
-            a[4 * g + 0] = _mm512_unpacklo_ps(p[4 * g + 0], p[4 * g + 1]);
-            a[4 * g + 1] = _mm512_unpackhi_ps(p[4 * g + 0], p[4 * g + 1]);
-            a[4 * g + 2] = _mm512_unpacklo_ps(p[4 * g + 2], p[4 * g + 3]);
-            a[4 * g + 3] = _mm512_unpackhi_ps(p[4 * g + 2], p[4 * g + 3]);
-            q[4 * g + 0] = _mm512_shuffle_ps(a[4 * g + 0], a[4 * g + 2], 0x44);
-            q[4 * g + 1] = _mm512_shuffle_ps(a[4 * g + 0], a[4 * g + 2], 0xEE);
-            q[4 * g + 2] = _mm512_shuffle_ps(a[4 * g + 1], a[4 * g + 3], 0x44);
-            q[4 * g + 3] = _mm512_shuffle_ps(a[4 * g + 1], a[4 * g + 3], 0xEE);
-        }
-        // Tap k of both groups: [group 0 lower, group 0 upper, group 1 lower, group 1 upper].
-        __m512 s = _mm512_setzero_ps();
-        s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[0], q[4], 0x88));
-        s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[1], q[5], 0x88));
-        s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[2], q[6], 0x88));
-        s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[3], q[7], 0x88));
-        s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[0], q[4], 0xDD));
-        s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[1], q[5], 0xDD));
-        s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[2], q[6], 0xDD));
-        s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[3], q[7], 0xDD));
-        const F4 s00 = reinterpret_cast<F4>(_mm512_castps512_ps128(s));
-        const F4 s01 = reinterpret_cast<F4>(_mm512_extractf32x4_ps(s, 1));
-        const F4 s10 = reinterpret_cast<F4>(_mm512_extractf32x4_ps(s, 2));
-        const F4 s11 = reinterpret_cast<F4>(_mm512_extractf32x4_ps(s, 3));
-        lane4::Store(x0[j], (s00 + between0 * (s01 - s00)) * (1.0f / 32768.0f));
-        lane4::Store(x1[j], (s10 + between1 * (s11 - s10)) * (1.0f / 32768.0f));
     }
 }
 #pragma GCC diagnostic pop
@@ -591,14 +596,20 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
     // The sample reads, two groups at a time where the processor has AVX-512.
     int next = 0;
 #if defined(__x86_64__)
-    if (m_bAvx512Kernels)
-        for (; next + 1 < readCount; next += 2) {
-            const int n0 = readers[next], n1 = readers[next + 1];
-            const bool all = (reads[next].reading & reads[next + 1].reading) == 0xFu;
-            (all ? ReadRun2Avx512<true> : ReadRun2Avx512<false>)(*active[n0], reads[next], runs[n0]->x,
-                                                                 *active[n1], reads[next + 1], runs[n1]->x,
-                                                                 frames);
+    if (m_bAvx512Kernels && readCount >= 2) {
+        VOICE_PARAM* blocksRead[kMaxVoices / 4];
+        RunLanes* runsRead[kMaxVoices / 4];
+        for (int n = 0; n < readCount; ++n)
+            blocksRead[n] = active[readers[n]], runsRead[n] = runs[readers[n]];
+        const ReadLanes* lanesRead = reads;
+        if (readCount >= 4) {
+            ReadRunsAvx512<2>(blocksRead, lanesRead, runsRead, frames);
+            next = 4;
+        } else {
+            ReadRunsAvx512<1>(blocksRead, lanesRead, runsRead, frames);
+            next = 2;
         }
+    }
 #endif
     for (; next < readCount; ++next) {
         const int n = readers[next];
