@@ -66,6 +66,9 @@ public:
     // The AVX2 form of the stereo conversion, on from construction where the processor has
     // it; off, the four-lane form it equals (tests compare them).
     void UseAvx2Kernels(bool on) noexcept;
+    // The AVX-512 form, on with the AVX2 one where the processor has it; off, the AVX2 form
+    // it equals.
+    void UseAvx512Kernels(bool on) noexcept;
     void Reset();
     void SetNumProcessedChannels(unsigned count);
     void EnableChannel(unsigned channel, bool on);
@@ -104,6 +107,7 @@ private:
     int midiWrite_ = 0;
     int midiCount_ = 0;
     bool avx2_ = false;
+    bool avx512_ = false;
 };
 
 } // namespace velmar::q9lib
