@@ -299,8 +299,8 @@ __attribute__((target("avx2"))) void ReadRunAvx2(CQ9TG::VOICE_PARAM& b, const Re
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 // Every reading group's tap and row addresses and fractions of a run, the groups' position
-// chains stepped side by side.
-template <size_t... G>
+// chains stepped side by side. All: every lane of these groups reads.
+template <bool All, size_t... G>
 __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"), always_inline)) inline void
 PrepareReadsAvx512(CQ9TG::VOICE_PARAM* const* blocks, const ReadLanes* lanes, uintptr_t (*taps)[16],
                    uintptr_t (*rows)[16], float (*between)[4][4], int frames,
@@ -311,7 +311,7 @@ PrepareReadsAvx512(CQ9TG::VOICE_PARAM* const* blocks, const ReadLanes* lanes, ui
     for (int j = 0; j < frames; ++j) {
         for (size_t g = 0; g < sizeof...(G); ++g) {
             I4 tapAt, rowAt;
-            lane4::Store(between[j][g], read[g].template Step<false>(tapAt, rowAt));
+            lane4::Store(between[j][g], read[g].template Step<All>(tapAt, rowAt));
             // Words of two bytes from the tap bases, floats of four from the row bases.
             const __m256i t = _mm256_slli_epi64(_mm256_cvtepu32_epi64(reinterpret_cast<__m128i>(tapAt)), 1);
             const __m256i r = _mm256_slli_epi64(_mm256_cvtepu32_epi64(reinterpret_cast<__m128i>(rowAt)), 2);
@@ -327,14 +327,14 @@ PrepareReadsAvx512(CQ9TG::VOICE_PARAM* const* blocks, const ReadLanes* lanes, ui
 // one chain of eight additions gives both sums of all eight lanes in the order the
 // four-lane form adds them. The file is built without contracting products into fused
 // multiply-adds, which these targets would otherwise allow.
-template <int P>
+template <int P, bool All>
 __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) void
 ReadRunsAvx512(CQ9TG::VOICE_PARAM* const* blocks, const ReadLanes* lanes, CQ9TG::RunLanes* const* runs,
                int frames) noexcept {
     // First every sample's tap and row addresses of every group, formed four at a time.
     alignas(64) uintptr_t taps[CQ9TG::kRun][16], rows[CQ9TG::kRun][16];
     alignas(16) float between[CQ9TG::kRun][4][4];
-    PrepareReadsAvx512(blocks, lanes, taps, rows, between, frames, std::make_index_sequence<2 * P>());
+    PrepareReadsAvx512<All>(blocks, lanes, taps, rows, between, frames, std::make_index_sequence<2 * P>());
     for (int j = 0; j < frames; ++j) {
         for (int n = 0; n < P; ++n) {
             const F4 between0 = lane4::Load(between[j][2 * n]), between1 = lane4::Load(between[j][2 * n + 1]);
@@ -602,13 +602,16 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
         for (int n = 0; n < readCount; ++n)
             blocksRead[n] = active[readers[n]], runsRead[n] = runs[readers[n]];
         const ReadLanes* lanesRead = reads;
-        if (readCount >= 4) {
-            ReadRunsAvx512<2>(blocksRead, lanesRead, runsRead, frames);
-            next = 4;
-        } else {
-            ReadRunsAvx512<1>(blocksRead, lanesRead, runsRead, frames);
-            next = 2;
-        }
+        next = readCount >= 4 ? 4 : 2;
+        bool all = true;
+        for (int n = 0; n < next; ++n)
+            all = all && reads[n].reading == 0xFu;
+        if (next == 4)
+            (all ? ReadRunsAvx512<2, true> : ReadRunsAvx512<2, false>)(blocksRead, lanesRead, runsRead,
+                                                                       frames);
+        else
+            (all ? ReadRunsAvx512<1, true> : ReadRunsAvx512<1, false>)(blocksRead, lanesRead, runsRead,
+                                                                       frames);
     }
 #endif
     for (; next < readCount; ++next) {
