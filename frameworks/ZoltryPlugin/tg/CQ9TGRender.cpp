@@ -298,6 +298,32 @@ __attribute__((target("avx2"))) void ReadRunAvx2(CQ9TG::VOICE_PARAM& b, const Re
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// One sample's step of the filters of lane groups 2n and 2n + 1 side by side, as
+// filterRunAvx2 steps them.
+struct FilterPairs {
+    lane8::F8 J[2], y1[2], y2[2], y3[2], y4[2], k[2];
+};
+__attribute__((target("avx2"), always_inline)) inline void
+FilterStep(FilterPairs& st, int n, CQ9TG::RunLanes* const* runs, int j) noexcept {
+    using lane8::F8;
+    const CQ9TG::RunLanes& a = *runs[2 * n];
+    const CQ9TG::RunLanes& b = *runs[2 * n + 1];
+    const F8 x = lane8::Load2<F8>(a.x[j], b.x[j]) * (1.0f / 256.0f);
+    const F8 p = lane8::Load2<F8>(a.pole[j], b.pole[j]), ap = lane8::Load2<F8>(a.ap[j], b.ap[j]);
+    const F8 J2 = st.y4[n] - ap * st.J[n];
+    const F8 u = lane8::Clamp8(x - st.k[n] * (st.J[n] + ap * J2), -32767.0f, 32767.0f);
+    st.y1[n] = u + p * (st.y1[n] - u);
+    st.y2[n] = st.y1[n] + p * (st.y2[n] - st.y1[n]);
+    st.y3[n] = st.y2[n] + p * (st.y3[n] - st.y2[n]);
+    st.y4[n] = st.y3[n] + p * (st.y4[n] - st.y3[n]);
+    st.J[n] = J2;
+    const F8 out = st.y4[n] * lane8::Load2<F8>(a.gain[j], b.gain[j]) * (1.0f / 256.0f);
+    lane8::Store2(runs[2 * n]->outL[j], runs[2 * n + 1]->outL[j],
+                  out * lane8::Load2<F8>(a.panL[j], b.panL[j]));
+    lane8::Store2(runs[2 * n]->outR[j], runs[2 * n + 1]->outR[j],
+                  out * lane8::Load2<F8>(a.panR[j], b.panR[j]));
+}
+
 // Every reading group's tap and row addresses and fractions of a run, the groups' position
 // chains stepped side by side. All: every lane of these groups reads.
 template <bool All, size_t... G>
@@ -327,10 +353,25 @@ PrepareReadsAvx512(CQ9TG::VOICE_PARAM* const* blocks, const ReadLanes* lanes, ui
 // one chain of eight additions gives both sums of all eight lanes in the order the
 // four-lane form adds them. The file is built without contracting products into fused
 // multiply-adds, which these targets would otherwise allow.
-template <int P, bool All>
+// Filter: the groups are every active group, and their filters step in the same pass, each
+// sample kLag samples behind its reads, so the filters' serial chains run beside the reads.
+template <int P, bool All, bool Filter>
 __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) void
 ReadRunsAvx512(CQ9TG::VOICE_PARAM* const* blocks, const ReadLanes* lanes, CQ9TG::RunLanes* const* runs,
                int frames) noexcept {
+    constexpr int kLag = 3;
+    FilterPairs st;
+    if constexpr (Filter)
+        for (int n = 0; n < P; ++n) {
+            const CQ9TG::VOICE_PARAM* lo = blocks[2 * n];
+            const CQ9TG::VOICE_PARAM* hi = blocks[2 * n + 1];
+            st.J[n] = lane8::Load2<lane8::F8>(lo->J, hi->J),
+            st.y1[n] = lane8::Load2<lane8::F8>(lo->y1, hi->y1);
+            st.y2[n] = lane8::Load2<lane8::F8>(lo->y2, hi->y2),
+            st.y3[n] = lane8::Load2<lane8::F8>(lo->y3, hi->y3);
+            st.y4[n] = lane8::Load2<lane8::F8>(lo->y4, hi->y4),
+            st.k[n] = lane8::Load2<lane8::F8>(lo->res, hi->res);
+        }
     // First every sample's tap and row addresses of every group, formed four at a time.
     alignas(64) uintptr_t taps[CQ9TG::kRun][16], rows[CQ9TG::kRun][16];
     alignas(16) float between[CQ9TG::kRun][4][4];
@@ -373,6 +414,22 @@ ReadRunsAvx512(CQ9TG::VOICE_PARAM* const* blocks, const ReadLanes* lanes, CQ9TG:
             const F4 s11 = reinterpret_cast<F4>(_mm512_extractf32x4_ps(s, 3));
             lane4::Store(runs[2 * n]->x[j], (s00 + between0 * (s01 - s00)) * (1.0f / 32768.0f));
             lane4::Store(runs[2 * n + 1]->x[j], (s10 + between1 * (s11 - s10)) * (1.0f / 32768.0f));
+        }
+        if constexpr (Filter)
+            if (j >= kLag)
+                for (int n = 0; n < P; ++n)
+                    FilterStep(st, n, runs, j - kLag);
+    }
+    if constexpr (Filter) {
+        for (int f = std::max(frames - kLag, 0); f < frames; ++f)
+            for (int n = 0; n < P; ++n)
+                FilterStep(st, n, runs, f);
+        for (int n = 0; n < P; ++n) {
+            CQ9TG::VOICE_PARAM* lo = blocks[2 * n];
+            CQ9TG::VOICE_PARAM* hi = blocks[2 * n + 1];
+            lane8::Store2(lo->J, hi->J, st.J[n]), lane8::Store2(lo->y1, hi->y1, st.y1[n]);
+            lane8::Store2(lo->y2, hi->y2, st.y2[n]), lane8::Store2(lo->y3, hi->y3, st.y3[n]);
+            lane8::Store2(lo->y4, hi->y4, st.y4[n]);
         }
     }
 }
@@ -595,6 +652,7 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
         return 0;
     // The sample reads, two groups at a time where the processor has AVX-512.
     int next = 0;
+    [[maybe_unused]] bool filtered = false;
 #if defined(__x86_64__)
     if (m_bAvx512Kernels && readCount >= 2) {
         VOICE_PARAM* blocksRead[kMaxVoices / 4];
@@ -606,12 +664,17 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
         bool all = true;
         for (int n = 0; n < next; ++n)
             all = all && reads[n].reading == 0xFu;
-        if (next == 4)
-            (all ? ReadRunsAvx512<2, true> : ReadRunsAvx512<2, false>)(blocksRead, lanesRead, runsRead,
-                                                                       frames);
+        // Where the four groups are all the active ones, their filters run in the same pass.
+        filtered = next == 4 && count == 4;
+        if (filtered)
+            (all ? ReadRunsAvx512<2, true, true> : ReadRunsAvx512<2, false, true>)(blocksRead, lanesRead,
+                                                                                   runsRead, frames);
+        else if (next == 4)
+            (all ? ReadRunsAvx512<2, true, false> : ReadRunsAvx512<2, false, false>)(blocksRead, lanesRead,
+                                                                                     runsRead, frames);
         else
-            (all ? ReadRunsAvx512<1, true> : ReadRunsAvx512<1, false>)(blocksRead, lanesRead, runsRead,
-                                                                       frames);
+            (all ? ReadRunsAvx512<1, true, false> : ReadRunsAvx512<1, false, false>)(blocksRead, lanesRead,
+                                                                                     runsRead, frames);
     }
 #endif
     for (; next < readCount; ++next) {
@@ -624,7 +687,9 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
     }
 
 #if defined(__x86_64__)
-    if (m_bAvx2Kernels) {
+    if (filtered) {
+        // Filtered with the reads.
+    } else if (m_bAvx2Kernels) {
         if (count <= 2)
             filterRunAvx2<1>(active, runs, count, frames);
         else
