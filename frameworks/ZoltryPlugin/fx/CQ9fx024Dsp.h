@@ -41,6 +41,10 @@ public:
     void Reset() override;
     void processReplacingCPP(float** in, float** out, long count, int channelIndex) override;
 
+    // The wet sums with AVX2, eight samples at a time, where the processor has it (on from
+    // construction); off, the sample-by-sample loop they equal bit for bit.
+    void UseAvx2Kernels(bool on) noexcept;
+
     static const tagQ9fxParamSettings* Settings() noexcept;
     static tagQ9fx024State InitialImage() noexcept;
 
@@ -52,6 +56,12 @@ protected:
 
 private:
     float* Ring() const noexcept { return reinterpret_cast<float*>(WorkArea() + sizeof(tagQ9fx024State)); }
+    // True when every tap of the stretch lies far enough behind the write index that the
+    // stretch's writes never meet its reads: they may then be formed apart.
+    bool TapsClearOfWrites_(const tagQ9fx024State& st) const noexcept;
+
+    bool m_bAvx2Kernels = false;
+    float m_fHumpPeak = 0.0f; // the largest magnitude of the double-hump table
 };
 
 static_assert(sizeof(tagQ9fx024State) + sizeof(float) * CQ9fx024Dsp::kRing <= tagQ9fxDspRam::kWorkSize);

@@ -199,6 +199,16 @@ void CFsConverter::DeliverDueMidi_() {
 
 void CFsConverter::UseAvx2Kernels(bool on) noexcept {
     avx2_ = on && velmar::ostin::core::math::vector_type() == 4;
+    UseAvx512Kernels(on);
+}
+
+void CFsConverter::UseAvx512Kernels(bool on) noexcept {
+#if defined(__x86_64__)
+    avx512_ = on && avx2_ && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+              __builtin_cpu_supports("avx512vl");
+#else
+    avx512_ = false;
+#endif
 }
 
 float CFsConverter::SoftLimit(float x) noexcept {
@@ -208,6 +218,22 @@ float CFsConverter::SoftLimit(float x) noexcept {
         excess = 0.0f;
     const float bend = excess * excess * excess;
     return kGain * (x - std::copysign(bend, x));
+}
+
+void CFsConverter::SoftLimitBlock(float* p) noexcept {
+    static_assert(kEngineBlock % 4 == 0);
+    namespace v4 = velmar::sorvik::plugin::synth::lane4;
+    // SoftLimit four samples at a time, each step as it takes it (NaN passes as there).
+    const v4::I4 magnitudeBits = v4::Splat(int32_t(0x7FFFFFFF));
+    for (int i = 0; i < kEngineBlock; i += 4) {
+        const v4::F4 x = v4::Load(p + i);
+        const v4::F4 raw = v4::Abs(x) - kKnee;
+        const v4::F4 excess = v4::Select(raw < v4::Splat(0.0f), v4::Splat(0.0f), raw);
+        const v4::F4 bend = excess * excess * excess;
+        const v4::I4 signedBend =
+            (reinterpret_cast<v4::I4>(bend) & magnitudeBits) | (reinterpret_cast<v4::I4>(x) & ~magnitudeBits);
+        v4::Store(p + i, kGain * (x - reinterpret_cast<v4::F4>(signedBend)));
+    }
 }
 
 float CFsConverter::DotScalar(const float* row, const float* samples) noexcept {
@@ -362,6 +388,57 @@ __attribute__((target("avx2"))) void ConvertPairAvx2(const CFsConverter::State& 
     }
     ConvertRemaining<2>(s, histories, outs, f, frames, position, add);
 }
+
+// The same with AVX-512: both kernel rows of a frame against its two channels' samples in
+// one register (rows A and B each in one half, both channels in each half), every product
+// and sum as the AVX2 form takes it. The file is built without contracting products into
+// fused multiply-adds, which this target would otherwise allow.
+// (GCC 12 takes the undefined start values inside the broadcasts for uninitialised ones.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+__attribute__((target("avx512f,avx512dq,avx512vl"))) void ConvertPairAvx512(const CFsConverter::State& s,
+                                                                         const float* const* histories,
+                                                                         float* const* outs, int frames,
+                                                                         bool add) noexcept {
+    constexpr int kPhases = CFsConverter::kPhases;
+    const float* const h0 = histories[0];
+    const float* const h1 = histories[1];
+    float position = s.readPosition;
+    int f = 0;
+    for (; f + 4 <= frames; f += 4) {
+        __m256 a[4], b[4];
+        float u[4];
+        for (int k = 0; k < 4; ++k) {
+            const int i = int(position);
+            const float phase = float(kPhases) * (position - float(i));
+            const int phi = int(phase);
+            u[k] = phase - float(phi);
+            const float* rowA = s.phaseTable[phi];
+            const float* rowB = s.phaseTable[phi + 1];
+            // Channels 0, 1, 0, 1 by 128-bit chunk; rows A, A, B, B.
+            __m512 acc = _mm512_setzero_ps();
+            for (int t = 0; t < CFsConverter::kTaps; t += 4) {
+                const __m512 x = _mm512_mask_broadcast_f32x4(_mm512_broadcast_f32x4(_mm_loadu_ps(h0 + i + t)),
+                                                             0xF0F0, _mm_loadu_ps(h1 + i + t));
+                const __m512 w = _mm512_mask_broadcast_f32x4(_mm512_broadcast_f32x4(_mm_loadu_ps(rowA + t)),
+                                                             0xFF00, _mm_loadu_ps(rowB + t));
+                acc = t == 0 ? _mm512_mul_ps(w, x) : _mm512_add_ps(acc, _mm512_mul_ps(w, x));
+            }
+            a[k] = _mm512_castps512_ps256(acc), b[k] = _mm512_extractf32x8_ps(acc, 1);
+            position += s.ratio;
+        }
+        const __m256 sa = SumAcross(a), sb = SumAcross(b);
+        const __m256 weight = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(u));
+        __m256 y = _mm256_add_ps(sa, _mm256_mul_ps(weight, _mm256_sub_ps(sb, sa)));
+        y = _mm256_max_ps(_mm256_set1_ps(-1.0f), _mm256_min_ps(_mm256_set1_ps(1.0f), y));
+        if (add)
+            y = _mm256_add_ps(_mm256_loadu2_m128(outs[1] + f, outs[0] + f), y);
+        _mm256_storeu2_m128(outs[1] + f, outs[0] + f, y);
+    }
+    ConvertRemaining<2>(s, histories, outs, f, frames, position, add);
+}
+#pragma GCC diagnostic pop
 #endif
 
 } // namespace
@@ -385,9 +462,7 @@ void CFsConverter::RenderEngineBlock_() {
     for (unsigned ch = 0; ch < channels_; ++ch) {
         if (!(s.enableFlags[ch] & 1))
             continue;
-        float* p = s.enginePointers[ch];
-        for (int i = 0; i < kEngineBlock; ++i)
-            p[i] = SoftLimit(p[i]);
+        SoftLimitBlock(s.enginePointers[ch]);
     }
     s.writePosition += kEngineBlock;
 }
@@ -423,7 +498,9 @@ void CFsConverter::Convert_(float** outputs, int frames, bool add) {
         histories[pending] = s.histories[ch], outs[pending] = out;
         if (++pending == 2) {
 #if defined(__x86_64__)
-            if (avx2_)
+            if (avx512_)
+                ConvertPairAvx512(s, histories, outs, frames, add);
+            else if (avx2_)
                 ConvertPairAvx2(s, histories, outs, frames, add);
             else
 #endif

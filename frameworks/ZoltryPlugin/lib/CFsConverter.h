@@ -66,6 +66,9 @@ public:
     // The AVX2 form of the stereo conversion, on from construction where the processor has
     // it; off, the four-lane form it equals (tests compare them).
     void UseAvx2Kernels(bool on) noexcept;
+    // The AVX-512 form, on with the AVX2 one where the processor has it; off, the AVX2 form
+    // it equals.
+    void UseAvx512Kernels(bool on) noexcept;
     void Reset();
     void SetNumProcessedChannels(unsigned count);
     void EnableChannel(unsigned channel, bool on);
@@ -73,6 +76,8 @@ public:
 
     // The soft limiter every engine sample passes: g (x - sign(x) max(|x| - k, 0)^3).
     static float SoftLimit(float x) noexcept;
+    // SoftLimit over an engine block, in place.
+    static void SoftLimitBlock(float* samples) noexcept;
     // The 24-tap dot product; the scalar form is the reference of the vector one.
     static float DotScalar(const float* row, const float* samples) noexcept;
     static float DotLane4(const float* row, const float* samples) noexcept;
@@ -102,6 +107,7 @@ private:
     int midiWrite_ = 0;
     int midiCount_ = 0;
     bool avx2_ = false;
+    bool avx512_ = false;
 };
 
 } // namespace velmar::q9lib

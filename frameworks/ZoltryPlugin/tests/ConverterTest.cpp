@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "lib/CFsConvListener.h"
@@ -85,6 +86,18 @@ TEST(ZoltryConverter, SoftLimiterReachesOneWithZeroSlopeAndIsLinearBelowTheKnee)
                 1e-2f);
     // Above full scale the cubic bends back.
     EXPECT_LT(CFsConverter::SoftLimit(1.5f), 1.0f);
+    // The block form limits every sample as the sample form does, bit for bit: zeros of
+    // both signs, the knee, overloads, infinities and NaN.
+    const float special[] = {0.0f,  -0.0f,  0.4226497f, -0.4226497f, 0.42265f, 0.9f,      -0.99f, 1.0f,
+                             -1.5f, 3.0e8f, 1.0e-40f,   -1.0e-40f,   INFINITY, -INFINITY, NAN,    -NAN};
+    float block[32];
+    for (int i = 0; i < 32; ++i)
+        block[i] = i < 16 ? special[i] : std::sin(0.7f * float(i)) * 1.3f;
+    float expected[32];
+    for (int i = 0; i < 32; ++i)
+        expected[i] = CFsConverter::SoftLimit(block[i]);
+    CFsConverter::SoftLimitBlock(block);
+    EXPECT_EQ(std::memcmp(block, expected, sizeof block), 0);
 }
 
 TEST(ZoltryConverter, VectorDotProductMatchesTheScalarReference) {
@@ -191,15 +204,18 @@ struct Tones : velmar::q9lib::CFsConvListener {
 };
 
 // Every frame of every channel, converted alone or beside another channel, written or
-// added, is the one a frame-by-frame conversion gives: the two kernel rows' sums as
-// DotLane4 forms them, interpolated by the phase's fraction and clamped to full scale.
+// added, in every kernel form, is the one a frame-by-frame conversion gives: the two kernel
+// rows' sums as DotLane4 forms them, interpolated by the phase's fraction and clamped to
+// full scale.
 TEST(ZoltryConverter, EveryFrameIsTheInterpolationOfItsTwoKernelRows) {
     constexpr int kFrames = 203;
     for (const bool add : {false, true})
-        for (const bool avx2 : {false, true}) {
+        for (const int kernels : {0, 1, 2}) { // four-lane, AVX2, AVX-512 (where the processor has them)
+            const bool avx2 = kernels > 0;
             Tones tones;
             CFsConverter converter(&tones);
             converter.UseAvx2Kernels(avx2);
+            converter.UseAvx512Kernels(kernels == 2);
             converter.SetNumProcessedChannels(3); // channels 0 and 1 side by side, 2 alone
             converter.setSampleRate(48000.0f);
             std::vector<std::vector<float>> out(3, std::vector<float>(kFrames, 0.25f));
@@ -226,7 +242,7 @@ TEST(ZoltryConverter, EveryFrameIsTheInterpolationOfItsTwoKernelRows) {
                     clamped += std::fabs(y) > 1.0f;
                     const float expected = std::fmin(1.0f, std::fmax(-1.0f, y));
                     ASSERT_EQ(out[ch][f], add ? 0.25f + expected : expected)
-                        << "channel " << ch << ", frame " << f << (avx2 ? ", AVX2" : "");
+                        << "channel " << ch << ", frame " << f << ", kernels " << kernels;
                 }
             }
             EXPECT_GT(clamped, 0);

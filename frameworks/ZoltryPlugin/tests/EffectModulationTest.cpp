@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -512,6 +513,39 @@ TEST(ZoltryEnsemble, AtDepthZeroTheSixTapsSitAtTheirBaseDelaysForEitherInput) {
             EXPECT_GT(std::fabs(v[t]), 0.4f * peak) << c << " " << t;
     }
     EXPECT_FLOAT_EQ(MakeCurrent(24)->GetParameterDefault(3), 0.5f);
+}
+
+// The wet sums formed eight samples at a time give the sample-by-sample loop's output bit
+// for bit: over the ring's wrap, depth steps inside a call, a level glide (formed sample by
+// sample) and calls of any length.
+TEST(ZoltryEnsemble, WetSumsOfEightAtATimeEqualTheSampleBySampleLoop) {
+    const std::vector<float> toneL = Sine(40000, 300.0, 0.6f), toneR = Sine(40000, 170.0, 0.4f);
+    for (const int depth : {0, 40, 99}) {
+        std::vector<float> outs[2][2];
+        for (const bool avx2 : {false, true}) {
+            auto dsp = MakeCurrent(24, 60);
+            static_cast<velmar::q9app::CQ9fx024Dsp&>(*dsp).UseAvx2Kernels(avx2);
+            SetStep(*dsp, 20, depth);
+            std::vector<float> l = toneL, r = toneR;
+            const long calls[] = {32, 7, 1, 32, 25, 32, 3};
+            for (size_t at = 0, k = 0; at < l.size(); ++k) {
+                const long n = std::min<long>(calls[k % 7], long(l.size() - at));
+                if (k % 97 == 5)
+                    dsp->SetParameter(20, dsp->RegulateParameter(20, int(k % 99)), int(n / 2));
+                if (k == 600)
+                    dsp->SetParameter(3, 0.9f, 0);
+                float* ch[2] = {l.data() + at, r.data() + at};
+                dsp->processReplacing(ch, ch, n, 0);
+                at += size_t(n);
+            }
+            outs[avx2][0] = l, outs[avx2][1] = r;
+        }
+        for (int c = 0; c < 2; ++c) {
+            EXPECT_GT(Peak(outs[1][c]), 0.1f);
+            EXPECT_EQ(std::memcmp(outs[0][c].data(), outs[1][c].data(), sizeof(float) * outs[0][c].size()), 0)
+                << "depth " << depth << ", side " << c;
+        }
+    }
 }
 
 TEST(ZoltryEnsemble, LevelZeroPassesTheInputAndTheSweepSpreadsATone) {

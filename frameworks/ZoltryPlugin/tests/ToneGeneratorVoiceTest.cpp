@@ -303,19 +303,24 @@ std::vector<float> renderInCalls(CQ9TG& tg, int frames, const std::vector<int>& 
 // sample make every run one sample long, so the render of any call length must equal theirs
 // bit for bit: voices starting, control updates of every voice, loops wrapping, one-shots
 // ending, releases and filter and gain ramps. The four-lane sample read gives what the AVX2
-// one gives (where the processor has it).
+// one and the two-group AVX-512 one give (where the processor has them).
 TEST(ZoltryToneGenerator, RendersInAnyCallLengthsBitForBit) {
     Fixture fixture;
     struct Variant {
         std::vector<int> calls;
-        bool avx2;
+        bool avx2, avx512;
     };
-    const std::vector<Variant> variants = {{{32}, true}, {{1}, true}, {{5, 13, 1, 13}, true}, {{32}, false}};
+    const std::vector<Variant> variants = {{{32}, true, true},
+                                           {{1}, true, true},
+                                           {{5, 13, 1, 13}, true, true},
+                                           {{32}, false, false},
+                                           {{32}, true, false}};
     for (const int mode : {1, 2}) {
         std::vector<std::vector<float>> renders;
-        for (const auto& [calls, avx2] : variants) {
+        for (const auto& [calls, avx2, avx512] : variants) {
             Playing p(mode);
             p.tg->UseAvx2Kernels(avx2);
+            p.tg->UseAvx512Kernels(avx512);
             if (mode == 2) {
                 DRUMKIT& kit = p.prog().drumKit;
                 for (DRUMKIT_KEY& k : kit.keys)

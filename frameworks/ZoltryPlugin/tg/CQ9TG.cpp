@@ -42,6 +42,17 @@ CQ9TG::CQ9TG()
 
 void CQ9TG::UseAvx2Kernels(bool on) noexcept {
     m_bAvx2Kernels = on && velmar::ostin::core::math::vector_type() == 4;
+    UseAvx512Kernels(on);
+}
+
+void CQ9TG::UseAvx512Kernels(bool on) noexcept {
+#if defined(__x86_64__)
+    m_bAvx512Kernels = on && m_bAvx2Kernels && __builtin_cpu_supports("avx512f") &&
+                       __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+                       __builtin_cpu_supports("avx512vl");
+#else
+    m_bAvx512Kernels = false;
+#endif
 }
 
 CQ9TG::~CQ9TG() {

@@ -133,6 +133,10 @@ public:
     // off, the four-lane form it equals (tests compare them).
     void UseAvx2Kernels(bool on) noexcept;
     bool UsesAvx2Kernels() const noexcept { return m_bAvx2Kernels; }
+    // The AVX-512 form that reads two lane groups at once, on with the AVX2 form where the
+    // processor has it; off, the AVX2 form reads each group (the same samples).
+    void UseAvx512Kernels(bool on) noexcept;
+    bool UsesAvx512Kernels() const noexcept { return m_bAvx512Kernels; }
 
     // State for the host and tests.
     struct ChannelState {
@@ -300,6 +304,7 @@ private:
     int m_iActivityCountdown = 3125;
     uint32_t m_uActivity = 0;
     bool m_bAvx2Kernels = false;
+    bool m_bAvx512Kernels = false;
 };
 
 } // namespace velmar::q9app

@@ -9,6 +9,7 @@
 // order of lanes and groups, as a sample-by-sample loop adds them.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "CQ9TG.h"
 #include "Q9TGTables.h"
@@ -50,11 +51,35 @@ inline void LoadTaps(const int16_t* p, F4& low, F4& high) noexcept {
 // sums only grow, so until they pass the target they are the ramp's values and from then on
 // the target is: the sums step on alone and each sample's value is its sum held at the
 // target, as stepping the held value gives (falling lanes likewise, lanes that hold stay).
-void rampRun(float* value, const float* target, const float* step, float (*out)[4], int frames) noexcept {
+#if defined(__x86_64__)
+// A held ramp's run with AVX-512: four samples a store, up to the run's next multiple of
+// four (the run arrays hold kRun samples, a multiple of four).
+// (GCC 12 takes the undefined start value inside the broadcast for an uninitialised one.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+__attribute__((target("avx512f"))) void holdRunAvx512(const float* value, float (*out)[4],
+                                                      int frames) noexcept {
+    const __m512 v = _mm512_broadcast_f32x4(_mm_loadu_ps(value));
+    for (int j = 0; j < frames; j += 4)
+        _mm512_storeu_ps(out[j], v);
+}
+#pragma GCC diagnostic pop
+#endif
+
+void rampRun(float* value, const float* target, const float* step, float (*out)[4], int frames,
+             bool avx512) noexcept {
     const F4 v = lane4::Load(value);
     const F4 t = lane4::Load(target), s = lane4::Load(step);
     const M4 up = s > F4{0, 0, 0, 0}, down = s < F4{0, 0, 0, 0};
     if (!lane4::Any(up | down)) {
+#if defined(__x86_64__)
+        if (avx512) {
+            holdRunAvx512(value, out, frames);
+            return;
+        }
+#else
+        (void)avx512;
+#endif
         for (int j = 0; j < frames; ++j)
             lane4::Store(out[j], v);
         return;
@@ -128,17 +153,22 @@ struct SampleRead {
     // takes silent ones), and the fraction between its two rows; the positions then step on.
     // All: every lane reads, so no lane is held apart.
     template <bool All> inline F4 Next(const int16_t* (&taps)[4], const float* (&rows)[4]) noexcept {
-        // Each lane's kernel phase and the fraction between its two phases.
-        const F4 f4 = All ? 4.0f * frac : lane4::Select(readingLanes, 4.0f * frac, lane4::Splat(0.0f));
-        const I4 phaseRow = __builtin_convertvector(f4, I4);
-        const F4 between = f4 - lane4::ToFloat(phaseRow);
-        int32_t tapAt[4], rowAt[4];
-        lane4::Store(tapAt, All ? pos : lane4::Select(readingLanes, pos, lane4::Splat(0)));
-        lane4::Store(rowAt, phaseRow * 8);
+        I4 tapAt, rowAt;
+        const F4 between = Step<All>(tapAt, rowAt);
         for (int l = 0; l < 4; ++l) {
             taps[l] = tapBase[l] + uint32_t(tapAt[l]);
             rows[l] = rowBase[l] + rowAt[l];
         }
+        return between;
+    }
+    // The same as offsets: each lane's word from its tap base and float from its row base.
+    template <bool All> inline F4 Step(I4& tapAt, I4& rowAt) noexcept {
+        // Each lane's kernel phase and the fraction between its two phases.
+        const F4 f4 = All ? 4.0f * frac : lane4::Select(readingLanes, 4.0f * frac, lane4::Splat(0.0f));
+        const I4 phaseRow = __builtin_convertvector(f4, I4);
+        const F4 between = f4 - lane4::ToFloat(phaseRow);
+        tapAt = All ? pos : lane4::Select(readingLanes, pos, lane4::Splat(0));
+        rowAt = phaseRow * 8;
         const F4 stepped = frac + inc;
         const I4 whole = __builtin_convertvector(stepped, I4);
         if constexpr (All) {
@@ -265,6 +295,145 @@ __attribute__((target("avx2"))) void ReadRunAvx2(CQ9TG::VOICE_PARAM& b, const Re
         lane4::Store(x[j], (s0 + between * (s1 - s0)) * (1.0f / 32768.0f));
     }
 }
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// One sample's step of the filters of lane groups 2n and 2n + 1 side by side, as
+// filterRunAvx2 steps them.
+struct FilterPairs {
+    lane8::F8 J[2], y1[2], y2[2], y3[2], y4[2], k[2];
+};
+__attribute__((target("avx2"), always_inline)) inline void
+FilterStep(FilterPairs& st, int n, CQ9TG::RunLanes* const* runs, int j) noexcept {
+    using lane8::F8;
+    const CQ9TG::RunLanes& a = *runs[2 * n];
+    const CQ9TG::RunLanes& b = *runs[2 * n + 1];
+    const F8 x = lane8::Load2<F8>(a.x[j], b.x[j]) * (1.0f / 256.0f);
+    const F8 p = lane8::Load2<F8>(a.pole[j], b.pole[j]), ap = lane8::Load2<F8>(a.ap[j], b.ap[j]);
+    const F8 J2 = st.y4[n] - ap * st.J[n];
+    const F8 u = lane8::Clamp8(x - st.k[n] * (st.J[n] + ap * J2), -32767.0f, 32767.0f);
+    st.y1[n] = u + p * (st.y1[n] - u);
+    st.y2[n] = st.y1[n] + p * (st.y2[n] - st.y1[n]);
+    st.y3[n] = st.y2[n] + p * (st.y3[n] - st.y2[n]);
+    st.y4[n] = st.y3[n] + p * (st.y4[n] - st.y3[n]);
+    st.J[n] = J2;
+    const F8 out = st.y4[n] * lane8::Load2<F8>(a.gain[j], b.gain[j]) * (1.0f / 256.0f);
+    lane8::Store2(runs[2 * n]->outL[j], runs[2 * n + 1]->outL[j],
+                  out * lane8::Load2<F8>(a.panL[j], b.panL[j]));
+    lane8::Store2(runs[2 * n]->outR[j], runs[2 * n + 1]->outR[j],
+                  out * lane8::Load2<F8>(a.panR[j], b.panR[j]));
+}
+
+// Every reading group's tap and row addresses and fractions of a run, the groups' position
+// chains stepped side by side. All: every lane of these groups reads.
+template <bool All, size_t... G>
+__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"), always_inline)) inline void
+PrepareReadsAvx512(CQ9TG::VOICE_PARAM* const* blocks, const ReadLanes* lanes, uintptr_t (*taps)[16],
+                   uintptr_t (*rows)[16], float (*between)[4][4], int frames,
+                   std::index_sequence<G...>) noexcept {
+    SampleRead read[] = {SampleRead(*blocks[G], lanes[G])...};
+    const __m256i tapBase[] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(read[G].tapBase))...};
+    const __m256i rowBase[] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(read[G].rowBase))...};
+    for (int j = 0; j < frames; ++j) {
+        for (size_t g = 0; g < sizeof...(G); ++g) {
+            I4 tapAt, rowAt;
+            lane4::Store(between[j][g], read[g].template Step<All>(tapAt, rowAt));
+            // Words of two bytes from the tap bases, floats of four from the row bases.
+            const __m256i t = _mm256_slli_epi64(_mm256_cvtepu32_epi64(reinterpret_cast<__m128i>(tapAt)), 1);
+            const __m256i r = _mm256_slli_epi64(_mm256_cvtepu32_epi64(reinterpret_cast<__m128i>(rowAt)), 2);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(&taps[j][4 * g]), _mm256_add_epi64(tapBase[g], t));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(&rows[j][4 * g]), _mm256_add_epi64(rowBase[g], r));
+        }
+    }
+}
+
+// The sample reads of 2P lane groups with AVX-512, two groups at a time: each lane's taps,
+// widened once, meet both of its kernel rows (one sixteen-float load) in one product; one
+// transpose within each 256-bit half lines the products of eight lanes up tap by tap, so
+// one chain of eight additions gives both sums of all eight lanes in the order the
+// four-lane form adds them. The file is built without contracting products into fused
+// multiply-adds, which these targets would otherwise allow.
+// Filter: the groups are every active group, and their filters step in the same pass, each
+// sample kLag samples behind its reads, so the filters' serial chains run beside the reads.
+template <int P, bool All, bool Filter>
+__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) void
+ReadRunsAvx512(CQ9TG::VOICE_PARAM* const* blocks, const ReadLanes* lanes, CQ9TG::RunLanes* const* runs,
+               int frames) noexcept {
+    constexpr int kLag = 3;
+    FilterPairs st;
+    if constexpr (Filter)
+        for (int n = 0; n < P; ++n) {
+            const CQ9TG::VOICE_PARAM* lo = blocks[2 * n];
+            const CQ9TG::VOICE_PARAM* hi = blocks[2 * n + 1];
+            st.J[n] = lane8::Load2<lane8::F8>(lo->J, hi->J),
+            st.y1[n] = lane8::Load2<lane8::F8>(lo->y1, hi->y1);
+            st.y2[n] = lane8::Load2<lane8::F8>(lo->y2, hi->y2),
+            st.y3[n] = lane8::Load2<lane8::F8>(lo->y3, hi->y3);
+            st.y4[n] = lane8::Load2<lane8::F8>(lo->y4, hi->y4),
+            st.k[n] = lane8::Load2<lane8::F8>(lo->res, hi->res);
+        }
+    // First every sample's tap and row addresses of every group, formed four at a time.
+    alignas(64) uintptr_t taps[CQ9TG::kRun][16], rows[CQ9TG::kRun][16];
+    alignas(16) float between[CQ9TG::kRun][4][4];
+    PrepareReadsAvx512<All>(blocks, lanes, taps, rows, between, frames, std::make_index_sequence<2 * P>());
+    for (int j = 0; j < frames; ++j) {
+        for (int n = 0; n < P; ++n) {
+            const F4 between0 = lane4::Load(between[j][2 * n]), between1 = lane4::Load(between[j][2 * n + 1]);
+            __m512 p[8];
+            for (int l = 0; l < 8; ++l) {
+                const __m512 t = _mm512_cvtepi32_ps(_mm512_cvtepi16_epi32(_mm256_broadcastsi128_si256(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps[j][8 * n + l])))));
+                p[l] = _mm512_mul_ps(_mm512_loadu_ps(reinterpret_cast<const float*>(rows[j][8 * n + l])), t);
+            }
+            // Each 128-bit chunk c of q[i] holds tap 4(c & 1) + i of four lanes; chunks 0-1
+            // the lower row, 2-3 the upper.
+            __m512 a[8], q[8];
+            for (int g = 0; g < 2; ++g) {
+                a[4 * g + 0] = _mm512_unpacklo_ps(p[4 * g + 0], p[4 * g + 1]);
+                a[4 * g + 1] = _mm512_unpackhi_ps(p[4 * g + 0], p[4 * g + 1]);
+                a[4 * g + 2] = _mm512_unpacklo_ps(p[4 * g + 2], p[4 * g + 3]);
+                a[4 * g + 3] = _mm512_unpackhi_ps(p[4 * g + 2], p[4 * g + 3]);
+                q[4 * g + 0] = _mm512_shuffle_ps(a[4 * g + 0], a[4 * g + 2], 0x44);
+                q[4 * g + 1] = _mm512_shuffle_ps(a[4 * g + 0], a[4 * g + 2], 0xEE);
+                q[4 * g + 2] = _mm512_shuffle_ps(a[4 * g + 1], a[4 * g + 3], 0x44);
+                q[4 * g + 3] = _mm512_shuffle_ps(a[4 * g + 1], a[4 * g + 3], 0xEE);
+            }
+            // Tap k of both groups: [group 0 lower, group 0 upper, group 1 lower, group 1 upper].
+            __m512 s = _mm512_setzero_ps();
+            s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[0], q[4], 0x88));
+            s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[1], q[5], 0x88));
+            s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[2], q[6], 0x88));
+            s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[3], q[7], 0x88));
+            s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[0], q[4], 0xDD));
+            s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[1], q[5], 0xDD));
+            s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[2], q[6], 0xDD));
+            s = _mm512_add_ps(s, _mm512_shuffle_f32x4(q[3], q[7], 0xDD));
+            const F4 s00 = reinterpret_cast<F4>(_mm512_castps512_ps128(s));
+            const F4 s01 = reinterpret_cast<F4>(_mm512_extractf32x4_ps(s, 1));
+            const F4 s10 = reinterpret_cast<F4>(_mm512_extractf32x4_ps(s, 2));
+            const F4 s11 = reinterpret_cast<F4>(_mm512_extractf32x4_ps(s, 3));
+            lane4::Store(runs[2 * n]->x[j], (s00 + between0 * (s01 - s00)) * (1.0f / 32768.0f));
+            lane4::Store(runs[2 * n + 1]->x[j], (s10 + between1 * (s11 - s10)) * (1.0f / 32768.0f));
+        }
+        if constexpr (Filter)
+            if (j >= kLag)
+                for (int n = 0; n < P; ++n)
+                    FilterStep(st, n, runs, j - kLag);
+    }
+    if constexpr (Filter) {
+        for (int f = std::max(frames - kLag, 0); f < frames; ++f)
+            for (int n = 0; n < P; ++n)
+                FilterStep(st, n, runs, f);
+        for (int n = 0; n < P; ++n) {
+            CQ9TG::VOICE_PARAM* lo = blocks[2 * n];
+            CQ9TG::VOICE_PARAM* hi = blocks[2 * n + 1];
+            lane8::Store2(lo->J, hi->J, st.J[n]), lane8::Store2(lo->y1, hi->y1, st.y1[n]);
+            lane8::Store2(lo->y2, hi->y2, st.y2[n]), lane8::Store2(lo->y3, hi->y3, st.y3[n]);
+            lane8::Store2(lo->y4, hi->y4, st.y4[n]);
+        }
+    }
+}
+#pragma GCC diagnostic pop
 #else
 template <bool All>
 void ReadRunAvx2(CQ9TG::VOICE_PARAM& b, const ReadLanes& lanes, float (*x)[4], int frames) noexcept {
@@ -317,6 +486,40 @@ __attribute__((target("avx2"))) void filterRunAvx2(CQ9TG::VOICE_PARAM* const* bl
         lane8::Store2(lo[n]->y4, hi[n]->y4, y4[n]);
     }
 }
+
+#if defined(__x86_64__)
+// One lane group's outputs into the buses with AVX-512, sixteen samples at a time: each
+// side's sixteen samples of four lanes turned into sixteen samples of each lane, added to
+// the lane's bus in the order of lanes (the same sums as four at a time).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+__attribute__((target("avx512f"))) void addToBusesAvx512(const CQ9TG::RunLanes& r, const int* busL,
+                                                         const int* busR, float (*runBus)[CQ9TG::kRun],
+                                                         int padded) noexcept {
+    const __m512i even = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 1, 5, 9, 13, 17, 21, 25, 29);
+    const __m512i odd = _mm512_add_epi32(even, _mm512_set1_epi32(2));
+    for (int side = 0; side < 2; ++side) {
+        const float(*out)[4] = side == 0 ? r.outL : r.outR;
+        const int* bus = side == 0 ? busL : busR;
+        for (int j = 0; j < padded; j += 16) {
+            const __m512 a0 = _mm512_loadu_ps(out[j]), a1 = _mm512_loadu_ps(out[j + 4]);
+            const __m512 a2 = _mm512_loadu_ps(out[j + 8]), a3 = _mm512_loadu_ps(out[j + 12]);
+            // Lanes 0 and 1 (t0, t2) and 2 and 3 (t1, t3) of samples 0-7 and 8-15.
+            const __m512 t0 = _mm512_permutex2var_ps(a0, even, a1), t1 = _mm512_permutex2var_ps(a0, odd, a1);
+            const __m512 t2 = _mm512_permutex2var_ps(a2, even, a3), t3 = _mm512_permutex2var_ps(a2, odd, a3);
+            const __m512 lane[4] = {_mm512_shuffle_f32x4(t0, t2, 0x44), _mm512_shuffle_f32x4(t0, t2, 0xEE),
+                                    _mm512_shuffle_f32x4(t1, t3, 0x44), _mm512_shuffle_f32x4(t1, t3, 0xEE)};
+            for (int l = 0; l < 4; ++l) {
+                if (bus[l] < 0)
+                    continue;
+                float* sum = runBus[bus[l]] + j;
+                _mm512_storeu_ps(sum, _mm512_add_ps(_mm512_loadu_ps(sum), lane[l]));
+            }
+        }
+    }
+}
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 } // namespace
@@ -412,18 +615,20 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
     const auto& firFloat = Q9TGTables::Get().firFloat;
     VOICE_PARAM* active[kMaxVoices / 4];
     RunLanes* runs[kMaxVoices / 4];
-    int count = 0;
+    ReadLanes reads[kMaxVoices / 4];
+    int readers[kMaxVoices / 4]; // the groups that read, by their place in active
+    int count = 0, readCount = 0;
     for (int blk = 0; blk < blocks && blk < kMaxVoices / 4; ++blk) {
         VOICE_PARAM& b = m_pBlocks[blk];
         if (!b.activeMask)
             continue;
         RunLanes& r = m_aRun[blk];
         active[count] = &b, runs[count] = &r, ++count;
-        rampRun(b.pole, b.poleT, b.poleS, r.pole, frames);
-        rampRun(b.ap, b.apT, b.apS, r.ap, frames);
-        rampRun(b.gain, b.gainT, b.gainS, r.gain, frames);
-        rampRun(b.panL, b.panLT, b.panLS, r.panL, frames);
-        rampRun(b.panR, b.panRT, b.panRS, r.panR, frames);
+        rampRun(b.pole, b.poleT, b.poleS, r.pole, frames, m_bAvx512Kernels);
+        rampRun(b.ap, b.apT, b.apS, r.ap, frames, m_bAvx512Kernels);
+        rampRun(b.gain, b.gainT, b.gainS, r.gain, frames, m_bAvx512Kernels);
+        rampRun(b.panL, b.panLT, b.panLS, r.panL, frames, m_bAvx512Kernels);
+        rampRun(b.panR, b.panRT, b.panRS, r.panR, frames, m_bAvx512Kernels);
 
         // Interpolated sample of each active lane, with AVX2 where the processor has it (the
         // same samples, bit for bit).
@@ -436,21 +641,55 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
                 lane4::Store(r.x[j], lane4::Splat(0.0f));
             continue;
         }
-        ReadLanes lanes{reading, {}};
+        ReadLanes& lanes = reads[readCount];
+        lanes = ReadLanes{reading, {}};
         for (int l = 0; l < 4; ++l)
             if (reading >> l & 1) // the kernel's coefficients as floats, where the voice's kernel lies
                 lanes.rows[l] = &firFloat[0][0][0] + (b.kernel[l] - &fir[0][0][0]);
-        const bool all = reading == 0xFu;
-        if (m_bAvx2Kernels)
-            (all ? ReadRunAvx2<true> : ReadRunAvx2<false>)(b, lanes, r.x, frames);
-        else
-            (all ? ReadRun<true> : ReadRun<false>)(b, lanes, r.x, frames);
+        readers[readCount++] = count - 1;
     }
     if (count == 0)
         return 0;
+    // The sample reads, two groups at a time where the processor has AVX-512.
+    int next = 0;
+    [[maybe_unused]] bool filtered = false;
+#if defined(__x86_64__)
+    if (m_bAvx512Kernels && readCount >= 2) {
+        VOICE_PARAM* blocksRead[kMaxVoices / 4];
+        RunLanes* runsRead[kMaxVoices / 4];
+        for (int n = 0; n < readCount; ++n)
+            blocksRead[n] = active[readers[n]], runsRead[n] = runs[readers[n]];
+        const ReadLanes* lanesRead = reads;
+        next = readCount >= 4 ? 4 : 2;
+        bool all = true;
+        for (int n = 0; n < next; ++n)
+            all = all && reads[n].reading == 0xFu;
+        // Where the four groups are all the active ones, their filters run in the same pass.
+        filtered = next == 4 && count == 4;
+        if (filtered)
+            (all ? ReadRunsAvx512<2, true, true> : ReadRunsAvx512<2, false, true>)(blocksRead, lanesRead,
+                                                                                   runsRead, frames);
+        else if (next == 4)
+            (all ? ReadRunsAvx512<2, true, false> : ReadRunsAvx512<2, false, false>)(blocksRead, lanesRead,
+                                                                                     runsRead, frames);
+        else
+            (all ? ReadRunsAvx512<1, true, false> : ReadRunsAvx512<1, false, false>)(blocksRead, lanesRead,
+                                                                                     runsRead, frames);
+    }
+#endif
+    for (; next < readCount; ++next) {
+        const int n = readers[next];
+        const bool all = reads[next].reading == 0xFu;
+        if (m_bAvx2Kernels)
+            (all ? ReadRunAvx2<true> : ReadRunAvx2<false>)(*active[n], reads[next], runs[n]->x, frames);
+        else
+            (all ? ReadRun<true> : ReadRun<false>)(*active[n], reads[next], runs[n]->x, frames);
+    }
 
 #if defined(__x86_64__)
-    if (m_bAvx2Kernels) {
+    if (filtered) {
+        // Filtered with the reads.
+    } else if (m_bAvx2Kernels) {
         if (count <= 2)
             filterRunAvx2<1>(active, runs, count, frames);
         else
@@ -472,9 +711,11 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
             break;
         }
 
-    // The lanes' outputs into the buses, four samples at a time with the lanes side by side
-    // turned into four samples of each lane; a run's last group of four is filled with zeros.
-    const int padded = (frames + 3) & ~3;
+    // The lanes' outputs into the buses, four samples at a time (sixteen with AVX-512) with
+    // the lanes side by side turned into samples of each lane; a run's last group of four
+    // (sixteen) is filled with zeros.
+    static_assert(kRun % 16 == 0);
+    const int padded = m_bAvx512Kernels ? (frames + 15) & ~15 : (frames + 3) & ~3;
     const float* const busBase = &m_afBus[0][0][0];
     uint64_t written = 0;
     for (int n = 0; n < count; ++n) {
@@ -496,6 +737,12 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
                     std::memset(m_afRunBus[bus], 0, sizeof(float) * size_t(padded));
                 }
         }
+#if defined(__x86_64__)
+        if (m_bAvx512Kernels) {
+            addToBusesAvx512(r, busL, busR, m_afRunBus, padded);
+            continue;
+        }
+#endif
         for (int j = 0; j < padded; j += 4) {
             F4 L[4], R[4];
             for (int q = 0; q < 4; ++q)
