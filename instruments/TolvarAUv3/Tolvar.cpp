@@ -18,7 +18,9 @@ Tolvar::Tolvar(float sampleRate, float maximumSeconds)
         if (workMade_[size_t(p)])
             return;
         workMade_[size_t(p)] = true;
-        pads_[size_t(p)]->makeWork(work_[size_t(p)]);
+        if (!workspace_)
+            workspace_ = verrickProTSM::VerrickPro::MakeWorkspace();
+        pads_[size_t(p)]->makeWork(work_[size_t(p)], workspace_);
         workReady_[size_t(p)].store(true, std::memory_order_release);
     });
 }

@@ -106,6 +106,8 @@ private:
     std::array<TolvarPart::Work, pad::kPads> work_;
     std::array<std::atomic<bool>, pad::kPads> workReady_{};
     std::array<bool, pad::kPads> workMade_{}; // loader's thread only
+    // What every stretcher of this engine shares (they all run on its render thread).
+    std::shared_ptr<verrickProTSM::StretchWorkspace> workspace_; // loader's thread only
     Loader loader_;
 };
 

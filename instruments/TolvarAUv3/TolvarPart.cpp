@@ -112,15 +112,16 @@ TolvarPart::TolvarPart(float sampleRate, float maximumSeconds, bool stretchers)
     envelope_.rate[Envelope::Release] = 1000.0 / (100.0 * sampleRate);
     if (stretchers) {
         Work work;
-        makeWork(work);
+        makeWork(work, verrickProTSM::VerrickPro::MakeWorkspace());
         adoptWork(work);
     }
 }
 
-void TolvarPart::makeWork(Work& work) const {
-    work.stretcher = std::make_unique<verrickProTSM::VerrickPro>(double(stretcherRate_));
+void TolvarPart::makeWork(Work& work,
+                          const std::shared_ptr<verrickProTSM::StretchWorkspace>& workspace) const {
+    work.stretcher = std::make_unique<verrickProTSM::VerrickPro>(double(stretcherRate_), workspace);
     work.stretcher->Reset();
-    work.spare = std::make_unique<verrickProTSM::VerrickPro>(double(stretcherRate_));
+    work.spare = std::make_unique<verrickProTSM::VerrickPro>(double(stretcherRate_), workspace);
     work.frames = std::make_unique<verrickProTSM::VerrickPro::FrameLog>();
 }
 

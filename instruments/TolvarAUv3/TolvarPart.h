@@ -59,8 +59,9 @@ public:
     // Takes a loaded sample (or none) and returns the one held before; the voice stops.
     TolvarSample* setSample(TolvarSample* sample) noexcept;
     TolvarSample* sample() const noexcept { return sample_; }
-    // Into `work`, stretchers at the rate this pad's were built for.
-    void makeWork(Work& work) const;
+    // Into `work`, stretchers at the rate this pad's were built for, sharing `workspace` with
+    // every stretcher of the render thread.
+    void makeWork(Work& work, const std::shared_ptr<verrickProTSM::StretchWorkspace>& workspace) const;
     // Render thread: takes the stretchers out of `work` (moves, no allocation) unless it holds
     // some already.
     void adoptWork(Work& work) noexcept;

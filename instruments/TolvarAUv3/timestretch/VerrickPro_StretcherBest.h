@@ -14,7 +14,10 @@
 
 #include <kiss_fftr.h>
 
+#include <memory>
+
 #include "StretchCarry.h"
+#include "StretchWorkspace.h"
 #include "VerrickPro_TransientDetector.h"
 
 namespace verrickProTSM {
@@ -34,7 +37,9 @@ public:
 
     using Carry = StretchCarry;
 
-    explicit VerrickPro_StretcherBest(double sampleRate);
+    // Without a workspace it makes its own.
+    explicit VerrickPro_StretcherBest(double sampleRate,
+                                      std::shared_ptr<StretchWorkspace> workspace = nullptr);
     ~VerrickPro_StretcherBest();
     VerrickPro_StretcherBest(const VerrickPro_StretcherBest&) = delete;
     VerrickPro_StretcherBest& operator=(const VerrickPro_StretcherBest&) = delete;
@@ -128,12 +133,14 @@ private:
     float lockCoefficient_ = 1.0f;
     VerrickPro_TransientDetector detector_;
     std::array<Channel, 2> channels_{};
+    std::shared_ptr<StretchWorkspace> workspace_;
     // One plan each way serves both channels: a transform keeps nothing between calls.
     kiss_fftr_cfg forward_ = nullptr;
     kiss_fftr_cfg inverse_ = nullptr;
     std::array<float, kBins> omega_{};
     std::array<float, 2 * N + 1> normalisation_{};
-    std::array<float, 2 * N + 2> scratch_{};
+    // Filled and read within one transform: the workspace's.
+    std::array<float, 2 * N + 2>& scratch_;
     uint16_t previousPeakCount_ = 0;
     std::array<int16_t, kBins> countdown_{};
     Spectrum mixMagnitude_{}, previousMixMagnitude_{};
