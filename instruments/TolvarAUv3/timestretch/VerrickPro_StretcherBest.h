@@ -138,7 +138,7 @@ private:
     kiss_fftr_cfg forward_ = nullptr;
     kiss_fftr_cfg inverse_ = nullptr;
     std::array<float, kBins> omega_{};
-    std::array<float, 2 * N + 1> normalisation_{};
+    std::array<float, N + 1> normalisation_{};
     // Filled and read within one transform: the workspace's.
     std::array<float, 2 * N + 2>& scratch_;
     uint16_t previousPeakCount_ = 0;
