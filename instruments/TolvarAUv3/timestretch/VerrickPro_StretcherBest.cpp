@@ -17,7 +17,7 @@ VerrickPro_StretcherBest::VerrickPro_StretcherBest(double sampleRate,
                                                    std::shared_ptr<StretchWorkspace> workspace)
     : lowestBin_(uint16_t(60.0 * N / sampleRate)), detector_(sampleRate),
       workspace_(workspace ? std::move(workspace) : std::make_shared<StretchWorkspace>()),
-      scratch_(workspace_->scratch) {
+      forward_(workspace_->forward), inverse_(workspace_->inverse), scratch_(workspace_->scratch) {
     double sum = 0.0;
     for (int k = 0; k < N; ++k) {
         const float w = 0.5f - 0.5f * std::cos(float(k) * 0.0015343556f);
@@ -29,16 +29,11 @@ VerrickPro_StretcherBest::VerrickPro_StretcherBest(double sampleRate,
     for (int k = 0; k < kBins; ++k)
         omega_[size_t(k)] = float(k) * 0.0015339808f;
     omega_[kBins - 1] = float(M_PI);
-    forward_ = kiss_fftr_alloc(N, 0, nullptr, nullptr);
-    inverse_ = kiss_fftr_alloc(N, 1, nullptr, nullptr);
     Reset();
     SetStretchFactor(1.0);
 }
 
-VerrickPro_StretcherBest::~VerrickPro_StretcherBest() {
-    kiss_fftr_free(forward_);
-    kiss_fftr_free(inverse_);
-}
+VerrickPro_StretcherBest::~VerrickPro_StretcherBest() = default;
 
 void VerrickPro_StretcherBest::Reset() noexcept {
     // The peak count and saved peaks outlive Reset: the waiting analysis writes them first.

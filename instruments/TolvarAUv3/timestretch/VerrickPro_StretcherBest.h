@@ -134,7 +134,7 @@ private:
     VerrickPro_TransientDetector detector_;
     std::array<Channel, 2> channels_{};
     std::shared_ptr<StretchWorkspace> workspace_;
-    // One plan each way serves both channels: a transform keeps nothing between calls.
+    // The workspace's plans.
     kiss_fftr_cfg forward_ = nullptr;
     kiss_fftr_cfg inverse_ = nullptr;
     std::array<float, kBins> omega_{};
