@@ -11,16 +11,33 @@ namespace velmar::tarnvex {
 Tolvar::Tolvar(float sampleRate, float maximumSeconds)
     : sampleRate_(sampleRate), loader_(pad::kPads, maximumSeconds) {
     for (size_t p = 0; p < pads_.size(); ++p) {
-        pads_[p] = std::make_unique<TolvarPart>(sampleRate, maximumSeconds);
+        pads_[p] = std::make_unique<TolvarPart>(sampleRate, maximumSeconds, false);
     }
+    loader_.setBeforeHandOver([this](int p) {
+        if (workMade_[size_t(p)])
+            return;
+        workMade_[size_t(p)] = true;
+        if (!workspace_)
+            workspace_ = verrickProTSM::VerrickPro::MakeWorkspace();
+        pads_[size_t(p)]->makeWork(work_[size_t(p)], workspace_);
+        workReady_[size_t(p)].store(true, std::memory_order_release);
+    });
+}
+
+bool Tolvar::takeSample_(int p) noexcept {
+    TolvarSample* ready = nullptr;
+    if (!loader_.take(p, ready))
+        return false;
+    // Made before the sample was handed over: seen once the sample is.
+    if (workReady_[size_t(p)].exchange(false, std::memory_order_acquire))
+        pads_[size_t(p)]->adoptWork(work_[size_t(p)]);
+    loader_.retire(p, pads_[size_t(p)]->setSample(ready));
+    return true;
 }
 
 Tolvar::~Tolvar() {
-    for (int p = 0; p < pad::kPads; ++p) {
-        TolvarSample* ready = nullptr;
-        if (loader_.take(p, ready))
-            loader_.retire(p, pads_[size_t(p)]->setSample(ready));
-    }
+    for (int p = 0; p < pad::kPads; ++p)
+        takeSample_(p);
     loader_.waitUntilIdle();
     for (auto& part : pads_)
         if (TolvarSample* sample = part->setSample(nullptr))
@@ -118,9 +135,7 @@ void Tolvar::setSample(int p, uint64_t identifier) noexcept {
 
 void Tolvar::adoptSamples() noexcept {
     for (int p = 0; p < pad::kPads; ++p) {
-        TolvarSample* ready = nullptr;
-        if (loader_.take(p, ready))
-            loader_.retire(p, pads_[size_t(p)]->setSample(ready));
+        takeSample_(p);
         if (deferred_[size_t(p)] && !loader_.awaiting(p)) {
             deferred_[size_t(p)] = false;
             startPad_(p);

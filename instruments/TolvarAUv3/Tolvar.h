@@ -92,6 +92,8 @@ private:
     void updateVerrickParam_(int pad) noexcept;
     void updateCoef_(unsigned index) noexcept;
     float clamped_(int pad, int parameter) const noexcept;
+    // Render thread: the pad takes its finished load, with the stretchers made for it.
+    bool takeSample_(int pad) noexcept;
     int rounded_(int pad, int parameter) const noexcept;
 
     float sampleRate_;
@@ -105,6 +107,13 @@ private:
     // Previous scaled input and previous output per channel: send left, send right, dry
     // left, dry right.
     std::array<float, 4> dcInput_{}, dcOutput_{};
+    // A pad's stretchers are made on the loader's thread when its first sample has loaded
+    // and taken with that sample, so a pad that never gets one holds none.
+    std::array<TolvarPart::Work, pad::kPads> work_;
+    std::array<std::atomic<bool>, pad::kPads> workReady_{};
+    std::array<bool, pad::kPads> workMade_{}; // loader's thread only
+    // What every stretcher of this engine shares (they all run on its render thread).
+    std::shared_ptr<verrickProTSM::StretchWorkspace> workspace_; // loader's thread only
     Loader loader_;
 };
 

@@ -105,15 +105,32 @@ void TolvarPart::Envelope::step(float* frame) noexcept {
 
 // ---- pad ----
 
-TolvarPart::TolvarPart(float sampleRate, float maximumSeconds)
-    : sampleRate_(sampleRate), maximumSeconds_(maximumSeconds),
-      stretcher_(std::make_unique<verrickProTSM::VerrickPro>(double(sampleRate))) {
+TolvarPart::TolvarPart(float sampleRate, float maximumSeconds, bool stretchers)
+    : sampleRate_(sampleRate), maximumSeconds_(maximumSeconds), stretcherRate_(sampleRate) {
     envelope_.setSampleRate(sampleRate);
     envelope_.rate[Envelope::Attack] = 1000.0 / (0.001 * sampleRate);
     envelope_.rate[Envelope::Release] = 1000.0 / (100.0 * sampleRate);
-    stretcher_->Reset();
-    spare_.stretcher = std::make_unique<verrickProTSM::VerrickPro>(double(sampleRate));
-    spare_.frames = std::make_unique<verrickProTSM::VerrickPro::FrameLog>();
+    if (stretchers) {
+        Work work;
+        makeWork(work, verrickProTSM::VerrickPro::MakeWorkspace());
+        adoptWork(work);
+    }
+}
+
+void TolvarPart::makeWork(Work& work,
+                          const std::shared_ptr<verrickProTSM::StretchWorkspace>& workspace) const {
+    work.stretcher = std::make_unique<verrickProTSM::VerrickPro>(double(stretcherRate_), workspace);
+    work.stretcher->Reset();
+    work.spare = std::make_unique<verrickProTSM::VerrickPro>(double(stretcherRate_), workspace);
+    work.frames = std::make_unique<verrickProTSM::VerrickPro::FrameLog>();
+}
+
+void TolvarPart::adoptWork(Work& work) noexcept {
+    if (stretcher_ || !work.stretcher || !work.spare || !work.frames)
+        return;
+    stretcher_ = std::move(work.stretcher);
+    spare_.stretcher = std::move(work.spare);
+    spare_.frames = std::move(work.frames);
     spare_.stretcher->KeepFrames(spare_.frames.get());
 }
 
@@ -133,7 +150,8 @@ TolvarSample* TolvarPart::setSample(TolvarSample* sample) noexcept {
     sample_ = sample;
     prepared_ = false;
     frames_ = 0;
-    stretcher_->Reset();
+    if (stretcher_)
+        stretcher_->Reset();
     forgetAhead_();
     publishPosition_();
     return old;
@@ -218,7 +236,7 @@ bool TolvarPart::feedAhead() noexcept {
 
 uint32_t TolvarPart::prepareStrike(float start, float length, float loopStart, float fade, bool loop,
                                    bool backward, bool snap, uint32_t budget) noexcept {
-    if (!sample_ || !sample_->loaded())
+    if (!sample_ || !sample_->loaded() || !stretcher_)
         return 0;
     if (!prepared_)
         prepare_();
@@ -322,7 +340,7 @@ bool TolvarPart::feedsAheadFreely_() const noexcept {
 }
 
 void TolvarPart::triggerOn(int, int velocity) noexcept {
-    if (velocity < 1 || velocity > 127 || !sample_ || !sample_->loaded())
+    if (velocity < 1 || velocity > 127 || !sample_ || !sample_->loaded() || !stretcher_)
         return;
     if (!prepared_)
         prepare_();
@@ -370,7 +388,8 @@ void TolvarPart::stop() noexcept {
     gate_ = false;
     envelope_.state = Envelope::Idle;
     envelope_.level = 0.0;
-    stretcher_->Reset();
+    if (stretcher_)
+        stretcher_->Reset();
     forgetAhead_();
     publishPosition_();
 }

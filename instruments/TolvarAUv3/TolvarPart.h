@@ -52,13 +52,29 @@ public:
         bool operator==(const Points&) const = default;
     };
 
-    TolvarPart(float sampleRate, float maximumSeconds);
+    // What a pad plays its sample with: its stretcher, the spare one and the spare's frame
+    // log (most of a pad's memory). Made on any thread but the render thread.
+    struct Work {
+        std::unique_ptr<verrickProTSM::VerrickPro> stretcher, spare;
+        std::unique_ptr<verrickProTSM::VerrickPro::FrameLog> frames;
+    };
+
+    // Without `stretchers` the pad holds none until it takes them (adoptWork); it cannot
+    // play before.
+    TolvarPart(float sampleRate, float maximumSeconds, bool stretchers = true);
     TolvarPart(const TolvarPart&) = delete;
     TolvarPart& operator=(const TolvarPart&) = delete;
 
     // Takes a loaded sample (or none) and returns the one held before; the voice stops.
     TolvarSample* setSample(TolvarSample* sample) noexcept;
     TolvarSample* sample() const noexcept { return sample_; }
+    // Into `work`, stretchers at the rate this pad's were built for, sharing `workspace` with
+    // every stretcher of the render thread.
+    void makeWork(Work& work, const std::shared_ptr<verrickProTSM::StretchWorkspace>& workspace) const;
+    // Render thread: takes the stretchers out of `work` (moves, no allocation) unless it holds
+    // some already.
+    void adoptWork(Work& work) noexcept;
+    bool hasWork() const noexcept { return stretcher_ != nullptr; }
     void setSampleRate(float sampleRate) noexcept;
 
     void triggerOn(int voice, int velocity) noexcept;
@@ -108,7 +124,7 @@ public:
     uint64_t wholeFramesRun() const noexcept { return wholeFrames_; }
     // One step of the analysis the stretcher left waiting; false when none waits.
     bool advanceAnalysis() noexcept {
-        if (!stretcher_->AnalysisPending())
+        if (!stretcher_ || !stretcher_->AnalysisPending())
             return false;
         stretcher_->AdvanceAnalysis();
         return true;
@@ -241,6 +257,8 @@ private:
 
     float sampleRate_;
     float maximumSeconds_;
+    // The rate the stretchers are built for: that of the construction.
+    float stretcherRate_;
     double pitchFactor_ = 1.0, stretchRatio_ = 1.0;
     double levelGain_ = 1.0, leftGain_ = 1.0, rightGain_ = 1.0;
     EgMode mode_ = EgMode::Gate;

@@ -107,8 +107,8 @@ template <class Traits> void BasicPadSampleLoader<Traits>::unload_(Sample* sampl
 
 template <class Traits> bool BasicPadSampleLoader<Traits>::pass_() {
     bool published = false;
-    for (const auto& owned : slots_) {
-        Slot& slot = *owned;
+    for (size_t part = 0; part < slots_.size(); ++part) {
+        Slot& slot = *slots_[part];
         // A new result waits until the render thread has taken the last one.
         if (slot.adopted.load(std::memory_order_acquire) != slot.published.load(std::memory_order_relaxed))
             continue;
@@ -133,6 +133,8 @@ template <class Traits> bool BasicPadSampleLoader<Traits>::pass_() {
             Sample* sample = path.empty() ? nullptr : Traits::load(path, seconds_);
             if (sample)
                 sample->waitUntilLoaded();
+            if (sample && beforeHandOver_)
+                beforeHandOver_(int(part));
             slot.result.store(sample, std::memory_order_relaxed);
             slot.published.fetch_add(1, std::memory_order_release);
             published = true;

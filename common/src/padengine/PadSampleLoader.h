@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <semaphore>
@@ -59,6 +60,9 @@ public:
 
     // Main thread, before rendering starts or under the processing lock.
     void setLibrary(Library* library) noexcept { library_.store(library); }
+    // Main thread, before the first request: runs on the worker once a part's new sample (not
+    // none) has loaded, before it is handed over, to ready what the part needs to play it.
+    void setBeforeHandOver(std::function<void(int part)> prepare) { beforeHandOver_ = std::move(prepare); }
 
     // Render thread.
     void request(int part, uint64_t identifier) noexcept;
@@ -119,6 +123,7 @@ private:
     float seconds_;
     std::vector<std::unique_ptr<Slot>> slots_;
     std::atomic<Library*> library_{nullptr};
+    std::function<void(int part)> beforeHandOver_;
     std::counting_semaphore<> signal_{0};
     std::atomic<bool> signalled_{false};
     std::atomic<bool> running_{true};

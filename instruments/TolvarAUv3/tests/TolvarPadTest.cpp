@@ -157,6 +157,30 @@ TEST(TolvarPad, TwoPadsShareOneSampleAndUnloadingOneKeepsIt) {
     EXPECT_GT(tolvar_tests::soundingFrames(out.left, 0.01f), 1000u);
 }
 
+// The stretchers are most of a pad's memory: a pad holds none until its first sample has
+// loaded, takes them with it, and keeps them when its sample goes.
+TEST(TolvarPad, APadHoldsNoStretchersUntilItsFirstSampleLoads) {
+    const uint64_t id = tolvar_tests::writeSample("first.wav", tolvar_tests::sine(4410, 441.0));
+    tolvar_tests::Player player;
+    auto& plugin = player.plugin();
+    player.render(64, 64);
+    const auto& engine = plugin.engine();
+    for (int p = 0; p < pad::kPads; ++p)
+        EXPECT_FALSE(engine.pad(p).hasWork()) << p;
+
+    plugin.setIdParameter(2 * pad::kParameters, id);
+    player.render(64, 64);
+    for (int p = 0; p < pad::kPads; ++p)
+        EXPECT_EQ(engine.pad(p).hasWork(), p == 2) << p;
+    const auto out = player.render(4096, 512, {{0, 0x90, 38, 100}});
+    EXPECT_GT(tolvar_tests::soundingFrames(out.left, 0.01f), 1000u);
+
+    plugin.setIdParameter(2 * pad::kParameters, 0);
+    player.render(64, 64);
+    EXPECT_EQ(engine.pad(2).sample(), nullptr);
+    EXPECT_TRUE(engine.pad(2).hasWork());
+}
+
 namespace {
 
 // Renders `frames` of a pad into `out`; when asked, every 64 frames, a few steps of the

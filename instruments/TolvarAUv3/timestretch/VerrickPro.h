@@ -14,6 +14,8 @@
 
 namespace verrickProTSM {
 
+struct StretchWorkspace;
+
 class VerrickPro {
 public:
     // The frames a stretcher analysed since its Reset, kept so that they can be overlap-added
@@ -26,7 +28,10 @@ public:
         int32_t skip = 0;
     };
 
-    explicit VerrickPro(double sampleRate);
+    // Stretchers that never run at the same time (those of one render thread) can share a
+    // workspace; without one it makes its own.
+    explicit VerrickPro(double sampleRate, std::shared_ptr<StretchWorkspace> workspace = nullptr);
+    static std::shared_ptr<StretchWorkspace> MakeWorkspace();
     ~VerrickPro();
     VerrickPro(const VerrickPro&) = delete;
     VerrickPro& operator=(const VerrickPro&) = delete;

@@ -8,15 +8,15 @@
 
 namespace verrickProTSM {
 
-VerrickPro::Impl::Impl(double sampleRate) : stretcher_(sampleRate) {
+VerrickPro::Impl::Impl(double sampleRate, std::shared_ptr<StretchWorkspace> workspace)
+    : workspace_(workspace ? std::move(workspace) : VerrickPro::MakeWorkspace()),
+      stretcher_(sampleRate, workspace_), frame_(workspace_->frame), resampled_(workspace_->resampled) {
     stretcher_.Reset();
     stretcher_.SetStretchFactor(speed_ * pitch_);
 }
 
 void VerrickPro::Impl::Reset() noexcept {
     for (auto& channel : accumulator_)
-        channel.fill(0.0f);
-    for (auto& channel : resampled_)
         channel.fill(0.0f);
     input_.Reset();
     output_.Reset();
@@ -127,8 +127,6 @@ bool VerrickPro::Impl::ReplayWith(const StretchCarry& carry) noexcept {
         return false;
     for (auto& channel : accumulator_)
         channel.fill(0.0f);
-    for (auto& channel : resampled_)
-        channel.fill(0.0f);
     output_.Reset();
     resampler_.Reset();
     stretcher_.RestartOverlap(carry.synthesisRemainder);
@@ -150,10 +148,14 @@ uint32_t VerrickPro::Impl::Retrieve(float* const* output, uint32_t count) const 
     return n;
 }
 
-VerrickPro::VerrickPro(double sampleRate) : impl_(std::make_unique<Impl>(sampleRate)) {
+VerrickPro::VerrickPro(double sampleRate, std::shared_ptr<StretchWorkspace> workspace)
+    : impl_(std::make_unique<Impl>(sampleRate, std::move(workspace))) {
     impl_->Reset();
 }
 VerrickPro::~VerrickPro() = default;
+std::shared_ptr<StretchWorkspace> VerrickPro::MakeWorkspace() {
+    return std::make_shared<StretchWorkspace>();
+}
 void VerrickPro::Reset() noexcept {
     impl_->Reset();
 }

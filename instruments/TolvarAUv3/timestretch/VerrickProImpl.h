@@ -22,7 +22,7 @@ class VerrickPro::Impl {
 public:
     static constexpr uint32_t kFrame = 4096;
 
-    explicit Impl(double sampleRate);
+    Impl(double sampleRate, std::shared_ptr<StretchWorkspace> workspace);
 
     void Reset() noexcept;
     void ZeroPadInputBuffer() noexcept;
@@ -64,6 +64,7 @@ private:
     // Adds one analysed frame in and passes the finished samples on.
     void overlapAdd_(const float* const* frame) noexcept;
 
+    std::shared_ptr<StretchWorkspace> workspace_;
     int32_t skip_ = 0;
     double speed_ = 1.0;
     double pitch_ = 1.0;
@@ -73,9 +74,11 @@ private:
     mutable DspToolLibrary::RingBuffer<float, 13, 2> output_;
     VerrickPro_StretcherBest stretcher_;
     StereoResamplerFixed_c resampler_;
-    std::array<std::array<float, 2 * kFrame>, 2> accumulator_{};
-    std::array<std::array<float, kFrame>, 2> frame_{};
-    std::array<std::array<float, 2 * kFrame>, 2> resampled_{};
+    // A frame long: the synthesis hop, at most 1024, is all a frame moves it on.
+    std::array<std::array<float, kFrame>, 2> accumulator_{};
+    // Filled and read within one call: the workspace's.
+    std::array<std::array<float, kFrame>, 2>& frame_;
+    std::array<std::array<float, 2 * kFrame>, 2>& resampled_;
     uint32_t zeroPad_ = 0;
     FrameLog* log_ = nullptr;
     uint64_t wholeFrames_ = 0;

@@ -13,8 +13,11 @@ namespace {
 constexpr int kHalf = VerrickPro_StretcherBest::N / 2;
 } // namespace
 
-VerrickPro_StretcherBest::VerrickPro_StretcherBest(double sampleRate)
-    : lowestBin_(uint16_t(60.0 * N / sampleRate)), detector_(sampleRate) {
+VerrickPro_StretcherBest::VerrickPro_StretcherBest(double sampleRate,
+                                                   std::shared_ptr<StretchWorkspace> workspace)
+    : lowestBin_(uint16_t(60.0 * N / sampleRate)), detector_(sampleRate),
+      workspace_(workspace ? std::move(workspace) : std::make_shared<StretchWorkspace>()),
+      transform_(workspace_->transform), scratch_(workspace_->scratch) {
     double sum = 0.0;
     for (int k = 0; k < N; ++k) {
         const float w = 0.5f - 0.5f * std::cos(float(k) * 0.0015343556f);

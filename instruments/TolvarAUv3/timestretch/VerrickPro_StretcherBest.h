@@ -14,8 +14,11 @@
 
 #include <kiss_fft.h>
 
+#include <memory>
+
 #include "RealTransform.h"
 #include "StretchCarry.h"
+#include "StretchWorkspace.h"
 #include "VerrickPro_TransientDetector.h"
 
 namespace verrickProTSM {
@@ -35,7 +38,9 @@ public:
 
     using Carry = StretchCarry;
 
-    explicit VerrickPro_StretcherBest(double sampleRate);
+    // Without a workspace it makes its own.
+    explicit VerrickPro_StretcherBest(double sampleRate,
+                                      std::shared_ptr<StretchWorkspace> workspace = nullptr);
     ~VerrickPro_StretcherBest();
     VerrickPro_StretcherBest(const VerrickPro_StretcherBest&) = delete;
     VerrickPro_StretcherBest& operator=(const VerrickPro_StretcherBest&) = delete;
@@ -134,13 +139,14 @@ private:
     std::array<Channel, 2> channels_{};
     // Whether the right channel's frame is the left's bit for bit (a mono sample).
     bool sameChannels_ = false;
-    // One transform serves both channels: it keeps nothing between calls.
-    RealTransform transform_;
+    std::shared_ptr<StretchWorkspace> workspace_;
+    // The workspace's transform: one serves both channels, as it keeps nothing between calls.
+    RealTransform& transform_;
     std::array<float, kBins> omega_{};
-    std::array<float, 2 * N + 1> normalisation_{};
-    // The transforms' frame; between them, while the phases are locked, each locked bin's
-    // factor and offset.
-    std::array<float, 2 * N + 2> scratch_{};
+    std::array<float, N + 1> normalisation_{};
+    // Filled and read within one call: the workspace's. The transforms' frame; between them,
+    // while the phases are locked, each locked bin's factor and offset.
+    std::array<float, 2 * N + 2>& scratch_;
     float* lockFactors_() noexcept { return scratch_.data(); }
     float* lockOffsets_() noexcept { return scratch_.data() + kBins; }
     uint16_t previousPeakCount_ = 0;

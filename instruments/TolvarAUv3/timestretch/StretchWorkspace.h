@@ -1,0 +1,27 @@
+// What the stretchers of one render thread can share: the transform and the buffers a call
+// fills and reads before it returns (a frame taken from the input ring, a resampled hop, the
+// transform's scratch). Stretchers that share one never run at the same time; building one
+// touches none of it.
+#pragma once
+
+#include <array>
+
+#include "RealTransform.h"
+
+namespace verrickProTSM {
+
+struct StretchWorkspace {
+    static constexpr int N = 4096;
+
+    StretchWorkspace() = default;
+    StretchWorkspace(const StretchWorkspace&) = delete;
+    StretchWorkspace& operator=(const StretchWorkspace&) = delete;
+
+    // One transform serves every channel: it keeps nothing between calls.
+    RealTransform transform;
+    std::array<float, 2 * N + 2> scratch{};
+    std::array<std::array<float, N>, 2> frame{};
+    std::array<std::array<float, 2 * N>, 2> resampled{};
+};
+
+} // namespace verrickProTSM
