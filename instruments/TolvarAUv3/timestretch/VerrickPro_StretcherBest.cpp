@@ -5,12 +5,79 @@
 #include <cstring>
 
 #include "PhaseAngles.h"
+#include "PhaseAngles8.h"
 #include "PhaseWrap.h"
 
 namespace verrickProTSM {
 
 namespace {
 constexpr int kHalf = VerrickPro_StretcherBest::N / 2;
+
+#if defined(__x86_64__)
+bool hasAvx2() noexcept {
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return avx2;
+}
+
+// The real and the imaginary parts of bins c[0..7].
+SORVIK_LANE8 void parts8(const kiss_fft_cpx* c, lanes8::F8& re, lanes8::F8& im) noexcept {
+    const lanes8::F8 a = lanes8::Load(&c[0].r), b = lanes8::Load(&c[4].r);
+    re = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+    im = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
+}
+
+// MakeChannelMix's bins eight at a time from `from` while eight fit below `to`; returns the
+// first bin left.
+__attribute__((target("avx2"))) int mixEight(const kiss_fft_cpx* left, const kiss_fft_cpx* right,
+                                             bool sameChannels, float* leftMagnitude, float* leftPhase,
+                                             float* rightMagnitude, float* rightPhase, float* mixMagnitude,
+                                             float* mixPhase, int from, int to) noexcept {
+    using lanes8::F8;
+    int k = from;
+    for (; k + 8 <= to; k += 8) {
+        F8 lr, li;
+        parts8(left + k, lr, li);
+        const F8 lm = lanes8::sqrtLanes(lr * lr + li * li), lp = lanes8::atan2Lanes(li, lr);
+        lanes8::Store(leftMagnitude + k, lm);
+        lanes8::Store(leftPhase + k, lp);
+        if (sameChannels) {
+            lanes8::Store(rightMagnitude + k, lm);
+            lanes8::Store(rightPhase + k, lp);
+            lanes8::Store(mixMagnitude + k, 2.0f * lm);
+            lanes8::Store(mixPhase + k, lp);
+            continue;
+        }
+        F8 rr, ri;
+        parts8(right + k, rr, ri);
+        lanes8::Store(rightMagnitude + k, lanes8::sqrtLanes(rr * rr + ri * ri));
+        lanes8::Store(rightPhase + k, lanes8::atan2Lanes(ri, rr));
+        const F8 re = lr + rr, im = li + ri;
+        lanes8::Store(mixMagnitude + k, lanes8::sqrtLanes(re * re + im * im));
+        lanes8::Store(mixPhase + k, lanes8::atan2Lanes(im, re));
+    }
+    return k;
+}
+
+// SynthesizeChunk's bins eight at a time from 0 while eight fit below `bins`, interleaved
+// into `spectrum`; returns the first bin left.
+__attribute__((target("avx2"))) int binsEight(const float* magnitude, const float* phase, float scale,
+                                              kiss_fft_cpx* spectrum, int bins) noexcept {
+    using lanes8::F8;
+    int k = 0;
+    for (; k + 8 <= bins; k += 8) {
+        const F8 m = lanes8::Load(magnitude + k) * scale;
+        F8 sine, cosine;
+        lanes8::sincosLanes(lanes8::Load(phase + k), sine, cosine);
+        const F8 re = m * cosine, im = m * sine;
+        lanes8::Store(&spectrum[k].r, __builtin_shufflevector(re, im, 0, 8, 1, 9, 2, 10, 3, 11));
+        lanes8::Store(&spectrum[k + 4].r, __builtin_shufflevector(re, im, 4, 12, 5, 13, 6, 14, 7, 15));
+    }
+    return k;
+}
+#endif
 } // namespace
 
 VerrickPro_StretcherBest::VerrickPro_StretcherBest(double sampleRate)
@@ -143,7 +210,14 @@ void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
         for (int j = 0; k + j < to; ++j)
             out[k + j] = v[j];
     };
-    for (int k = from; k < to; k += 4) {
+    int first = from;
+#if defined(__x86_64__)
+    if (hasAvx2())
+        first = mixEight(left.spectrum.data(), right.spectrum.data(), sameChannels_, left.magnitude.data(),
+                         left.phase.data(), right.magnitude.data(), right.phase.data(), mixMagnitude_.data(),
+                         mixPhase_.data(), from, to);
+#endif
+    for (int k = first; k < to; k += 4) {
         lanes::F4 lr, li;
         parts(left.spectrum.data(), k, lr, li);
         const lanes::F4 leftMagnitude = sqrtLanes(lr * lr + li * li), leftPhase = atan2Lanes(li, lr);
@@ -343,8 +417,13 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
             std::memcpy(frames[1], frames[0], N * sizeof(float));
             break;
         }
-        // Four bins at a time, interleaved into the spectrum; the last bin alone.
+        // Eight or four bins at a time, interleaved into the spectrum; the last bin alone.
         int k = 0;
+#if defined(__x86_64__)
+        if (hasAvx2())
+            k = binsEight(channel.magnitude.data(), channel.synthesisPhase.data(), scale,
+                          channel.spectrum.data(), kBins);
+#endif
         for (; k + 4 <= kBins; k += 4) {
             const lanes::F4 m = lanes::Load(&channel.magnitude[size_t(k)]) * scale;
             lanes::F4 sine, cosine;
