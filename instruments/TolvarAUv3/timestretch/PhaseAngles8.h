@@ -33,6 +33,11 @@ SORVIK_LANE8 F8 roundHalfAway(F8 x) noexcept {
     return Abs8(x) < 8388608.0f ? rounded : x;
 }
 
+// wrapPhase, lane by lane.
+SORVIK_LANE8 F8 wrapPhase(F8 x) noexcept {
+    return x - 6.2831855f * roundHalfAway(x * 0.15915494f);
+}
+
 // atan2Lanes of finite lanes.
 SORVIK_LANE8 F8 atan2Lanes(F8 y, F8 x) noexcept {
     const F8 ax = Abs8(x), ay = Abs8(y);

@@ -77,6 +77,46 @@ __attribute__((target("avx2"))) int binsEight(const float* magnitude, const floa
     }
     return k;
 }
+
+// plainUpdate_'s bins eight at a time from `from` while eight fit below `to`; returns the
+// first bin left.
+__attribute__((target("avx2"))) int plainEight(const float* omega, const float* phase, const float* previous,
+                                               float* synthesis, float ha, float factor, int from,
+                                               int to) noexcept {
+    using lanes8::F8;
+    int k = from;
+    for (; k + 8 <= to; k += 8) {
+        const F8 expected = lanes8::Load(omega + k) * ha;
+        const F8 advance =
+            lanes8::wrapPhase(lanes8::Load(phase + k) - lanes8::Load(previous + k) - expected) + expected;
+        lanes8::Store(synthesis + k, lanes8::wrapPhase(lanes8::Load(synthesis + k) + factor * advance));
+    }
+    return k;
+}
+
+// channelPhases_'s bins of one channel eight at a time, as plainEight.
+__attribute__((target("avx2"))) int channelEight(const float* mixSynthesis, const float* channelPhase,
+                                                 const float* mixPhase, float* synthesis, int from,
+                                                 int to) noexcept {
+    int k = from;
+    for (; k + 8 <= to; k += 8)
+        lanes8::Store(synthesis + k,
+                      lanes8::Load(mixSynthesis + k) +
+                          lanes8::wrapPhase(lanes8::Load(channelPhase + k) - lanes8::Load(mixPhase + k)));
+    return k;
+}
+
+// ApplyLocks's bins eight at a time, as plainEight.
+__attribute__((target("avx2"))) int locksEight(const float* factors, const float* offsets,
+                                               const float* mixPhase, float* synthesis, int from,
+                                               int to) noexcept {
+    int k = from;
+    for (; k + 8 <= to; k += 8)
+        lanes8::Store(synthesis + k,
+                      lanes8::wrapPhase(lanes8::Load(factors + k) * lanes8::Load(mixPhase + k) +
+                                        lanes8::Load(offsets + k)));
+    return k;
+}
 #endif
 } // namespace
 
@@ -284,6 +324,11 @@ void VerrickPro_StretcherBest::PhaseLocking(uint16_t count, uint16_t previousCou
 void VerrickPro_StretcherBest::plainUpdate_(int from, int to, float factor) noexcept {
     const float ha = float(analysisHop_);
     int k = from;
+#if defined(__x86_64__)
+    if (hasAvx2())
+        k = plainEight(omega_.data(), mixPhase_.data(), previousMixPhase_.data(), mixSynthesisPhase_.data(),
+                       ha, factor, from, to);
+#endif
     for (; k + 4 <= to; k += 4) {
         const size_t b = size_t(k);
         const lanes::F4 expected = lanes::Load(&omega_[b]) * ha;
@@ -306,6 +351,11 @@ void VerrickPro_StretcherBest::plainUpdate_(int from, int to, float factor) noex
 void VerrickPro_StretcherBest::channelPhases_(int from, int to) noexcept {
     for (Channel& channel : channels_) {
         int k = from;
+#if defined(__x86_64__)
+        if (hasAvx2())
+            k = channelEight(mixSynthesisPhase_.data(), channel.phase.data(), mixPhase_.data(),
+                             channel.synthesisPhase.data(), from, to);
+#endif
         for (; k + 4 <= to; k += 4) {
             const size_t b = size_t(k);
             lanes::Store(&channel.synthesisPhase[b],
@@ -346,6 +396,10 @@ void VerrickPro_StretcherBest::ApplyLocks(int from, int to) noexcept {
     // Kept as principal values: the same angles, without the precision an ever-growing
     // phase would lose.
     int k = from;
+#if defined(__x86_64__)
+    if (hasAvx2())
+        k = locksEight(lockFactors_(), lockOffsets_(), mixPhase_.data(), mixSynthesisPhase_.data(), from, to);
+#endif
     for (; k + 4 <= to; k += 4)
         lanes::Store(&mixSynthesisPhase_[size_t(k)],
                      wrapPhase(lanes::Load(&lockFactors_()[size_t(k)]) * lanes::Load(&mixPhase_[size_t(k)]) +

@@ -1,7 +1,7 @@
 // The stretcher's inline angles against the library functions they stand in for: its
 // four-lane atan2 within a few ulps of the exact angle (the library's on the axes), its
 // round bit for bit, and its four-lane sine and cosine within an ulp of 1 of the library's;
-// the eight lanes where AVX2 runs bit for bit the four lanes'.
+// the eight lanes where AVX2 runs (round, wrap, atan2, sine, cosine) bit for bit the four's.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -131,10 +131,11 @@ TEST(PhaseAngles, FourLaneSineAndCosineStayWithinAnUlpOfOne) {
 }
 
 #if defined(__x86_64__)
-// Eight values through the eight-lane round, atan2 (of y and x), sine and cosine.
-__attribute__((target("avx2"))) void eightLanes(const float* y, const float* x, float* rounded, float* angle,
-                                                float* sine, float* cosine) {
+// Eight values through the eight-lane round, wrap, atan2 (of y and x), sine and cosine.
+__attribute__((target("avx2"))) void eightLanes(const float* y, const float* x, float* rounded,
+                                                float* wrapped, float* angle, float* sine, float* cosine) {
     lanes8::Store(rounded, lanes8::roundHalfAway(lanes8::Load(x)));
+    lanes8::Store(wrapped, lanes8::wrapPhase(lanes8::Load(x)));
     lanes8::Store(angle, lanes8::atan2Lanes(lanes8::Load(y), lanes8::Load(x)));
     lanes8::F8 s, c;
     lanes8::sincosLanes(lanes8::Load(x), s, c);
@@ -160,16 +161,18 @@ TEST(PhaseAngles, EightLanesAreTheFourLanesBitForBit) {
     for (size_t i = 0; i + 16 <= values.size(); i += 8) {
         const float* y = &values[i + 8];
         const float* x = &values[i];
-        float rounded[8], angle[8], sine[8], cosine[8];
-        eightLanes(y, x, rounded, angle, sine, cosine);
+        float rounded[8], wrapped[8], angle[8], sine[8], cosine[8];
+        eightLanes(y, x, rounded, wrapped, angle, sine, cosine);
         for (size_t half = 0; half < 8; half += 4) {
             float angle4[4];
             atan2Lanes(y + half, x + half, angle4);
             const lanes::F4 rounded4 = roundHalfAway(lanes::Load(x + half));
+            const lanes::F4 wrapped4 = wrapPhase(lanes::Load(x + half));
             lanes::F4 sine4, cosine4;
             sincosLanes(lanes::Load(x + half), sine4, cosine4);
             for (size_t j = 0; j < 4; ++j) {
                 ASSERT_EQ(bitsOf(rounded[half + j]), bitsOf(rounded4[j])) << x[half + j];
+                ASSERT_EQ(bitsOf(wrapped[half + j]), bitsOf(wrapped4[j])) << x[half + j];
                 ASSERT_EQ(bitsOf(angle[half + j]), bitsOf(angle4[j])) << y[half + j] << ", " << x[half + j];
                 ASSERT_EQ(bitsOf(sine[half + j]), bitsOf(sine4[j])) << x[half + j];
                 ASSERT_EQ(bitsOf(cosine[half + j]), bitsOf(cosine4[j])) << x[half + j];
