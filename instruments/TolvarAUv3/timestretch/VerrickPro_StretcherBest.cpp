@@ -117,6 +117,22 @@ __attribute__((target("avx2"))) int locksEight(const float* factors, const float
                                         lanes8::Load(offsets + k)));
     return k;
 }
+
+// OverlapAdd's windowed sums and divisions in AVX2's eight lanes (each value as the generic
+// loops give it).
+__attribute__((target("avx2"))) void overlapEight(const float* const* frames, float* const* output,
+                                                  const float* window, float* normalisation, float weight,
+                                                  int h) noexcept {
+    constexpr int N = VerrickPro_StretcherBest::N;
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < N; ++k)
+            output[c][k] += frames[c][k] * window[k];
+    for (int k = 0; k < N - 1; ++k)
+        normalisation[k] += weight * window[k];
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < h; ++k)
+            output[c][k] /= normalisation[k];
+}
 #endif
 } // namespace
 
@@ -608,17 +624,23 @@ void VerrickPro_StretcherBest::Analyse(float* const* frames) noexcept {
 }
 
 uint32_t VerrickPro_StretcherBest::OverlapAdd(const float* const* frames, float* const* output) noexcept {
-    for (int c = 0; c < 2; ++c)
-        for (int k = 0; k < N; ++k)
-            output[c][k] += frames[c][k] * synthesisWindow_[size_t(k)];
     const float weight = 1.5f * analysisWindowMean_;
-    for (int k = 0; k < N - 1; ++k)
-        normalisation_[size_t(k)] += weight * synthesisWindow_[size_t(k)];
-
     const int32_t h = synthesisHop_;
-    for (int c = 0; c < 2; ++c)
-        for (int k = 0; k < h; ++k)
-            output[c][k] /= normalisation_[size_t(k)];
+#if defined(__x86_64__)
+    if (hasAvx2()) {
+        overlapEight(frames, output, synthesisWindow_.data(), normalisation_.data(), weight, h);
+    } else
+#endif
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int k = 0; k < N; ++k)
+                output[c][k] += frames[c][k] * synthesisWindow_[size_t(k)];
+        for (int k = 0; k < N - 1; ++k)
+            normalisation_[size_t(k)] += weight * synthesisWindow_[size_t(k)];
+        for (int c = 0; c < 2; ++c)
+            for (int k = 0; k < h; ++k)
+                output[c][k] /= normalisation_[size_t(k)];
+    }
     std::memmove(normalisation_.data(), normalisation_.data() + h, size_t(N - h) * sizeof(float));
     std::fill(normalisation_.begin() + (N - h), normalisation_.begin() + N, 0.0f);
 
