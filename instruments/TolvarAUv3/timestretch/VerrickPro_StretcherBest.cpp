@@ -14,12 +14,14 @@ namespace {
 constexpr int kHalf = VerrickPro_StretcherBest::N / 2;
 
 #if defined(__x86_64__)
+// Probed as the library loads, so the render thread only reads it.
+const bool kAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
 bool hasAvx2() noexcept {
-    static const bool avx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return avx2;
+    return kAvx2;
 }
 
 // The real and the imaginary parts of bins c[0..7].
