@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "TolvarAUv3/TolvarTables.h"
 #include "samples/TolvarSampleCenter.h"
 
@@ -334,6 +338,53 @@ void Tolvar::processSample(float* send, float* dry) noexcept {
     send[1] = sums[1];
     dry[0] = sums[2];
     dry[1] = sums[3];
+}
+
+void Tolvar::processBlock(float* out, uint32_t frames) noexcept {
+    constexpr uint32_t kSlice = 256;
+    for (uint32_t done = 0; done < frames;) {
+        const uint32_t n = std::min(frames - done, kSlice);
+        float* sums = out + size_t(4) * done;
+        std::fill_n(sums, size_t(4) * n, 0.0f);
+        // Pad by pad, each into its bus in the pads' order (a pad that does not play adds
+        // zeros, which leave a sum as it is).
+        float left[kSlice], right[kSlice];
+        for (int p = 0; p < pad::kPads; ++p) {
+            TolvarPart& part = *pads_[size_t(p)];
+            const bool sounding = part.playing();
+            part.render(left, right, n);
+            if (!sounding)
+                continue;
+            const int bus = values_[size_t(p * pad::kParameters + pad::kEffectOn)] >= 0.5f ? 0 : 2;
+            for (uint32_t i = 0; i < n; ++i) {
+                sums[4 * i + uint32_t(bus)] += left[i];
+                sums[4 * i + uint32_t(bus) + 1] += right[i];
+            }
+        }
+        // The four DC blockers side by side.
+#if defined(__SSE2__)
+        const __m128 scale = _mm_set1_ps(kDcInputScale), feedback = _mm_set1_ps(kDcFeedback);
+        __m128 input = _mm_loadu_ps(dcInput_.data()), output = _mm_loadu_ps(dcOutput_.data());
+        for (uint32_t i = 0; i < n; ++i) {
+            const __m128 x = _mm_mul_ps(_mm_loadu_ps(sums + 4 * i), scale);
+            output = _mm_add_ps(_mm_sub_ps(x, input), _mm_mul_ps(feedback, output));
+            input = x;
+            _mm_storeu_ps(sums + 4 * i, output);
+        }
+        _mm_storeu_ps(dcInput_.data(), input);
+        _mm_storeu_ps(dcOutput_.data(), output);
+#else
+        for (uint32_t i = 0; i < n; ++i)
+            for (size_t c = 0; c < 4; ++c) {
+                const float x = sums[4 * i + c] * kDcInputScale;
+                const float y = x - dcInput_[c] + kDcFeedback * dcOutput_[c];
+                dcInput_[c] = x;
+                dcOutput_[c] = y;
+                sums[4 * i + c] = y;
+            }
+#endif
+        done += n;
+    }
 }
 
 } // namespace velmar::tarnvex

@@ -50,6 +50,9 @@ public:
     void allSoundOff() noexcept;
     // One frame: send and dry each receive a stereo pair.
     void processSample(float* send, float* dry) noexcept;
+    // What `frames` calls of processSample would give, four values a frame into `out`:
+    // send left and right, dry left and right. The pads render a block each in turn.
+    void processBlock(float* out, uint32_t frames) noexcept;
     // No pad plays and the DC blockers are at rest: each frame comes out as exact zeros.
     bool silent() const noexcept;
     // While silent(): what `frames` calls of processSample would do (their output is zero).

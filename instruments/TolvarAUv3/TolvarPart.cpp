@@ -552,4 +552,73 @@ void TolvarPart::process(int, float* frame) noexcept {
     publishPosition_();
 }
 
+void TolvarPart::render(float* left, float* right, uint32_t frames) noexcept {
+    if (!playing()) {
+        std::fill_n(left, frames, 0.0f);
+        std::fill_n(right, frames, 0.0f);
+        publishPosition_();
+        return;
+    }
+    // A release or a fade may end the voice at any sample: those run sample by sample.
+    if (envelope_.state == Envelope::Release || envelope_.state == Envelope::FadeToIdle) {
+        for (uint32_t i = 0; i < frames; ++i) {
+            float frame[2] = {0.0f, 0.0f};
+            process(0, frame);
+            left[i] = frame[0];
+            right[i] = frame[1];
+        }
+        return;
+    }
+    // Otherwise only the end of the read stops the voice, after the sample whose feed met it.
+    // Speed and pitch hold through the block.
+    dropReachedAhead_();
+    if (startPending_)
+        startVoice_();
+    stretcher_->SetPitch(pitchFactor_);
+    stretcher_->SetSpeed(stretchRatio_);
+    uint32_t taken = 0;
+    while (taken < frames && voice_.playing) {
+        if (stretcher_->Available() == 0) {
+            while (stretcher_->Available() == 0)
+                feed_(*stretcher_, voice_);
+            taken += stretcher_->TakeFrames(left + taken, right + taken, 1);
+        } else {
+            taken += stretcher_->TakeFrames(left + taken, right + taken, frames - taken);
+        }
+    }
+    consumed_ += taken;
+    // The frames fed ahead dropped as the last sample taken left them.
+    while (aheadCount_ > 0 && ahead_[size_t(aheadFirst_)].start + 1 < consumed_) {
+        aheadFirst_ = (aheadFirst_ + 1) % kAheadFrames;
+        --aheadCount_;
+    }
+    const bool settled =
+        smoothedLevel_ == levelGain_ && smoothedLeft_ == leftGain_ && smoothedRight_ == rightGain_;
+    const Envelope& e = envelope_;
+    const bool held = e.state == Envelope::Sustain && e.phase == 1.0 && e.startLevel == 1.0 &&
+                      e.rate[Envelope::Sustain] == 0.0 && e.target[Envelope::Sustain] == 1.0;
+    if (settled && held) {
+        // The gains stand still and the envelope leaves the frames as they are.
+        envelope_.level = 1.0;
+        const double level = smoothedLevel_, l = smoothedLeft_, r = smoothedRight_;
+        for (uint32_t i = 0; i < taken; ++i) {
+            left[i] = float(left[i] * level * kOutputScale * l);
+            right[i] = float(right[i] * level * kOutputScale * r);
+        }
+    } else {
+        for (uint32_t i = 0; i < taken; ++i) {
+            smoothedLevel_ += (levelGain_ - smoothedLevel_) * kSmoothing;
+            smoothedLeft_ += (leftGain_ - smoothedLeft_) * kSmoothing;
+            smoothedRight_ += (rightGain_ - smoothedRight_) * kSmoothing;
+            float frame[2] = {left[i], right[i]};
+            envelope_.process(frame);
+            left[i] = float(frame[0] * smoothedLevel_ * kOutputScale * smoothedLeft_);
+            right[i] = float(frame[1] * smoothedLevel_ * kOutputScale * smoothedRight_);
+        }
+    }
+    std::fill(left + taken, left + frames, 0.0f);
+    std::fill(right + taken, right + frames, 0.0f);
+    publishPosition_();
+}
+
 } // namespace velmar::tarnvex

@@ -85,6 +85,9 @@ public:
     void stop() noexcept;
     // Adds nothing unless the voice plays: writes one stereo frame.
     void process(int voice, float* frame) noexcept;
+    // What `frames` calls of process would write, into left and right (zeros where the
+    // voice does not play).
+    void render(float* left, float* right, uint32_t frames) noexcept;
     // While the voice does not play: what `frames` calls of process would do.
     void skipIdle(uint32_t frames) noexcept;
     // The steps prepareStrike counts for a whole stretcher frame (a factor other than 1).

@@ -294,23 +294,25 @@ void TolvarPlugin::decodeEvent(int frame) noexcept {
 void TolvarPlugin::render_(float* const* outputs, uint32_t from, uint32_t frames) noexcept {
     int16_t* left = work_.data();
     int16_t* right = work_.data() + kWorkFrames;
+    // Up to the next event (in slices of `mix`) the engine renders a run at once; a silent
+    // engine gives exact zeros, its per-frame work skipped.
+    constexpr uint32_t kSlice = 256;
+    float mix[4 * kSlice];
     for (uint32_t i = 0; i < frames;) {
         decodeEvent(int(from + i));
-        // Up to the next event a silent engine gives exact zeros: its per-frame work is skipped.
-        const bool silent = engine_->silent();
-        uint32_t run = 1;
-        if (silent) {
-            run = frames - i;
-            if (nextEvent_ < eventCount_)
-                run = uint32_t(std::clamp<int64_t>(int64_t(events_[nextEvent_].frame) - (from + i), 1, run));
+        uint32_t run = std::min(frames - i, kSlice);
+        if (nextEvent_ < eventCount_)
+            run = uint32_t(std::clamp<int64_t>(int64_t(events_[nextEvent_].frame) - (from + i), 1, run));
+        if (engine_->silent()) {
             engine_->skipSilence(run);
+            std::fill_n(mix, size_t(4) * run, 0.0f);
+        } else {
+            engine_->processBlock(mix, run);
         }
-        for (const uint32_t end = i + run; i < end; ++i) {
-            float send[2] = {0.0f, 0.0f}, dry[2] = {0.0f, 0.0f};
-            if (!silent)
-                engine_->processSample(send, dry);
-            outputs[0][from + i] = dry[0];
-            outputs[1][from + i] = dry[1];
+        for (uint32_t k = 0; k < run; ++k, ++i) {
+            float* send = mix + 4 * k;
+            outputs[0][from + i] = send[2];
+            outputs[1][from + i] = send[3];
             // Read at every frame, so a routing change lands at its own frame whatever the block.
             if (lofiOn_)
                 for (velmar::tarnvex::EffectorBase* unit : lofiChain_)

@@ -197,6 +197,79 @@ TEST(TolvarPlaying, APadWithEffectOnLeavesTheDryBusForTheSendBus) {
     EXPECT_EQ(dry, 0.0);
 }
 
+// The engine rendered in blocks gives what it gives frame by frame, bit for bit: pads that
+// loop, stretch, pitch, play out their sample, release, move their level and go to the send
+// bus, with the work ahead of each block the same in both.
+TEST(TolvarPlaying, BlocksRenderAsFrameByFrame) {
+    const uint64_t tone = writeSample("blocks-tone.wav", sine(22050, 441.0));
+    const uint64_t shortTone = writeSample("blocks-short.wav", sine(6000, 220.0));
+    velmar::pelk::CorvoSampleLibrary library;
+    library.import("Tolvar");
+    struct Setting {
+        int pad, parameter;
+        float value;
+    };
+    const Setting settings[] = {
+        {0, pad::kLoopOn, 1.0f},   {1, pad::kLoopOn, 0.0f},    {1, pad::kPitch, 5.0f},
+        {2, pad::kLoopOn, 1.0f},   {2, pad::kBpmSync, 1.0f},   {2, pad::kBpm, 90.0f},
+        {3, pad::kLoopOn, 1.0f},   {3, pad::kEffectOn, 1.0f},  {3, pad::kPitch, -7.0f},
+        {4, pad::kLoopOn, 0.0f},   {4, pad::kEgRelease, 0.2f}, {5, pad::kEgMode, 1.0f},
+        {5, pad::kDirection, 1.0f}};
+    struct Event {
+        uint32_t frame;
+        int note;
+        bool on;
+    };
+    const Event events[] = {{0, 36, true},      {0, 37, true},    {100, 38, true},   {100, 39, true},
+                            {700, 40, true},    {701, 41, true},  {5000, 40, false}, {9000, 38, true},
+                            {12000, 36, false}, {20000, 39, true}};
+    const uint32_t kFrames = 30000;
+    std::vector<float> outputs[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        velmar::tarnvex::Tolvar engine(44100.0f, 30.0f);
+        engine.setSampleLibrary(&library);
+        for (int n = 0; n < pad::kAll; ++n)
+            if (n % pad::kParameters != pad::kWave)
+                engine.setParameter(unsigned(n), velmar::tarnvex::tolvarParameter(n).defaultValue);
+        engine.setTempo(120.0f);
+        for (int p = 0; p < pad::kPads; ++p)
+            engine.setSample(p, p == 1 || p == 4 ? shortTone : tone);
+        engine.waitForSamples();
+        engine.adoptSamples();
+        for (const Setting& s : settings)
+            engine.setParameter(unsigned(s.pad * pad::kParameters + s.parameter), s.value);
+        std::vector<float>& out = outputs[pass];
+        out.assign(size_t(4) * kFrames, 0.0f);
+        // Blocks of uneven lengths, some longer than the engine's slices; events cut them.
+        const uint32_t lengths[] = {64, 1, 300, 17, 512, 128, 999};
+        size_t e = 0;
+        for (uint32_t at = 0, b = 0; at < kFrames; ++b) {
+            uint32_t n = std::min(lengths[b % std::size(lengths)], kFrames - at);
+            engine.prepareAhead(n);
+            for (uint32_t end = at + n; at < end;) {
+                for (; e < std::size(events) && events[e].frame <= at; ++e)
+                    engine.note(events[e].note, events[e].on);
+                if (at == 15000)
+                    engine.setParameter(2 * pad::kParameters + pad::kLevel, 60.0f);
+                uint32_t run = end - at;
+                if (e < std::size(events))
+                    run = std::min(run, events[e].frame - at);
+                if (at < 15000)
+                    run = std::min(run, 15000 - at);
+                if (pass == 0) {
+                    for (uint32_t i = 0; i < run; ++i)
+                        engine.processSample(&out[4 * (at + i)], &out[4 * (at + i) + 2]);
+                } else {
+                    engine.processBlock(&out[4 * at], run);
+                }
+                at += run;
+            }
+        }
+    }
+    EXPECT_GT(rms(outputs[0], 0, outputs[0].size()), 0.01);
+    EXPECT_TRUE(outputs[0] == outputs[1]);
+}
+
 TEST(TolvarPlaying, TheSendBusPassesSixteenBitsAndIsClippedThere) {
     // Level +24 dB drives the pad far past full scale: with Effect On the send bus clips
     // at 1 (under "Bypass"), the dry bus does not.

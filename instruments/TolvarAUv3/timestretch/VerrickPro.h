@@ -58,6 +58,9 @@ public:
     // The next ready sample of both channels into frame[0] and frame[1]; false, with the frame
     // untouched, when none is ready.
     bool TakeFrame(float* frame) noexcept;
+    // Up to `count` ready samples of each channel into left and right, consumed; returns
+    // how many (none is written past them).
+    uint32_t TakeFrames(float* left, float* right, uint32_t count) noexcept;
     // The input one analysis frame consumes: feeding at most this much per Process call
     // runs at most one frame per call.
     uint32_t AnalysisHop() const noexcept;

@@ -182,6 +182,9 @@ uint32_t VerrickPro::Retrieve(float* const* output, uint16_t count) const noexce
 bool VerrickPro::TakeFrame(float* frame) noexcept {
     return impl_->TakeFrame(frame);
 }
+uint32_t VerrickPro::TakeFrames(float* left, float* right, uint32_t count) noexcept {
+    return impl_->TakeFrames(left, right, count);
+}
 uint32_t VerrickPro::AnalysisHop() const noexcept {
     return uint32_t(impl_->Stretcher().AnalysisHop());
 }

@@ -47,6 +47,11 @@ public:
         return true;
     }
 
+    uint32_t TakeFrames(float* left, float* right, uint32_t count) noexcept {
+        float* target[2] = {left, right};
+        return output_.Read(target, count);
+    }
+
     const VerrickPro_StretcherBest& Stretcher() const noexcept { return stretcher_; }
     void CarryFrom(const StretchCarry& saved) noexcept { stretcher_.CarryFrom(saved); }
     void SaveCarry(StretchCarry& carry) noexcept { stretcher_.SaveCarry(carry); }

@@ -5,12 +5,137 @@
 #include <cstring>
 
 #include "PhaseAngles.h"
+#include "PhaseAngles8.h"
 #include "PhaseWrap.h"
 
 namespace verrickProTSM {
 
 namespace {
 constexpr int kHalf = VerrickPro_StretcherBest::N / 2;
+
+#if defined(__x86_64__)
+// Probed as the library loads, so the render thread only reads it.
+const bool kAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+bool hasAvx2() noexcept {
+    return kAvx2;
+}
+
+// The real and the imaginary parts of bins c[0..7].
+SORVIK_LANE8 void parts8(const kiss_fft_cpx* c, lanes8::F8& re, lanes8::F8& im) noexcept {
+    const lanes8::F8 a = lanes8::Load(&c[0].r), b = lanes8::Load(&c[4].r);
+    re = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+    im = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
+}
+
+// MakeChannelMix's bins eight at a time from `from` while eight fit below `to`; returns the
+// first bin left.
+__attribute__((target("avx2"))) int mixEight(const kiss_fft_cpx* left, const kiss_fft_cpx* right,
+                                             bool sameChannels, float* leftMagnitude, float* leftPhase,
+                                             float* rightMagnitude, float* rightPhase, float* mixMagnitude,
+                                             float* mixPhase, int from, int to) noexcept {
+    using lanes8::F8;
+    int k = from;
+    for (; k + 8 <= to; k += 8) {
+        F8 lr, li;
+        parts8(left + k, lr, li);
+        const F8 lm = lanes8::sqrtLanes(lr * lr + li * li), lp = lanes8::atan2Lanes(li, lr);
+        lanes8::Store(leftMagnitude + k, lm);
+        lanes8::Store(leftPhase + k, lp);
+        if (sameChannels) {
+            lanes8::Store(rightMagnitude + k, lm);
+            lanes8::Store(rightPhase + k, lp);
+            lanes8::Store(mixMagnitude + k, 2.0f * lm);
+            lanes8::Store(mixPhase + k, lp);
+            continue;
+        }
+        F8 rr, ri;
+        parts8(right + k, rr, ri);
+        lanes8::Store(rightMagnitude + k, lanes8::sqrtLanes(rr * rr + ri * ri));
+        lanes8::Store(rightPhase + k, lanes8::atan2Lanes(ri, rr));
+        const F8 re = lr + rr, im = li + ri;
+        lanes8::Store(mixMagnitude + k, lanes8::sqrtLanes(re * re + im * im));
+        lanes8::Store(mixPhase + k, lanes8::atan2Lanes(im, re));
+    }
+    return k;
+}
+
+// SynthesizeChunk's bins eight at a time from 0 while eight fit below `bins`, interleaved
+// into `spectrum`; returns the first bin left.
+__attribute__((target("avx2"))) int binsEight(const float* magnitude, const float* phase, float scale,
+                                              kiss_fft_cpx* spectrum, int bins) noexcept {
+    using lanes8::F8;
+    int k = 0;
+    for (; k + 8 <= bins; k += 8) {
+        const F8 m = lanes8::Load(magnitude + k) * scale;
+        F8 sine, cosine;
+        lanes8::sincosLanes(lanes8::Load(phase + k), sine, cosine);
+        const F8 re = m * cosine, im = m * sine;
+        lanes8::Store(&spectrum[k].r, __builtin_shufflevector(re, im, 0, 8, 1, 9, 2, 10, 3, 11));
+        lanes8::Store(&spectrum[k + 4].r, __builtin_shufflevector(re, im, 4, 12, 5, 13, 6, 14, 7, 15));
+    }
+    return k;
+}
+
+// plainUpdate_'s bins eight at a time from `from` while eight fit below `to`; returns the
+// first bin left.
+__attribute__((target("avx2"))) int plainEight(const float* omega, const float* phase, const float* previous,
+                                               float* synthesis, float ha, float factor, int from,
+                                               int to) noexcept {
+    using lanes8::F8;
+    int k = from;
+    for (; k + 8 <= to; k += 8) {
+        const F8 expected = lanes8::Load(omega + k) * ha;
+        const F8 advance =
+            lanes8::wrapPhase(lanes8::Load(phase + k) - lanes8::Load(previous + k) - expected) + expected;
+        lanes8::Store(synthesis + k, lanes8::wrapPhase(lanes8::Load(synthesis + k) + factor * advance));
+    }
+    return k;
+}
+
+// channelPhases_'s bins of one channel eight at a time, as plainEight.
+__attribute__((target("avx2"))) int channelEight(const float* mixSynthesis, const float* channelPhase,
+                                                 const float* mixPhase, float* synthesis, int from,
+                                                 int to) noexcept {
+    int k = from;
+    for (; k + 8 <= to; k += 8)
+        lanes8::Store(synthesis + k,
+                      lanes8::Load(mixSynthesis + k) +
+                          lanes8::wrapPhase(lanes8::Load(channelPhase + k) - lanes8::Load(mixPhase + k)));
+    return k;
+}
+
+// ApplyLocks's bins eight at a time, as plainEight.
+__attribute__((target("avx2"))) int locksEight(const float* factors, const float* offsets,
+                                               const float* mixPhase, float* synthesis, int from,
+                                               int to) noexcept {
+    int k = from;
+    for (; k + 8 <= to; k += 8)
+        lanes8::Store(synthesis + k,
+                      lanes8::wrapPhase(lanes8::Load(factors + k) * lanes8::Load(mixPhase + k) +
+                                        lanes8::Load(offsets + k)));
+    return k;
+}
+
+// OverlapAdd's windowed sums and divisions in AVX2's eight lanes (each value as the generic
+// loops give it).
+__attribute__((target("avx2"))) void overlapEight(const float* const* frames, float* const* output,
+                                                  const float* window, float* normalisation, float weight,
+                                                  int h) noexcept {
+    constexpr int N = VerrickPro_StretcherBest::N;
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < N; ++k)
+            output[c][k] += frames[c][k] * window[k];
+    for (int k = 0; k < N - 1; ++k)
+        normalisation[k] += weight * window[k];
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < h; ++k)
+            output[c][k] /= normalisation[k];
+}
+#endif
 } // namespace
 
 VerrickPro_StretcherBest::VerrickPro_StretcherBest(double sampleRate,
@@ -146,7 +271,14 @@ void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
         for (int j = 0; k + j < to; ++j)
             out[k + j] = v[j];
     };
-    for (int k = from; k < to; k += 4) {
+    int first = from;
+#if defined(__x86_64__)
+    if (hasAvx2())
+        first = mixEight(left.spectrum.data(), right.spectrum.data(), sameChannels_, left.magnitude.data(),
+                         left.phase.data(), right.magnitude.data(), right.phase.data(), mixMagnitude_.data(),
+                         mixPhase_.data(), from, to);
+#endif
+    for (int k = first; k < to; k += 4) {
         lanes::F4 lr, li;
         parts(left.spectrum.data(), k, lr, li);
         const lanes::F4 leftMagnitude = sqrtLanes(lr * lr + li * li), leftPhase = atan2Lanes(li, lr);
@@ -213,6 +345,11 @@ void VerrickPro_StretcherBest::PhaseLocking(uint16_t count, uint16_t previousCou
 void VerrickPro_StretcherBest::plainUpdate_(int from, int to, float factor) noexcept {
     const float ha = float(analysisHop_);
     int k = from;
+#if defined(__x86_64__)
+    if (hasAvx2())
+        k = plainEight(omega_.data(), mixPhase_.data(), previousMixPhase_.data(), mixSynthesisPhase_.data(),
+                       ha, factor, from, to);
+#endif
     for (; k + 4 <= to; k += 4) {
         const size_t b = size_t(k);
         const lanes::F4 expected = lanes::Load(&omega_[b]) * ha;
@@ -235,6 +372,11 @@ void VerrickPro_StretcherBest::plainUpdate_(int from, int to, float factor) noex
 void VerrickPro_StretcherBest::channelPhases_(int from, int to) noexcept {
     for (Channel& channel : channels_) {
         int k = from;
+#if defined(__x86_64__)
+        if (hasAvx2())
+            k = channelEight(mixSynthesisPhase_.data(), channel.phase.data(), mixPhase_.data(),
+                             channel.synthesisPhase.data(), from, to);
+#endif
         for (; k + 4 <= to; k += 4) {
             const size_t b = size_t(k);
             lanes::Store(&channel.synthesisPhase[b],
@@ -275,6 +417,10 @@ void VerrickPro_StretcherBest::ApplyLocks(int from, int to) noexcept {
     // Kept as principal values: the same angles, without the precision an ever-growing
     // phase would lose.
     int k = from;
+#if defined(__x86_64__)
+    if (hasAvx2())
+        k = locksEight(lockFactors_(), lockOffsets_(), mixPhase_.data(), mixSynthesisPhase_.data(), from, to);
+#endif
     for (; k + 4 <= to; k += 4)
         lanes::Store(&mixSynthesisPhase_[size_t(k)],
                      wrapPhase(lanes::Load(&lockFactors_()[size_t(k)]) * lanes::Load(&mixPhase_[size_t(k)]) +
@@ -346,8 +492,13 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
             std::memcpy(frames[1], frames[0], N * sizeof(float));
             break;
         }
-        // Four bins at a time, interleaved into the spectrum; the last bin alone.
+        // Eight or four bins at a time, interleaved into the spectrum; the last bin alone.
         int k = 0;
+#if defined(__x86_64__)
+        if (hasAvx2())
+            k = binsEight(channel.magnitude.data(), channel.synthesisPhase.data(), scale,
+                          channel.spectrum.data(), kBins);
+#endif
         for (; k + 4 <= kBins; k += 4) {
             const lanes::F4 m = lanes::Load(&channel.magnitude[size_t(k)]) * scale;
             lanes::F4 sine, cosine;
@@ -478,17 +629,23 @@ void VerrickPro_StretcherBest::Analyse(float* const* frames) noexcept {
 }
 
 uint32_t VerrickPro_StretcherBest::OverlapAdd(const float* const* frames, float* const* output) noexcept {
-    for (int c = 0; c < 2; ++c)
-        for (int k = 0; k < N; ++k)
-            output[c][k] += frames[c][k] * synthesisWindow_[size_t(k)];
     const float weight = 1.5f * analysisWindowMean_;
-    for (int k = 0; k < N - 1; ++k)
-        normalisation_[size_t(k)] += weight * synthesisWindow_[size_t(k)];
-
     const int32_t h = synthesisHop_;
-    for (int c = 0; c < 2; ++c)
-        for (int k = 0; k < h; ++k)
-            output[c][k] /= normalisation_[size_t(k)];
+#if defined(__x86_64__)
+    if (hasAvx2()) {
+        overlapEight(frames, output, synthesisWindow_.data(), normalisation_.data(), weight, h);
+    } else
+#endif
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int k = 0; k < N; ++k)
+                output[c][k] += frames[c][k] * synthesisWindow_[size_t(k)];
+        for (int k = 0; k < N - 1; ++k)
+            normalisation_[size_t(k)] += weight * synthesisWindow_[size_t(k)];
+        for (int c = 0; c < 2; ++c)
+            for (int k = 0; k < h; ++k)
+                output[c][k] /= normalisation_[size_t(k)];
+    }
     std::memmove(normalisation_.data(), normalisation_.data() + h, size_t(N - h) * sizeof(float));
     std::fill(normalisation_.begin() + (N - h), normalisation_.begin() + N, 0.0f);
 

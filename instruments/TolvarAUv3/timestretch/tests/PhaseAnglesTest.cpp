@@ -1,6 +1,7 @@
 // The stretcher's inline angles against the library functions they stand in for: its
 // four-lane atan2 within a few ulps of the exact angle (the library's on the axes), its
-// round bit for bit, and its four-lane sine and cosine within an ulp of 1 of the library's.
+// round bit for bit, and its four-lane sine and cosine within an ulp of 1 of the library's;
+// the eight lanes where AVX2 runs (round, wrap, atan2, sine, cosine) bit for bit the four's.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "TolvarAUv3/timestretch/PhaseAngles.h"
+#include "TolvarAUv3/timestretch/PhaseAngles8.h"
 #include "TolvarAUv3/timestretch/PhaseWrap.h"
 
 using namespace verrickProTSM;
@@ -126,6 +128,60 @@ TEST(PhaseAngles, FourLaneSineAndCosineStayWithinAnUlpOfOne) {
             ASSERT_NEAR(cosine[j], std::cos(x), 0x1p-23f) << x;
         }
     }
+}
+
+#if defined(__x86_64__)
+// Eight values through the eight-lane round, wrap, atan2 (of y and x), sine and cosine.
+__attribute__((target("avx2"))) void eightLanes(const float* y, const float* x, float* rounded,
+                                                float* wrapped, float* angle, float* sine, float* cosine) {
+    lanes8::Store(rounded, lanes8::roundHalfAway(lanes8::Load(x)));
+    lanes8::Store(wrapped, lanes8::wrapPhase(lanes8::Load(x)));
+    lanes8::Store(angle, lanes8::atan2Lanes(lanes8::Load(y), lanes8::Load(x)));
+    lanes8::F8 s, c;
+    lanes8::sincosLanes(lanes8::Load(x), s, c);
+    lanes8::Store(sine, s);
+    lanes8::Store(cosine, c);
+}
+#endif
+
+TEST(PhaseAngles, EightLanesAreTheFourLanesBitForBit) {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("avx2"))
+        GTEST_SKIP() << "no AVX2 here";
+    // Zeros of either sign, the axes, rounding halves, the edges of the reduction and of the
+    // round, then spectrum-like values and phases.
+    std::vector<float> values = {0.0f,   -0.0f,   1.0f,    -1.0f,    0.5f,       -0.5f,       1.5f, -2.5f,
+                                 1e-30f, -3e-41f, 8191.9f, -8191.9f, 8388608.0f, -8388607.5f, 3e9f, -7e30f};
+    std::mt19937 random(23);
+    std::uniform_real_distribution<float> spectrum(-300.0f, 300.0f), phase(-13.0f, 13.0f),
+        wide(-8191.0f, 8191.0f);
+    for (int i = 0; i < 400000; ++i)
+        values.push_back(i % 3 == 0 ? spectrum(random) : i % 3 == 1 ? phase(random) : wide(random));
+    for (size_t i = 0; i + 16 <= values.size(); i += 8) {
+        const float* y = &values[i + 8];
+        const float* x = &values[i];
+        float rounded[8], wrapped[8], angle[8], sine[8], cosine[8];
+        eightLanes(y, x, rounded, wrapped, angle, sine, cosine);
+        for (size_t half = 0; half < 8; half += 4) {
+            float angle4[4];
+            atan2Lanes(y + half, x + half, angle4);
+            const lanes::F4 rounded4 = roundHalfAway(lanes::Load(x + half));
+            const lanes::F4 wrapped4 = wrapPhase(lanes::Load(x + half));
+            lanes::F4 sine4, cosine4;
+            sincosLanes(lanes::Load(x + half), sine4, cosine4);
+            for (size_t j = 0; j < 4; ++j) {
+                ASSERT_EQ(bitsOf(rounded[half + j]), bitsOf(rounded4[j])) << x[half + j];
+                ASSERT_EQ(bitsOf(wrapped[half + j]), bitsOf(wrapped4[j])) << x[half + j];
+                ASSERT_EQ(bitsOf(angle[half + j]), bitsOf(angle4[j])) << y[half + j] << ", " << x[half + j];
+                ASSERT_EQ(bitsOf(sine[half + j]), bitsOf(sine4[j])) << x[half + j];
+                ASSERT_EQ(bitsOf(cosine[half + j]), bitsOf(cosine4[j])) << x[half + j];
+            }
+        }
+    }
+#else
+    GTEST_SKIP() << "no eight lanes on this processor family";
+#endif
 }
 
 } // namespace
