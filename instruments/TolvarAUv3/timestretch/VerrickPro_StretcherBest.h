@@ -131,7 +131,10 @@ private:
     int32_t synthesisHop_ = 1024;
     double exactSynthesisHop_ = 1024, synthesisRemainder_ = 0;
     // The window (analysis and synthesis alike), its mean and each bin's phase advance per
-    // sample: the same for every stretcher, made once a process and only read.
+    // sample: the same for every stretcher, made once a process and only read. Built at run
+    // time with the library's cosf: a table folded at compile time (constexpr) takes the
+    // correctly rounded cosine instead, which differs in 21 of the 4096 window entries and
+    // changes the sound.
     struct Tables {
         Tables() noexcept;
         std::array<float, N> window{};
