@@ -45,6 +45,10 @@ TolvarPlugin::TolvarPlugin(const std::string& name)
     const int routing = CParameter::QuantizeToInt(values_[kFxRouting], kRoutings, 0);
     lofiOn_ = routing == 1 || routing == 3;
     effectOn_ = routing == 2 || routing == 3;
+    for (int s = 0; s < int(lofiSlots_.size()); ++s)
+        for (int type = 0; type < lofi::kTypes; ++type)
+            if (lofi::getFxTypeIndex(type, s) == lofi::kChorus && !lofiSlots_[size_t(s)].chorus)
+                lofiSlots_[size_t(s)].chorus = std::make_unique<velmar::tarnvex::Chorus>(44100.0f);
     setLofiType(values_[kLofiType]);
     work_.assign(size_t(2) * kWorkFrames, 0);
     initializeEffect();
@@ -83,9 +87,9 @@ void TolvarPlugin::setLofiType(float value) noexcept {
         LofiSlot& slot = lofiSlots_[size_t(s)];
         const int kind = lofi::getFxTypeIndex(lofiType_, s);
         velmar::tarnvex::EffectorBase* unit = &slot.none;
-        if (kind == lofi::kChorus) {
-            slot.chorus.reset();
-            unit = &slot.chorus;
+        if (kind == lofi::kChorus && slot.chorus) {
+            slot.chorus->reset();
+            unit = slot.chorus.get();
         } else if (kind == lofi::kDecimator) {
             slot.decimator = velmar::tarnvex::Decimator(kEngineRate);
             unit = &slot.decimator;

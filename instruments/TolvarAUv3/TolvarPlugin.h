@@ -128,10 +128,11 @@ private:
     // Every chain slot holds one unit of each kind, built once: a type change returns the
     // chosen units to their construction state, presets them and points the chain at them,
     // so it never allocates on the render thread (the chorus clears its delay memory in
-    // place).
+    // place). Only a slot that some type's chain gives a chorus has one (its delay memory is
+    // 128 kB).
     struct LofiSlot {
         velmar::tarnvex::NoEffect none{44100.0f};
-        velmar::tarnvex::Chorus chorus{44100.0f};
+        std::unique_ptr<velmar::tarnvex::Chorus> chorus;
         velmar::tarnvex::Decimator decimator{44100.0f};
         velmar::tarnvex::Isolator isolator{44100.0f};
         velmar::tarnvex::Compressor compressor{44100.0f};

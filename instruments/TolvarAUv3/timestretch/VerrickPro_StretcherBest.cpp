@@ -138,22 +138,30 @@ __attribute__((target("avx2"))) void overlapEight(const float* const* frames, fl
 #endif
 } // namespace
 
-VerrickPro_StretcherBest::VerrickPro_StretcherBest(double sampleRate,
-                                                   std::shared_ptr<StretchWorkspace> workspace)
-    : lowestBin_(uint16_t(60.0 * N / sampleRate)), detector_(sampleRate),
-      workspace_(workspace ? std::move(workspace) : std::make_shared<StretchWorkspace>()),
-      transform_(workspace_->transform), scratch_(workspace_->scratch) {
+VerrickPro_StretcherBest::Tables::Tables() noexcept {
     double sum = 0.0;
     for (int k = 0; k < N; ++k) {
         const float w = 0.5f - 0.5f * std::cos(float(k) * 0.0015343556f);
-        analysisWindow_[size_t(k)] = w;
-        synthesisWindow_[size_t(k)] = w;
+        window[size_t(k)] = w;
         sum += w;
     }
-    analysisWindowMean_ = float(sum / N);
+    windowMean = float(sum / N);
     for (int k = 0; k < kBins; ++k)
-        omega_[size_t(k)] = float(k) * 0.0015339808f;
-    omega_[kBins - 1] = float(M_PI);
+        omega[size_t(k)] = float(k) * 0.0015339808f;
+    omega[kBins - 1] = float(M_PI);
+}
+
+const VerrickPro_StretcherBest::Tables& VerrickPro_StretcherBest::tables_() noexcept {
+    static const Tables tables;
+    return tables;
+}
+
+VerrickPro_StretcherBest::VerrickPro_StretcherBest(double sampleRate,
+                                                   std::shared_ptr<StretchWorkspace> workspace)
+    : lowestBin_(uint16_t(60.0 * N / sampleRate)), analysisWindow_(tables_().window),
+      analysisWindowMean_(tables_().windowMean), synthesisWindow_(tables_().window), detector_(sampleRate),
+      workspace_(workspace ? std::move(workspace) : std::make_shared<StretchWorkspace>()),
+      transform_(workspace_->transform), omega_(tables_().omega), scratch_(workspace_->scratch) {
     Reset();
     SetStretchFactor(1.0);
 }

@@ -130,9 +130,21 @@ private:
     double exactAnalysisHop_ = 1024, analysisRemainder_ = 0;
     int32_t synthesisHop_ = 1024;
     double exactSynthesisHop_ = 1024, synthesisRemainder_ = 0;
-    std::array<float, N> analysisWindow_{};
-    float analysisWindowMean_ = 0;
-    std::array<float, N> synthesisWindow_{};
+    // The window (analysis and synthesis alike), its mean and each bin's phase advance per
+    // sample: the same for every stretcher, made once a process and only read. Built at run
+    // time with the library's cosf: a table folded at compile time (constexpr) takes the
+    // correctly rounded cosine instead, which differs in 21 of the 4096 window entries and
+    // changes the sound.
+    struct Tables {
+        Tables() noexcept;
+        std::array<float, N> window{};
+        float windowMean = 0;
+        std::array<float, kBins> omega{};
+    };
+    static const Tables& tables_() noexcept;
+    const std::array<float, N>& analysisWindow_;
+    const float analysisWindowMean_;
+    const std::array<float, N>& synthesisWindow_;
     double stretchFactor_ = 1.0;
     float lockCoefficient_ = 1.0f;
     VerrickPro_TransientDetector detector_;
@@ -142,7 +154,7 @@ private:
     std::shared_ptr<StretchWorkspace> workspace_;
     // The workspace's transform: one serves both channels, as it keeps nothing between calls.
     RealTransform& transform_;
-    std::array<float, kBins> omega_{};
+    const std::array<float, kBins>& omega_;
     std::array<float, N + 1> normalisation_{};
     // Filled and read within one call: the workspace's. The transforms' frame; between them,
     // while the phases are locked, each locked bin's factor and offset.
