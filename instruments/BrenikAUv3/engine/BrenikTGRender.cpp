@@ -1037,9 +1037,76 @@ template <class V> [[gnu::always_inline, gnu::target("avx2")]] inline auto highH
     return magnitude < 8388608.0f ? signedWhole : x;
 }
 
-// Steady: every block's gain, fade and mix hold their values over the stretch, so they
-// are read once.
-template <int N, bool Steady, class Run>
+// A block's two layers side by side, its gain, fade and mix holding their values over the
+// stretch, so they are read once.
+template <class Run> [[gnu::target("avx2")]] void stepReadSteadyAvx2(Run& run, int count) noexcept {
+    using Layer = BrenikTG::Layer;
+    static constexpr int32_t kNothing[2] = {0, 0};
+    const BrenikTG::VOICE_PARAM& b = *run.block;
+    const F8 gain = join(l4::Load(b.gainP[0]), l4::Load(b.gainP[1]));
+    const F8 fade = join(l4::Load(b.fadeP[0]), l4::Load(b.fadeP[1]));
+    const I8 steadyHeard = (gain != 0.0f) & (fade != 0.0f);
+    const l4::F4 mix = l4::Load(b.mixP);
+    const int32_t* base[8];
+    l4::M4 fetch4[2], heard4[2];
+    bool anyHeard = false;
+    for (int k = 0; k < 2; ++k) {
+        const Layer& ly = b.layer[k];
+        fetch4[k] = run.liveMask & (l4::Load(ly.on) != 0);
+        const uint32_t h = l4::Bits(k ? highHalf(steadyHeard) : lowHalf(steadyHeard));
+        const uint32_t read = run.reading[k] ? l4::Bits(fetch4[k]) & h : 0;
+        heard4[k] = l4::LaneMask(read);
+        anyHeard = anyHeard || read != 0;
+        for (int l = 0; l < 4; ++l)
+            base[4 * k + l] = read >> l & 1 ? run.reads[k].samples[l].data() : kNothing;
+    }
+    const Layer* ly = b.layer;
+    const I8 fetch = join(fetch4[0], fetch4[1]), heard = join(heard4[0], heard4[1]);
+    I8 pos = join(l4::Load(ly[0].pos), l4::Load(ly[1].pos));
+    F8 frac = join(l4::Load(ly[0].frac), l4::Load(ly[1].frac));
+    const F8 inc = join(l4::Load(ly[0].inc), l4::Load(ly[1].inc));
+    if (anyHeard) {
+        for (int j = 0; j < count; ++j) {
+            alignas(32) int32_t index[8];
+            *reinterpret_cast<I8*>(index) = heard ? pos : I8{};
+            l4::I4 first[2], second[2];
+            readPairs(base, index, first[0], second[0]);
+            readPairs(base + 4, index + 4, first[1], second[1]);
+            const F8 a = __builtin_convertvector(join(first[0], first[1]), F8);
+            const F8 c = __builtin_convertvector(join(second[0], second[1]), F8);
+            const F8 sample = truncLanes8(a + (c - a) * frac) / 65536.0f;
+            const F8 value = (fetch & steadyHeard) ? sample : F8{};
+            const F8 next = frac + inc;
+            const I8 stepped = __builtin_convertvector(next, I8);
+            frac = fetch ? next - __builtin_convertvector(stepped, F8) : frac;
+            pos = fetch ? pos + stepped : pos;
+            const F8 layers = value * gain * fade;
+            const l4::F4 lo = lowHalf(layers), hi = highHalf(layers);
+            run.signal[j] = hi + mix * (lo - hi);
+        }
+    } else {
+        // No lane heard: every value is 0 (value * gain * fade keeps the sign of 0s).
+        const F8 layers = F8{} * gain * fade;
+        const l4::F4 lo = lowHalf(layers), hi = highHalf(layers);
+        const l4::F4 out = hi + mix * (lo - hi);
+        for (int j = 0; j < count; ++j) {
+            const F8 next = frac + inc;
+            const I8 stepped = __builtin_convertvector(next, I8);
+            frac = fetch ? next - __builtin_convertvector(stepped, F8) : frac;
+            pos = fetch ? pos + stepped : pos;
+            run.signal[j] = out;
+        }
+    }
+    for (int k = 0; k < 2; ++k)
+        if (run.reading[k]) {
+            Layer& layer = run.block->layer[k];
+            l4::Store(layer.pos, k ? highHalf(pos) : lowHalf(pos));
+            l4::Store(layer.frac, k ? highHalf(frac) : lowHalf(frac));
+        }
+}
+
+// The same with the ramps' values sample by sample.
+template <int N, class Run>
 [[gnu::target("avx2")]] void stepReadPairsAvx2(Run* const* runs, int count) noexcept {
     using Layer = BrenikTG::Layer;
     static constexpr int32_t kNothing[2] = {0, 0};
@@ -1047,30 +1114,16 @@ template <int N, bool Steady, class Run>
     F8 frac[N], inc[N];
     bool anyHeard[N];
     const int32_t* base[N][8];
-    F8 steadyGain[N], steadyFade[N];
-    I8 steadyHeard[N];
-    l4::F4 steadyMix[N];
     for (int n = 0; n < N; ++n) {
         const Run& run = *runs[n];
-        if constexpr (Steady) {
-            // Held at their present values (their arrays are not written).
-            const BrenikTG::VOICE_PARAM& b = *run.block;
-            steadyGain[n] = join(l4::Load(b.gainP[0]), l4::Load(b.gainP[1]));
-            steadyFade[n] = join(l4::Load(b.fadeP[0]), l4::Load(b.fadeP[1]));
-            steadyHeard[n] = (steadyGain[n] != 0.0f) & (steadyFade[n] != 0.0f);
-            steadyMix[n] = l4::Load(b.mixP);
-        }
         l4::M4 fetch4[2], heard4[2];
         anyHeard[n] = false;
         for (int k = 0; k < 2; ++k) {
             const Layer& ly = run.block->layer[k];
             fetch4[k] = run.liveMask & (l4::Load(ly.on) != 0);
             uint32_t h = 0;
-            if constexpr (Steady)
-                h = l4::Bits(k ? highHalf(steadyHeard[n]) : lowHalf(steadyHeard[n]));
-            else
-                for (int j = 0; j < count; ++j)
-                    h |= l4::Bits((run.gain[k][j] != 0.0f) & (run.fade[k][j] != 0.0f));
+            for (int j = 0; j < count; ++j)
+                h |= l4::Bits((run.gain[k][j] != 0.0f) & (run.fade[k][j] != 0.0f));
             const uint32_t read = run.reading[k] ? l4::Bits(fetch4[k]) & h : 0;
             heard4[k] = l4::LaneMask(read);
             anyHeard[n] = anyHeard[n] || read != 0;
@@ -1086,8 +1139,8 @@ template <int N, bool Steady, class Run>
     for (int j = 0; j < count; ++j)
         for (int n = 0; n < N; ++n) {
             Run& run = *runs[n];
-            const F8 gain = Steady ? steadyGain[n] : join(run.gain[0][j], run.gain[1][j]);
-            const F8 fade = Steady ? steadyFade[n] : join(run.fade[0][j], run.fade[1][j]);
+            const F8 gain = join(run.gain[0][j], run.gain[1][j]);
+            const F8 fade = join(run.fade[0][j], run.fade[1][j]);
             F8 value = {};
             if (anyHeard[n]) {
                 alignas(32) int32_t index[8];
@@ -1099,7 +1152,7 @@ template <int N, bool Steady, class Run>
                 const F8 c = __builtin_convertvector(join(second[0], second[1]), F8);
                 const F8 sample = truncLanes8(a + (c - a) * frac[n]) / 65536.0f;
                 const F8 r = fetch[n] ? sample : F8{};
-                value = (Steady ? steadyHeard[n] : (gain != 0.0f) & (fade != 0.0f)) ? r : F8{};
+                value = ((gain != 0.0f) & (fade != 0.0f)) ? r : F8{};
             }
             const F8 next = frac[n] + inc[n];
             const I8 stepped = __builtin_convertvector(next, I8);
@@ -1107,7 +1160,7 @@ template <int N, bool Steady, class Run>
             pos[n] = fetch[n] ? pos[n] + stepped : pos[n];
             const F8 layers = value * gain * fade;
             const l4::F4 a = lowHalf(layers), c = highHalf(layers);
-            run.signal[j] = c + (Steady ? steadyMix[n] : run.mix[j]) * (a - c);
+            run.signal[j] = c + run.mix[j] * (a - c);
         }
     for (int n = 0; n < N; ++n)
         for (int k = 0; k < 2; ++k)
@@ -1139,26 +1192,29 @@ bool BrenikTG::WideVectors() noexcept {
 
 template <int N, int Layers> void BrenikTG::stepReadBlocks_(BlockRun* const* runs, int count) noexcept {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if constexpr (Layers == 2)
-        if (wideVectors.load(std::memory_order_relaxed)) {
-            bool steady = true;
-            for (int n = 0; n < N; ++n)
-                steady = steady && runs[n]->steady;
-            if (steady)
-                return stepReadPairsAvx2<N, true>(runs, count);
+    // Block by block: blocks are independent, and one block's state fits the registers.
+    if (wideVectors.load(std::memory_order_relaxed)) {
+        for (int n = 0; n < N; ++n) {
+            BlockRun& run = *runs[n];
+            if constexpr (Layers == 2) {
+                if (run.steady) {
+                    stepReadSteadyAvx2(run, count);
+                    continue;
+                }
+            }
+            // The other loops read the held ramps' values.
+            fillHeld_(run, count);
+            if constexpr (Layers == 2)
+                stepReadPairsAvx2<1>(&runs[n], count);
+            else
+                stepReadAvx2<1, Layers>(&runs[n], count);
         }
+        return;
+    }
 #endif
     // The other loops read the held ramps' values.
     for (int n = 0; n < N; ++n)
         fillHeld_(*runs[n], count);
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (wideVectors.load(std::memory_order_relaxed)) {
-        if constexpr (Layers == 2)
-            return stepReadPairsAvx2<N, false>(runs, count);
-        else
-            return stepReadAvx2<N, Layers>(runs, count);
-    }
-#endif
     stepReadKernel<N, Layers>(runs, count);
 }
 
