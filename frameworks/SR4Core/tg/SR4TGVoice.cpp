@@ -68,6 +68,33 @@ inline float flush(float x) {
 // exact: acc positive and normal with a unit in the last place of at most 1, step a whole
 // number (so a multiple of that unit), and the sum still below acc's next power of two, so
 // that every partial sum is representable. False where that does not hold.
+// Lane `l`'s hard-sync data from its oscillators' pitches and increments: none without sync;
+// in single mode oscillators 2-4 follow 1, otherwise 2 follows 1 and 4 follows 3.
+void setSync(CSR4TG::VOICE_PARAM& b, int l, bool synced, bool single) {
+    for (int o = 1; o < 4; ++o) {
+        b.syncRatio[o][l] = b.syncDepth[o][l] = 0.0f;
+        b.winRow[o][l] = 0;
+    }
+    if (!synced)
+        return;
+    auto sync = [&](int slave, int master) {
+        b.syncRatio[slave][l] = b.inc[master][l] > 0.0f ? b.inc[slave][l] / b.inc[master][l] : 0.0f;
+        const float x = b.pitch[slave][l] - b.pitch[master][l];
+        const float y = x >= 0.0f ? x : (x >= -6.0f ? -x : 6.0f);
+        const float wrapped = y - 12.0f * std::floor(y / 12.0f);
+        b.syncDepth[slave][l] = std::min(1.0f - std::fabs(wrapped - 6.0f) / 6.0f, 1.0f);
+        b.winRow[slave][l] = std::min(b.row[slave][l], b.row[master][l]);
+    };
+    if (single) {
+        sync(1, 0);
+        sync(2, 0);
+        sync(3, 0);
+    } else {
+        sync(1, 0);
+        sync(3, 2);
+    }
+}
+
 bool exactSteps(double acc, double step, int count, double& sum) {
     const uint64_t biased = std::bit_cast<uint64_t>(acc) >> 52;
     if (!(acc > 0.0) || biased == 0 || biased > 1023 + 52)
@@ -469,28 +496,7 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
     }
 
     // Sync data.
-    for (int o = 1; o < 4; ++o) {
-        b.syncRatio[o][l] = b.syncDepth[o][l] = 0.0f;
-        b.winRow[o][l] = 0;
-    }
-    if (vcoMod && PI(kVcoModType) != 0) {
-        auto sync = [&](int slave, int master) {
-            b.syncRatio[slave][l] = b.inc[master][l] > 0.0f ? b.inc[slave][l] / b.inc[master][l] : 0.0f;
-            const float x = b.pitch[slave][l] - b.pitch[master][l];
-            const float y = x >= 0.0f ? x : (x >= -6.0f ? -x : 6.0f);
-            const float wrapped = y - 12.0f * std::floor(y / 12.0f);
-            b.syncDepth[slave][l] = std::min(1.0f - std::fabs(wrapped - 6.0f) / 6.0f, 1.0f);
-            b.winRow[slave][l] = std::min(b.row[slave][l], b.row[master][l]);
-        };
-        if (single) {
-            sync(1, 0);
-            sync(2, 0);
-            sync(3, 0);
-        } else {
-            sync(1, 0);
-            sync(3, 2);
-        }
-    }
+    setSync(b, l, vcoMod && PI(kVcoModType) != 0, single);
 
     // Levels.
     for (int o = 0; o < 4; ++o) {
@@ -858,32 +864,9 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
     }
 
     // Sync data, lane by lane.
-    for (int l = 0; l < 4; ++l) {
-        if (!(lanes & (1u << l)))
-            continue;
-        for (int o = 1; o < 4; ++o) {
-            b.syncRatio[o][l] = b.syncDepth[o][l] = 0.0f;
-            b.winRow[o][l] = 0;
-        }
-        if (vcoMod && PI(kVcoModType) != 0) {
-            auto sync = [&](int slave, int master) {
-                b.syncRatio[slave][l] = b.inc[master][l] > 0.0f ? b.inc[slave][l] / b.inc[master][l] : 0.0f;
-                const float x = b.pitch[slave][l] - b.pitch[master][l];
-                const float y = x >= 0.0f ? x : (x >= -6.0f ? -x : 6.0f);
-                const float wrapped = y - 12.0f * std::floor(y / 12.0f);
-                b.syncDepth[slave][l] = std::min(1.0f - std::fabs(wrapped - 6.0f) / 6.0f, 1.0f);
-                b.winRow[slave][l] = std::min(b.row[slave][l], b.row[master][l]);
-            };
-            if (single) {
-                sync(1, 0);
-                sync(2, 0);
-                sync(3, 0);
-            } else {
-                sync(1, 0);
-                sync(3, 2);
-            }
-        }
-    }
+    for (int l = 0; l < 4; ++l)
+        if (lanes & (1u << l))
+            setSync(b, l, vcoMod && PI(kVcoModType) != 0, single);
 
     // Levels.
     for (int o = 0; o < 4; ++o) {
