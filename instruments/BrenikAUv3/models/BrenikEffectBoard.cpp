@@ -379,6 +379,19 @@ bool Silent(const float* x, int n) noexcept {
 
 } // namespace
 
+// Every stage off, not fading, its level at rest and its model free to be left out.
+bool BrenikEffectBoard::StagesLeftOut() const noexcept {
+    const velmar::tallock::CQRFXVst* models[5] = {wah_.get(), widener_.get(), chorus_.get(), delay_.get(),
+                                                  reverb_.get()};
+    for (int k = 0; k < 5; ++k) {
+        const BrenikFxEnabled& s = stages_[size_t(k)];
+        if (s.enabled || s.fadeCount > 0 || !models[k]->MaySkipWhileOff() ||
+            !AtRest(s.level, s.levelTarget, 0.003f))
+            return false;
+    }
+    return true;
+}
+
 // Silence in, every glide and fade at rest, the amp and cabinet without state and every
 // stage off with its model left out: the chunk is silence out, as the full chain gives.
 bool BrenikEffectBoard::SilentChunk(float* const* inputs, int n) noexcept {
@@ -387,14 +400,8 @@ bool BrenikEffectBoard::SilentChunk(float* const* inputs, int n) noexcept {
         mutes_[0].fadeCount > 0 || mutes_[1].fadeCount > 0 || !amps_[size_t(ampIndex_)]->Stateless() ||
         !cabinets_[size_t(cabinetIndex_)]->Stateless())
         return false;
-    velmar::tallock::CQRFXVst* models[5] = {wah_.get(), widener_.get(), chorus_.get(), delay_.get(),
-                                            reverb_.get()};
-    for (int k = 0; k < 5; ++k) {
-        const BrenikFxEnabled& s = stages_[size_t(k)];
-        if (s.enabled || s.fadeCount > 0 || !models[k]->MaySkipWhileOff() ||
-            !AtRest(s.level, s.levelTarget, 0.003f))
-            return false;
-    }
+    if (!StagesLeftOut())
+        return false;
     if (!Silent(inputs[0], n) || !Silent(inputs[1], n))
         return false;
     skipped_.fill(true);
@@ -408,14 +415,8 @@ bool BrenikEffectBoard::BypassedChunk(float* const* inputs, float* const* output
     const bool cabinetBypassed = cabinetIndex_ < 1 || cabinetIndex_ > 12;
     if (!ampBypassed || !cabinetBypassed || mutes_[1].fadeCount > 0)
         return false;
-    velmar::tallock::CQRFXVst* models[5] = {wah_.get(), widener_.get(), chorus_.get(), delay_.get(),
-                                            reverb_.get()};
-    for (int k = 0; k < 5; ++k) {
-        const BrenikFxEnabled& s = stages_[size_t(k)];
-        if (s.enabled || s.fadeCount > 0 || !models[k]->MaySkipWhileOff() ||
-            s.level + (s.levelTarget - s.level) * 0.003f != s.level)
-            return false;
-    }
+    if (!StagesLeftOut())
+        return false;
     skipped_.fill(true);
     const float* const inL = inputs[0];
     const float* const inR = inputs[1];

@@ -84,6 +84,8 @@ private:
     // True, with the chunk rendered, when the amp and cabinet are bypassed and every stage
     // is left out: the chain in one pass.
     bool BypassedChunk(float* const* inputs, float* const* outputs, int n) noexcept;
+    // Every stage off, not fading, at rest, and its model free to be left out.
+    bool StagesLeftOut() const noexcept;
     // Runs the model of a stage, or leaves it out while the stage is off and at rest (true).
     bool RunOrSkip(int stage, velmar::tallock::CQRFXVst& model, float** inputs, float** outputs,
                    int n) noexcept;
