@@ -197,7 +197,6 @@ struct SampleRead {
     const int16_t* tapBase[4];
     const float* rowBase[4];
 
-private:
     // Lanes past their end loop back or stop at the end.
     void wrap_(M4 past) noexcept {
         uint32_t p[4];
@@ -347,6 +346,85 @@ PrepareReadsAvx512(CQ9TG::VOICE_PARAM* const* blocks, const ReadLanes* lanes, ui
     }
 }
 
+// The same for four lane groups, their sixteen lanes in one register each: the positions,
+// fractions and addresses of all four groups are formed by one chain of 512-bit steps, lane
+// by lane as the four-lane steps form them.
+template <bool All>
+__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) inline void
+PrepareFourReadsAvx512(CQ9TG::VOICE_PARAM* const* blocks, const ReadLanes* lanes, uintptr_t (*taps)[16],
+                       uintptr_t (*rows)[16], float (*between)[4][4], int frames) noexcept {
+    SampleRead read[] = {SampleRead(*blocks[0], lanes[0]), SampleRead(*blocks[1], lanes[1]),
+                         SampleRead(*blocks[2], lanes[2]), SampleRead(*blocks[3], lanes[3])};
+    alignas(64) uintptr_t tapBase[16], rowBase[16];
+    alignas(64) int32_t pos[16], end[16];
+    alignas(64) float frac[16], inc[16];
+    __mmask16 reading = 0;
+    for (int g = 0; g < 4; ++g) {
+        for (int l = 0; l < 4; ++l) {
+            tapBase[4 * g + l] = reinterpret_cast<uintptr_t>(read[g].tapBase[l]);
+            rowBase[4 * g + l] = reinterpret_cast<uintptr_t>(read[g].rowBase[l]);
+        }
+        lane4::Store(pos + 4 * g, read[g].pos), lane4::Store(end + 4 * g, read[g].end);
+        lane4::Store(frac + 4 * g, read[g].frac), lane4::Store(inc + 4 * g, read[g].inc);
+        reading |= __mmask16(lane4::Bits(read[g].readingLanes) << 4 * g);
+    }
+    const __m512i tapLo = _mm512_load_si512(tapBase), tapHi = _mm512_load_si512(tapBase + 8);
+    const __m512i rowLo = _mm512_load_si512(rowBase), rowHi = _mm512_load_si512(rowBase + 8);
+    const __m512i signBit = _mm512_set1_epi32(int32_t(0x80000000u));
+    const __m512 four = _mm512_set1_ps(4.0f);
+    __m512i p = _mm512_load_si512(pos), e = _mm512_load_si512(end);
+    __m512 f = _mm512_load_ps(frac), in = _mm512_load_ps(inc);
+    for (int j = 0; j < frames; ++j) {
+        const __m512 f4 = All ? _mm512_mul_ps(four, f) : _mm512_maskz_mul_ps(reading, four, f);
+        const __m512i phaseRow = _mm512_cvttps_epi32(f4);
+        _mm512_storeu_ps(&between[j][0][0], _mm512_sub_ps(f4, _mm512_cvtepi32_ps(phaseRow)));
+        const __m512i tapAt = All ? p : _mm512_maskz_mov_epi32(reading, p);
+        const __m512i rowAt = _mm512_slli_epi32(phaseRow, 3);
+        const __m512 stepped = _mm512_add_ps(f, in);
+        const __m512i whole = _mm512_cvttps_epi32(stepped);
+        if constexpr (All) {
+            p = _mm512_add_epi32(p, whole);
+            f = _mm512_sub_ps(stepped, _mm512_cvtepi32_ps(whole));
+        } else {
+            p = _mm512_mask_add_epi32(p, reading, p, whole);
+            f = _mm512_mask_sub_ps(f, reading, stepped, _mm512_cvtepi32_ps(whole));
+        }
+        // Words of two bytes from the tap bases, floats of four from the row bases.
+        const __m512i t0 = _mm512_slli_epi64(_mm512_cvtepu32_epi64(_mm512_castsi512_si256(tapAt)), 1);
+        const __m512i t1 = _mm512_slli_epi64(_mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(tapAt, 1)), 1);
+        const __m512i r0 = _mm512_slli_epi64(_mm512_cvtepu32_epi64(_mm512_castsi512_si256(rowAt)), 2);
+        const __m512i r1 = _mm512_slli_epi64(_mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(rowAt, 1)), 2);
+        _mm512_store_si512(&taps[j][0], _mm512_add_epi64(tapLo, t0));
+        _mm512_store_si512(&taps[j][8], _mm512_add_epi64(tapHi, t1));
+        _mm512_store_si512(&rows[j][0], _mm512_add_epi64(rowLo, r0));
+        _mm512_store_si512(&rows[j][8], _mm512_add_epi64(rowHi, r1));
+        const __mmask16 beyond = _mm512_cmp_epi32_mask(_mm512_xor_si512(p, signBit), e, _MM_CMPINT_NLT);
+        const __mmask16 past = All ? beyond : __mmask16(reading & beyond);
+        if (past) {
+            _mm512_store_si512(pos, p);
+            _mm512_store_ps(frac, f);
+            for (int g = 0; g < 4; ++g) {
+                const uint32_t bits = uint32_t(past) >> 4 * g & 15u;
+                if (!bits)
+                    continue;
+                read[g].pos = lane4::Load(pos + 4 * g);
+                read[g].frac = lane4::Load(frac + 4 * g);
+                read[g].wrap_(lane4::LaneMask(bits));
+                lane4::Store(pos + 4 * g, read[g].pos);
+                lane4::Store(frac + 4 * g, read[g].frac);
+            }
+            p = _mm512_load_si512(pos);
+            f = _mm512_load_ps(frac);
+        }
+    }
+    _mm512_store_si512(pos, p);
+    _mm512_store_ps(frac, f);
+    for (int g = 0; g < 4; ++g) {
+        read[g].pos = lane4::Load(pos + 4 * g);
+        read[g].frac = lane4::Load(frac + 4 * g);
+    }
+}
+
 // The sample reads of 2P lane groups with AVX-512, two groups at a time: each lane's taps,
 // widened once, meet both of its kernel rows (one sixteen-float load) in one product; one
 // transpose within each 256-bit half lines the products of eight lanes up tap by tap, so
@@ -374,8 +452,12 @@ ReadRunsAvx512(CQ9TG::VOICE_PARAM* const* blocks, const ReadLanes* lanes, CQ9TG:
         }
     // First every sample's tap and row addresses of every group, formed four at a time.
     alignas(64) uintptr_t taps[CQ9TG::kRun][16], rows[CQ9TG::kRun][16];
-    alignas(16) float between[CQ9TG::kRun][4][4];
-    PrepareReadsAvx512<All>(blocks, lanes, taps, rows, between, frames, std::make_index_sequence<2 * P>());
+    alignas(64) float between[CQ9TG::kRun][4][4];
+    if constexpr (P == 2)
+        PrepareFourReadsAvx512<All>(blocks, lanes, taps, rows, between, frames);
+    else
+        PrepareReadsAvx512<All>(blocks, lanes, taps, rows, between, frames,
+                                std::make_index_sequence<2 * P>());
     for (int j = 0; j < frames; ++j) {
         for (int n = 0; n < P; ++n) {
             const F4 between0 = lane4::Load(between[j][2 * n]), between1 = lane4::Load(between[j][2 * n + 1]);
