@@ -600,6 +600,50 @@ __attribute__((target("avx512f"))) void addToBusesAvx512(const CQ9TG::RunLanes& 
         }
     }
 }
+
+// The same for all groups of a run whose left and right buses are apart: for each side and
+// sixteen samples, a bus's sum stays in a register while lanes that follow one another add
+// to it, in the order of groups and lanes as the group-by-group form adds them.
+__attribute__((target("avx512f"))) void addAllToBusesAvx512(CQ9TG::RunLanes* const* runs,
+                                                            const int (*busL)[4], const int (*busR)[4],
+                                                            int count, float (*runBus)[CQ9TG::kRun],
+                                                            int padded) noexcept {
+    const __m512i even = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 1, 5, 9, 13, 17, 21, 25, 29);
+    const __m512i odd = _mm512_add_epi32(even, _mm512_set1_epi32(2));
+    for (int side = 0; side < 2; ++side) {
+        const int(*bus)[4] = side == 0 ? busL : busR;
+        for (int j = 0; j < padded; j += 16) {
+            int current = -1;
+            __m512 sum = _mm512_setzero_ps();
+            for (int n = 0; n < count; ++n) {
+                const float(*out)[4] = side == 0 ? runs[n]->outL : runs[n]->outR;
+                const __m512 a0 = _mm512_loadu_ps(out[j]), a1 = _mm512_loadu_ps(out[j + 4]);
+                const __m512 a2 = _mm512_loadu_ps(out[j + 8]), a3 = _mm512_loadu_ps(out[j + 12]);
+                const __m512 t0 = _mm512_permutex2var_ps(a0, even, a1),
+                             t1 = _mm512_permutex2var_ps(a0, odd, a1);
+                const __m512 t2 = _mm512_permutex2var_ps(a2, even, a3),
+                             t3 = _mm512_permutex2var_ps(a2, odd, a3);
+                const __m512 lane[4] = {
+                    _mm512_shuffle_f32x4(t0, t2, 0x44), _mm512_shuffle_f32x4(t0, t2, 0xEE),
+                    _mm512_shuffle_f32x4(t1, t3, 0x44), _mm512_shuffle_f32x4(t1, t3, 0xEE)};
+                for (int l = 0; l < 4; ++l) {
+                    const int b = bus[n][l];
+                    if (b < 0)
+                        continue;
+                    if (b != current) {
+                        if (current >= 0)
+                            _mm512_storeu_ps(runBus[current] + j, sum);
+                        current = b;
+                        sum = _mm512_loadu_ps(runBus[b] + j);
+                    }
+                    sum = _mm512_add_ps(sum, lane[l]);
+                }
+            }
+            if (current >= 0)
+                _mm512_storeu_ps(runBus[current] + j, sum);
+        }
+    }
+}
 #pragma GCC diagnostic pop
 #endif
 #endif
@@ -814,6 +858,10 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
     const int padded = m_bAvx512Kernels ? (frames + 15) & ~15 : (frames + 3) & ~3;
     const float* const busBase = &m_afBus[0][0][0];
     uint64_t written = 0;
+    // Each group's buses by lane (-1: none); a bus is cleared before its first sum. The
+    // sides stay apart when no bus takes a left and a right output.
+    int busLs[kMaxVoices / 4][4], busRs[kMaxVoices / 4][4];
+    uint64_t leftBuses = 0, rightBuses = 0;
     for (int n = 0; n < count; ++n) {
         const VOICE_PARAM& b = *active[n];
         RunLanes& r = *runs[n];
@@ -821,18 +869,31 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
             lane4::Store(r.outL[j], lane4::Splat(0.0f));
             lane4::Store(r.outR[j], lane4::Splat(0.0f));
         }
-        int busL[4], busR[4];
+        int* busL = busLs[n];
+        int* busR = busRs[n];
         for (int l = 0; l < 4; ++l) {
             busL[l] = busR[l] = -1;
             if (!b.busL[l])
                 continue;
             busL[l] = int(b.busL[l] - busBase), busR[l] = int(b.busR[l] - busBase);
+            leftBuses |= uint64_t(1) << busL[l], rightBuses |= uint64_t(1) << busR[l];
             for (const int bus : {busL[l], busR[l]})
                 if (!(written >> bus & 1)) {
                     written |= uint64_t(1) << bus;
                     std::memset(m_afRunBus[bus], 0, sizeof(float) * size_t(padded));
                 }
         }
+    }
+#if defined(__x86_64__)
+    if (m_bAvx512Kernels && !(leftBuses & rightBuses)) {
+        addAllToBusesAvx512(runs, busLs, busRs, count, m_afRunBus, padded);
+        return written;
+    }
+#endif
+    for (int n = 0; n < count; ++n) {
+        RunLanes& r = *runs[n];
+        const int* busL = busLs[n];
+        const int* busR = busRs[n];
 #if defined(__x86_64__)
         if (m_bAvx512Kernels) {
             addToBusesAvx512(r, busL, busR, m_afRunBus, padded);
