@@ -93,6 +93,62 @@ void rampRun(float* value, const float* target, const float* step, float (*out)[
     lane4::Store(value, held);
 }
 
+#if defined(__x86_64__)
+// One ramp of up to four lane groups with AVX-512, their sixteen lanes side by side, each
+// lane stepped as rampRun steps it; a group none of whose lanes moves is filled as held.
+// (GCC 12 takes the undefined start values inside the intrinsics for uninitialised ones.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+using RampField = float (CQ9TG::VOICE_PARAM::*)[4];
+using RampRun = float (CQ9TG::RunLanes::*)[CQ9TG::kRun][4];
+__attribute__((target("avx512f"))) void rampRunsAvx512(CQ9TG::VOICE_PARAM* const* blocks,
+                                                       CQ9TG::RunLanes* const* runs, int count,
+                                                       RampField value, RampField target, RampField step,
+                                                       RampRun out, int frames) noexcept {
+    alignas(64) float v[16] = {}, t[16] = {}, s[16] = {};
+    for (int g = 0; g < count; ++g) {
+        std::memcpy(v + 4 * g, blocks[g]->*value, sizeof(float) * 4);
+        std::memcpy(t + 4 * g, blocks[g]->*target, sizeof(float) * 4);
+        std::memcpy(s + 4 * g, blocks[g]->*step, sizeof(float) * 4);
+    }
+    const __m512 vv = _mm512_load_ps(v), tv = _mm512_load_ps(t), sv = _mm512_load_ps(s);
+    const __mmask16 up = _mm512_cmp_ps_mask(sv, _mm512_setzero_ps(), _CMP_GT_OQ);
+    const __mmask16 down = _mm512_cmp_ps_mask(sv, _mm512_setzero_ps(), _CMP_LT_OQ);
+    const __mmask16 moving = up | down;
+    bool held[4] = {true, true, true, true};
+    for (int g = 0; g < count; ++g) {
+        held[g] = !(moving >> 4 * g & 15u);
+        if (held[g])
+            holdRunAvx512(blocks[g]->*value, runs[g]->*out, frames);
+    }
+    if (!moving)
+        return;
+    float(*o[4])[4];
+    for (int g = 0; g < 4; ++g)
+        o[g] = g < count ? runs[g]->*out : nullptr;
+    __m512 sum = vv, h = vv;
+    for (int j = 0; j < frames; ++j) {
+        sum = _mm512_add_ps(sum, sv);
+        const __m512 fall = _mm512_mask_blend_ps(down, vv, _mm512_max_ps(sum, tv));
+        h = _mm512_mask_blend_ps(up, fall, _mm512_min_ps(sum, tv));
+        if (!held[0])
+            _mm_storeu_ps(o[0][j], _mm512_castps512_ps128(h));
+        if (count > 1 && !held[1])
+            _mm_storeu_ps(o[1][j], _mm512_extractf32x4_ps(h, 1));
+        if (count > 2 && !held[2])
+            _mm_storeu_ps(o[2][j], _mm512_extractf32x4_ps(h, 2));
+        if (count > 3 && !held[3])
+            _mm_storeu_ps(o[3][j], _mm512_extractf32x4_ps(h, 3));
+    }
+    _mm512_store_ps(v, h);
+    for (int g = 0; g < count; ++g)
+        if (!held[g])
+            std::memcpy(blocks[g]->*value, v + 4 * g, sizeof(float) * 4);
+}
+#pragma GCC diagnostic pop
+#endif
+
 // The filters of N lane groups over a run, side by side, then gain and pan.
 template <int N>
 void filterRun(CQ9TG::VOICE_PARAM* const* blocks, CQ9TG::RunLanes* const* runs, int frames) noexcept {
@@ -764,9 +820,12 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
             continue;
         RunLanes& r = m_aRun[blk];
         active[count] = &b, runs[count] = &r, ++count;
-        rampRun(b.pole, b.poleT, b.poleS, r.pole, frames, m_bAvx512Kernels);
+        // With AVX-512 the pole and gain ramps, which move most, run four groups at once below.
+        if (!m_bAvx512Kernels)
+            rampRun(b.pole, b.poleT, b.poleS, r.pole, frames, false);
         rampRun(b.ap, b.apT, b.apS, r.ap, frames, m_bAvx512Kernels);
-        rampRun(b.gain, b.gainT, b.gainS, r.gain, frames, m_bAvx512Kernels);
+        if (!m_bAvx512Kernels)
+            rampRun(b.gain, b.gainT, b.gainS, r.gain, frames, false);
         rampRun(b.panL, b.panLT, b.panLS, r.panL, frames, m_bAvx512Kernels);
         rampRun(b.panR, b.panRT, b.panRS, r.panR, frames, m_bAvx512Kernels);
 
@@ -790,6 +849,16 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
     }
     if (count == 0)
         return 0;
+#if defined(__x86_64__)
+    if (m_bAvx512Kernels)
+        for (int n = 0; n < count; n += 4) {
+            const int groups = std::min(count - n, 4);
+            rampRunsAvx512(active + n, runs + n, groups, &VOICE_PARAM::pole, &VOICE_PARAM::poleT,
+                           &VOICE_PARAM::poleS, &RunLanes::pole, frames);
+            rampRunsAvx512(active + n, runs + n, groups, &VOICE_PARAM::gain, &VOICE_PARAM::gainT,
+                           &VOICE_PARAM::gainS, &RunLanes::gain, frames);
+        }
+#endif
     // The sample reads, two groups at a time where the processor has AVX-512.
     int next = 0;
     [[maybe_unused]] bool filtered = false;
