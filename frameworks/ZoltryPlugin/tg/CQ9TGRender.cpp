@@ -756,10 +756,6 @@ void CQ9TG::render_(float** outputs, int frames, bool add) noexcept {
         m_iActivityCountdown = 3125;
     }
     DecodeEvents();
-    // Where each output's run of silent frames began (-1: none pending): the run is cleared
-    // at once when the output is next written or the call ends.
-    int silentFrom[kOutputs];
-    std::fill(std::begin(silentFrom), std::end(silentFrom), -1);
     for (int i = 0; i < frames;) {
         UpdateVoice();
         VoiceDelayOut();
@@ -770,39 +766,29 @@ void CQ9TG::render_(float** outputs, int frames, bool add) noexcept {
         for (int part = 0; part < kParts; ++part) {
             for (int set = 0; set < 2; ++set) {
                 for (int side = 0; side < 2; ++side) {
-                    const int channel = 4 * part + 2 * set + side;
-                    float* out = outputs[channel];
+                    float* out = outputs[4 * part + 2 * set + side];
                     if (!out)
                         continue;
-                    int& from = silentFrom[channel];
                     out += i;
                     const int bus = (set * kParts + part) * 2 + side;
                     if (written >> bus & 1) {
                         const float* sum = m_afRunBus[bus];
-                        if (add) {
+                        if (add)
                             for (int j = 0; j < run; ++j)
                                 out[j] = out[j] + sum[j];
-                        } else {
-                            if (from >= 0)
-                                std::memset(outputs[channel] + from, 0, sizeof(float) * size_t(i - from));
-                            from = -1;
+                        else
                             std::memcpy(out, sum, sizeof(float) * size_t(run));
-                        }
                     } else if (add) {
                         for (int j = 0; j < run; ++j)
                             out[j] = out[j] + 0.0f;
-                    } else if (from < 0) {
-                        from = i;
+                    } else {
+                        std::memset(out, 0, sizeof(float) * size_t(run));
                     }
                 }
             }
         }
         i += run;
     }
-    for (int channel = 0; channel < kOutputs; ++channel)
-        if (silentFrom[channel] >= 0)
-            std::memset(outputs[channel] + silentFrom[channel], 0,
-                        sizeof(float) * size_t(frames - silentFrom[channel]));
 }
 
 uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
