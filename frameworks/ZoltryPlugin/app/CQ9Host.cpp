@@ -9,8 +9,11 @@
 #include "app/PathResolver.h"
 #include "app/Q9Preset.h"
 #include "fx/CQ9fx.h"
+#include "synth/Lane4.h"
 
 namespace velmar::q9app {
+
+namespace lane4 = velmar::sorvik::plugin::synth::lane4;
 
 int32_t CQ9Host::sm_iInstanceCount = 0;
 Q9Preset* CQ9Host::gPreset = nullptr;
@@ -248,9 +251,26 @@ void CQ9Host::Render_(float** out, int n, bool add) {
                     d2[1][i] += src2[1][i] * s2 * gi;
                 }
             };
-            if (FadeHolds(g, in))
-                sendRun([g] { return g; });
-            else
+            if (FadeHolds(g, in)) {
+                // At one gain, four samples a step: each send pair's sums are added in the
+                // loop's order, so the two sends may share a pair.
+                using lane4::F4;
+                const F4 a1 = lane4::Splat(s1), a2 = lane4::Splat(s2), gain = lane4::Splat(g);
+                int i = 0;
+                for (; i + 4 <= n; i += 4) {
+                    lane4::Store(d1[0] + i, lane4::Load(d1[0] + i) + lane4::Load(ifx[4 * p] + i) * a1 * gain);
+                    lane4::Store(d1[1] + i,
+                                 lane4::Load(d1[1] + i) + lane4::Load(ifx[4 * p + 1] + i) * a1 * gain);
+                    lane4::Store(d2[0] + i, lane4::Load(d2[0] + i) + lane4::Load(src2[0] + i) * a2 * gain);
+                    lane4::Store(d2[1] + i, lane4::Load(d2[1] + i) + lane4::Load(src2[1] + i) * a2 * gain);
+                }
+                for (; i < n; ++i) {
+                    d1[0][i] += ifx[4 * p][i] * s1 * g;
+                    d1[1][i] += ifx[4 * p + 1][i] * s1 * g;
+                    d2[0][i] += src2[0][i] * s2 * g;
+                    d2[1][i] += src2[1][i] * s2 * g;
+                }
+            } else
                 sendRun([&] { return g = FadeStep(g, in); });
         }
         if (CQ9fx* master = m_apFx[0]) {

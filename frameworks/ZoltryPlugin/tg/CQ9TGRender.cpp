@@ -93,6 +93,62 @@ void rampRun(float* value, const float* target, const float* step, float (*out)[
     lane4::Store(value, held);
 }
 
+#if defined(__x86_64__)
+// One ramp of up to four lane groups with AVX-512, their sixteen lanes side by side, each
+// lane stepped as rampRun steps it; a group none of whose lanes moves is filled as held.
+// (GCC 12 takes the undefined start values inside the intrinsics for uninitialised ones.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+using RampField = float (CQ9TG::VOICE_PARAM::*)[4];
+using RampRun = float (CQ9TG::RunLanes::*)[CQ9TG::kRun][4];
+__attribute__((target("avx512f"))) void rampRunsAvx512(CQ9TG::VOICE_PARAM* const* blocks,
+                                                       CQ9TG::RunLanes* const* runs, int count,
+                                                       RampField value, RampField target, RampField step,
+                                                       RampRun out, int frames) noexcept {
+    alignas(64) float v[16] = {}, t[16] = {}, s[16] = {};
+    for (int g = 0; g < count; ++g) {
+        std::memcpy(v + 4 * g, blocks[g]->*value, sizeof(float) * 4);
+        std::memcpy(t + 4 * g, blocks[g]->*target, sizeof(float) * 4);
+        std::memcpy(s + 4 * g, blocks[g]->*step, sizeof(float) * 4);
+    }
+    const __m512 vv = _mm512_load_ps(v), tv = _mm512_load_ps(t), sv = _mm512_load_ps(s);
+    const __mmask16 up = _mm512_cmp_ps_mask(sv, _mm512_setzero_ps(), _CMP_GT_OQ);
+    const __mmask16 down = _mm512_cmp_ps_mask(sv, _mm512_setzero_ps(), _CMP_LT_OQ);
+    const __mmask16 moving = up | down;
+    bool held[4] = {true, true, true, true};
+    for (int g = 0; g < count; ++g) {
+        held[g] = !(moving >> 4 * g & 15u);
+        if (held[g])
+            holdRunAvx512(blocks[g]->*value, runs[g]->*out, frames);
+    }
+    if (!moving)
+        return;
+    float(*o[4])[4];
+    for (int g = 0; g < 4; ++g)
+        o[g] = g < count ? runs[g]->*out : nullptr;
+    __m512 sum = vv, h = vv;
+    for (int j = 0; j < frames; ++j) {
+        sum = _mm512_add_ps(sum, sv);
+        const __m512 fall = _mm512_mask_blend_ps(down, vv, _mm512_max_ps(sum, tv));
+        h = _mm512_mask_blend_ps(up, fall, _mm512_min_ps(sum, tv));
+        if (!held[0])
+            _mm_storeu_ps(o[0][j], _mm512_castps512_ps128(h));
+        if (count > 1 && !held[1])
+            _mm_storeu_ps(o[1][j], _mm512_extractf32x4_ps(h, 1));
+        if (count > 2 && !held[2])
+            _mm_storeu_ps(o[2][j], _mm512_extractf32x4_ps(h, 2));
+        if (count > 3 && !held[3])
+            _mm_storeu_ps(o[3][j], _mm512_extractf32x4_ps(h, 3));
+    }
+    _mm512_store_ps(v, h);
+    for (int g = 0; g < count; ++g)
+        if (!held[g])
+            std::memcpy(blocks[g]->*value, v + 4 * g, sizeof(float) * 4);
+}
+#pragma GCC diagnostic pop
+#endif
+
 // The filters of N lane groups over a run, side by side, then gain and pan.
 template <int N>
 void filterRun(CQ9TG::VOICE_PARAM* const* blocks, CQ9TG::RunLanes* const* runs, int frames) noexcept {
@@ -197,7 +253,6 @@ struct SampleRead {
     const int16_t* tapBase[4];
     const float* rowBase[4];
 
-private:
     // Lanes past their end loop back or stop at the end.
     void wrap_(M4 past) noexcept {
         uint32_t p[4];
@@ -347,6 +402,85 @@ PrepareReadsAvx512(CQ9TG::VOICE_PARAM* const* blocks, const ReadLanes* lanes, ui
     }
 }
 
+// The same for four lane groups, their sixteen lanes in one register each: the positions,
+// fractions and addresses of all four groups are formed by one chain of 512-bit steps, lane
+// by lane as the four-lane steps form them.
+template <bool All>
+__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) inline void
+PrepareFourReadsAvx512(CQ9TG::VOICE_PARAM* const* blocks, const ReadLanes* lanes, uintptr_t (*taps)[16],
+                       uintptr_t (*rows)[16], float (*between)[4][4], int frames) noexcept {
+    SampleRead read[] = {SampleRead(*blocks[0], lanes[0]), SampleRead(*blocks[1], lanes[1]),
+                         SampleRead(*blocks[2], lanes[2]), SampleRead(*blocks[3], lanes[3])};
+    alignas(64) uintptr_t tapBase[16], rowBase[16];
+    alignas(64) int32_t pos[16], end[16];
+    alignas(64) float frac[16], inc[16];
+    __mmask16 reading = 0;
+    for (int g = 0; g < 4; ++g) {
+        for (int l = 0; l < 4; ++l) {
+            tapBase[4 * g + l] = reinterpret_cast<uintptr_t>(read[g].tapBase[l]);
+            rowBase[4 * g + l] = reinterpret_cast<uintptr_t>(read[g].rowBase[l]);
+        }
+        lane4::Store(pos + 4 * g, read[g].pos), lane4::Store(end + 4 * g, read[g].end);
+        lane4::Store(frac + 4 * g, read[g].frac), lane4::Store(inc + 4 * g, read[g].inc);
+        reading |= __mmask16(lane4::Bits(read[g].readingLanes) << 4 * g);
+    }
+    const __m512i tapLo = _mm512_load_si512(tapBase), tapHi = _mm512_load_si512(tapBase + 8);
+    const __m512i rowLo = _mm512_load_si512(rowBase), rowHi = _mm512_load_si512(rowBase + 8);
+    const __m512i signBit = _mm512_set1_epi32(int32_t(0x80000000u));
+    const __m512 four = _mm512_set1_ps(4.0f);
+    __m512i p = _mm512_load_si512(pos), e = _mm512_load_si512(end);
+    __m512 f = _mm512_load_ps(frac), in = _mm512_load_ps(inc);
+    for (int j = 0; j < frames; ++j) {
+        const __m512 f4 = All ? _mm512_mul_ps(four, f) : _mm512_maskz_mul_ps(reading, four, f);
+        const __m512i phaseRow = _mm512_cvttps_epi32(f4);
+        _mm512_storeu_ps(&between[j][0][0], _mm512_sub_ps(f4, _mm512_cvtepi32_ps(phaseRow)));
+        const __m512i tapAt = All ? p : _mm512_maskz_mov_epi32(reading, p);
+        const __m512i rowAt = _mm512_slli_epi32(phaseRow, 3);
+        const __m512 stepped = _mm512_add_ps(f, in);
+        const __m512i whole = _mm512_cvttps_epi32(stepped);
+        if constexpr (All) {
+            p = _mm512_add_epi32(p, whole);
+            f = _mm512_sub_ps(stepped, _mm512_cvtepi32_ps(whole));
+        } else {
+            p = _mm512_mask_add_epi32(p, reading, p, whole);
+            f = _mm512_mask_sub_ps(f, reading, stepped, _mm512_cvtepi32_ps(whole));
+        }
+        // Words of two bytes from the tap bases, floats of four from the row bases.
+        const __m512i t0 = _mm512_slli_epi64(_mm512_cvtepu32_epi64(_mm512_castsi512_si256(tapAt)), 1);
+        const __m512i t1 = _mm512_slli_epi64(_mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(tapAt, 1)), 1);
+        const __m512i r0 = _mm512_slli_epi64(_mm512_cvtepu32_epi64(_mm512_castsi512_si256(rowAt)), 2);
+        const __m512i r1 = _mm512_slli_epi64(_mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(rowAt, 1)), 2);
+        _mm512_store_si512(&taps[j][0], _mm512_add_epi64(tapLo, t0));
+        _mm512_store_si512(&taps[j][8], _mm512_add_epi64(tapHi, t1));
+        _mm512_store_si512(&rows[j][0], _mm512_add_epi64(rowLo, r0));
+        _mm512_store_si512(&rows[j][8], _mm512_add_epi64(rowHi, r1));
+        const __mmask16 beyond = _mm512_cmp_epi32_mask(_mm512_xor_si512(p, signBit), e, _MM_CMPINT_NLT);
+        const __mmask16 past = All ? beyond : __mmask16(reading & beyond);
+        if (past) {
+            _mm512_store_si512(pos, p);
+            _mm512_store_ps(frac, f);
+            for (int g = 0; g < 4; ++g) {
+                const uint32_t bits = uint32_t(past) >> 4 * g & 15u;
+                if (!bits)
+                    continue;
+                read[g].pos = lane4::Load(pos + 4 * g);
+                read[g].frac = lane4::Load(frac + 4 * g);
+                read[g].wrap_(lane4::LaneMask(bits));
+                lane4::Store(pos + 4 * g, read[g].pos);
+                lane4::Store(frac + 4 * g, read[g].frac);
+            }
+            p = _mm512_load_si512(pos);
+            f = _mm512_load_ps(frac);
+        }
+    }
+    _mm512_store_si512(pos, p);
+    _mm512_store_ps(frac, f);
+    for (int g = 0; g < 4; ++g) {
+        read[g].pos = lane4::Load(pos + 4 * g);
+        read[g].frac = lane4::Load(frac + 4 * g);
+    }
+}
+
 // The sample reads of 2P lane groups with AVX-512, two groups at a time: each lane's taps,
 // widened once, meet both of its kernel rows (one sixteen-float load) in one product; one
 // transpose within each 256-bit half lines the products of eight lanes up tap by tap, so
@@ -374,8 +508,12 @@ ReadRunsAvx512(CQ9TG::VOICE_PARAM* const* blocks, const ReadLanes* lanes, CQ9TG:
         }
     // First every sample's tap and row addresses of every group, formed four at a time.
     alignas(64) uintptr_t taps[CQ9TG::kRun][16], rows[CQ9TG::kRun][16];
-    alignas(16) float between[CQ9TG::kRun][4][4];
-    PrepareReadsAvx512<All>(blocks, lanes, taps, rows, between, frames, std::make_index_sequence<2 * P>());
+    alignas(64) float between[CQ9TG::kRun][4][4];
+    if constexpr (P == 2)
+        PrepareFourReadsAvx512<All>(blocks, lanes, taps, rows, between, frames);
+    else
+        PrepareReadsAvx512<All>(blocks, lanes, taps, rows, between, frames,
+                                std::make_index_sequence<2 * P>());
     for (int j = 0; j < frames; ++j) {
         for (int n = 0; n < P; ++n) {
             const F4 between0 = lane4::Load(between[j][2 * n]), between1 = lane4::Load(between[j][2 * n + 1]);
@@ -518,6 +656,50 @@ __attribute__((target("avx512f"))) void addToBusesAvx512(const CQ9TG::RunLanes& 
         }
     }
 }
+
+// The same for all groups of a run whose left and right buses are apart: for each side and
+// sixteen samples, a bus's sum stays in a register while lanes that follow one another add
+// to it, in the order of groups and lanes as the group-by-group form adds them.
+__attribute__((target("avx512f"))) void addAllToBusesAvx512(CQ9TG::RunLanes* const* runs,
+                                                            const int (*busL)[4], const int (*busR)[4],
+                                                            int count, float (*runBus)[CQ9TG::kRun],
+                                                            int padded) noexcept {
+    const __m512i even = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 1, 5, 9, 13, 17, 21, 25, 29);
+    const __m512i odd = _mm512_add_epi32(even, _mm512_set1_epi32(2));
+    for (int side = 0; side < 2; ++side) {
+        const int(*bus)[4] = side == 0 ? busL : busR;
+        for (int j = 0; j < padded; j += 16) {
+            int current = -1;
+            __m512 sum = _mm512_setzero_ps();
+            for (int n = 0; n < count; ++n) {
+                const float(*out)[4] = side == 0 ? runs[n]->outL : runs[n]->outR;
+                const __m512 a0 = _mm512_loadu_ps(out[j]), a1 = _mm512_loadu_ps(out[j + 4]);
+                const __m512 a2 = _mm512_loadu_ps(out[j + 8]), a3 = _mm512_loadu_ps(out[j + 12]);
+                const __m512 t0 = _mm512_permutex2var_ps(a0, even, a1),
+                             t1 = _mm512_permutex2var_ps(a0, odd, a1);
+                const __m512 t2 = _mm512_permutex2var_ps(a2, even, a3),
+                             t3 = _mm512_permutex2var_ps(a2, odd, a3);
+                const __m512 lane[4] = {
+                    _mm512_shuffle_f32x4(t0, t2, 0x44), _mm512_shuffle_f32x4(t0, t2, 0xEE),
+                    _mm512_shuffle_f32x4(t1, t3, 0x44), _mm512_shuffle_f32x4(t1, t3, 0xEE)};
+                for (int l = 0; l < 4; ++l) {
+                    const int b = bus[n][l];
+                    if (b < 0)
+                        continue;
+                    if (b != current) {
+                        if (current >= 0)
+                            _mm512_storeu_ps(runBus[current] + j, sum);
+                        current = b;
+                        sum = _mm512_loadu_ps(runBus[b] + j);
+                    }
+                    sum = _mm512_add_ps(sum, lane[l]);
+                }
+            }
+            if (current >= 0)
+                _mm512_storeu_ps(runBus[current] + j, sum);
+        }
+    }
+}
 #pragma GCC diagnostic pop
 #endif
 #endif
@@ -624,9 +806,12 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
             continue;
         RunLanes& r = m_aRun[blk];
         active[count] = &b, runs[count] = &r, ++count;
-        rampRun(b.pole, b.poleT, b.poleS, r.pole, frames, m_bAvx512Kernels);
+        // With AVX-512 the pole and gain ramps, which move most, run four groups at once below.
+        if (!m_bAvx512Kernels)
+            rampRun(b.pole, b.poleT, b.poleS, r.pole, frames, false);
         rampRun(b.ap, b.apT, b.apS, r.ap, frames, m_bAvx512Kernels);
-        rampRun(b.gain, b.gainT, b.gainS, r.gain, frames, m_bAvx512Kernels);
+        if (!m_bAvx512Kernels)
+            rampRun(b.gain, b.gainT, b.gainS, r.gain, frames, false);
         rampRun(b.panL, b.panLT, b.panLS, r.panL, frames, m_bAvx512Kernels);
         rampRun(b.panR, b.panRT, b.panRS, r.panR, frames, m_bAvx512Kernels);
 
@@ -650,6 +835,16 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
     }
     if (count == 0)
         return 0;
+#if defined(__x86_64__)
+    if (m_bAvx512Kernels)
+        for (int n = 0; n < count; n += 4) {
+            const int groups = std::min(count - n, 4);
+            rampRunsAvx512(active + n, runs + n, groups, &VOICE_PARAM::pole, &VOICE_PARAM::poleT,
+                           &VOICE_PARAM::poleS, &RunLanes::pole, frames);
+            rampRunsAvx512(active + n, runs + n, groups, &VOICE_PARAM::gain, &VOICE_PARAM::gainT,
+                           &VOICE_PARAM::gainS, &RunLanes::gain, frames);
+        }
+#endif
     // The sample reads, two groups at a time where the processor has AVX-512.
     int next = 0;
     [[maybe_unused]] bool filtered = false;
@@ -718,6 +913,10 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
     const int padded = m_bAvx512Kernels ? (frames + 15) & ~15 : (frames + 3) & ~3;
     const float* const busBase = &m_afBus[0][0][0];
     uint64_t written = 0;
+    // Each group's buses by lane (-1: none); a bus is cleared before its first sum. The
+    // sides stay apart when no bus takes a left and a right output.
+    int busLs[kMaxVoices / 4][4], busRs[kMaxVoices / 4][4];
+    uint64_t leftBuses = 0, rightBuses = 0;
     for (int n = 0; n < count; ++n) {
         const VOICE_PARAM& b = *active[n];
         RunLanes& r = *runs[n];
@@ -725,18 +924,31 @@ uint64_t CQ9TG::TG_IP92(int blocks, int frames) noexcept {
             lane4::Store(r.outL[j], lane4::Splat(0.0f));
             lane4::Store(r.outR[j], lane4::Splat(0.0f));
         }
-        int busL[4], busR[4];
+        int* busL = busLs[n];
+        int* busR = busRs[n];
         for (int l = 0; l < 4; ++l) {
             busL[l] = busR[l] = -1;
             if (!b.busL[l])
                 continue;
             busL[l] = int(b.busL[l] - busBase), busR[l] = int(b.busR[l] - busBase);
+            leftBuses |= uint64_t(1) << busL[l], rightBuses |= uint64_t(1) << busR[l];
             for (const int bus : {busL[l], busR[l]})
                 if (!(written >> bus & 1)) {
                     written |= uint64_t(1) << bus;
                     std::memset(m_afRunBus[bus], 0, sizeof(float) * size_t(padded));
                 }
         }
+    }
+#if defined(__x86_64__)
+    if (m_bAvx512Kernels && !(leftBuses & rightBuses)) {
+        addAllToBusesAvx512(runs, busLs, busRs, count, m_afRunBus, padded);
+        return written;
+    }
+#endif
+    for (int n = 0; n < count; ++n) {
+        RunLanes& r = *runs[n];
+        const int* busL = busLs[n];
+        const int* busR = busRs[n];
 #if defined(__x86_64__)
         if (m_bAvx512Kernels) {
             addToBusesAvx512(r, busL, busR, m_afRunBus, padded);
