@@ -23,6 +23,14 @@ float clamp01(float x) {
     return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
 }
 
+// The multiple of a tempo-synced MG's clock period, by its speed destination (-1..1).
+float tempoFactor(float speed) {
+    static constexpr float kFactor[17] = {1 / 16.f, 1 / 12.f, 1 / 8.f, 1 / 6.f, 1 / 4.f, 1 / 3.f,
+                                          1 / 2.f,  2 / 3.f,  1.f,     1.5f,    2.f,     3.f,
+                                          4.f,      6.f,      8.f,     12.f,    16.f};
+    return kFactor[CParameter::QuantizeToInt(clamp01(speed * 0.5f + 0.5f), 17, 0)];
+}
+
 // A ramp's length in samples, to divide by: a power of two by its reciprocal, which gives
 // the quotient exactly.
 struct RampLength {
@@ -311,10 +319,7 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
             const float f = clamp01(P(base + 1) + speed);
             phase += float(dt) * (199.9f * f * f * f + 0.01f) / fs;
         } else {
-            static constexpr float kFactor[17] = {1 / 16.f, 1 / 12.f, 1 / 8.f, 1 / 6.f, 1 / 4.f, 1 / 3.f,
-                                                  1 / 2.f,  2 / 3.f,  1.f,     1.5f,    2.f,     3.f,
-                                                  4.f,      6.f,      8.f,     12.f,    16.f};
-            const float factor = kFactor[CParameter::QuantizeToInt(clamp01(speed * 0.5f + 0.5f), 17, 0)];
+            const float factor = tempoFactor(speed);
             const float baseNote = P(base + 4), times = P(base + 5);
             phase += std::min(float(dt) * m_fTempo * 0.8f / (fs * baseNote * times) * factor, 1.0f);
         }
@@ -697,13 +702,10 @@ bool CSR4TG::UpdateBlock(int first, uint32_t lanes) {
             const F4 f = clamp01v(P(base + 1) + speed);
             phase += dt * (199.9f * f * f * f + 0.01f) / fs;
         } else {
-            static constexpr float kFactor[17] = {1 / 16.f, 1 / 12.f, 1 / 8.f, 1 / 6.f, 1 / 4.f, 1 / 3.f,
-                                                  1 / 2.f,  2 / 3.f,  1.f,     1.5f,    2.f,     3.f,
-                                                  4.f,      6.f,      8.f,     12.f,    16.f};
             F4 factor = splat(1.0f);
             for (int l = 0; l < 4; ++l)
                 if (lanes & (1u << l))
-                    factor[l] = kFactor[CParameter::QuantizeToInt(clamp01(speed[l] * 0.5f + 0.5f), 17, 0)];
+                    factor[l] = tempoFactor(speed[l]);
             const float baseNote = P(base + 4), times = P(base + 5);
             phase += atMostOne(dt * m_fTempo * 0.8f / (fs * baseNote * times) * factor);
         }
