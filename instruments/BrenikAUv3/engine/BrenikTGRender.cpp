@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <span>
+#include <type_traits>
 
 #include "synth/Lane4.h"
 
@@ -17,6 +18,17 @@ namespace {
 
 // A new target is reached in 409.6 samples (5/2048 of the distance per sample).
 float ramped(float present, float target) noexcept { return BrenikTG::RampStep(present, target); }
+
+// Calls f with std::integral_constant<int, n> for a count n from 1 to Max, so a loop over
+// a group of n blocks runs in the form made for n; no call for other counts.
+template <int Max, class F> [[gnu::always_inline]] inline void withCount(int n, F&& f) noexcept {
+    if constexpr (Max >= 1) {
+        if (n == Max)
+            f(std::integral_constant<int, Max>{});
+        else
+            withCount<Max - 1>(n, f);
+    }
+}
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // Whether the render loops take their eight-lane and three-operand forms (BrenikTG::
@@ -400,14 +412,7 @@ struct BrenikTG::BlockRun {
 // stepReadBlocks_ for a group of one to four blocks; Layers 1 where no block reads its
 // second layer.
 template <int Layers> void BrenikTG::stepReadGroup_(BlockRun* const* runs, int n, int count) noexcept {
-    if (n == 4)
-        stepReadBlocks_<4, Layers>(runs, count);
-    else if (n == 3)
-        stepReadBlocks_<3, Layers>(runs, count);
-    else if (n == 2)
-        stepReadBlocks_<2, Layers>(runs, count);
-    else if (n == 1)
-        stepReadBlocks_<1, Layers>(runs, count);
+    withCount<4>(n, [&](auto N) { stepReadBlocks_<decltype(N)::value, Layers>(runs, count); });
 }
 
 void BrenikTG::TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept {
@@ -454,47 +459,13 @@ void BrenikTG::TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept {
                 for (int g = 0; g < otherCount; ++g)
                     fillHeld_(*other[g], step);
                 for (int g = 0; g < otherCount; g += 4) {
-                    const int n = std::min(4, otherCount - g);
-                    if (n == 4)
-                        stepBlocks_<4>(other + g, step);
-                    else if (n == 3)
-                        stepBlocks_<3>(other + g, step);
-                    else if (n == 2)
-                        stepBlocks_<2>(other + g, step);
-                    else
-                        stepBlocks_<1>(other + g, step);
+                    withCount<4>(std::min(4, otherCount - g),
+                                 [&](auto N) { stepBlocks_<decltype(N)::value>(other + g, step); });
                 }
                 for (int g = 0; g < otherCount; ++g)
                     readBlock_(*other[g], step);
             }
-            switch (filled) {
-            case 8:
-                filterBlocks_<8>(group, step);
-                break;
-            case 7:
-                filterBlocks_<7>(group, step);
-                break;
-            case 6:
-                filterBlocks_<6>(group, step);
-                break;
-            case 5:
-                filterBlocks_<5>(group, step);
-                break;
-            case 4:
-                filterBlocks_<4>(group, step);
-                break;
-            case 3:
-                filterBlocks_<3>(group, step);
-                break;
-            case 2:
-                filterBlocks_<2>(group, step);
-                break;
-            case 1:
-                filterBlocks_<1>(group, step);
-                break;
-            default:
-                break;
-            }
+            withCount<kGroup>(filled, [&](auto N) { filterBlocks_<decltype(N)::value>(group, step); });
             for (int g = 0; g < filled; ++g)
                 outputBlock_(*group[g], i, step, acc);
             filled = 0;
