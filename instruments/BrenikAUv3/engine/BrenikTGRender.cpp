@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <span>
+#include <type_traits>
 
 #include "synth/Lane4.h"
 
@@ -17,6 +18,17 @@ namespace {
 
 // A new target is reached in 409.6 samples (5/2048 of the distance per sample).
 float ramped(float present, float target) noexcept { return BrenikTG::RampStep(present, target); }
+
+// Calls f with std::integral_constant<int, n> for a count n from 1 to Max, so a loop over
+// a group of n blocks runs in the form made for n; no call for other counts.
+template <int Max, class F> [[gnu::always_inline]] inline void withCount(int n, F&& f) noexcept {
+    if constexpr (Max >= 1) {
+        if (n == Max)
+            f(std::integral_constant<int, Max>{});
+        else
+            withCount<Max - 1>(n, f);
+    }
+}
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // Whether the render loops take their eight-lane and three-operand forms (BrenikTG::
@@ -400,14 +412,7 @@ struct BrenikTG::BlockRun {
 // stepReadBlocks_ for a group of one to four blocks; Layers 1 where no block reads its
 // second layer.
 template <int Layers> void BrenikTG::stepReadGroup_(BlockRun* const* runs, int n, int count) noexcept {
-    if (n == 4)
-        stepReadBlocks_<4, Layers>(runs, count);
-    else if (n == 3)
-        stepReadBlocks_<3, Layers>(runs, count);
-    else if (n == 2)
-        stepReadBlocks_<2, Layers>(runs, count);
-    else if (n == 1)
-        stepReadBlocks_<1, Layers>(runs, count);
+    withCount<4>(n, [&](auto N) { stepReadBlocks_<decltype(N)::value, Layers>(runs, count); });
 }
 
 void BrenikTG::TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept {
@@ -454,47 +459,13 @@ void BrenikTG::TG(int start, int count, float (&acc)[4][kSubBlock]) noexcept {
                 for (int g = 0; g < otherCount; ++g)
                     fillHeld_(*other[g], step);
                 for (int g = 0; g < otherCount; g += 4) {
-                    const int n = std::min(4, otherCount - g);
-                    if (n == 4)
-                        stepBlocks_<4>(other + g, step);
-                    else if (n == 3)
-                        stepBlocks_<3>(other + g, step);
-                    else if (n == 2)
-                        stepBlocks_<2>(other + g, step);
-                    else
-                        stepBlocks_<1>(other + g, step);
+                    withCount<4>(std::min(4, otherCount - g),
+                                 [&](auto N) { stepBlocks_<decltype(N)::value>(other + g, step); });
                 }
                 for (int g = 0; g < otherCount; ++g)
                     readBlock_(*other[g], step);
             }
-            switch (filled) {
-            case 8:
-                filterBlocks_<8>(group, step);
-                break;
-            case 7:
-                filterBlocks_<7>(group, step);
-                break;
-            case 6:
-                filterBlocks_<6>(group, step);
-                break;
-            case 5:
-                filterBlocks_<5>(group, step);
-                break;
-            case 4:
-                filterBlocks_<4>(group, step);
-                break;
-            case 3:
-                filterBlocks_<3>(group, step);
-                break;
-            case 2:
-                filterBlocks_<2>(group, step);
-                break;
-            case 1:
-                filterBlocks_<1>(group, step);
-                break;
-            default:
-                break;
-            }
+            withCount<kGroup>(filled, [&](auto N) { filterBlocks_<decltype(N)::value>(group, step); });
             for (int g = 0; g < filled; ++g)
                 outputBlock_(*group[g], i, step, acc);
             filled = 0;
@@ -1008,9 +979,8 @@ template <int N, int Layers, class Run>
 // The same code in the three-operand instruction forms: the same operations in the same
 // order (no fused multiply-add), so the same results, with fewer register copies.
 
-template <int N, int Layers, class Run>
-[[gnu::target("avx2")]] void stepReadAvx2(Run* const* runs, int count) noexcept {
-    stepReadKernel<N, Layers>(runs, count);
+template <int Layers, class Run> [[gnu::target("avx2")]] void stepReadAvx2(Run* run, int count) noexcept {
+    stepReadKernel<1, Layers>(&run, count);
 }
 
 // stepReadKernel<N, 2> with a block's two layers side by side in one eight-lane vector:
@@ -1106,69 +1076,59 @@ template <class Run> [[gnu::target("avx2")]] void stepReadSteadyAvx2(Run& run, i
 }
 
 // The same with the ramps' values sample by sample.
-template <int N, class Run>
-[[gnu::target("avx2")]] void stepReadPairsAvx2(Run* const* runs, int count) noexcept {
+template <class Run> [[gnu::target("avx2")]] void stepReadPairsAvx2(Run& run, int count) noexcept {
     using Layer = BrenikTG::Layer;
     static constexpr int32_t kNothing[2] = {0, 0};
-    I8 pos[N], fetch[N], heard[N];
-    F8 frac[N], inc[N];
-    bool anyHeard[N];
-    const int32_t* base[N][8];
-    for (int n = 0; n < N; ++n) {
-        const Run& run = *runs[n];
-        l4::M4 fetch4[2], heard4[2];
-        anyHeard[n] = false;
-        for (int k = 0; k < 2; ++k) {
-            const Layer& ly = run.block->layer[k];
-            fetch4[k] = run.liveMask & (l4::Load(ly.on) != 0);
-            uint32_t h = 0;
-            for (int j = 0; j < count; ++j)
-                h |= l4::Bits((run.gain[k][j] != 0.0f) & (run.fade[k][j] != 0.0f));
-            const uint32_t read = run.reading[k] ? l4::Bits(fetch4[k]) & h : 0;
-            heard4[k] = l4::LaneMask(read);
-            anyHeard[n] = anyHeard[n] || read != 0;
-            for (int l = 0; l < 4; ++l)
-                base[n][4 * k + l] = read >> l & 1 ? run.reads[k].samples[l].data() : kNothing;
-        }
-        const Layer* ly = run.block->layer;
-        fetch[n] = join(fetch4[0], fetch4[1]), heard[n] = join(heard4[0], heard4[1]);
-        pos[n] = join(l4::Load(ly[0].pos), l4::Load(ly[1].pos));
-        frac[n] = join(l4::Load(ly[0].frac), l4::Load(ly[1].frac));
-        inc[n] = join(l4::Load(ly[0].inc), l4::Load(ly[1].inc));
+    const int32_t* base[8];
+    l4::M4 fetch4[2], heard4[2];
+    bool anyHeard = false;
+    for (int k = 0; k < 2; ++k) {
+        const Layer& ly = run.block->layer[k];
+        fetch4[k] = run.liveMask & (l4::Load(ly.on) != 0);
+        uint32_t h = 0;
+        for (int j = 0; j < count; ++j)
+            h |= l4::Bits((run.gain[k][j] != 0.0f) & (run.fade[k][j] != 0.0f));
+        const uint32_t read = run.reading[k] ? l4::Bits(fetch4[k]) & h : 0;
+        heard4[k] = l4::LaneMask(read);
+        anyHeard = anyHeard || read != 0;
+        for (int l = 0; l < 4; ++l)
+            base[4 * k + l] = read >> l & 1 ? run.reads[k].samples[l].data() : kNothing;
     }
-    for (int j = 0; j < count; ++j)
-        for (int n = 0; n < N; ++n) {
-            Run& run = *runs[n];
-            const F8 gain = join(run.gain[0][j], run.gain[1][j]);
-            const F8 fade = join(run.fade[0][j], run.fade[1][j]);
-            F8 value = {};
-            if (anyHeard[n]) {
-                alignas(32) int32_t index[8];
-                *reinterpret_cast<I8*>(index) = heard[n] ? pos[n] : I8{};
-                l4::I4 first[2], second[2];
-                readPairs(base[n], index, first[0], second[0]);
-                readPairs(base[n] + 4, index + 4, first[1], second[1]);
-                const F8 a = __builtin_convertvector(join(first[0], first[1]), F8);
-                const F8 c = __builtin_convertvector(join(second[0], second[1]), F8);
-                const F8 sample = truncLanes8(a + (c - a) * frac[n]) / 65536.0f;
-                const F8 r = fetch[n] ? sample : F8{};
-                value = ((gain != 0.0f) & (fade != 0.0f)) ? r : F8{};
-            }
-            const F8 next = frac[n] + inc[n];
-            const I8 stepped = __builtin_convertvector(next, I8);
-            frac[n] = fetch[n] ? next - __builtin_convertvector(stepped, F8) : frac[n];
-            pos[n] = fetch[n] ? pos[n] + stepped : pos[n];
-            const F8 layers = value * gain * fade;
-            const l4::F4 a = lowHalf(layers), c = highHalf(layers);
-            run.signal[j] = c + run.mix[j] * (a - c);
+    const Layer* ly = run.block->layer;
+    const I8 fetch = join(fetch4[0], fetch4[1]), heard = join(heard4[0], heard4[1]);
+    I8 pos = join(l4::Load(ly[0].pos), l4::Load(ly[1].pos));
+    F8 frac = join(l4::Load(ly[0].frac), l4::Load(ly[1].frac));
+    const F8 inc = join(l4::Load(ly[0].inc), l4::Load(ly[1].inc));
+    for (int j = 0; j < count; ++j) {
+        const F8 gain = join(run.gain[0][j], run.gain[1][j]);
+        const F8 fade = join(run.fade[0][j], run.fade[1][j]);
+        F8 value = {};
+        if (anyHeard) {
+            alignas(32) int32_t index[8];
+            *reinterpret_cast<I8*>(index) = heard ? pos : I8{};
+            l4::I4 first[2], second[2];
+            readPairs(base, index, first[0], second[0]);
+            readPairs(base + 4, index + 4, first[1], second[1]);
+            const F8 a = __builtin_convertvector(join(first[0], first[1]), F8);
+            const F8 c = __builtin_convertvector(join(second[0], second[1]), F8);
+            const F8 sample = truncLanes8(a + (c - a) * frac) / 65536.0f;
+            const F8 r = fetch ? sample : F8{};
+            value = ((gain != 0.0f) & (fade != 0.0f)) ? r : F8{};
         }
-    for (int n = 0; n < N; ++n)
-        for (int k = 0; k < 2; ++k)
-            if (runs[n]->reading[k]) {
-                Layer& ly = runs[n]->block->layer[k];
-                l4::Store(ly.pos, k ? highHalf(pos[n]) : lowHalf(pos[n]));
-                l4::Store(ly.frac, k ? highHalf(frac[n]) : lowHalf(frac[n]));
-            }
+        const F8 next = frac + inc;
+        const I8 stepped = __builtin_convertvector(next, I8);
+        frac = fetch ? next - __builtin_convertvector(stepped, F8) : frac;
+        pos = fetch ? pos + stepped : pos;
+        const F8 layers = value * gain * fade;
+        const l4::F4 a = lowHalf(layers), c = highHalf(layers);
+        run.signal[j] = c + run.mix[j] * (a - c);
+    }
+    for (int k = 0; k < 2; ++k)
+        if (run.reading[k]) {
+            Layer& layer = run.block->layer[k];
+            l4::Store(layer.pos, k ? highHalf(pos) : lowHalf(pos));
+            l4::Store(layer.frac, k ? highHalf(frac) : lowHalf(frac));
+        }
 }
 #endif
 
@@ -1205,9 +1165,9 @@ template <int N, int Layers> void BrenikTG::stepReadBlocks_(BlockRun* const* run
             // The other loops read the held ramps' values.
             fillHeld_(run, count);
             if constexpr (Layers == 2)
-                stepReadPairsAvx2<1>(&runs[n], count);
+                stepReadPairsAvx2(run, count);
             else
-                stepReadAvx2<1, Layers>(&runs[n], count);
+                stepReadAvx2<Layers>(&run, count);
         }
         return;
     }

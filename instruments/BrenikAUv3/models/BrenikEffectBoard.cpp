@@ -370,6 +370,16 @@ bool Still(float value, float target, float k) noexcept {
     return std::bit_cast<uint32_t>(value + (target - value) * k) == std::bit_cast<uint32_t>(value);
 }
 
+// A mute whose output goes unheard: its fade moves on by n samples all the same.
+void AdvanceFade(BrenikLocalMute& m, int n) noexcept {
+    if (m.fadeCount > 0) {
+        const int step = m.fadeCount < n ? m.fadeCount : n;
+        for (int i = 0; i < step; ++i)
+            m.ramp *= m.coefficient;
+        m.fadeCount -= step;
+    }
+}
+
 bool Silent(const float* x, int n) noexcept {
     for (int i = 0; i < n; ++i)
         if (x[i] != 0.0f)
@@ -506,12 +516,7 @@ bool BrenikEffectBoard::BypassedChunk(float* const* inputs, float* const* output
     inPeak_[1] = inPeakR;
     outPeak_[0] = outPeakL;
     outPeak_[1] = outPeakR;
-    if (mutes_[0].fadeCount > 0) {
-        const int step = mutes_[0].fadeCount < n ? mutes_[0].fadeCount : n;
-        for (int i = 0; i < step; ++i)
-            mutes_[0].ramp *= mutes_[0].coefficient;
-        mutes_[0].fadeCount -= step;
-    }
+    AdvanceFade(mutes_[0], n);
     return true;
 }
 
@@ -621,12 +626,7 @@ void BrenikEffectBoard::ProcessChunk(float* const* inputs, float* const* outputs
             }
         }
     }
-    if (mutes_[0].fadeCount > 0) {
-        const int step = mutes_[0].fadeCount < n ? mutes_[0].fadeCount : n;
-        for (int i = 0; i < step; ++i)
-            mutes_[0].ramp *= mutes_[0].coefficient;
-        mutes_[0].fadeCount -= step;
-    }
+    AdvanceFade(mutes_[0], n);
 
     // Output stage: crossfade against the dry input, output level, full-scale limit, peaks.
     {
