@@ -594,10 +594,7 @@ void TolvarPart::render(float* left, float* right, uint32_t frames) noexcept {
     }
     const bool settled =
         smoothedLevel_ == levelGain_ && smoothedLeft_ == leftGain_ && smoothedRight_ == rightGain_;
-    const Envelope& e = envelope_;
-    const bool held = e.state == Envelope::Sustain && e.phase == 1.0 && e.startLevel == 1.0 &&
-                      e.rate[Envelope::Sustain] == 0.0 && e.target[Envelope::Sustain] == 1.0;
-    if (settled && held) {
+    if (settled && envelope_.held()) {
         // The gains stand still and the envelope leaves the frames as they are.
         envelope_.level = 1.0;
         const double level = smoothedLevel_, l = smoothedLeft_, r = smoothedRight_;

@@ -34,10 +34,14 @@ public:
         void trigger() noexcept;
         void release() noexcept;
         void fadeOut() noexcept;
-        // Scales the frame by the next level. A sustain held at full level leaves it as it is.
+        // A sustain held at full level: each step leaves the frame as it is.
+        bool held() const noexcept {
+            return state == Sustain && phase == 1.0 && startLevel == 1.0 && rate[Sustain] == 0.0 &&
+                   target[Sustain] == 1.0;
+        }
+        // Scales the frame by the next level.
         void process(float* frame) noexcept {
-            if (state == Sustain && phase == 1.0 && startLevel == 1.0 && rate[Sustain] == 0.0 &&
-                target[Sustain] == 1.0) {
+            if (held()) {
                 level = 1.0;
                 return;
             }
