@@ -249,9 +249,10 @@ private:
     // Into dueCarry_: the carry the stretcher would hold had it run only the frames its
     // output has needed.
     void takeDueCarry_() noexcept;
-    // Drops the frames fed ahead whose output has begun: they have run as they would have.
-    void dropReachedAhead_() noexcept {
-        while (aheadCount_ > 0 && ahead_[size_t(aheadFirst_)].start < consumed_) {
+    // Drops the frames fed ahead whose output begins before sample `reached`: they have run
+    // as they would have.
+    void dropReachedAhead_(uint64_t reached) noexcept {
+        while (aheadCount_ > 0 && ahead_[size_t(aheadFirst_)].start < reached) {
             aheadFirst_ = (aheadFirst_ + 1) % kAheadFrames;
             --aheadCount_;
         }
