@@ -218,7 +218,7 @@ void TolvarPart::feed_(verrickProTSM::VerrickPro& stretcher, Reader& reader) noe
 bool TolvarPart::feedAhead() noexcept {
     if (!runsAhead())
         return false;
-    dropReachedAhead_();
+    dropReachedAhead_(consumed_);
     // The speed and pitch the voice's next sample would run its frame with.
     stretcher_->SetPitch(pitchFactor_);
     stretcher_->SetSpeed(stretchRatio_);
@@ -533,7 +533,7 @@ void TolvarPart::process(int, float* frame) noexcept {
     smoothedLevel_ += (levelGain_ - smoothedLevel_) * kSmoothing;
     smoothedLeft_ += (leftGain_ - smoothedLeft_) * kSmoothing;
     smoothedRight_ += (rightGain_ - smoothedRight_) * kSmoothing;
-    dropReachedAhead_();
+    dropReachedAhead_(consumed_);
     if (startPending_)
         startVoice_();
     stretcher_->SetPitch(pitchFactor_);
@@ -571,7 +571,7 @@ void TolvarPart::render(float* left, float* right, uint32_t frames) noexcept {
     }
     // Otherwise only the end of the read stops the voice, after the sample whose feed met it.
     // Speed and pitch hold through the block.
-    dropReachedAhead_();
+    dropReachedAhead_(consumed_);
     if (startPending_)
         startVoice_();
     stretcher_->SetPitch(pitchFactor_);
@@ -588,16 +588,11 @@ void TolvarPart::render(float* left, float* right, uint32_t frames) noexcept {
     }
     consumed_ += taken;
     // The frames fed ahead dropped as the last sample taken left them.
-    while (aheadCount_ > 0 && ahead_[size_t(aheadFirst_)].start + 1 < consumed_) {
-        aheadFirst_ = (aheadFirst_ + 1) % kAheadFrames;
-        --aheadCount_;
-    }
+    if (taken > 0)
+        dropReachedAhead_(consumed_ - 1);
     const bool settled =
         smoothedLevel_ == levelGain_ && smoothedLeft_ == leftGain_ && smoothedRight_ == rightGain_;
-    const Envelope& e = envelope_;
-    const bool held = e.state == Envelope::Sustain && e.phase == 1.0 && e.startLevel == 1.0 &&
-                      e.rate[Envelope::Sustain] == 0.0 && e.target[Envelope::Sustain] == 1.0;
-    if (settled && held) {
+    if (settled && envelope_.held()) {
         // The gains stand still and the envelope leaves the frames as they are.
         envelope_.level = 1.0;
         const double level = smoothedLevel_, l = smoothedLeft_, r = smoothedRight_;

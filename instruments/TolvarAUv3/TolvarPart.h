@@ -34,10 +34,14 @@ public:
         void trigger() noexcept;
         void release() noexcept;
         void fadeOut() noexcept;
-        // Scales the frame by the next level. A sustain held at full level leaves it as it is.
+        // A sustain held at full level: each step leaves the frame as it is.
+        bool held() const noexcept {
+            return state == Sustain && phase == 1.0 && startLevel == 1.0 && rate[Sustain] == 0.0 &&
+                   target[Sustain] == 1.0;
+        }
+        // Scales the frame by the next level.
         void process(float* frame) noexcept {
-            if (state == Sustain && phase == 1.0 && startLevel == 1.0 && rate[Sustain] == 0.0 &&
-                target[Sustain] == 1.0) {
+            if (held()) {
                 level = 1.0;
                 return;
             }
@@ -245,9 +249,10 @@ private:
     // Into dueCarry_: the carry the stretcher would hold had it run only the frames its
     // output has needed.
     void takeDueCarry_() noexcept;
-    // Drops the frames fed ahead whose output has begun: they have run as they would have.
-    void dropReachedAhead_() noexcept {
-        while (aheadCount_ > 0 && ahead_[size_t(aheadFirst_)].start < consumed_) {
+    // Drops the frames fed ahead whose output begins before sample `reached`: they have run
+    // as they would have.
+    void dropReachedAhead_(uint64_t reached) noexcept {
+        while (aheadCount_ > 0 && ahead_[size_t(aheadFirst_)].start < reached) {
             aheadFirst_ = (aheadFirst_ + 1) % kAheadFrames;
             --aheadCount_;
         }
