@@ -30,7 +30,7 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     };
     // CC 74 turns effect slot 1's second edit: brightness where slot 1 holds a tone control,
     // except on the sounds whose partials lie below the equaliser's high shelf (a sine, the
-    // drawbar organs at A4, the basses, bells whose energy is in their low partials).
+    // drawbar organs at A4).
     descriptor.programHears =
         velmar::sorvik::plugin::synth::toneShelfProgramHears({"Organ", "PercOrg", "Sine"});
     return descriptor;
