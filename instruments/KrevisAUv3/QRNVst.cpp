@@ -838,18 +838,11 @@ void QRNVst::ProcessPart_(float* left, float* right, int32_t frames, int32_t off
 void QRNVst::LimitOutput_(float* left, float* right, int32_t frames) noexcept {
     using velmar::sorvik::plugin::synth::SoftClipOutputStage;
     namespace l4 = velmar::sorvik::plugin::synth::lane4;
-    // Four samples at once: SoftClipOutputStage::Clip's bounds and both of its curves, the
-    // curve of each sample's range chosen.
-    auto clip = [](l4::F4 x) noexcept {
-        const l4::F4 one = l4::Splat(1.0f), three = l4::Splat(0.75f);
-        x = l4::Clamp(x, -1.0f, 1.0f);
-        const l4::F4 upper = three - (one - x) * (one - x), lower = (x + one) * (x + one) - three;
-        return l4::Select(x > l4::Splat(0.5f), upper, l4::Select(x < l4::Splat(-0.5f), lower, x));
-    };
+    // Four samples at once.
     int32_t i = 0;
     for (; i + 4 <= frames; i += 4) {
-        l4::Store(left + i, clip(l4::Load(left + i)));
-        l4::Store(right + i, clip(l4::Load(right + i)));
+        l4::Store(left + i, SoftClipOutputStage::Clip4(l4::Load(left + i)));
+        l4::Store(right + i, SoftClipOutputStage::Clip4(l4::Load(right + i)));
     }
     for (; i < frames; ++i) {
         left[i] = SoftClipOutputStage::Clip(left[i]);

@@ -22,15 +22,6 @@ void portable(const float* const* inputs, float* const* outputs, int frames, flo
     }
 }
 
-lane4::F4 clip4(lane4::F4 x) noexcept {
-    using namespace lane4;
-    x = Clamp(x, -1.0f, 1.0f);
-    const F4 one = Splat(1.0f);
-    const F4 high = Splat(0.75f) - (one - x) * (one - x);
-    const F4 low = (x + one) * (x + one) - Splat(0.75f);
-    return Select(x > Splat(0.5f), high, Select(x < Splat(-0.5f), low, x));
-}
-
 template <bool Accumulate>
 void vector(const float* const* inputs, float* const* outputs, int frames, float gain, float step) noexcept {
     using namespace lane4;
@@ -42,7 +33,7 @@ void vector(const float* const* inputs, float* const* outputs, int frames, float
         for (; n + 4 <= frames; n += 4) {
             // The frame numbers are exact in float up to 2^24, as in the portable kernel.
             const F4 g = Splat(gain) + (Splat(float(n)) + offsets) * Splat(step);
-            const F4 x = clip4(Load(in + n) * g);
+            const F4 x = SoftClipOutputStage::Clip4(Load(in + n) * g);
             Store(out + n, Accumulate ? Load(out + n) + x : x);
         }
         for (; n < frames; ++n) {

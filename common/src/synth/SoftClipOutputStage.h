@@ -7,6 +7,8 @@
 // ones add it; inputs and outputs may be the same buffers. The vector kernels compute
 // exactly what the portable ones do, four frames at a time.
 
+#include "synth/Lane4.h"
+
 namespace velmar::sorvik::plugin::synth {
 
 class SoftClipOutputStage {
@@ -21,6 +23,15 @@ public:
         if (x < -0.5f)
             return (x + 1.0f) * (x + 1.0f) - 0.75f;
         return x;
+    }
+    // Clip of four samples at once, each lane bit for bit as Clip gives it.
+    static lane4::F4 Clip4(lane4::F4 x) noexcept {
+        using namespace lane4;
+        x = Clamp(x, -1.0f, 1.0f);
+        const F4 one = Splat(1.0f);
+        const F4 high = Splat(0.75f) - (one - x) * (one - x);
+        const F4 low = (x + one) * (x + one) - Splat(0.75f);
+        return Select(x > Splat(0.5f), high, Select(x < Splat(-0.5f), low, x));
     }
 
     static void PostProcessCpp(const float* const* inputs, float* const* outputs, int frames, float gain,

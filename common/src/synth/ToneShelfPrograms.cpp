@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
+
+#include "plugin/PluginMacroControllable.h"
 
 namespace velmar::sorvik::plugin::synth {
 
@@ -29,6 +32,14 @@ bool toneShelfProgramBrightens(const pelk::MacroControllerBase& controller, pelk
         return !value || !belowShelf.contains(control->getParameterDisplay(*value));
     }
     return true;
+}
+
+std::function<bool(pelk::ExtensionDescriptor::Processor&, pelk::MacroProgramIndex, int)>
+toneShelfProgramHears(std::set<std::string> belowShelf) {
+    return [belowShelf = std::move(belowShelf)](pelk::ExtensionDescriptor::Processor& processor,
+                                                pelk::MacroProgramIndex program, int controller) {
+        return controller != 74 || toneShelfProgramBrightens(*processor.getController(), program, belowShelf);
+    };
 }
 
 } // namespace velmar::sorvik::plugin::synth

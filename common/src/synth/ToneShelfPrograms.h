@@ -6,9 +6,11 @@
 // high shelf. A program with another effect there keeps that effect's own edits, and a sound
 // with too little above the shelf's corner barely changes when the shelf moves.
 
+#include <functional>
 #include <set>
 #include <string>
 
+#include "plugin/ExtensionDescriptor.h"
 #include "plugin/MacroControllerBase.h"
 
 namespace velmar::sorvik::plugin::synth {
@@ -27,5 +29,10 @@ constexpr int kToneSlotLastFilter = 27;
 // corner. A program whose slot cannot be read counts as bright.
 bool toneShelfProgramBrightens(const pelk::MacroControllerBase& controller, pelk::MacroProgramIndex index,
                                const std::set<std::string>& belowShelf);
+
+// The descriptor's programHears for such an instrument: CC 74 where toneShelfProgramBrightens
+// says so with `belowShelf`, every other controller always.
+std::function<bool(pelk::ExtensionDescriptor::Processor&, pelk::MacroProgramIndex, int)>
+toneShelfProgramHears(std::set<std::string> belowShelf);
 
 } // namespace velmar::sorvik::plugin::synth

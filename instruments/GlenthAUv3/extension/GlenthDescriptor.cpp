@@ -1,8 +1,6 @@
 #include "GlenthDescriptor.h"
 
 #include <memory>
-#include <set>
-#include <string>
 
 #include "GlenthAUv3/GlenthVst.h"
 #include "GlenthAUv3ViewController.h"
@@ -39,12 +37,8 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     // CC 74 turns effect slot 1's second edit: brightness where slot 1 holds a tone control,
     // except on the sounds whose partials lie below the equaliser's high shelf (a sine, the
     // drawbar organs at A4, the basses, bells whose energy is in their low partials).
-    descriptor.programHears = [](velmar::pelk::ExtensionDescriptor::Processor& processor,
-                                 velmar::pelk::MacroProgramIndex program, int controller) {
-        static const std::set<std::string> belowShelf = {"Bells", "FM Bass", "FingBass", "Organ", "Sine"};
-        return controller != 74 || velmar::sorvik::plugin::synth::toneShelfProgramBrightens(
-                                       *processor.getController(), program, belowShelf);
-    };
+    descriptor.programHears = velmar::sorvik::plugin::synth::toneShelfProgramHears(
+        {"Bells", "FM Bass", "FingBass", "Organ", "Sine"});
     return descriptor;
 }
 

@@ -116,7 +116,6 @@ TEST(YorvinHostRender, BendWheelDamperAndVolumeMoveTheSound) {
     EXPECT_LT(rmsOf(quiet, from, to), 0.5 * rmsOf(plain, from, to));
 }
 
-// A sustain pedal and CC 7 at the first frame act through a selected program and a restored state.
 // CC 74 turns effect slot 1's second edit: the host hears from the instrument which programs
 // give it no brightness to reach (their own effect in slot 1, or a sound below the
 // equaliser's high shelf); every program keeps the wheel.
@@ -137,6 +136,7 @@ TEST(YorvinHostRenderControllers, TheProgramsSayWhereCc74HasNoBrightnessToReach)
     EXPECT_TRUE(sorvik::testing::programsNotHearing(kYorvin, 1).empty());
 }
 
+// A sustain pedal and CC 7 at the first frame act through a selected program and a restored state.
 TEST(YorvinHostRenderControllers, ControllersAtTheFirstFrameSurviveTheProgramLoad) {
     const sorvik::testing::FamilyExtension extension{SORVIK_HOST_PROGRAM, YORVIN_EXTENSIONS_DIR, "Yorvin"};
     sorvik::testing::checkControllersAtTheFirstFrame(extension, "0:5");
