@@ -618,22 +618,29 @@ __attribute__((target("avx2"))) void filterRunAvx2(CQ9TG::VOICE_PARAM* const* bl
 // the lane's bus in the order of lanes (the same sums as four at a time).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// Samples j to j + 15 of four lanes side by side turned into sixteen samples of each lane.
+__attribute__((target("avx512f"), always_inline)) inline void LanesOf16(const float (*out)[4], int j,
+                                                                        __m512 (&lane)[4]) noexcept {
+    const __m512i even = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 1, 5, 9, 13, 17, 21, 25, 29);
+    const __m512i odd = _mm512_add_epi32(even, _mm512_set1_epi32(2));
+    const __m512 a0 = _mm512_loadu_ps(out[j]), a1 = _mm512_loadu_ps(out[j + 4]);
+    const __m512 a2 = _mm512_loadu_ps(out[j + 8]), a3 = _mm512_loadu_ps(out[j + 12]);
+    // Lanes 0 and 1 (t0, t2) and 2 and 3 (t1, t3) of samples 0-7 and 8-15.
+    const __m512 t0 = _mm512_permutex2var_ps(a0, even, a1), t1 = _mm512_permutex2var_ps(a0, odd, a1);
+    const __m512 t2 = _mm512_permutex2var_ps(a2, even, a3), t3 = _mm512_permutex2var_ps(a2, odd, a3);
+    lane[0] = _mm512_shuffle_f32x4(t0, t2, 0x44), lane[1] = _mm512_shuffle_f32x4(t0, t2, 0xEE);
+    lane[2] = _mm512_shuffle_f32x4(t1, t3, 0x44), lane[3] = _mm512_shuffle_f32x4(t1, t3, 0xEE);
+}
+
 __attribute__((target("avx512f"))) void addToBusesAvx512(const CQ9TG::RunLanes& r, const int* busL,
                                                          const int* busR, float (*runBus)[CQ9TG::kRun],
                                                          int padded) noexcept {
-    const __m512i even = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 1, 5, 9, 13, 17, 21, 25, 29);
-    const __m512i odd = _mm512_add_epi32(even, _mm512_set1_epi32(2));
     for (int side = 0; side < 2; ++side) {
         const float(*out)[4] = side == 0 ? r.outL : r.outR;
         const int* bus = side == 0 ? busL : busR;
         for (int j = 0; j < padded; j += 16) {
-            const __m512 a0 = _mm512_loadu_ps(out[j]), a1 = _mm512_loadu_ps(out[j + 4]);
-            const __m512 a2 = _mm512_loadu_ps(out[j + 8]), a3 = _mm512_loadu_ps(out[j + 12]);
-            // Lanes 0 and 1 (t0, t2) and 2 and 3 (t1, t3) of samples 0-7 and 8-15.
-            const __m512 t0 = _mm512_permutex2var_ps(a0, even, a1), t1 = _mm512_permutex2var_ps(a0, odd, a1);
-            const __m512 t2 = _mm512_permutex2var_ps(a2, even, a3), t3 = _mm512_permutex2var_ps(a2, odd, a3);
-            const __m512 lane[4] = {_mm512_shuffle_f32x4(t0, t2, 0x44), _mm512_shuffle_f32x4(t0, t2, 0xEE),
-                                    _mm512_shuffle_f32x4(t1, t3, 0x44), _mm512_shuffle_f32x4(t1, t3, 0xEE)};
+            __m512 lane[4];
+            LanesOf16(out, j, lane);
             for (int l = 0; l < 4; ++l) {
                 if (bus[l] < 0)
                     continue;
@@ -651,24 +658,14 @@ __attribute__((target("avx512f"))) void addAllToBusesAvx512(CQ9TG::RunLanes* con
                                                             const int (*busL)[4], const int (*busR)[4],
                                                             int count, float (*runBus)[CQ9TG::kRun],
                                                             int padded) noexcept {
-    const __m512i even = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 1, 5, 9, 13, 17, 21, 25, 29);
-    const __m512i odd = _mm512_add_epi32(even, _mm512_set1_epi32(2));
     for (int side = 0; side < 2; ++side) {
         const int(*bus)[4] = side == 0 ? busL : busR;
         for (int j = 0; j < padded; j += 16) {
             int current = -1;
             __m512 sum = _mm512_setzero_ps();
             for (int n = 0; n < count; ++n) {
-                const float(*out)[4] = side == 0 ? runs[n]->outL : runs[n]->outR;
-                const __m512 a0 = _mm512_loadu_ps(out[j]), a1 = _mm512_loadu_ps(out[j + 4]);
-                const __m512 a2 = _mm512_loadu_ps(out[j + 8]), a3 = _mm512_loadu_ps(out[j + 12]);
-                const __m512 t0 = _mm512_permutex2var_ps(a0, even, a1),
-                             t1 = _mm512_permutex2var_ps(a0, odd, a1);
-                const __m512 t2 = _mm512_permutex2var_ps(a2, even, a3),
-                             t3 = _mm512_permutex2var_ps(a2, odd, a3);
-                const __m512 lane[4] = {
-                    _mm512_shuffle_f32x4(t0, t2, 0x44), _mm512_shuffle_f32x4(t0, t2, 0xEE),
-                    _mm512_shuffle_f32x4(t1, t3, 0x44), _mm512_shuffle_f32x4(t1, t3, 0xEE)};
+                __m512 lane[4];
+                LanesOf16(side == 0 ? runs[n]->outL : runs[n]->outR, j, lane);
                 for (int l = 0; l < 4; ++l) {
                     const int b = bus[n][l];
                     if (b < 0)
