@@ -613,9 +613,6 @@ __attribute__((target("avx2"))) void filterRunAvx2(CQ9TG::VOICE_PARAM* const* bl
 }
 
 #if defined(__x86_64__)
-// One lane group's outputs into the buses with AVX-512, sixteen samples at a time: each
-// side's sixteen samples of four lanes turned into sixteen samples of each lane, added to
-// the lane's bus in the order of lanes (the same sums as four at a time).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 // Samples j to j + 15 of four lanes side by side turned into sixteen samples of each lane.
@@ -632,6 +629,9 @@ __attribute__((target("avx512f"), always_inline)) inline void LanesOf16(const fl
     lane[2] = _mm512_shuffle_f32x4(t1, t3, 0x44), lane[3] = _mm512_shuffle_f32x4(t1, t3, 0xEE);
 }
 
+// One lane group's outputs into the buses with AVX-512, sixteen samples at a time: each
+// side's sixteen samples of four lanes turned into sixteen samples of each lane, added to
+// the lane's bus in the order of lanes (the same sums as four at a time).
 __attribute__((target("avx512f"))) void addToBusesAvx512(const CQ9TG::RunLanes& r, const int* busL,
                                                          const int* busR, float (*runBus)[CQ9TG::kRun],
                                                          int padded) noexcept {
