@@ -242,8 +242,9 @@ void CQ9Host::Render_(float** out, int n, bool add) {
             float* const* src2 = ifx + 4 * p + (drum ? 2 : 0);
             const bool in = PartFadesIn_(p);
             float g = m_afPartFadeGain[p];
-            auto sendRun = [&](auto gainAt) {
-                for (int i = 0; i < n; ++i) {
+            // Samples from `from` on, each at the gain gainAt gives.
+            auto sendRun = [&](int from, auto gainAt) {
+                for (int i = from; i < n; ++i) {
                     const float gi = gainAt();
                     d1[0][i] += ifx[4 * p][i] * s1 * gi;
                     d1[1][i] += ifx[4 * p + 1][i] * s1 * gi;
@@ -264,14 +265,9 @@ void CQ9Host::Render_(float** out, int n, bool add) {
                     lane4::Store(d2[0] + i, lane4::Load(d2[0] + i) + lane4::Load(src2[0] + i) * a2 * gain);
                     lane4::Store(d2[1] + i, lane4::Load(d2[1] + i) + lane4::Load(src2[1] + i) * a2 * gain);
                 }
-                for (; i < n; ++i) {
-                    d1[0][i] += ifx[4 * p][i] * s1 * g;
-                    d1[1][i] += ifx[4 * p + 1][i] * s1 * g;
-                    d2[0][i] += src2[0][i] * s2 * g;
-                    d2[1][i] += src2[1][i] * s2 * g;
-                }
+                sendRun(i, [&] { return g; });
             } else
-                sendRun([&] { return g = FadeStep(g, in); });
+                sendRun(0, [&] { return g = FadeStep(g, in); });
         }
         if (CQ9fx* master = m_apFx[0]) {
             master->processReplacing(send, mfx, n, masterFxOff ? 0 : 1);

@@ -61,10 +61,26 @@ __attribute__((target("avx2"))) inline __m256 TapRun(const float* ring, __m256i 
     return _mm256_i32gather_ps(ring, _mm256_and_si256(at, _mm256_set1_epi32(int(kMask))), 4);
 }
 
+// The two table points of eight samples at table indices `index` (the first sample's
+// `first`) shifted by `offset`: where the eight stay within one point, all read the same two.
+__attribute__((target("avx2"), always_inline)) inline void HumpPoints(const float* hump, bool holds,
+                                                                      uint32_t first, __m256i index,
+                                                                      uint32_t offset, __m256& p0,
+                                                                      __m256& p1) {
+    if (holds) {
+        const float* t = hump + ((first + offset) & 127u);
+        p0 = _mm256_set1_ps(t[0]), p1 = _mm256_set1_ps(t[1]);
+    } else {
+        const __m256i at =
+            _mm256_and_si256(_mm256_add_epi32(index, _mm256_set1_epi32(int(offset))), _mm256_set1_epi32(127));
+        p0 = _mm256_i32gather_ps(hump, at, 4), p1 = _mm256_i32gather_ps(hump + 1, at, 4);
+    }
+}
+
 __attribute__((target("avx2"))) void WetStretchAvx2(const WetStretch& s, const float* inL, const float* inR,
                                                     float* outL, float* outR, long frames) {
     const __m256i step = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8);
-    const __m256i low13 = _mm256_set1_epi32(8191), low7 = _mm256_set1_epi32(127);
+    const __m256i low13 = _mm256_set1_epi32(8191);
     const __m256i one = _mm256_set1_epi32(1);
     const __m256 scale = _mm256_set1_ps(s.scale), zero = _mm256_setzero_ps();
     const __m256 wetScale = _mm256_set1_ps(4.0f * s.fade), dry = _mm256_set1_ps(1.0f - s.g);
@@ -88,23 +104,9 @@ __attribute__((target("avx2"))) void WetStretchAvx2(const WetStretch& s, const f
         const bool fastHolds = fastFirst == (s.fastPhase + uint32_t(j + 8) * s.fastIncrement) >> 13;
         __m256 sumL = zero, sumR = zero;
         for (int k = 0; k < 3; ++k) {
-            const __m256i off = _mm256_set1_epi32(int(s.offset[k]));
             __m256 ts0, ts1, tf0, tf1;
-            if (slowHolds) {
-                // All eight read the same two points.
-                const float* t = s.hump + ((slowFirst + s.offset[k]) & 127u);
-                ts0 = _mm256_set1_ps(t[0]), ts1 = _mm256_set1_ps(t[1]);
-            } else {
-                const __m256i ts = _mm256_and_si256(_mm256_add_epi32(is, off), low7);
-                ts0 = _mm256_i32gather_ps(s.hump, ts, 4), ts1 = _mm256_i32gather_ps(s.hump + 1, ts, 4);
-            }
-            if (fastHolds) {
-                const float* t = s.hump + ((fastFirst + s.offset[k]) & 127u);
-                tf0 = _mm256_set1_ps(t[0]), tf1 = _mm256_set1_ps(t[1]);
-            } else {
-                const __m256i tf = _mm256_and_si256(_mm256_add_epi32(ifast, off), low7);
-                tf0 = _mm256_i32gather_ps(s.hump, tf, 4), tf1 = _mm256_i32gather_ps(s.hump + 1, tf, 4);
-            }
+            HumpPoints(s.hump, slowHolds, slowFirst, is, s.offset[k], ts0, ts1);
+            HumpPoints(s.hump, fastHolds, fastFirst, ifast, s.offset[k], tf0, tf1);
             const __m256 slowPart = _mm256_add_ps(ts0, _mm256_mul_ps(fs, _mm256_sub_ps(ts1, ts0)));
             const __m256 fastPart = _mm256_add_ps(tf0, _mm256_mul_ps(ff, _mm256_sub_ps(tf1, tf0)));
             const __m256 m =

@@ -194,6 +194,8 @@ protected:
     // One sample of the output stage: glides the wet gain and mixes dry and wet, clamped.
     float MixOutput(float dry, float wet, float gain) const noexcept;
     float NextWetGain() noexcept;
+    // The wet gain's next step, not taken.
+    float PeekWetGain() const noexcept;
     // True when the next step of the wet gain leaves it where it is, bit for bit: with no
     // event in between, every later step does too.
     bool WetGainHolds() const noexcept;
@@ -224,35 +226,26 @@ inline float CQ9fxDsp::FlushInput(float& x) noexcept {
     return x;
 }
 
-inline float CQ9fxDsp::NextWetGain() noexcept {
-    tagQ9fxDspCommon& c = m_pRam->common;
+inline float CQ9fxDsp::PeekWetGain() const noexcept {
+    const tagQ9fxDspCommon& c = m_pRam->common;
     if (m_bChanging) {
         const float g = c.dryOutLevel - m_fDryOutStep;
-        c.dryOutLevel = g > 0.0f ? g : 0.0f;
-        return c.dryOutLevel;
+        return g > 0.0f ? g : 0.0f;
     }
     const float target = c.switchMask != 0 ? c.level : 0.0f;
-    float g = target + (c.dryOutLevel - target) * c.glide[0];
+    const float g = target + (c.dryOutLevel - target) * c.glide[0];
     // Near the target the float steps would stall short of it.
-    if (std::fabs(g - target) < 2e-5f)
-        g = target;
-    c.dryOutLevel = g;
+    return std::fabs(g - target) < 2e-5f ? target : g;
+}
+
+inline float CQ9fxDsp::NextWetGain() noexcept {
+    const float g = PeekWetGain();
+    m_pRam->common.dryOutLevel = g;
     return g;
 }
 
 inline bool CQ9fxDsp::WetGainHolds() const noexcept {
-    const tagQ9fxDspCommon& c = m_pRam->common;
-    float g;
-    if (m_bChanging) {
-        const float d = c.dryOutLevel - m_fDryOutStep;
-        g = d > 0.0f ? d : 0.0f;
-    } else {
-        const float target = c.switchMask != 0 ? c.level : 0.0f;
-        g = target + (c.dryOutLevel - target) * c.glide[0];
-        if (std::fabs(g - target) < 2e-5f)
-            g = target;
-    }
-    return std::bit_cast<uint32_t>(g) == std::bit_cast<uint32_t>(c.dryOutLevel);
+    return std::bit_cast<uint32_t>(PeekWetGain()) == std::bit_cast<uint32_t>(m_pRam->common.dryOutLevel);
 }
 
 inline float CQ9fxDsp::DryOutFade() const noexcept {

@@ -433,9 +433,8 @@ void CQ9fxREVDsp::processReplacingCPP(float** in, float** out, long count, int c
             float delayed[4];
             for (int k = 0; k < 4; ++k)
                 delayed[k] = fb[4 * ((n + D[k]) & kFbMask) + k];
-            // Q9fxFeedbackLines with the previous frame in a register.
-            const l4::F4 q = l4::Clamp(l4::Splat(u1) + fv * l4::Load(delayed), -1.0f, 0.999998093f);
-            line = ev * q + hv * line;
+            // The previous frame stays in a register.
+            line = Q9fxFeedbackLines(u1, l4::Load(delayed), line, fv, ev, hv);
             l4::Store(fb + 4 * (n & kFbMask), line);
             n = (n - 1) & kPreMask;
         };

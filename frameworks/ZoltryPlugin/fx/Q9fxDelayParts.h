@@ -26,11 +26,21 @@ inline float Q9fxClamp(float v, float lo, float hi) noexcept {
 // One frame of four damped feedback lines, lane k: the input plus feedback f_k times the
 // line's delayed sample, clamped to -1 .. 1 - 2^-19, then the damping stage e_k q + h_k
 // times the line's previous sample. Four lanes at once; the scalar form is the reference.
+// The register form returns the frame, for a caller that carries the previous one.
+inline velmar::sorvik::plugin::synth::lane4::F4
+Q9fxFeedbackLines(float input, velmar::sorvik::plugin::synth::lane4::F4 delayed,
+                  velmar::sorvik::plugin::synth::lane4::F4 previous,
+                  velmar::sorvik::plugin::synth::lane4::F4 f, velmar::sorvik::plugin::synth::lane4::F4 e,
+                  velmar::sorvik::plugin::synth::lane4::F4 h) noexcept {
+    namespace l4 = velmar::sorvik::plugin::synth::lane4;
+    const l4::F4 q = l4::Clamp(l4::Splat(input) + f * delayed, -1.0f, 0.999998093f);
+    return e * q + h * previous;
+}
 inline void Q9fxFeedbackLines(float input, const float* delayed, const float* previous, const float* f,
                               const float* e, const float* h, float* line) noexcept {
     namespace l4 = velmar::sorvik::plugin::synth::lane4;
-    const l4::F4 q = l4::Clamp(l4::Splat(input) + l4::Load(f) * l4::Load(delayed), -1.0f, 0.999998093f);
-    l4::Store(line, l4::Load(e) * q + l4::Load(h) * l4::Load(previous));
+    l4::Store(line, Q9fxFeedbackLines(input, l4::Load(delayed), l4::Load(previous), l4::Load(f), l4::Load(e),
+                                      l4::Load(h)));
 }
 void Q9fxFeedbackLinesScalar(float input, const float* delayed, const float* previous, const float* f,
                              const float* e, const float* h, float* line) noexcept;

@@ -273,17 +273,27 @@ inline void PartialPair(const float* rowA, const float* rowB, const float* sampl
     }
 }
 
+// Where a frame at read position `position` reads: the first history sample, the kernel
+// row below the position's phase and the fraction of the way to the next row.
+struct KernelPoint {
+    int i;
+    int phi;
+    float u;
+};
+inline KernelPoint KernelPointAt(float position) noexcept {
+    const int i = int(position);
+    const float phase = float(CFsConverter::kPhases) * (position - float(i));
+    const int phi = int(phase);
+    return {i, phi, phase - float(phi)};
+}
+
 // Frames f to frames of C channels one at a time, from the read position `position`: the
 // frames the four-frame loops leave over.
 template <int C>
 inline void ConvertRemaining(const CFsConverter::State& s, const float* const* histories, float* const* outs,
                              int f, int frames, float position, bool add) noexcept {
-    constexpr int kPhases = CFsConverter::kPhases;
     for (; f < frames; ++f) {
-        const int i = int(position);
-        const float phase = float(kPhases) * (position - float(i));
-        const int phi = int(phase);
-        const float u = phase - float(phi);
+        const auto [i, phi, u] = KernelPointAt(position);
         for (int c = 0; c < C; ++c) {
             float a, b;
             DotPair(s.phaseTable[phi], s.phaseTable[phi + 1], histories[c] + i, a, b);
@@ -302,17 +312,14 @@ inline void ConvertRemaining(const CFsConverter::State& s, const float* const* h
 template <int C>
 void ConvertChannels(const CFsConverter::State& s, const float* const* histories, float* const* outs,
                      int frames, bool add) noexcept {
-    constexpr int kPhases = CFsConverter::kPhases;
     float position = s.readPosition;
     int f = 0;
     for (; f + 4 <= frames; f += 4) {
         l4::F4 a[C][4], b[C][4];
         float u[4];
         for (int k = 0; k < 4; ++k) {
-            const int i = int(position);
-            const float phase = float(kPhases) * (position - float(i));
-            const int phi = int(phase);
-            u[k] = phase - float(phi);
+            const auto [i, phi, fraction] = KernelPointAt(position);
+            u[k] = fraction;
             for (int c = 0; c < C; ++c)
                 PartialPair(s.phaseTable[phi], s.phaseTable[phi + 1], histories[c] + i, a[c][k], b[c][k]);
             position += s.ratio;
@@ -344,13 +351,27 @@ __attribute__((target("avx2"), always_inline)) inline __m256 SumAcross(const __m
     return _mm256_add_ps(_mm256_add_ps(c0, c1), _mm256_add_ps(c2, c3));
 }
 
+// Frames f to f + 3 of both channels from their partial sums (channel 0 in the low half,
+// 1 in the high) and phase fractions u: added across, interpolated and clamped as one
+// frame is, then written or added.
+__attribute__((target("avx2"), always_inline)) inline void FinishPairFour(const __m256* a, const __m256* b,
+                                                                          const float* u, float* const* outs,
+                                                                          int f, bool add) noexcept {
+    const __m256 sa = SumAcross(a), sb = SumAcross(b);
+    const __m256 weight = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(u));
+    __m256 y = _mm256_add_ps(sa, _mm256_mul_ps(weight, _mm256_sub_ps(sb, sa)));
+    y = _mm256_max_ps(_mm256_set1_ps(-1.0f), _mm256_min_ps(_mm256_set1_ps(1.0f), y));
+    if (add)
+        y = _mm256_add_ps(_mm256_loadu2_m128(outs[1] + f, outs[0] + f), y);
+    _mm256_storeu2_m128(outs[1] + f, outs[0] + f, y);
+}
+
 // ConvertChannels<2> with AVX2: the two channels' samples of a frame side by side in one
 // register against the kernel row in both halves, and the four frames' sums added across in
 // each half's transpose, every lane as the four-lane form adds it.
 __attribute__((target("avx2"))) void ConvertPairAvx2(const CFsConverter::State& s,
                                                      const float* const* histories, float* const* outs,
                                                      int frames, bool add) noexcept {
-    constexpr int kPhases = CFsConverter::kPhases;
     const float* const h0 = histories[0];
     const float* const h1 = histories[1];
     float position = s.readPosition;
@@ -359,10 +380,8 @@ __attribute__((target("avx2"))) void ConvertPairAvx2(const CFsConverter::State& 
         __m256 a[4], b[4];
         float u[4];
         for (int k = 0; k < 4; ++k) {
-            const int i = int(position);
-            const float phase = float(kPhases) * (position - float(i));
-            const int phi = int(phase);
-            u[k] = phase - float(phi);
+            const auto [i, phi, fraction] = KernelPointAt(position);
+            u[k] = fraction;
             const float* rowA = s.phaseTable[phi];
             const float* rowB = s.phaseTable[phi + 1];
             __m256 x = _mm256_loadu2_m128(h1 + i, h0 + i);
@@ -378,13 +397,7 @@ __attribute__((target("avx2"))) void ConvertPairAvx2(const CFsConverter::State& 
             a[k] = accA, b[k] = accB;
             position += s.ratio;
         }
-        const __m256 sa = SumAcross(a), sb = SumAcross(b);
-        const __m256 weight = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(u));
-        __m256 y = _mm256_add_ps(sa, _mm256_mul_ps(weight, _mm256_sub_ps(sb, sa)));
-        y = _mm256_max_ps(_mm256_set1_ps(-1.0f), _mm256_min_ps(_mm256_set1_ps(1.0f), y));
-        if (add)
-            y = _mm256_add_ps(_mm256_loadu2_m128(outs[1] + f, outs[0] + f), y);
-        _mm256_storeu2_m128(outs[1] + f, outs[0] + f, y);
+        FinishPairFour(a, b, u, outs, f, add);
     }
     ConvertRemaining<2>(s, histories, outs, f, frames, position, add);
 }
@@ -401,7 +414,6 @@ __attribute__((target("avx512f,avx512dq,avx512vl"))) void ConvertPairAvx512(cons
                                                                          const float* const* histories,
                                                                          float* const* outs, int frames,
                                                                          bool add) noexcept {
-    constexpr int kPhases = CFsConverter::kPhases;
     const float* const h0 = histories[0];
     const float* const h1 = histories[1];
     float position = s.readPosition;
@@ -410,10 +422,8 @@ __attribute__((target("avx512f,avx512dq,avx512vl"))) void ConvertPairAvx512(cons
         __m256 a[4], b[4];
         float u[4];
         for (int k = 0; k < 4; ++k) {
-            const int i = int(position);
-            const float phase = float(kPhases) * (position - float(i));
-            const int phi = int(phase);
-            u[k] = phase - float(phi);
+            const auto [i, phi, fraction] = KernelPointAt(position);
+            u[k] = fraction;
             const float* rowA = s.phaseTable[phi];
             const float* rowB = s.phaseTable[phi + 1];
             // Channels 0, 1, 0, 1 by 128-bit chunk; rows A, A, B, B.
@@ -428,13 +438,7 @@ __attribute__((target("avx512f,avx512dq,avx512vl"))) void ConvertPairAvx512(cons
             a[k] = _mm512_castps512_ps256(acc), b[k] = _mm512_extractf32x8_ps(acc, 1);
             position += s.ratio;
         }
-        const __m256 sa = SumAcross(a), sb = SumAcross(b);
-        const __m256 weight = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(u));
-        __m256 y = _mm256_add_ps(sa, _mm256_mul_ps(weight, _mm256_sub_ps(sb, sa)));
-        y = _mm256_max_ps(_mm256_set1_ps(-1.0f), _mm256_min_ps(_mm256_set1_ps(1.0f), y));
-        if (add)
-            y = _mm256_add_ps(_mm256_loadu2_m128(outs[1] + f, outs[0] + f), y);
-        _mm256_storeu2_m128(outs[1] + f, outs[0] + f, y);
+        FinishPairFour(a, b, u, outs, f, add);
     }
     ConvertRemaining<2>(s, histories, outs, f, frames, position, add);
 }

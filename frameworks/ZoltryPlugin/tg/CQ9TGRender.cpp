@@ -353,8 +353,8 @@ __attribute__((target("avx2"))) void ReadRunAvx2(CQ9TG::VOICE_PARAM& b, const Re
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-// One sample's step of the filters of lane groups 2n and 2n + 1 side by side, as
-// filterRunAvx2 steps them.
+// One sample's step of the filters of lane groups 2n and 2n + 1 side by side, every lane as
+// filterRun steps it.
 struct FilterPairs {
     lane8::F8 J[2], y1[2], y2[2], y3[2], y4[2], k[2];
 };
@@ -377,6 +377,30 @@ FilterStep(FilterPairs& st, int n, CQ9TG::RunLanes* const* runs, int j) noexcept
                   out * lane8::Load2<F8>(a.panL[j], b.panL[j]));
     lane8::Store2(runs[2 * n]->outR[j], runs[2 * n + 1]->outR[j],
                   out * lane8::Load2<F8>(a.panR[j], b.panR[j]));
+}
+
+// The filter states of lane groups 2n and 2n + 1 for n below P, and back.
+__attribute__((target("avx2"), always_inline)) inline void
+LoadFilterPairs(FilterPairs& st, CQ9TG::VOICE_PARAM* const* blocks, int P) noexcept {
+    for (int n = 0; n < P; ++n) {
+        const CQ9TG::VOICE_PARAM* lo = blocks[2 * n];
+        const CQ9TG::VOICE_PARAM* hi = blocks[2 * n + 1];
+        st.J[n] = lane8::Load2<lane8::F8>(lo->J, hi->J), st.y1[n] = lane8::Load2<lane8::F8>(lo->y1, hi->y1);
+        st.y2[n] = lane8::Load2<lane8::F8>(lo->y2, hi->y2),
+        st.y3[n] = lane8::Load2<lane8::F8>(lo->y3, hi->y3);
+        st.y4[n] = lane8::Load2<lane8::F8>(lo->y4, hi->y4),
+        st.k[n] = lane8::Load2<lane8::F8>(lo->res, hi->res);
+    }
+}
+__attribute__((target("avx2"), always_inline)) inline void
+StoreFilterPairs(const FilterPairs& st, CQ9TG::VOICE_PARAM* const* blocks, int P) noexcept {
+    for (int n = 0; n < P; ++n) {
+        CQ9TG::VOICE_PARAM* lo = blocks[2 * n];
+        CQ9TG::VOICE_PARAM* hi = blocks[2 * n + 1];
+        lane8::Store2(lo->J, hi->J, st.J[n]), lane8::Store2(lo->y1, hi->y1, st.y1[n]);
+        lane8::Store2(lo->y2, hi->y2, st.y2[n]), lane8::Store2(lo->y3, hi->y3, st.y3[n]);
+        lane8::Store2(lo->y4, hi->y4, st.y4[n]);
+    }
 }
 
 // Every reading group's tap and row addresses and fractions of a run, the groups' position
@@ -496,16 +520,7 @@ ReadRunsAvx512(CQ9TG::VOICE_PARAM* const* blocks, const ReadLanes* lanes, CQ9TG:
     constexpr int kLag = 3;
     FilterPairs st;
     if constexpr (Filter)
-        for (int n = 0; n < P; ++n) {
-            const CQ9TG::VOICE_PARAM* lo = blocks[2 * n];
-            const CQ9TG::VOICE_PARAM* hi = blocks[2 * n + 1];
-            st.J[n] = lane8::Load2<lane8::F8>(lo->J, hi->J),
-            st.y1[n] = lane8::Load2<lane8::F8>(lo->y1, hi->y1);
-            st.y2[n] = lane8::Load2<lane8::F8>(lo->y2, hi->y2),
-            st.y3[n] = lane8::Load2<lane8::F8>(lo->y3, hi->y3);
-            st.y4[n] = lane8::Load2<lane8::F8>(lo->y4, hi->y4),
-            st.k[n] = lane8::Load2<lane8::F8>(lo->res, hi->res);
-        }
+        LoadFilterPairs(st, blocks, P);
     // First every sample's tap and row addresses of every group, formed four at a time.
     alignas(64) uintptr_t taps[CQ9TG::kRun][16], rows[CQ9TG::kRun][16];
     alignas(64) float between[CQ9TG::kRun][4][4];
@@ -562,13 +577,7 @@ ReadRunsAvx512(CQ9TG::VOICE_PARAM* const* blocks, const ReadLanes* lanes, CQ9TG:
         for (int f = std::max(frames - kLag, 0); f < frames; ++f)
             for (int n = 0; n < P; ++n)
                 FilterStep(st, n, runs, f);
-        for (int n = 0; n < P; ++n) {
-            CQ9TG::VOICE_PARAM* lo = blocks[2 * n];
-            CQ9TG::VOICE_PARAM* hi = blocks[2 * n + 1];
-            lane8::Store2(lo->J, hi->J, st.J[n]), lane8::Store2(lo->y1, hi->y1, st.y1[n]);
-            lane8::Store2(lo->y2, hi->y2, st.y2[n]), lane8::Store2(lo->y3, hi->y3, st.y3[n]);
-            lane8::Store2(lo->y4, hi->y4, st.y4[n]);
-        }
+        StoreFilterPairs(st, blocks, P);
     }
 }
 #pragma GCC diagnostic pop
@@ -587,66 +596,51 @@ template <int P>
 __attribute__((target("avx2"))) void filterRunAvx2(CQ9TG::VOICE_PARAM* const* blocks,
                                                    CQ9TG::RunLanes* const* runs, int count,
                                                    int frames) noexcept {
-    using lane8::F8;
-    CQ9TG::VOICE_PARAM* lo[P];
-    CQ9TG::VOICE_PARAM* hi[P];
-    CQ9TG::RunLanes* rlo[P];
-    CQ9TG::RunLanes* rhi[P];
-    F8 J[P], y1[P], y2[P], y3[P], y4[P], k[P];
+    // Groups 2n and 2n + 1 of each pair, the last group twice when the count is odd.
+    CQ9TG::VOICE_PARAM* pairBlocks[2 * P];
+    CQ9TG::RunLanes* pairRuns[2 * P];
     for (int n = 0; n < P; ++n) {
         const int h = std::min(2 * n + 1, count - 1);
-        lo[n] = blocks[2 * n], hi[n] = blocks[h], rlo[n] = runs[2 * n], rhi[n] = runs[h];
-        J[n] = lane8::Load2<F8>(lo[n]->J, hi[n]->J), y1[n] = lane8::Load2<F8>(lo[n]->y1, hi[n]->y1);
-        y2[n] = lane8::Load2<F8>(lo[n]->y2, hi[n]->y2), y3[n] = lane8::Load2<F8>(lo[n]->y3, hi[n]->y3);
-        y4[n] = lane8::Load2<F8>(lo[n]->y4, hi[n]->y4), k[n] = lane8::Load2<F8>(lo[n]->res, hi[n]->res);
+        pairBlocks[2 * n] = blocks[2 * n], pairBlocks[2 * n + 1] = blocks[h];
+        pairRuns[2 * n] = runs[2 * n], pairRuns[2 * n + 1] = runs[h];
     }
-    for (int j = 0; j < frames; ++j) {
-        for (int n = 0; n < P; ++n) {
-            const CQ9TG::RunLanes& a = *rlo[n];
-            const CQ9TG::RunLanes& b = *rhi[n];
-            const F8 x = lane8::Load2<F8>(a.x[j], b.x[j]) * (1.0f / 256.0f);
-            const F8 p = lane8::Load2<F8>(a.pole[j], b.pole[j]), ap = lane8::Load2<F8>(a.ap[j], b.ap[j]);
-            const F8 J2 = y4[n] - ap * J[n];
-            const F8 u = lane8::Clamp8(x - k[n] * (J[n] + ap * J2), -32767.0f, 32767.0f);
-            y1[n] = u + p * (y1[n] - u);
-            y2[n] = y1[n] + p * (y2[n] - y1[n]);
-            y3[n] = y2[n] + p * (y3[n] - y2[n]);
-            y4[n] = y3[n] + p * (y4[n] - y3[n]);
-            J[n] = J2;
-            const F8 out = y4[n] * lane8::Load2<F8>(a.gain[j], b.gain[j]) * (1.0f / 256.0f);
-            lane8::Store2(rlo[n]->outL[j], rhi[n]->outL[j], out * lane8::Load2<F8>(a.panL[j], b.panL[j]));
-            lane8::Store2(rlo[n]->outR[j], rhi[n]->outR[j], out * lane8::Load2<F8>(a.panR[j], b.panR[j]));
-        }
-    }
-    for (int n = 0; n < P; ++n) {
-        lane8::Store2(lo[n]->J, hi[n]->J, J[n]), lane8::Store2(lo[n]->y1, hi[n]->y1, y1[n]);
-        lane8::Store2(lo[n]->y2, hi[n]->y2, y2[n]), lane8::Store2(lo[n]->y3, hi[n]->y3, y3[n]);
-        lane8::Store2(lo[n]->y4, hi[n]->y4, y4[n]);
-    }
+    FilterPairs st;
+    LoadFilterPairs(st, pairBlocks, P);
+    for (int j = 0; j < frames; ++j)
+        for (int n = 0; n < P; ++n)
+            FilterStep(st, n, pairRuns, j);
+    StoreFilterPairs(st, pairBlocks, P);
 }
 
 #if defined(__x86_64__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// Samples j to j + 15 of four lanes side by side turned into sixteen samples of each lane.
+__attribute__((target("avx512f"), always_inline)) inline void LanesOf16(const float (*out)[4], int j,
+                                                                        __m512 (&lane)[4]) noexcept {
+    const __m512i even = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 1, 5, 9, 13, 17, 21, 25, 29);
+    const __m512i odd = _mm512_add_epi32(even, _mm512_set1_epi32(2));
+    const __m512 a0 = _mm512_loadu_ps(out[j]), a1 = _mm512_loadu_ps(out[j + 4]);
+    const __m512 a2 = _mm512_loadu_ps(out[j + 8]), a3 = _mm512_loadu_ps(out[j + 12]);
+    // Lanes 0 and 1 (t0, t2) and 2 and 3 (t1, t3) of samples 0-7 and 8-15.
+    const __m512 t0 = _mm512_permutex2var_ps(a0, even, a1), t1 = _mm512_permutex2var_ps(a0, odd, a1);
+    const __m512 t2 = _mm512_permutex2var_ps(a2, even, a3), t3 = _mm512_permutex2var_ps(a2, odd, a3);
+    lane[0] = _mm512_shuffle_f32x4(t0, t2, 0x44), lane[1] = _mm512_shuffle_f32x4(t0, t2, 0xEE);
+    lane[2] = _mm512_shuffle_f32x4(t1, t3, 0x44), lane[3] = _mm512_shuffle_f32x4(t1, t3, 0xEE);
+}
+
 // One lane group's outputs into the buses with AVX-512, sixteen samples at a time: each
 // side's sixteen samples of four lanes turned into sixteen samples of each lane, added to
 // the lane's bus in the order of lanes (the same sums as four at a time).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 __attribute__((target("avx512f"))) void addToBusesAvx512(const CQ9TG::RunLanes& r, const int* busL,
                                                          const int* busR, float (*runBus)[CQ9TG::kRun],
                                                          int padded) noexcept {
-    const __m512i even = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 1, 5, 9, 13, 17, 21, 25, 29);
-    const __m512i odd = _mm512_add_epi32(even, _mm512_set1_epi32(2));
     for (int side = 0; side < 2; ++side) {
         const float(*out)[4] = side == 0 ? r.outL : r.outR;
         const int* bus = side == 0 ? busL : busR;
         for (int j = 0; j < padded; j += 16) {
-            const __m512 a0 = _mm512_loadu_ps(out[j]), a1 = _mm512_loadu_ps(out[j + 4]);
-            const __m512 a2 = _mm512_loadu_ps(out[j + 8]), a3 = _mm512_loadu_ps(out[j + 12]);
-            // Lanes 0 and 1 (t0, t2) and 2 and 3 (t1, t3) of samples 0-7 and 8-15.
-            const __m512 t0 = _mm512_permutex2var_ps(a0, even, a1), t1 = _mm512_permutex2var_ps(a0, odd, a1);
-            const __m512 t2 = _mm512_permutex2var_ps(a2, even, a3), t3 = _mm512_permutex2var_ps(a2, odd, a3);
-            const __m512 lane[4] = {_mm512_shuffle_f32x4(t0, t2, 0x44), _mm512_shuffle_f32x4(t0, t2, 0xEE),
-                                    _mm512_shuffle_f32x4(t1, t3, 0x44), _mm512_shuffle_f32x4(t1, t3, 0xEE)};
+            __m512 lane[4];
+            LanesOf16(out, j, lane);
             for (int l = 0; l < 4; ++l) {
                 if (bus[l] < 0)
                     continue;
@@ -664,24 +658,14 @@ __attribute__((target("avx512f"))) void addAllToBusesAvx512(CQ9TG::RunLanes* con
                                                             const int (*busL)[4], const int (*busR)[4],
                                                             int count, float (*runBus)[CQ9TG::kRun],
                                                             int padded) noexcept {
-    const __m512i even = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 1, 5, 9, 13, 17, 21, 25, 29);
-    const __m512i odd = _mm512_add_epi32(even, _mm512_set1_epi32(2));
     for (int side = 0; side < 2; ++side) {
         const int(*bus)[4] = side == 0 ? busL : busR;
         for (int j = 0; j < padded; j += 16) {
             int current = -1;
             __m512 sum = _mm512_setzero_ps();
             for (int n = 0; n < count; ++n) {
-                const float(*out)[4] = side == 0 ? runs[n]->outL : runs[n]->outR;
-                const __m512 a0 = _mm512_loadu_ps(out[j]), a1 = _mm512_loadu_ps(out[j + 4]);
-                const __m512 a2 = _mm512_loadu_ps(out[j + 8]), a3 = _mm512_loadu_ps(out[j + 12]);
-                const __m512 t0 = _mm512_permutex2var_ps(a0, even, a1),
-                             t1 = _mm512_permutex2var_ps(a0, odd, a1);
-                const __m512 t2 = _mm512_permutex2var_ps(a2, even, a3),
-                             t3 = _mm512_permutex2var_ps(a2, odd, a3);
-                const __m512 lane[4] = {
-                    _mm512_shuffle_f32x4(t0, t2, 0x44), _mm512_shuffle_f32x4(t0, t2, 0xEE),
-                    _mm512_shuffle_f32x4(t1, t3, 0x44), _mm512_shuffle_f32x4(t1, t3, 0xEE)};
+                __m512 lane[4];
+                LanesOf16(side == 0 ? runs[n]->outL : runs[n]->outR, j, lane);
                 for (int l = 0; l < 4; ++l) {
                     const int b = bus[n][l];
                     if (b < 0)
