@@ -266,7 +266,9 @@ TEST_F(NorrowEditorFixture, PlayPositionLineFollowsThePart) {
     auto touch = window->touchDown(centreOf(*editor->layout().padButtons[0]));
     render();
     render();
-    fnd::RunLoop::main().runFor(0.1);
+    // The editor's timer moves the line; on a loaded machine it may take more than one pass.
+    for (int i = 0; i < 50 && line->frame().minX() < 0.0; ++i)
+        fnd::RunLoop::main().runFor(0.1);
     EXPECT_FALSE(line->isHidden());
     EXPECT_GE(line->frame().minX(), 0.0);
     EXPECT_LE(line->frame().minX(), editor->envelopeView()->bounds().maxX());
