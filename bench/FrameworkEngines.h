@@ -25,6 +25,8 @@ class TimedEngine : public voice_cost::Engine {
 public:
     // status 0x90 or 0x80 starts or ends the six notes; 0 renders without events.
     virtual void blockWithNotes(uint32_t frames, uint8_t status) = 0;
+    // Voices sounding now, as the engine counts them; 0 where it does not say.
+    virtual int engineVoices() const { return 0; }
 };
 
 inline long long sr4Host(AEffect*, int opcode, int, long long, void*, float) {
@@ -86,6 +88,7 @@ public:
             block();
     }
     bool ok() const override { return ok_; }
+    int engineVoices() const override { return vst_.GetHost()->GetToneGenerator().HeldVoices(); }
     void block() override { render_(voice_cost::kBlock); }
     void notesOn(int count) override {
         for (int v = 0; v < count; ++v)

@@ -9,8 +9,8 @@
 //   of 16 and of 128 voices), in turn with a silent FluidSynth, so the ratio is formed inside
 //   one interleaved round;
 // - eight held notes on every extension's Init and on the frameworks (Tolvar: its six pad
-//   keys, every pad looping): CPU per held note above a no-note twin, beside FluidSynth per
-//   sample voice in the same round;
+//   keys, every pad looping): CPU per held note above a no-note twin, and per sounding voice
+//   where the engine counts its voices, beside FluidSynth per sample voice in the same round;
 // - the worst 64-frame block of every extension in CPU time, six notes struck together four
 //   times a second, as a share of the block's duration;
 // - the heap and start time of a further instance, once one is already loaded, and the
@@ -135,6 +135,7 @@ public:
         ok_ = setPool(*extension_->audioUnit(), pool) || pool == 128;
     }
     bool ok() const override { return ok_; }
+    int engineVoices() const override { return extension_ ? std::max(extension_->soundingVoices(), 0) : 0; }
     // Voices that `notes` held notes sound in a pool of `pool`: each note takes as many as
     // "Unison Voices" (sixteen steps, 1 to 16, over the parameter's range) asks, until the
     // pool is full. 0 where that is not known: "Key Assign" (of "Chord Memory", "Unison",
@@ -278,6 +279,11 @@ void measureHeld(benchmark::State& state, const std::string& name, TimedEngine& 
     FluidEngine fluidIdle(81), fluid(81);
     const std::string key = name + "_held8", fluidKey = key + "_fluid";
     measure(state, idle, {{&playing, key, notes}, {&fluid, fluidKey, kFluidNotes, &fluidIdle}}, kPastAttack);
+    // Per sounding voice, as FluidSynth's figure is per sample voice: an engine that counts
+    // its voices says how many the notes sound (a two-oscillator patch sounds two a note).
+    results()[key + "_notes"] = notes;
+    if (playing.engineVoices() > 0)
+        results()[key + "_voices"] = state.counters["voices"] = playing.engineVoices();
     if (fluid.ok() && fluid.activeVoices() > 0 && results().count(fluidKey)) {
         results()[fluidKey] *= double(kFluidNotes) / double(fluid.activeVoices());
         state.counters.erase(fluidKey);
@@ -552,20 +558,24 @@ void printSummary(const std::vector<Synthesizer>& synths, const std::vector<std:
     // Silence in ms of CPU per second of audio (128: the pool of 128, or the extension as
     // loaded when it has no pool), beside FluidSynth's silence in the same round.
     // "held8": ms per held note-second of eight held notes (Tolvar's six looping pads),
-    // beside FluidSynth's per sample voice in the same round; "RSS MB": what a further
-    // instance makes resident.
-    std::printf("\n%-12s %12s %12s %8s %10s %8s %8s %8s %8s %8s %12s %8s %10s %10s %10s %6s\n", "engine",
-                "silent16 ms", "silent128 ms", "ratio", "FS ms", "xFS", "held8", "FS v", "xFSv", "worst64",
-                "instance MB", "RSS MB", "start s", "cold s", "cold MB", "media");
+    // beside FluidSynth's per sample voice in the same round ("FS v"); "xFSn" the ratio per
+    // held note, "voices" what the notes sound as the engine counts them (where it says),
+    // "xFSv" the ratio per sounding voice; "RSS MB": what a further instance makes resident.
+    std::printf("\n%-12s %12s %12s %8s %10s %8s %8s %8s %8s %6s %8s %8s %12s %8s %10s %10s %10s %6s\n", "engine",
+                "silent16 ms", "silent128 ms", "ratio", "FS ms", "xFS", "held8", "FS v", "xFSn", "voices", "xFSv",
+                "worst64", "instance MB", "RSS MB", "start s", "cold s", "cold MB", "media");
     for (const std::string& name : all) {
         const double s16 = at(name + "_silent_16"), s128 = at(name + "_silent_128");
         const double fluid = at(name + "_silent_fluid");
         const double held = at(name + "_held8"), fluidHeld = at(name + "_held8_fluid");
+        const double notes = at(name + "_held8_notes"), voices = at(name + "_held8_voices");
+        const double perNote = fluidHeld > 0 ? held / fluidHeld : 0.0;
+        const double perVoice = voices > 0 ? perNote * notes / voices : perNote;
         std::printf(
-            "%-12s %12.3f %12.3f %8.2f %10.3f %8.2f %8.3f %8.3f %8.2f %8.3f %12.2f %8.2f %10.4f %10.4f "
-            "%10.2f %6.0f\n",
+            "%-12s %12.3f %12.3f %8.2f %10.3f %8.2f %8.3f %8.3f %8.2f %6.0f %8.2f %8.3f %12.2f %8.2f %10.4f "
+            "%10.4f %10.2f %6.0f\n",
             name.c_str(), s16, s128, s16 > 0 ? s128 / s16 : 0.0, fluid, fluid > 0 ? s128 / fluid : 0.0, held,
-            fluidHeld, fluidHeld > 0 ? held / fluidHeld : 0.0, at(name + "_worst64"),
+            fluidHeld, perNote, voices > 0 ? voices : notes, perVoice, at(name + "_worst64"),
             at(name + "_instance_MB"), at(name + "_instance_rss_MB"), at(name + "_start_s"),
             at(name + "_cold_s"), at(name + "_cold_MB"), at(name + "_cold_media"));
     }

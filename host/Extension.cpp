@@ -56,4 +56,10 @@ bool Extension::programHears(uint64_t bank, uint64_t index, uint32_t controller)
     return interface_->programHears(audioUnit_.get(), bank, index, controller);
 }
 
+int Extension::soundingVoices() const {
+    if (!interface_ || interface_->version < 8 || !interface_->soundingVoices || !audioUnit_)
+        return -1;
+    return interface_->soundingVoices(audioUnit_.get());
+}
+
 } // namespace host

@@ -52,6 +52,10 @@ public:
     // wheel, 74 brightness) nothing to reach; true for an entry that predates saying so.
     bool programHears(uint64_t bank, uint64_t index, uint32_t controller) const;
 
+    // The voices the engine sounds now, as it counts them (a held note may sound several);
+    // -1 when it does not say or its entry predates saying so. Between render calls only.
+    int soundingVoices() const;
+
     // The entry table the extension returned; fields beyond its version are absent.
     const SorvikExtensionInterface* interface() const { return interface_; }
 

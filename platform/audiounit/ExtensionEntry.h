@@ -20,9 +20,9 @@ class ViewController;
 extern "C" {
 
 // Version 2 adds drawEditor, version 3 drawPage and setDocumentPath, version 4 listPrograms, version 5
-// checkPage, version 6 hearsVelocity, version 7 programHears. A host reads
-// only the fields of the version a table declares, so older tables keep working.
-constexpr uint32_t kSorvikExtensionInterfaceVersion = 7;
+// checkPage, version 6 hearsVelocity, version 7 programHears, version 8 soundingVoices. A host
+// reads only the fields of the version a table declares, so older tables keep working.
+constexpr uint32_t kSorvikExtensionInterfaceVersion = 8;
 constexpr uint32_t kSorvikExtensionInterfaceMinimumVersion = 1;
 
 // The pages drawPage shows.
@@ -96,6 +96,11 @@ struct SorvikExtensionInterface {
     // counts as true.
     bool (*programHears)(au::AudioUnit* audioUnit, uint64_t bank, uint64_t program,
                          uint32_t controller) = nullptr;
+    // Version 8. The voices the audio unit's engine sounds now, as the engine counts them (a
+    // held note may sound several, one for each oscillator of its patch); -1 when the engine
+    // does not say. Called between render calls, on the thread that makes them. Null counts
+    // as -1.
+    int32_t (*soundingVoices)(au::AudioUnit* audioUnit) = nullptr;
 };
 
 using SorvikExtensionEntryFunction = const SorvikExtensionInterface* (*)();

@@ -51,6 +51,9 @@ struct ExtensionDescriptor {
     // reach, read from the program's stored values on the main thread; empty: every program
     // hears every controller its control-change map sends.
     std::function<bool(Processor& processor, MacroProgramIndex program, int controller)> programHears;
+    // The voices the engine sounds now, as it counts them (a note may sound several), read
+    // between render calls on the thread that makes them; empty: the engine does not say.
+    std::function<int(Processor& processor)> soundingVoices;
 
     // The program file extension in use: the explicit one, or the one derived from the name.
     std::string resolvedProgramFileExtension() const;

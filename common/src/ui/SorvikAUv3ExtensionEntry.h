@@ -66,6 +66,7 @@ public:
             .checkPage = draws() ? &checkPage : nullptr,
             .hearsVelocity = &hearsVelocity,
             .programHears = &programHears,
+            .soundingVoices = &soundingVoices,
         };
         return &entry;
     }
@@ -73,6 +74,10 @@ public:
     static bool hearsVelocity() { return Description::makeDescriptor().hearsVelocity; }
     static bool programHears(au::AudioUnit* audioUnit, uint64_t bank, uint64_t program, uint32_t controller) {
         return Pages::programHears(audioUnit, bank, program, controller, Description::makeDescriptor());
+    }
+
+    static int32_t soundingVoices(au::AudioUnit* audioUnit) {
+        return Pages::soundingVoices(audioUnit, Description::makeDescriptor());
     }
 
     static au::ViewController* createViewController(const char* bundlePath) {

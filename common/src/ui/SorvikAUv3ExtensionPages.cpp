@@ -83,6 +83,15 @@ bool SorvikAUv3ExtensionPages::programHears(au::AudioUnit* audioUnit, uint64_t b
     return descriptor.programHears(*processor, {program, bank}, int(controller));
 }
 
+int32_t SorvikAUv3ExtensionPages::soundingVoices(au::AudioUnit* audioUnit,
+                                                 const velmar::pelk::ExtensionDescriptor& descriptor) {
+    auto* unit = static_cast<SorvikAUv3*>(audioUnit);
+    SorvikAUv3DSPKernel::Processor* processor = unit ? unit->getKernel()->getProcessor() : nullptr;
+    if (!processor || !descriptor.soundingVoices)
+        return -1;
+    return descriptor.soundingVoices(*processor);
+}
+
 void SorvikAUv3ExtensionPages::setDocumentPath(const char* path) {
     if (!path || !*path) {
         ui::DocumentPicker::setPathProvider(nullptr);

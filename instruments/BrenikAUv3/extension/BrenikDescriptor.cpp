@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "SorvikBrenikWrapper.h"
+#include "host/BrenikHost.h"
 #include "foundation/DispatchQueue.h"
 #include "models/BrenikEffectBoard.h"
 #include "padengine/PadFactorySamples.h"
@@ -55,6 +56,17 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
         const std::optional<float> amp =
             processor.getController()->getProgramEngineValue(program, ampModelRow());
         return !amp || CParameter::Quantize(*amp, BrenikEffectBoard::kAmps, 0) != 0;
+    };
+    // Every oscillator of a sounding patch is one voice of the tone generator.
+    descriptor.soundingVoices = [](velmar::pelk::ExtensionDescriptor::Processor& processor) {
+        auto* wrapper = dynamic_cast<SorvikBrenikWrapper*>(processor.getGenerator());
+        if (!wrapper || !wrapper->core())
+            return -1;
+        // A performance plays eight parts.
+        int voices = 0;
+        for (int part = 0; part < 8; ++part)
+            voices += wrapper->core()->Host().getNumberOfCurrentVoices(part);
+        return voices;
     };
     return descriptor;
 }

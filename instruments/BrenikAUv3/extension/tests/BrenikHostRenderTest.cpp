@@ -34,6 +34,7 @@
 #include "plugin/SorvikAUv3.h"
 #include "plugin/SorvikPath.h"
 #include "ui/AUv3ProgramFile.h"
+#include "ui/SorvikAUv3ExtensionPages.h"
 
 namespace {
 
@@ -280,6 +281,32 @@ TEST_F(BrenikInProcess, AUserProgramKeepsEveryValueWhenTheInstanceIsMadeAgain) {
         << error;
     for (unsigned long i = 0; i < saved.size(); ++i)
         EXPECT_FLOAT_EQ(controller->getControl(i)->getParameter(false), saved[i]) << i;
+}
+
+// The entry counts voices as the tone generator does: Init's patch has two oscillators, so
+// each held note sounds two, and nothing sounds once the release has ended.
+TEST_F(BrenikInProcess, TheEntryCountsEveryOscillatorOfAHeldNoteAsAVoice) {
+    const std::shared_ptr<SorvikAUv3> unit = makeUnit();
+    const auto descriptor = brenik_extension::makeDescriptor();
+    std::string error;
+    const auto play = [&](const host::test::MidiTrack& track, int beats) {
+        const auto midi = host::MidiFile::parse(host::test::midiFile(0, 480, {track}), error);
+        ASSERT_TRUE(midi) << error;
+        host::Renderer renderer(unit);
+        ASSERT_TRUE(renderer.allocate(48000, 256, error)) << error;
+        ASSERT_TRUE(renderer.render(*midi, {}, 0.0, [](std::span<const float* const>, uint32_t) { return true; },
+                                    {}, error))
+            << error << " after " << beats << " beats";
+    };
+    host::test::MidiTrack held;
+    held.tempo(0, 500000).event(0, {0x90, 48, 100}).event(0, {0x90, 52, 100}).event(0, {0x90, 55, 100}).end(480);
+    play(held, 1);
+    EXPECT_EQ(SorvikAUv3ExtensionPages::soundingVoices(unit.get(), descriptor), 6);
+    host::test::MidiTrack released;
+    released.tempo(0, 500000).event(0, {0x80, 48, 0}).event(0, {0x80, 52, 0}).event(0, {0x80, 55, 0});
+    released.end(480 * 16);
+    play(released, 16);
+    EXPECT_EQ(SorvikAUv3ExtensionPages::soundingVoices(unit.get(), descriptor), 0);
 }
 
 // A state saved from one instance restores into a fresh one: its edit buffer comes back byte
