@@ -561,9 +561,10 @@ void printSummary(const std::vector<Synthesizer>& synths, const std::vector<std:
     // beside FluidSynth's per sample voice in the same round ("FS v"); "xFSn" the ratio per
     // held note, "voices" what the notes sound as the engine counts them (where it says),
     // "xFSv" the ratio per sounding voice; "RSS MB": what a further instance makes resident.
-    std::printf("\n%-12s %12s %12s %8s %10s %8s %8s %8s %8s %6s %8s %8s %12s %8s %10s %10s %10s %6s\n", "engine",
-                "silent16 ms", "silent128 ms", "ratio", "FS ms", "xFS", "held8", "FS v", "xFSn", "voices", "xFSv",
-                "worst64", "instance MB", "RSS MB", "start s", "cold s", "cold MB", "media");
+    std::printf("\n%-12s %12s %12s %8s %10s %8s %8s %8s %8s %6s %8s %8s %12s %8s %10s %10s %10s %6s\n",
+                "engine", "silent16 ms", "silent128 ms", "ratio", "FS ms", "xFS", "held8", "FS v", "xFSn",
+                "voices", "xFSv", "worst64", "instance MB", "RSS MB", "start s", "cold s", "cold MB",
+                "media");
     for (const std::string& name : all) {
         const double s16 = at(name + "_silent_16"), s128 = at(name + "_silent_128");
         const double fluid = at(name + "_silent_fluid");

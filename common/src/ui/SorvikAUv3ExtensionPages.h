@@ -36,7 +36,8 @@ public:
     static bool programHears(au::AudioUnit* audioUnit, uint64_t bank, uint64_t program, uint32_t controller,
                              const velmar::pelk::ExtensionDescriptor& descriptor);
     // The descriptor's count of the voices the engine sounds now; -1 where it gives none.
-    static int32_t soundingVoices(au::AudioUnit* audioUnit, const velmar::pelk::ExtensionDescriptor& descriptor);
+    static int32_t soundingVoices(au::AudioUnit* audioUnit,
+                                  const velmar::pelk::ExtensionDescriptor& descriptor);
 
     // Only view controllers made by the calling library may be passed; null when
     // there is nothing to draw into.

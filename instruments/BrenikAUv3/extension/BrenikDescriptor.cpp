@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "SorvikBrenikWrapper.h"
-#include "host/BrenikHost.h"
 #include "foundation/DispatchQueue.h"
+#include "host/BrenikHost.h"
 #include "models/BrenikEffectBoard.h"
 #include "padengine/PadFactorySamples.h"
 #include "plugin/CParameter.h"

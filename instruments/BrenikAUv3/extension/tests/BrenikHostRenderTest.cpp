@@ -294,12 +294,16 @@ TEST_F(BrenikInProcess, TheEntryCountsEveryOscillatorOfAHeldNoteAsAVoice) {
         ASSERT_TRUE(midi) << error;
         host::Renderer renderer(unit);
         ASSERT_TRUE(renderer.allocate(48000, 256, error)) << error;
-        ASSERT_TRUE(renderer.render(*midi, {}, 0.0, [](std::span<const float* const>, uint32_t) { return true; },
-                                    {}, error))
+        ASSERT_TRUE(renderer.render(
+            *midi, {}, 0.0, [](std::span<const float* const>, uint32_t) { return true; }, {}, error))
             << error << " after " << beats << " beats";
     };
     host::test::MidiTrack held;
-    held.tempo(0, 500000).event(0, {0x90, 48, 100}).event(0, {0x90, 52, 100}).event(0, {0x90, 55, 100}).end(480);
+    held.tempo(0, 500000)
+        .event(0, {0x90, 48, 100})
+        .event(0, {0x90, 52, 100})
+        .event(0, {0x90, 55, 100})
+        .end(480);
     play(held, 1);
     EXPECT_EQ(SorvikAUv3ExtensionPages::soundingVoices(unit.get(), descriptor), 6);
     host::test::MidiTrack released;
