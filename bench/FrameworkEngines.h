@@ -88,7 +88,14 @@ public:
             block();
     }
     bool ok() const override { return ok_; }
-    int engineVoices() const override { return vst_.GetHost()->GetToneGenerator().HeldVoices(); }
+    // The render-active lanes: a double-oscillator program sounds two a note.
+    int engineVoices() const override {
+        const velmar::q9app::CQ9TG& tg = vst_.GetHost()->GetToneGenerator();
+        int voices = 0;
+        for (int v = 0; v < velmar::q9app::CQ9TG::kMaxVoices; ++v)
+            voices += tg.LaneActive(v) ? 1 : 0;
+        return voices;
+    }
     void block() override { render_(voice_cost::kBlock); }
     void notesOn(int count) override {
         for (int v = 0; v < count; ++v)
