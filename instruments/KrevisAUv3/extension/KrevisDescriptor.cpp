@@ -38,6 +38,12 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
         if (auto* synth = dynamic_cast<Synth*>(processor.getGenerator()))
             synth->getInstrument().Engine().WaitForWaves();
     };
+    // A note sounds a voice in each timbre that plays it.
+    descriptor.soundingVoices = [](velmar::pelk::ExtensionDescriptor::Processor& processor) {
+        using Synth = velmar::sorvik::plugin::krevis::KrevisSynth<velmar::sorvik::plugin::krevis::QRNVst>;
+        auto* synth = dynamic_cast<Synth*>(processor.getGenerator());
+        return synth ? synth->getInstrument().Engine().ActiveVoiceCount() : -1;
+    };
     return descriptor;
 }
 
