@@ -286,4 +286,15 @@ void Chorus::processSample(float* frame) noexcept {
         frame[ch] = wet[ch] * float(smoothWet_) + in[ch] * float(smoothDry_);
 }
 
+namespace {
+
+// The tables are built when the library loads, on the loading thread, so the render thread
+// never builds one or waits on its first-use guard.
+[[maybe_unused]] const bool kTablesBuilt = [] {
+    (void)Chorus::descriptors();
+    return true;
+}();
+
+} // namespace
+
 } // namespace velmar::tarnvex

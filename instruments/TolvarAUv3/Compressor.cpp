@@ -253,4 +253,17 @@ void Compressor::processSample(float* frame) noexcept {
     }
 }
 
+namespace {
+
+// The tables are built when the library loads, on the loading thread, so the render thread
+// never builds one or waits on its first-use guard.
+[[maybe_unused]] const bool kTablesBuilt = [] {
+    (void)Compressor::descriptors();
+    (void)Compressor::attackCurve();
+    (void)Compressor::triggerFrequencyCurve();
+    return true;
+}();
+
+} // namespace
+
 } // namespace velmar::tarnvex

@@ -93,4 +93,15 @@ void Decimator::processSample(float* frame) noexcept {
     }
 }
 
+namespace {
+
+// The tables are built when the library loads, on the loading thread, so the render thread
+// never builds one or waits on its first-use guard.
+[[maybe_unused]] const bool kTablesBuilt = [] {
+    (void)Decimator::sampleRateTable();
+    return true;
+}();
+
+} // namespace
+
 } // namespace velmar::tarnvex

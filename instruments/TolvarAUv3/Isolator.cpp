@@ -154,4 +154,17 @@ void Isolator::processSample(float* frame) noexcept {
     }
 }
 
+namespace {
+
+// The tables are built when the library loads, on the loading thread, so the render thread
+// never builds one or waits on its first-use guard.
+[[maybe_unused]] const bool kTablesBuilt = [] {
+    (void)Isolator::descriptors();
+    (void)Isolator::lowCrossoverCurve();
+    (void)Isolator::highCrossoverCurve();
+    return true;
+}();
+
+} // namespace
+
 } // namespace velmar::tarnvex

@@ -612,4 +612,22 @@ std::array<float, LFO::kLanes> LFO::getLFOValues() const noexcept {
     return {getLFOValue(0), getLFOValue(1), getLFOValue(2), getLFOValue(3)};
 }
 
+namespace {
+
+// The tables are built when the library loads, on the loading thread, so the render thread
+// never builds one or waits on its first-use guard.
+[[maybe_unused]] const bool kTablesBuilt = [] {
+    (void)LFO::descriptors();
+    (void)LFO::descendingNotes();
+    (void)LFO::timeFactor(0);
+    (void)LFO::sineTable();
+    (void)LFO::guitarTable();
+    (void)LFO::expSawUpTable();
+    (void)LFO::expSawDownTable();
+    (void)LFO::expTriTable();
+    return true;
+}();
+
+} // namespace
+
 } // namespace velmar::tarnvex

@@ -146,4 +146,16 @@ void ParametricEQ::processSample(float* frame) noexcept {
     }
 }
 
+namespace {
+
+// The tables are built when the library loads, on the loading thread, so the render thread
+// never builds one or waits on its first-use guard.
+[[maybe_unused]] const bool kTablesBuilt = [] {
+    (void)ParametricEQ::descriptors();
+    (void)ParametricEQ::bandCurve();
+    return true;
+}();
+
+} // namespace
+
 } // namespace velmar::tarnvex
