@@ -40,7 +40,7 @@ protected:
         fnd::RunLoop::main().setClock(std::make_shared<fnd::VirtualClock>());
         fnd::Containers::setRoot(home().path());
         entry = SorvikExtensionEntry();
-        ASSERT_EQ(entry->version, 7u);
+        ASSERT_EQ(entry->version, 8u);
         principal.reset(static_cast<SorvikAUv3ViewController*>(entry->createViewController(TESTSYNTH_BUNDLE_DIR)));
         std::string error;
         unit = std::dynamic_pointer_cast<SorvikAUv3>(
