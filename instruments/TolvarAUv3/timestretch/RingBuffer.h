@@ -39,9 +39,11 @@ public:
     }
     uint32_t WriteZeros(uint32_t n) noexcept {
         n = std::min(n, Free());
-        for (unsigned c = 0; c < Channels; ++c)
-            for (uint32_t i = 0; i < n; ++i)
-                data_[c][(write_ + i) % kSize] = T(0);
+        const uint32_t first = std::min(n, kSize - write_);
+        for (unsigned c = 0; c < Channels; ++c) {
+            std::fill_n(data_[c].data() + write_, first, T(0));
+            std::fill_n(data_[c].data(), n - first, T(0));
+        }
         write_ = (write_ + n) % kSize;
         return n;
     }
