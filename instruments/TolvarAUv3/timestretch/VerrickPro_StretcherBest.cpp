@@ -508,8 +508,8 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
         int k = 0;
 #if defined(__x86_64__)
         if (hasAvx2())
-            k = binsEight(magnitude.data(), channel.synthesisPhase.data(), scale,
-                          channel.spectrum.data(), kBins);
+            k = binsEight(magnitude.data(), channel.synthesisPhase.data(), scale, channel.spectrum.data(),
+                          kBins);
 #endif
         for (; k + 4 <= kBins; k += 4) {
             const lanes::F4 m = lanes::Load(&magnitude[size_t(k)]) * scale;
