@@ -10,6 +10,7 @@
 namespace {
 
 std::atomic<uint64_t> allocations{0};
+thread_local uint64_t threadAllocations = 0;
 std::atomic<uint64_t> held{0};
 std::atomic<uint64_t> peak{0};
 
@@ -35,6 +36,10 @@ uint64_t benchAllocations() noexcept {
     return allocations.load(std::memory_order_relaxed);
 }
 
+uint64_t benchThreadAllocations() noexcept {
+    return threadAllocations;
+}
+
 double benchPeakResidentBytes() noexcept {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -55,6 +60,7 @@ void benchResetPeak() noexcept {
 
 [[gnu::noinline]] void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
     if (void* p = std::malloc(size ? size : 1))
         return track(p);
     throw std::bad_alloc();
@@ -64,6 +70,7 @@ void benchResetPeak() noexcept {
 }
 [[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t align) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
     const std::size_t a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
         return track(p);
@@ -75,6 +82,7 @@ void benchResetPeak() noexcept {
 // The non-throwing forms count too, and pair with the deletes below.
 [[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
     return track(std::malloc(size ? size : 1));
 }
 [[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {

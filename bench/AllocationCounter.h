@@ -6,6 +6,8 @@
 
 // Heap allocations made by the program so far.
 uint64_t benchAllocations() noexcept;
+// Those made by the calling thread.
+uint64_t benchThreadAllocations() noexcept;
 
 // The most memory the process has held resident so far, in bytes.
 double benchPeakResidentBytes() noexcept;

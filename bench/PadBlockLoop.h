@@ -49,7 +49,7 @@ void renderBlocks(benchmark::State& state, Engine& engine,
     uint64_t allocations = 0;
     for (auto _ : state) {
         if (block == 0)
-            allocations = benchAllocations();
+            allocations = benchThreadAllocations();
         const bool strike = strikes(block, blocksPerSecond);
         if (strike)
             struck.assign(notes.begin(), notes.end());
@@ -65,8 +65,9 @@ void renderBlocks(benchmark::State& state, Engine& engine,
         benchmark::DoNotOptimize(left.data());
         ++block;
     }
-    // Heap allocations while rendering (the first blocks included); 0 is the goal.
-    const uint64_t rendering = benchAllocations() - allocations;
+    // Heap allocations of the rendering thread (the first blocks included); 0 is the goal.
+    // An engine's other threads may allocate meanwhile (a loader making work memory).
+    const uint64_t rendering = benchThreadAllocations() - allocations;
     state.counters["worst_block_ms"] = worst;
     state.counters["worst_block_cpu_ms"] = worstCpu;
     state.counters["render_allocations"] = double(rendering);

@@ -26,6 +26,38 @@ Tolvar::Tolvar(float sampleRate, float maximumSeconds)
         pads_[size_t(p)]->makeWork(work_[size_t(p)], workspace_);
         workReady_[size_t(p)].store(true, std::memory_order_release);
     });
+    loader_.setAfterPass([this] {
+        const int wanted = std::min(sparesWanted_.load(std::memory_order_acquire), pad::kPads);
+        // Made with the stretchers of a pad that has some: every pad's are alike.
+        if (!workspace_ || sparesMadeHere_ >= wanted)
+            return;
+        for (; sparesMadeHere_ < wanted; ++sparesMadeHere_)
+            pads_[0]->makeSpare(madeSpares_[size_t(sparesMadeHere_)], workspace_);
+        sparesMade_.store(sparesMadeHere_, std::memory_order_release);
+    });
+}
+
+void Tolvar::lendSpares_() noexcept {
+    for (const int made = sparesMade_.load(std::memory_order_acquire); sparesTaken_ < made; ++sparesTaken_)
+        spares_[size_t(idleSpares_++)] = std::move(madeSpares_[size_t(sparesTaken_)]);
+    for (auto& part : pads_)
+        if (idleSpares_ < pad::kPads && part->releaseSpare(spares_[size_t(idleSpares_)]))
+            ++idleSpares_;
+    int shortOf = 0;
+    for (auto& part : pads_) {
+        if (!part->wantsSpare())
+            continue;
+        if (idleSpares_ > 0)
+            part->adoptSpare(spares_[size_t(--idleSpares_)]);
+        else
+            ++shortOf;
+    }
+    // The ones on their way count: they are lent as they come.
+    const int wanted = std::min(sparesTaken_ + shortOf, pad::kPads);
+    if (shortOf > 0 && wanted > sparesWanted_.load(std::memory_order_relaxed)) {
+        sparesWanted_.store(wanted, std::memory_order_release);
+        loader_.wake();
+    }
 }
 
 bool Tolvar::takeSample_(int p) noexcept {
@@ -145,6 +177,7 @@ void Tolvar::adoptSamples() noexcept {
             startPad_(p);
         }
     }
+    lendSpares_();
 }
 
 void Tolvar::settleSamples() noexcept {

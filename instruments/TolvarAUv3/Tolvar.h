@@ -64,7 +64,8 @@ public:
     }
 
     // Render thread, once per block: pads take the samples that finished loading, and
-    // notes that waited for them start.
+    // notes that waited for them start; silent pads give back their spare stretchers and
+    // pads that sound take one.
     void adoptSamples() noexcept;
     // Render thread when rendering offline (may wait): every requested sample is in its pad.
     void settleSamples() noexcept;
@@ -97,6 +98,9 @@ private:
     float clamped_(int pad, int parameter) const noexcept;
     // Render thread: the pad takes its finished load, with the stretchers made for it.
     bool takeSample_(int pad) noexcept;
+    // Render thread: lends the spares made or given back to the pads that sound without one,
+    // and asks the loader's thread for more when they are short.
+    void lendSpares_() noexcept;
     int rounded_(int pad, int parameter) const noexcept;
 
     float sampleRate_;
@@ -117,6 +121,14 @@ private:
     std::array<bool, pad::kPads> workMade_{}; // loader's thread only
     // What every stretcher of this engine shares (they all run on its render thread).
     std::shared_ptr<verrickProTSM::StretchWorkspace> workspace_; // loader's thread only
+    // Spare stretchers, only as many as pads have sounded at once: made on the loader's
+    // thread (the first `sparesMade_` of `madeSpares_`, up to `sparesWanted_`), then kept on
+    // the render thread, the `idleSpares_` first of `spares_` not lent to a pad.
+    std::array<TolvarPart::Spare, pad::kPads> madeSpares_;
+    std::atomic<int> sparesMade_{0}, sparesWanted_{0};
+    int sparesMadeHere_ = 0; // loader's thread only
+    std::array<TolvarPart::Spare, pad::kPads> spares_;
+    int sparesTaken_ = 0, idleSpares_ = 0;
     Loader loader_;
 };
 

@@ -111,9 +111,13 @@ TolvarPart::TolvarPart(float sampleRate, float maximumSeconds, bool stretchers)
     envelope_.rate[Envelope::Attack] = 1000.0 / (0.001 * sampleRate);
     envelope_.rate[Envelope::Release] = 1000.0 / (100.0 * sampleRate);
     if (stretchers) {
+        const auto workspace = verrickProTSM::VerrickPro::MakeWorkspace();
         Work work;
-        makeWork(work, verrickProTSM::VerrickPro::MakeWorkspace());
+        makeWork(work, workspace);
         adoptWork(work);
+        Spare spare;
+        makeSpare(spare, workspace);
+        adoptSpare(spare);
     }
 }
 
@@ -121,30 +125,57 @@ void TolvarPart::makeWork(Work& work,
                           const std::shared_ptr<verrickProTSM::StretchWorkspace>& workspace) const {
     work.stretcher = std::make_unique<verrickProTSM::VerrickPro>(double(stretcherRate_), workspace);
     work.stretcher->Reset();
-    work.spare = std::make_unique<verrickProTSM::VerrickPro>(double(stretcherRate_), workspace);
-    work.frames = std::make_unique<verrickProTSM::VerrickPro::FrameLog>();
 }
 
 void TolvarPart::adoptWork(Work& work) noexcept {
-    if (stretcher_ || !work.stretcher || !work.spare || !work.frames)
+    if (stretcher_ || !work.stretcher)
         return;
     stretcher_ = std::move(work.stretcher);
-    spare_.stretcher = std::move(work.spare);
-    spare_.frames = std::move(work.frames);
-    spare_.stretcher->KeepFrames(spare_.frames.get());
+}
+
+void TolvarPart::makeSpare(Spare& spare,
+                           const std::shared_ptr<verrickProTSM::StretchWorkspace>& workspace) const {
+    spare.stretcher = std::make_unique<verrickProTSM::VerrickPro>(double(stretcherRate_), workspace);
+    spare.frames = std::make_unique<verrickProTSM::VerrickPro::FrameLog>();
+}
+
+void TolvarPart::adoptSpare(Spare& spare) noexcept {
+    if (strike_.stretcher || !spare.stretcher || !spare.frames)
+        return;
+    strike_.stretcher = std::move(spare.stretcher);
+    strike_.frames = std::move(spare.frames);
+    strike_.stretcher->KeepFrames(strike_.frames.get());
+    if (!strike_.inPlace)
+        strike_.started = strike_.ready = false;
+}
+
+bool TolvarPart::releaseSpare(Spare& spare) noexcept {
+    if (!strike_.stretcher || playing() || startPending_)
+        return false;
+    if (!strike_.inPlace)
+        strike_.started = strike_.ready = false;
+    spare.stretcher = std::move(strike_.stretcher);
+    spare.frames = std::move(strike_.frames);
+    return true;
+}
+
+void TolvarPart::dropStrike_() noexcept {
+    if (strike_.started && strike_.inPlace)
+        stretcher_->LoadCarry(strike_.own);
+    strike_.started = strike_.ready = strike_.inPlace = false;
 }
 
 void TolvarPart::setSampleRate(float sampleRate) noexcept {
     sampleRate_ = sampleRate;
     envelope_.setSampleRate(sampleRate);
-    spare_.started = spare_.ready = false;
+    dropStrike_();
 }
 
 TolvarSample* TolvarPart::setSample(TolvarSample* sample) noexcept {
     TolvarSample* old = sample_;
     voice_.playing = false;
     startPending_ = false;
-    spare_.started = spare_.ready = false;
+    dropStrike_();
     envelope_.state = Envelope::Idle;
     envelope_.level = 0.0;
     sample_ = sample;
@@ -234,9 +265,25 @@ bool TolvarPart::feedAhead() noexcept {
     return true;
 }
 
+void TolvarPart::startStrike_(verrickProTSM::VerrickPro& stretcher, const StrikeKey& key,
+                              const verrickProTSM::StretchCarry* carry) noexcept {
+    strike_.key = key;
+    strike_.started = true;
+    strike_.ready = false;
+    strike_.reader.points = key.points;
+    strike_.reader.playing = true;
+    strike_.reader.backward = key.backward;
+    strike_.reader.loop = key.loop;
+    strike_.reader.a.position = strike_.reader.b.position = double(key.points.start) / double(frames_);
+    startStretcher_(stretcher, key.ratio, key.pitch);
+    if (carry)
+        stretcher.LoadCarry(*carry);
+}
+
 uint32_t TolvarPart::prepareStrike(float start, float length, float loopStart, float fade, bool loop,
                                    bool backward, bool snap, uint32_t budget) noexcept {
-    if (!sample_ || !sample_->loaded() || !stretcher_)
+    // A strike waiting for its first frame starts from what the pad's stretcher holds now.
+    if (!sample_ || !sample_->loaded() || !stretcher_ || startPending_)
         return 0;
     if (!prepared_)
         prepare_();
@@ -253,68 +300,93 @@ uint32_t TolvarPart::prepareStrike(float start, float length, float loopStart, f
     key.ratio = stretchRatio_;
     key.pitch = pitchFactor_;
     const bool unity = key.ratio * key.pitch == 1.0;
-    verrickProTSM::VerrickPro& stretcher = *spare_.stretcher;
+    const bool silent = !playing();
+    // A start made while the pad sounded is of no use once it is silent, and the other way.
+    if (strike_.started && strike_.inPlace != silent)
+        dropStrike_();
+    if (!silent && !strike_.stretcher)
+        return 0;
+    verrickProTSM::VerrickPro& stretcher = silent ? *stretcher_ : *strike_.stretcher;
     // Its frames' analyses run in steps too, as do those of the voice it last played.
     if (stretcher.AnalysisPending()) {
         stretcher.AdvanceAnalysis();
         return 1;
     }
-    if (!spare_.started || !(spare_.key == key)) {
+    if (!strike_.started || !(strike_.key == key)) {
+        if (silent) {
+            // The pad's own stretcher starts as the strike would start it, from the carry the
+            // strike would see: the one taken when it first started ahead.
+            if (!strike_.started) {
+                takeDueCarry_();
+                strike_.carry = dueCarry_;
+                stretcher_->SaveCarry(strike_.own);
+                strike_.inPlace = true;
+            }
+            startStrike_(*stretcher_, key, &strike_.carry);
+            return 1;
+        }
         // The carry is taken with the pad's own waiting analysis complete: one step at a time.
         if (!unity && stretcher_->AnalysisPending()) {
             stretcher_->AdvanceAnalysis();
             return 1;
         }
-        spare_.key = key;
-        spare_.started = true;
-        spare_.ready = false;
-        spare_.reader.points = key.points;
-        spare_.reader.playing = true;
-        spare_.reader.backward = backward;
-        spare_.reader.loop = loop;
-        spare_.reader.a.position = spare_.reader.b.position = double(key.points.start) / double(frames_);
-        startStretcher_(stretcher, key.ratio, key.pitch);
         // At factor 1 nothing carried shapes the frames this start misses (CarryFrom covers
         // the fraction); elsewhere the spare starts from the carry a strike now would see.
         if (!unity) {
             takeDueCarry_();
-            spare_.carry = dueCarry_;
-            stretcher.LoadCarry(spare_.carry);
+            strike_.carry = dueCarry_;
         }
+        startStrike_(stretcher, key, unity ? nullptr : &strike_.carry);
         return 1;
     }
-    if (spare_.ready)
+    if (strike_.ready)
         return 0;
     // Away from factor 1 every hop fed runs a whole frame at once.
     if (!unity && budget < kFrameSteps)
         return 0;
-    feed_(stretcher, spare_.reader);
-    spare_.ready = stretcher.Available() > 0;
+    feed_(stretcher, strike_.reader);
+    strike_.ready = stretcher.Available() > 0;
     return unity ? 1 : kFrameSteps;
 }
 
 void TolvarPart::startVoice_() noexcept {
     startPending_ = false;
+    const StrikeKey key{sample_, voice_.points, voice_.backward, voice_.loop, strikeRatio_, strikePitch_};
+    const bool same = strike_.key == key && stretchRatio_ == strikeRatio_ && pitchFactor_ == strikePitch_;
+    if (strike_.started && strike_.inPlace) {
+        // The pad's own stretcher started ahead: it plays on when ready for this strike, and
+        // otherwise starts again from the carry the strike sees.
+        forgetAhead_();
+        const bool ready = strike_.ready && same;
+        dueCarry_ = strike_.carry;
+        strike_.started = strike_.ready = strike_.inPlace = false;
+        if (ready) {
+            voice_ = strike_.reader;
+            return;
+        }
+        startStretcher_(*stretcher_, strikeRatio_, strikePitch_);
+        stretcher_->LoadCarry(dueCarry_);
+        return;
+    }
     takeDueCarry_();
     forgetAhead_();
-    const StrikeKey key{sample_, voice_.points, voice_.backward, voice_.loop, strikeRatio_, strikePitch_};
-    if (spare_.ready && spare_.key == key && stretchRatio_ == strikeRatio_ && pitchFactor_ == strikePitch_) {
+    if (strike_.stretcher && strike_.ready && same) {
         using verrickProTSM::VerrickPro;
-        const double factor = spare_.stretcher->StretchFactor();
-        bool fits = factor == 1.0 || VerrickPro::CarriesAlike(dueCarry_, spare_.carry, factor);
-        if (!fits && VerrickPro::CarriesAlikeButSynthesis(dueCarry_, spare_.carry, factor)) {
-            fits = spare_.stretcher->ReplayWith(dueCarry_);
+        const double factor = strike_.stretcher->StretchFactor();
+        bool fits = factor == 1.0 || VerrickPro::CarriesAlike(dueCarry_, strike_.carry, factor);
+        if (!fits && VerrickPro::CarriesAlikeButSynthesis(dueCarry_, strike_.carry, factor)) {
+            fits = strike_.stretcher->ReplayWith(dueCarry_);
             // A replay that does not fit has spoilt the spare.
-            spare_.started = spare_.ready = fits;
+            strike_.started = strike_.ready = fits;
         }
         if (fits) {
             if (factor == 1.0)
-                spare_.stretcher->CarryFrom(dueCarry_);
-            stretcher_->Swap(*spare_.stretcher);
+                strike_.stretcher->CarryFrom(dueCarry_);
+            stretcher_->Swap(*strike_.stretcher);
             stretcher_->KeepFrames(nullptr);
-            spare_.stretcher->KeepFrames(spare_.frames.get());
-            voice_ = spare_.reader;
-            spare_.started = spare_.ready = false;
+            strike_.stretcher->KeepFrames(strike_.frames.get());
+            voice_ = strike_.reader;
+            strike_.started = strike_.ready = false;
             return;
         }
     }
@@ -388,6 +460,8 @@ void TolvarPart::stop() noexcept {
     gate_ = false;
     envelope_.state = Envelope::Idle;
     envelope_.level = 0.0;
+    if (strike_.inPlace)
+        dropStrike_();
     if (stretcher_)
         stretcher_->Reset();
     forgetAhead_();

@@ -56,15 +56,22 @@ public:
         bool operator==(const Points&) const = default;
     };
 
-    // What a pad plays its sample with: its stretcher, the spare one and the spare's frame
-    // log (most of a pad's memory). Made on any thread but the render thread.
+    // What a pad plays its sample with: its stretcher (most of a pad's memory). Made on any
+    // thread but the render thread.
     struct Work {
-        std::unique_ptr<verrickProTSM::VerrickPro> stretcher, spare;
+        std::unique_ptr<verrickProTSM::VerrickPro> stretcher;
+    };
+    // A spare stretcher and its frame log, which a pad that sounds readies its next strike
+    // with (an idle pad readies its own stretcher). Made on any thread but the render thread;
+    // the engine lends spares to the pads that sound and takes them back from those that
+    // fall silent.
+    struct Spare {
+        std::unique_ptr<verrickProTSM::VerrickPro> stretcher;
         std::unique_ptr<verrickProTSM::VerrickPro::FrameLog> frames;
     };
 
-    // Without `stretchers` the pad holds none until it takes them (adoptWork); it cannot
-    // play before.
+    // Without `stretchers` the pad holds none until it takes them (adoptWork, adoptSpare); it
+    // cannot play before. With them it holds a spare of its own too.
     TolvarPart(float sampleRate, float maximumSeconds, bool stretchers = true);
     TolvarPart(const TolvarPart&) = delete;
     TolvarPart& operator=(const TolvarPart&) = delete;
@@ -79,6 +86,19 @@ public:
     // some already.
     void adoptWork(Work& work) noexcept;
     bool hasWork() const noexcept { return stretcher_ != nullptr; }
+    // Into `spare`, a spare stretcher as makeWork's.
+    void makeSpare(Spare& spare, const std::shared_ptr<verrickProTSM::StretchWorkspace>& workspace) const;
+    // Render thread: whether the pad sounds without a spare (a strike now would start its
+    // stretcher in its block).
+    bool wantsSpare() const noexcept {
+        return stretcher_ && !strike_.stretcher && playing() && !startPending_ && !strike_.inPlace;
+    }
+    // Render thread: takes `spare` (moves, no allocation) unless it holds one already.
+    void adoptSpare(Spare& spare) noexcept;
+    // Render thread: a silent pad gives its spare back into `spare` (moves); false when it
+    // sounds or holds none.
+    bool releaseSpare(Spare& spare) noexcept;
+    bool hasSpare() const noexcept { return strike_.stretcher != nullptr; }
     void setSampleRate(float sampleRate) noexcept;
 
     void triggerOn(int voice, int velocity) noexcept;
@@ -97,10 +117,11 @@ public:
     // The steps prepareStrike counts for a whole stretcher frame (a factor other than 1).
     static constexpr uint32_t kFrameSteps = 6;
     // Ahead of a strike with these settings (those of setRegion and setModes): readies a
-    // spare stretcher as the strike would start its own, one analysis frame a call, so the
-    // strike takes it over instead of running those frames in its block. The output is the
-    // same either way. Returns the steps of work it did (an analysis step 1, a whole frame
-    // kFrameSteps, which it runs only within `budget`); 0 when it did nothing.
+    // stretcher as the strike would start its own, one analysis frame a call, so the strike
+    // takes it over instead of running those frames in its block: a silent pad its own, one
+    // that sounds its spare (none without one). The output is the same either way. Returns the steps of work
+    // it did (an analysis step 1, a whole frame kFrameSteps, which it runs only within `budget`); 0 when it
+    // did nothing.
     uint32_t prepareStrike(float start, float length, float loopStart, float fade, bool loop, bool backward,
                            bool snap, uint32_t budget = kFrameSteps) noexcept;
     // Away from factor 1 a stretcher frame runs whole, and pads struck together would run
@@ -162,8 +183,8 @@ public:
         snapOn_ = snap;
     }
 
-    // Whether the spare stretcher is ready for the next strike.
-    bool strikePrepared() const noexcept { return spare_.ready; }
+    // Whether a stretcher is ready for the next strike.
+    bool strikePrepared() const noexcept { return strike_.ready; }
     bool gate() const noexcept { return gate_; }
     bool playing() const noexcept { return voice_.playing && envelope_.state != Envelope::Idle; }
     const Envelope& envelope() const noexcept { return envelope_; }
@@ -205,22 +226,31 @@ private:
         double ratio = 1.0, pitch = 1.0;
         bool operator==(const StrikeKey&) const = default;
     };
-    // A stretcher started ahead for the strike of `key`; `ready` once it has output. Away
-    // from factor 1 it starts from the carry the pad's own stretcher left then, and the
-    // strike takes it only while that carry still leads to the same frames. A carry that
-    // has moved on only in the synthesis hop's fraction (as it does with every frame of a
-    // note still playing) leads to the same frames added at other hops: the strike then
-    // adds the frames kept in `frames` again from its own carry.
-    struct Spare {
+    // A stretcher started ahead for the strike of `key`; `ready` once it has output. The
+    // spare (while the pad sounds): away from factor 1 it starts from the carry the pad's own
+    // stretcher left then, and the strike takes it only while that carry still leads to the
+    // same frames. A carry that has moved on only in the synthesis hop's fraction (as it does
+    // with every frame of a note still playing) leads to the same frames added at other hops:
+    // the strike then adds the frames kept in `frames` again from its own carry.
+    // The pad's own stretcher (`inPlace`, while the pad is silent): it starts from `carry`,
+    // the one a strike would see, and `own` keeps the carry it held before, which it takes
+    // back when the start is dropped.
+    struct Strike {
         std::unique_ptr<verrickProTSM::VerrickPro> stretcher;
         std::unique_ptr<verrickProTSM::VerrickPro::FrameLog> frames;
         Reader reader;
         StrikeKey key;
-        verrickProTSM::StretchCarry carry;
-        bool started = false, ready = false;
+        verrickProTSM::StretchCarry carry, own;
+        bool started = false, ready = false, inPlace = false;
     };
 
     void prepare_() noexcept;
+    // Forgets the strike started ahead; the pad's own stretcher, when it was the one started,
+    // takes back the carry it held.
+    void dropStrike_() noexcept;
+    // Starts `stretcher` for the strike of `key` from `carry` (prepareStrike's first step).
+    void startStrike_(verrickProTSM::VerrickPro& stretcher, const StrikeKey& key,
+                      const verrickProTSM::StretchCarry* carry) noexcept;
     // The span a strike plays with the current settings; false when it cannot play.
     bool strikePoints_(bool snap, Points& points) const noexcept;
     // Resets the stretcher and primes it with zeros for a note at `ratio` and `pitch`.
@@ -283,7 +313,7 @@ private:
     // Set by a strike: the stretcher starts at the next frame, from the spare when it fits.
     bool startPending_ = false;
     double strikeRatio_ = 1.0, strikePitch_ = 1.0;
-    Spare spare_;
+    Strike strike_;
 
     std::array<float, kChunk> chunkLeft_{}, chunkRight_{};
     double smoothedLevel_ = 0, smoothedLeft_ = 0, smoothedRight_ = 0;

@@ -149,7 +149,11 @@ template <class Traits> void BasicPadSampleLoader<Traits>::run_() {
     while (running_.load()) {
         signal_.acquire();
         signalled_.store(false);
+        const uint64_t woken = woken_.load();
         pass_();
+        if (afterPass_)
+            afterPass_();
+        served_.store(woken);
         std::lock_guard lock(idleMutex_);
         idleCondition_.notify_all();
     }
@@ -158,6 +162,8 @@ template <class Traits> void BasicPadSampleLoader<Traits>::run_() {
 template <class Traits> void BasicPadSampleLoader<Traits>::waitUntilIdle() {
     std::unique_lock lock(idleMutex_);
     idleCondition_.wait(lock, [this] {
+        if (served_.load() != woken_.load())
+            return false;
         // Results not yet taken block further requests of that pad; they count as done.
         for (const auto& slot : slots_) {
             const bool pending = slot->published.load() != slot->adopted.load();

@@ -63,6 +63,14 @@ public:
     // Main thread, before the first request: runs on the worker once a part's new sample (not
     // none) has loaded, before it is handed over, to ready what the part needs to play it.
     void setBeforeHandOver(std::function<void(int part)> prepare) { beforeHandOver_ = std::move(prepare); }
+    // Main thread, before the first request: runs on the worker after each of its passes, for
+    // work the render thread asks for with wake().
+    void setAfterPass(std::function<void()> job) { afterPass_ = std::move(job); }
+    // Render thread: the worker runs a pass, and the job of setAfterPass, soon.
+    void wake() noexcept {
+        woken_.fetch_add(1);
+        wake_();
+    }
 
     // Render thread.
     void request(int part, uint64_t identifier) noexcept;
@@ -76,7 +84,8 @@ public:
     // True when no part awaits a sample.
     bool settled() const noexcept;
 
-    // Blocks until every request made so far has been handed over (tests, tools).
+    // Blocks until every request made so far has been handed over, and the worker has run its
+    // job after every wake() so far (tests, tools).
     void waitUntilIdle();
 
     // Render thread: each part takes its finished load, and a pad whose note waited for
@@ -124,6 +133,9 @@ private:
     std::vector<std::unique_ptr<Slot>> slots_;
     std::atomic<Library*> library_{nullptr};
     std::function<void(int part)> beforeHandOver_;
+    std::function<void()> afterPass_;
+    std::atomic<uint64_t> woken_{0};  // render: count of wake() calls
+    std::atomic<uint64_t> served_{0}; // worker: wake() calls its job has run after
     std::counting_semaphore<> signal_{0};
     std::atomic<bool> signalled_{false};
     std::atomic<bool> running_{true};

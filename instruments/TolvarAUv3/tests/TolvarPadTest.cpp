@@ -265,6 +265,123 @@ TEST(TolvarPad, AStrikeReadiedAheadSoundsAsOneStartedInItsBlock) {
     EXPECT_GT(peak, 0.05f);
 }
 
+// A silent pad readies its next strike in its own stretcher, and one that sounds without a
+// spare starts its stretcher in the strike's block: both sound exactly as strikes that start
+// their own. Strikes after a release has ended the note, after a stop, after the speed
+// changed once the strike was readied, and while the note still sounds, at several factors.
+TEST(TolvarPad, ASilentPadReadiesItsOwnStretcherAndSoundsTheSame) {
+    std::vector<float> mono(30000);
+    for (size_t i = 0; i < mono.size(); ++i)
+        mono[i] = float(0.3 * std::sin(0.029 * double(i)) +
+                        0.2 * std::sin(0.43 * double(i) + 0.001 * double(i % 991)));
+    const uint64_t id = tolvar_tests::writeSample("silent.wav", mono);
+    tolvar_tests::Player player;
+    player.plugin().setIdParameter(0, id);
+    player.render(64, 64);
+    TolvarSample* sample = player.plugin().engine().pad(0).sample();
+    ASSERT_NE(sample, nullptr);
+
+    enum Before { Released, Stopped, SpeedChanged, Sounding };
+    struct Step {
+        double ratio, pitch;
+        Before before;
+    };
+    const double fifth = std::pow(2.0, 7.0 / 12.0);
+    const Step steps[] = {{1.0, 1.0, Released},      {1.37, 1.0, Released}, {1.5, 1.0, Stopped},
+                          {0.8, 1.25, SpeedChanged}, {1.0, 1.0, Sounding},  {2.0, 1.0, Released},
+                          {1.0, fifth, Sounding},    {0.7, 1.0, Stopped},   {1.0, 1.0, Released}};
+    std::vector<float> outputs[2];
+    for (int twin = 0; twin < 2; ++twin) {
+        const bool prepare = twin == 0;
+        TolvarPart part(44100.0f, 30.0f);
+        // Without a spare: only silence lets the pad ready a strike.
+        TolvarPart::Spare spare;
+        ASSERT_TRUE(part.releaseSpare(spare));
+        EXPECT_FALSE(part.hasSpare());
+        part.setSample(sample);
+        part.setRegion(0.1f, 0.8f, 0.25f, 0.3f);
+        part.setModes(TolvarPart::EgMode::Gate, true, false, true);
+        std::vector<float>& out = outputs[twin];
+        for (const Step& step : steps) {
+            part.setStretch(step.ratio, step.pitch);
+            if (step.before == Sounding) {
+                renderStrikePad(part, out, 1280, prepare);
+                EXPECT_FALSE(part.strikePrepared()) << step.ratio;
+            } else {
+                // The release of 100 ms ends the note.
+                part.noteOff();
+                renderStrikePad(part, out, 6400, prepare);
+                EXPECT_FALSE(part.playing());
+                if (step.before == Stopped)
+                    part.stop();
+                if (step.before == SpeedChanged)
+                    part.setStretch(step.ratio * 1.1, step.pitch);
+                if (step.before != Sounding)
+                    renderStrikePad(part, out, 1280, prepare);
+                if (step.before == SpeedChanged) {
+                    part.setStretch(step.ratio, step.pitch);
+                    renderStrikePad(part, out, 1280, prepare);
+                }
+                EXPECT_EQ(part.strikePrepared(), prepare) << step.ratio;
+            }
+            part.triggerOn(0, 100);
+            renderStrikePad(part, out, 1, false);
+            EXPECT_FALSE(part.strikePrepared());
+            renderStrikePad(part, out, 5999, prepare);
+        }
+        part.setStretch(1.3, 1.0);
+        renderStrikePad(part, out, 12000, prepare);
+        part.setSample(nullptr);
+    }
+    ASSERT_EQ(outputs[0].size(), outputs[1].size());
+    size_t differing = 0;
+    for (size_t i = 0; i < outputs[0].size(); ++i)
+        differing += outputs[0][i] != outputs[1][i];
+    EXPECT_EQ(differing, 0u);
+    float peak = 0.0f;
+    for (float x : outputs[0])
+        peak = std::max(peak, std::fabs(x));
+    EXPECT_GT(peak, 0.05f);
+}
+
+// An engine's spare stretchers go only to pads that sound: none before a strike, one for each
+// pad that sounds, given back when it falls silent and lent again to the next that sounds.
+TEST(TolvarPad, TheEngineLendsSpareStretchersOnlyToPadsThatSound) {
+    const uint64_t id = tolvar_tests::writeSample("lent.wav", tolvar_tests::sine(44100, 441.0));
+    tolvar_tests::Player player;
+    for (int p = 0; p < 3; ++p) {
+        player.defaults(p);
+        player.plugin().setIdParameter(p * pad::kParameters, id);
+        player.set(p, pad::kEgMode, 0.0f);
+        player.set(p, pad::kLoopOn, 1.0f);
+    }
+    player.render(64, 64);
+    Tolvar& engine = player.plugin().engine();
+    const auto holding = [&engine] {
+        std::array<bool, 3> held{};
+        for (int p = 0; p < 3; ++p)
+            held[size_t(p)] = engine.pad(p).hasSpare();
+        return held;
+    };
+    // Lent at the next block once made.
+    const auto settle = [&] {
+        player.render(64, 64);
+        engine.waitForSamples();
+        player.render(128, 64);
+    };
+    EXPECT_EQ(holding(), (std::array<bool, 3>{false, false, false}));
+    player.render(64, 64, {{0, 0x90, 36, 100}, {0, 0x90, 37, 100}});
+    settle();
+    EXPECT_EQ(holding(), (std::array<bool, 3>{true, true, false}));
+    // The release of 100 ms ends pad 0's note.
+    player.render(8192, 64, {{0, 0x80, 36, 0}});
+    EXPECT_FALSE(engine.pad(0).playing());
+    EXPECT_EQ(holding(), (std::array<bool, 3>{false, true, false}));
+    player.render(64, 64, {{0, 0x90, 38, 100}});
+    settle();
+    EXPECT_EQ(holding(), (std::array<bool, 3>{false, true, true}));
+}
+
 // Six pads struck together away from factor 1, four times a second in blocks of 64, run
 // their stretchers' frames ahead of need, spread over the blocks: no block runs more frames
 // than the pads' first outputs leave room for. Pads whose first outputs last a few blocks

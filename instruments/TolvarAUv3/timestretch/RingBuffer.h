@@ -1,6 +1,6 @@
-// A multichannel ring of 2^Order slots per channel. One slot always separates the reader
-// from the writer: after a reset the read index is 0 and the write index 1, so the first
-// value read is the zero in slot 0 and the ring holds at most 2^Order - 2 values.
+// A multichannel ring of `Size` slots per channel (2^Order unless given). One slot always
+// separates the reader from the writer: after a reset the read index is 0 and the write index
+// 1, so the first value read is the zero in slot 0 and the ring holds at most Size - 2 values.
 #pragma once
 
 #include <algorithm>
@@ -9,10 +9,10 @@
 
 namespace DspToolLibrary {
 
-template <typename T, unsigned Order, unsigned Channels> class RingBuffer {
+template <typename T, unsigned Order, unsigned Channels, uint32_t Size = (1u << Order)> class RingBuffer {
 public:
-    static constexpr uint32_t kSize = 1u << Order;
-    static constexpr uint32_t kMask = kSize - 1;
+    static constexpr uint32_t kSize = Size;
+    static_assert(kSize >= 3);
 
     RingBuffer() noexcept { Reset(); }
 
@@ -22,8 +22,8 @@ public:
         for (auto& channel : data_)
             channel.fill(T(0));
     }
-    uint32_t Readable() const noexcept { return (write_ - read_ - 1) & kMask; }
-    uint32_t Free() const noexcept { return (read_ - write_ - 1) & kMask; }
+    uint32_t Readable() const noexcept { return (write_ + kSize - read_ - 1) % kSize; }
+    uint32_t Free() const noexcept { return (read_ + kSize - write_ - 1) % kSize; }
 
     // Writes min(n, Free()) values of every channel; returns the count written.
     uint32_t Write(const T* const* source, uint32_t n) noexcept {
@@ -34,15 +34,17 @@ public:
             std::copy_n(source[c], first, data_[c].data() + write_);
             std::copy_n(source[c] + first, n - first, data_[c].data());
         }
-        write_ = (write_ + n) & kMask;
+        write_ = (write_ + n) % kSize;
         return n;
     }
     uint32_t WriteZeros(uint32_t n) noexcept {
         n = std::min(n, Free());
-        for (unsigned c = 0; c < Channels; ++c)
-            for (uint32_t i = 0; i < n; ++i)
-                data_[c][(write_ + i) & kMask] = T(0);
-        write_ = (write_ + n) & kMask;
+        const uint32_t first = std::min(n, kSize - write_);
+        for (unsigned c = 0; c < Channels; ++c) {
+            std::fill_n(data_[c].data() + write_, first, T(0));
+            std::fill_n(data_[c].data(), n - first, T(0));
+        }
+        write_ = (write_ + n) % kSize;
         return n;
     }
     // Copies n values from the read position on without consuming them (n <= Readable()).
@@ -51,7 +53,7 @@ public:
         if (n <= 16) {
             for (unsigned c = 0; c < Channels; ++c)
                 for (uint32_t i = 0; i < n; ++i)
-                    target[c][i] = data_[c][(read_ + i) & kMask];
+                    target[c][i] = data_[c][(read_ + i) % kSize];
             return;
         }
         const uint32_t first = std::min(n, kSize - read_);
@@ -60,7 +62,7 @@ public:
             std::copy_n(data_[c].data(), n - first, target[c] + first);
         }
     }
-    void Advance(uint32_t n) noexcept { read_ = (read_ + std::min(n, Readable())) & kMask; }
+    void Advance(uint32_t n) noexcept { read_ = (read_ + std::min(n, Readable())) % kSize; }
     // The next value of every channel into frame[c], consumed; false, with the frame
     // untouched, when none is readable.
     bool ReadFrame(T* frame) noexcept {
@@ -68,14 +70,14 @@ public:
             return false;
         for (unsigned c = 0; c < Channels; ++c)
             frame[c] = data_[c][read_];
-        read_ = (read_ + 1) & kMask;
+        read_ = (read_ + 1) % kSize;
         return true;
     }
     // Copies min(n, Readable()) values and consumes them; returns the count.
     uint32_t Read(T* const* target, uint32_t n) noexcept {
         n = std::min(n, Readable());
         Peek(target, n);
-        read_ = (read_ + n) & kMask;
+        read_ = (read_ + n) % kSize;
         return n;
     }
 

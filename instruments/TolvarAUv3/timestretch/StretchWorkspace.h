@@ -22,6 +22,8 @@ struct StretchWorkspace {
     std::array<float, 2 * N + 2> scratch{};
     std::array<std::array<float, N>, 2> frame{};
     std::array<std::array<float, 2 * N>, 2> resampled{};
+    // The two channels' magnitudes of the frame being synthesised (the top bin stays 0).
+    std::array<std::array<float, N / 2 + 1>, 2> magnitude{};
 };
 
 } // namespace verrickProTSM

@@ -73,7 +73,9 @@ private:
     int32_t skip_ = 0;
     double speed_ = 1.0;
     double pitch_ = 1.0;
-    DspToolLibrary::RingBuffer<float, 13, 2> input_;
+    // Between calls it holds less than a frame, and the player feeds at most a hop of 1024 a
+    // call: a frame and a hop fit (a larger call is taken in parts, the frames running between).
+    DspToolLibrary::RingBuffer<float, 13, 2, kFrame + 1024 + 2> input_;
     // Order 13, not 12: one frame resampled an octave or two down yields up to 4096
     // samples, which a ring of 4094 would cut.
     mutable DspToolLibrary::RingBuffer<float, 13, 2> output_;

@@ -161,7 +161,8 @@ VerrickPro_StretcherBest::VerrickPro_StretcherBest(double sampleRate,
     : lowestBin_(uint16_t(60.0 * N / sampleRate)), analysisWindow_(tables_().window),
       analysisWindowMean_(tables_().windowMean), synthesisWindow_(tables_().window), detector_(sampleRate),
       workspace_(workspace ? std::move(workspace) : std::make_shared<StretchWorkspace>()),
-      transform_(workspace_->transform), omega_(tables_().omega), scratch_(workspace_->scratch) {
+      transform_(workspace_->transform), omega_(tables_().omega), scratch_(workspace_->scratch),
+      magnitude_(workspace_->magnitude) {
     Reset();
     SetStretchFactor(1.0);
 }
@@ -173,7 +174,6 @@ void VerrickPro_StretcherBest::Reset() noexcept {
     CompleteAnalysis();
     for (auto& channel : channels_) {
         channel.spectrum.fill(kiss_fft_cpx{0, 0});
-        channel.magnitude.fill(0);
         channel.phase.fill(0);
         channel.previousPhase.fill(0);
         channel.synthesisPhase.fill(0);
@@ -241,6 +241,8 @@ void VerrickPro_StretcherBest::SetStretchFactor(double f) noexcept {
 void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
     Channel& left = channels_[0];
     Channel& right = channels_[1];
+    Spectrum& leftMagnitudes = magnitude_[0];
+    Spectrum& rightMagnitudes = magnitude_[1];
     // Four bins at a time in lanes; the bins that remain one by one.
     const auto real = [](const kiss_fft_cpx* c) {
         const lanes::F4 a = lanes::Load(&c[0].r), b = lanes::Load(&c[2].r);
@@ -282,19 +284,19 @@ void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
     int first = from;
 #if defined(__x86_64__)
     if (hasAvx2())
-        first = mixEight(left.spectrum.data(), right.spectrum.data(), sameChannels_, left.magnitude.data(),
-                         left.phase.data(), right.magnitude.data(), right.phase.data(), mixMagnitude_.data(),
+        first = mixEight(left.spectrum.data(), right.spectrum.data(), sameChannels_, leftMagnitudes.data(),
+                         left.phase.data(), rightMagnitudes.data(), right.phase.data(), mixMagnitude_.data(),
                          mixPhase_.data(), from, to);
 #endif
     for (int k = first; k < to; k += 4) {
         lanes::F4 lr, li;
         parts(left.spectrum.data(), k, lr, li);
         const lanes::F4 leftMagnitude = sqrtLanes(lr * lr + li * li), leftPhase = atan2Lanes(li, lr);
-        store(left.magnitude.data(), k, leftMagnitude);
+        store(leftMagnitudes.data(), k, leftMagnitude);
         store(left.phase.data(), k, leftPhase);
         if (sameChannels_) {
             // The mix of a channel with itself is twice it: the same angle, twice the length.
-            store(right.magnitude.data(), k, leftMagnitude);
+            store(rightMagnitudes.data(), k, leftMagnitude);
             store(right.phase.data(), k, leftPhase);
             store(mixMagnitude_.data(), k, 2.0f * leftMagnitude);
             store(mixPhase_.data(), k, leftPhase);
@@ -302,7 +304,7 @@ void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
         }
         lanes::F4 rr, ri;
         parts(right.spectrum.data(), k, rr, ri);
-        store(right.magnitude.data(), k, sqrtLanes(rr * rr + ri * ri));
+        store(rightMagnitudes.data(), k, sqrtLanes(rr * rr + ri * ri));
         store(right.phase.data(), k, atan2Lanes(ri, rr));
         const lanes::F4 re = lr + rr, im = li + ri;
         store(mixMagnitude_.data(), k, sqrtLanes(re * re + im * im));
@@ -453,8 +455,8 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
                 RigitLockPhase(lockCoefficient_, entry.peak, entry.previousPeak, entry.start, length);
             } else if (c == 1) {
                 for (int k = entry.start; k < entry.end; ++k) {
-                    channels_[0].magnitude[size_t(k)] *= 1.1f;
-                    channels_[1].magnitude[size_t(k)] *= 1.1f;
+                    magnitude_[0][size_t(k)] *= 1.1f;
+                    magnitude_[1][size_t(k)] *= 1.1f;
                     mixSynthesisPhase_[size_t(k)] = 0;
                     previousMixPhase_[size_t(k)] = 0;
                     mixPhaseTwoBack_[size_t(k)] = 0;
@@ -463,9 +465,10 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
                 RigitLockPhase(1.0f, entry.peak, entry.peak, entry.start, length);
             } else {
                 for (int k = entry.start; k < entry.end; ++k) {
-                    for (Channel& channel : channels_) {
+                    for (int c = 0; c < 2; ++c) {
+                        Channel& channel = channels_[size_t(c)];
                         channel.phase[size_t(k)] = channel.previousPhase[size_t(k)];
-                        channel.magnitude[size_t(k)] *= 1.1f;
+                        magnitude_[size_t(c)][size_t(k)] *= 1.1f;
                     }
                     mixPhase_[size_t(k)] = previousMixPhase_[size_t(k)];
                     previousMixPhase_[size_t(k)] = mixPhaseTwoBack_[size_t(k)];
@@ -491,11 +494,12 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
     constexpr float scale = 1.0f / N;
     for (int c = 0; c < 2; ++c) {
         Channel& channel = channels_[size_t(c)];
+        const Spectrum& magnitude = magnitude_[size_t(c)];
         // A right channel the same as the left bit for bit (a mono sample) has the same frame.
         const auto same = [](const Spectrum& a, const Spectrum& b) {
             return std::memcmp(a.data(), b.data(), sizeof a) == 0;
         };
-        if (c == 1 && same(channel.magnitude, channels_[0].magnitude) &&
+        if (c == 1 && same(magnitude, magnitude_[0]) &&
             same(channel.synthesisPhase, channels_[0].synthesisPhase)) {
             std::memcpy(frames[1], frames[0], N * sizeof(float));
             break;
@@ -504,11 +508,11 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
         int k = 0;
 #if defined(__x86_64__)
         if (hasAvx2())
-            k = binsEight(channel.magnitude.data(), channel.synthesisPhase.data(), scale,
-                          channel.spectrum.data(), kBins);
+            k = binsEight(magnitude.data(), channel.synthesisPhase.data(), scale, channel.spectrum.data(),
+                          kBins);
 #endif
         for (; k + 4 <= kBins; k += 4) {
-            const lanes::F4 m = lanes::Load(&channel.magnitude[size_t(k)]) * scale;
+            const lanes::F4 m = lanes::Load(&magnitude[size_t(k)]) * scale;
             lanes::F4 sine, cosine;
             sincosLanes(lanes::Load(&channel.synthesisPhase[size_t(k)]), sine, cosine);
             const lanes::F4 re = m * cosine, im = m * sine;
@@ -523,7 +527,7 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
             lanes::Store(&channel.spectrum[size_t(k + 2)].r, high);
         }
         for (; k < kBins; ++k) {
-            const float m = channel.magnitude[size_t(k)] * scale;
+            const float m = magnitude[size_t(k)] * scale;
             lanes::F4 sine, cosine;
             sincosLanes(lanes::Splat(channel.synthesisPhase[size_t(k)]), sine, cosine);
             channel.spectrum[size_t(k)].r = m * cosine[0];
@@ -535,15 +539,12 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
     }
 }
 
-void VerrickPro_StretcherBest::Transform(int c, const float* frame, const float* leftFrame) noexcept {
+void VerrickPro_StretcherBest::Transform(int c, const float* frame) noexcept {
     // The same frame bit for bit has the same spectrum: a mono sample's right channel takes
     // the left's, transformed just before it.
-    if (c == 1) {
-        sameChannels_ = std::memcmp(frame, leftFrame, N * sizeof(float)) == 0;
-        if (sameChannels_) {
-            channels_[1].spectrum = channels_[0].spectrum;
-            return;
-        }
+    if (c == 1 && sameChannels_) {
+        channels_[1].spectrum = channels_[0].spectrum;
+        return;
     }
     std::memcpy(scratch_.data(), frame + kHalf, kHalf * sizeof(float));
     std::memcpy(scratch_.data() + kHalf, frame, kHalf * sizeof(float));
@@ -594,7 +595,10 @@ void VerrickPro_StretcherBest::AdvanceAnalysis() noexcept {
         return;
     const int step = pendingStep_++;
     if (step < 2) {
-        Transform(step, pendingFrame_[size_t(step)].data(), pendingFrame_[0].data());
+        // The left frame is gone once transformed: the channels are compared before.
+        if (step == 0)
+            sameChannels_ = std::memcmp(pendingFrame_(1), pendingFrame_(0), N * sizeof(float)) == 0;
+        Transform(step, pendingFrame_(step));
     } else if (step < 2 + kMixSteps) {
         // Shares of whole lanes of four bins.
         constexpr int share = ((kBins - 1 + kMixSteps - 1) / kMixSteps + 3) / 4 * 4;
@@ -621,11 +625,12 @@ void VerrickPro_StretcherBest::Analyse(float* const* frames) noexcept {
     }
     if (stretchFactor_ == 1.0) {
         for (int c = 0; c < 2; ++c)
-            std::memcpy(pendingFrame_[size_t(c)].data(), frames[c], N * sizeof(float));
+            std::memcpy(pendingFrame_(c), frames[c], N * sizeof(float));
         pendingStep_ = 0;
     } else {
+        sameChannels_ = std::memcmp(frames[1], frames[0], N * sizeof(float)) == 0;
         for (int c = 0; c < 2; ++c)
-            Transform(c, frames[c], frames[0]);
+            Transform(c, frames[c]);
         MakeChannelMix(0, kBins - 1);
         TrackPeaks();
         TrackPhases();

@@ -95,18 +95,20 @@ public:
 
 private:
     using Spectrum = std::array<float, kBins>;
+    // A channel's spectrum holds the windowed frame whose analysis waits until the analysis
+    // transforms it (pendingFrame_).
     struct Channel {
         std::array<kiss_fft_cpx, kBins> spectrum{};
-        Spectrum magnitude{}, phase{}, previousPhase{}, synthesisPhase{};
+        Spectrum phase{}, previousPhase{}, synthesisPhase{};
     };
 
     static constexpr int kMixSteps = 6;
     // Two transforms, the mix in shares, the peaks and attacks, the phases.
     static constexpr int kAnalysisSteps = kMixSteps + 4;
 
-    // Spectrum of one windowed channel; `leftFrame` is the left channel's frame, whose
-    // spectrum the right one takes when its frame is the same.
-    void Transform(int channel, const float* frame, const float* leftFrame) noexcept;
+    // Spectrum of one windowed channel; the right channel takes the left's when sameChannels_
+    // (set first, from the two frames) holds.
+    void Transform(int channel, const float* frame) noexcept;
     // Magnitudes and phases of the bins from `from` to before `to`.
     void MakeChannelMix(int from, int to) noexcept;
     // Peaks and their regions, and the attack countdowns.
@@ -161,6 +163,9 @@ private:
     std::array<float, 2 * N + 2>& scratch_;
     float* lockFactors_() noexcept { return scratch_.data(); }
     float* lockOffsets_() noexcept { return scratch_.data() + kBins; }
+    // Each channel's magnitudes: filled and read within one call away from factor 1 (at
+    // factor 1 nothing reads them), the workspace's.
+    std::array<Spectrum, 2>& magnitude_;
     uint16_t previousPeakCount_ = 0;
     std::array<int16_t, kBins> countdown_{};
     Spectrum mixMagnitude_{}, previousMixMagnitude_{};
@@ -169,8 +174,9 @@ private:
     Spectrum mixSynthesisPhase_{};
     // The bins locked so far in this frame.
     uint16_t lockedFrom_ = 0, lockedTo_ = 0;
-    // The windowed frame whose analysis waits, and the step it has reached.
-    std::array<std::array<float, N>, 2> pendingFrame_{};
+    // The windowed frame of a channel whose analysis waits, in the place of its spectrum (the
+    // transform reads the frame before it writes the spectrum), and the step it has reached.
+    float* pendingFrame_(int c) noexcept { return &channels_[size_t(c)].spectrum[0].r; }
     int pendingStep_ = kAnalysisSteps;
 };
 

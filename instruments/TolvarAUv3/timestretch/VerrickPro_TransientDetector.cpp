@@ -21,10 +21,23 @@ int nearest(double x) noexcept {
 
 } // namespace
 
+namespace {
+
+const std::array<float, VerrickPro_TransientDetector::kBins>& binWeights() noexcept {
+    static const auto weights = [] {
+        std::array<float, VerrickPro_TransientDetector::kBins> w{};
+        for (int k = 0; k < VerrickPro_TransientDetector::kBins; ++k)
+            w[size_t(k)] = float(k);
+        return w;
+    }();
+    return weights;
+}
+
+} // namespace
+
 VerrickPro_TransientDetector::VerrickPro_TransientDetector(double sampleRate) noexcept
-    : decay_(float(std::pow(10.0, -300.0 / sampleRate))), highBin_(uint16_t(12288000.0 / sampleRate)) {
-    for (int k = 0; k < kBins; ++k)
-        weights_[size_t(k)] = float(k);
+    : decay_(float(std::pow(10.0, -300.0 / sampleRate))), highBin_(uint16_t(12288000.0 / sampleRate)),
+      weights_(binWeights()) {
     const double e = 4096.0 / sampleRate;
     const int c = nearest(245760.0 / sampleRate);
     const auto size = uint16_t(nearest(sampleRate * 7.8125e-5));

@@ -51,7 +51,8 @@ public:
 private:
     float decay_;
     uint16_t highBin_;
-    std::array<float, kBins> weights_{};
+    // Each bin's weight (its index): the same for every detector, made once a process.
+    const std::array<float, kBins>& weights_;
     std::array<FrequencyBandProcess, kBands> bands_{};
 };
 
