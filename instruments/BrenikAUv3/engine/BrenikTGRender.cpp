@@ -12,6 +12,10 @@
 
 #include "synth/Lane4.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace l4 = velmar::sorvik::plugin::synth::lane4;
 
 namespace {
@@ -998,13 +1002,38 @@ template <class V> [[gnu::always_inline, gnu::target("avx2")]] inline auto highH
     return __builtin_shufflevector(v, v, 4, 5, 6, 7);
 }
 
-// truncLanes on eight lanes.
+// truncLanes on eight lanes: rounding towards zero is std::trunc, signed zeros, large values
+// and NaNs alike.
 [[gnu::always_inline, gnu::target("avx2")]] inline F8 truncLanes8(F8 x) noexcept {
-    const F8 whole = __builtin_convertvector(__builtin_convertvector(x, I8), F8);
-    const I8 sign = reinterpret_cast<I8>(x) & int32_t(0x80000000u);
-    const F8 signedWhole = reinterpret_cast<F8>(reinterpret_cast<I8>(whole) | sign);
-    const F8 magnitude = reinterpret_cast<F8>(reinterpret_cast<I8>(x) & int32_t(0x7FFFFFFF));
-    return magnitude < 8388608.0f ? signedWhole : x;
+    return reinterpret_cast<F8>(
+        _mm256_round_ps(reinterpret_cast<__m256>(x), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+}
+
+// readPairs for eight lanes, the samples as floats. The indices go through memory: a load of
+// each from there costs less than moving it out of the vector register, which the compiler
+// would otherwise do.
+[[gnu::always_inline, gnu::target("avx2")]] inline void readPairs8(const int32_t* const* base, I8 index,
+                                                                   F8& first, F8& second) noexcept {
+    alignas(32) int32_t at[8];
+    *reinterpret_cast<I8*>(at) = index;
+    asm("" : "+m"(at));
+    l4::I4 low[2], high[2];
+    readPairs(base, at, low[0], high[0]);
+    readPairs(base + 4, at + 4, low[1], high[1]);
+    first = __builtin_convertvector(join(low[0], low[1]), F8);
+    second = __builtin_convertvector(join(high[0], high[1]), F8);
+}
+
+// One step of eight lanes' read positions, where fetch is set. A clear stretch keeps frac + inc
+// in [0, 65537), where rounding towards zero gives the whole part the truncating conversion
+// gives, in fewer cycles of the fraction's chain from one sample to the next.
+[[gnu::always_inline, gnu::target("avx2")]] inline void stepLanes8(I8 fetch, F8 inc, F8& frac,
+                                                                   I8& pos) noexcept {
+    const F8 next = frac + inc;
+    const F8 whole = reinterpret_cast<F8>(
+        _mm256_round_ps(reinterpret_cast<__m256>(next), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+    frac = fetch ? next - whole : frac;
+    pos = fetch ? pos + __builtin_convertvector(next, I8) : pos;
 }
 
 // A block's two layers side by side, its gain, fade and mix holding their values over the
@@ -1037,19 +1066,11 @@ template <class Run> [[gnu::target("avx2")]] void stepReadSteadyAvx2(Run& run, i
     const F8 inc = join(l4::Load(ly[0].inc), l4::Load(ly[1].inc));
     if (anyHeard) {
         for (int j = 0; j < count; ++j) {
-            alignas(32) int32_t index[8];
-            *reinterpret_cast<I8*>(index) = heard ? pos : I8{};
-            l4::I4 first[2], second[2];
-            readPairs(base, index, first[0], second[0]);
-            readPairs(base + 4, index + 4, first[1], second[1]);
-            const F8 a = __builtin_convertvector(join(first[0], first[1]), F8);
-            const F8 c = __builtin_convertvector(join(second[0], second[1]), F8);
+            F8 a, c;
+            readPairs8(base, heard ? pos : I8{}, a, c);
             const F8 sample = truncLanes8(a + (c - a) * frac) / 65536.0f;
             const F8 value = (fetch & steadyHeard) ? sample : F8{};
-            const F8 next = frac + inc;
-            const I8 stepped = __builtin_convertvector(next, I8);
-            frac = fetch ? next - __builtin_convertvector(stepped, F8) : frac;
-            pos = fetch ? pos + stepped : pos;
+            stepLanes8(fetch, inc, frac, pos);
             const F8 layers = value * gain * fade;
             const l4::F4 lo = lowHalf(layers), hi = highHalf(layers);
             run.signal[j] = hi + mix * (lo - hi);
@@ -1060,10 +1081,7 @@ template <class Run> [[gnu::target("avx2")]] void stepReadSteadyAvx2(Run& run, i
         const l4::F4 lo = lowHalf(layers), hi = highHalf(layers);
         const l4::F4 out = hi + mix * (lo - hi);
         for (int j = 0; j < count; ++j) {
-            const F8 next = frac + inc;
-            const I8 stepped = __builtin_convertvector(next, I8);
-            frac = fetch ? next - __builtin_convertvector(stepped, F8) : frac;
-            pos = fetch ? pos + stepped : pos;
+            stepLanes8(fetch, inc, frac, pos);
             run.signal[j] = out;
         }
     }
@@ -1104,21 +1122,13 @@ template <class Run> [[gnu::target("avx2")]] void stepReadPairsAvx2(Run& run, in
         const F8 fade = join(run.fade[0][j], run.fade[1][j]);
         F8 value = {};
         if (anyHeard) {
-            alignas(32) int32_t index[8];
-            *reinterpret_cast<I8*>(index) = heard ? pos : I8{};
-            l4::I4 first[2], second[2];
-            readPairs(base, index, first[0], second[0]);
-            readPairs(base + 4, index + 4, first[1], second[1]);
-            const F8 a = __builtin_convertvector(join(first[0], first[1]), F8);
-            const F8 c = __builtin_convertvector(join(second[0], second[1]), F8);
+            F8 a, c;
+            readPairs8(base, heard ? pos : I8{}, a, c);
             const F8 sample = truncLanes8(a + (c - a) * frac) / 65536.0f;
             const F8 r = fetch ? sample : F8{};
             value = ((gain != 0.0f) & (fade != 0.0f)) ? r : F8{};
         }
-        const F8 next = frac + inc;
-        const I8 stepped = __builtin_convertvector(next, I8);
-        frac = fetch ? next - __builtin_convertvector(stepped, F8) : frac;
-        pos = fetch ? pos + stepped : pos;
+        stepLanes8(fetch, inc, frac, pos);
         const F8 layers = value * gain * fade;
         const l4::F4 a = lowHalf(layers), c = highHalf(layers);
         run.signal[j] = c + run.mix[j] * (a - c);
