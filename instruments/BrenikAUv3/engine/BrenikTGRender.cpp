@@ -1036,6 +1036,15 @@ template <class V> [[gnu::always_inline, gnu::target("avx2")]] inline auto highH
     pos = fetch ? pos + __builtin_convertvector(next, I8) : pos;
 }
 
+// The same where every lane steps.
+[[gnu::always_inline, gnu::target("avx2")]] inline void stepLanes8(F8 inc, F8& frac, I8& pos) noexcept {
+    const F8 next = frac + inc;
+    const F8 whole = reinterpret_cast<F8>(
+        _mm256_round_ps(reinterpret_cast<__m256>(next), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+    frac = next - whole;
+    pos = pos + __builtin_convertvector(next, I8);
+}
+
 // A block's two layers side by side, its gain, fade and mix holding their values over the
 // stretch, so they are read once.
 template <class Run> [[gnu::target("avx2")]] void stepReadSteadyAvx2(Run& run, int count) noexcept {
@@ -1064,7 +1073,19 @@ template <class Run> [[gnu::target("avx2")]] void stepReadSteadyAvx2(Run& run, i
     I8 pos = join(l4::Load(ly[0].pos), l4::Load(ly[1].pos));
     F8 frac = join(l4::Load(ly[0].frac), l4::Load(ly[1].frac));
     const F8 inc = join(l4::Load(ly[0].inc), l4::Load(ly[1].inc));
-    if (anyHeard) {
+    // Where every lane reads and is heard, the lane selections pass everything through.
+    const bool everyLane = l4::Bits(heard4[0]) == 0xF && l4::Bits(heard4[1]) == 0xF;
+    if (everyLane) {
+        for (int j = 0; j < count; ++j) {
+            F8 a, c;
+            readPairs8(base, pos, a, c);
+            const F8 sample = truncLanes8(a + (c - a) * frac) / 65536.0f;
+            stepLanes8(inc, frac, pos);
+            const F8 layers = sample * gain * fade;
+            const l4::F4 lo = lowHalf(layers), hi = highHalf(layers);
+            run.signal[j] = hi + mix * (lo - hi);
+        }
+    } else if (anyHeard) {
         for (int j = 0; j < count; ++j) {
             F8 a, c;
             readPairs8(base, heard ? pos : I8{}, a, c);
