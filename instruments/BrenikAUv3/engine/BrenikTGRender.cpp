@@ -1213,7 +1213,9 @@ template <int N, int Layers> void BrenikTG::stepReadBlocks_(BlockRun* const* run
 // output, at the voices' levels, replaces the signal.
 namespace {
 
-template <int N, class Run>
+// Open: every block's filter has no resonance over the stretch (see feedbackFree), so the
+// first stage takes the clamped signal without waiting for the last.
+template <int N, bool Open, class Run>
 [[gnu::always_inline]] inline void filterKernel(Run* const* runs, int count) noexcept {
     using VOICE_PARAM = BrenikTG::VOICE_PARAM;
     l4::F4 y0[N], y1[N], y2[N], y3[N], emphPrev[N], exciter[N];
@@ -1228,7 +1230,8 @@ template <int N, class Run>
         for (int n = 0; n < N; ++n) {
             Run& r = *runs[n];
             const l4::F4 k = r.cut[j];
-            const l4::F4 in = l4::Clamp(r.signal[j] - r.res[j] * y3[n], -32767.0f, 32767.0f);
+            const l4::F4 in = Open ? l4::Clamp(r.signal[j], -32767.0f, 32767.0f)
+                                   : l4::Clamp(r.signal[j] - r.res[j] * y3[n], -32767.0f, 32767.0f);
             y0[n] = y0[n] + k * (in - y0[n]);
             y1[n] = y1[n] + k * (y0[n] - y1[n]);
             y2[n] = y2[n] + k * (y1[n] - y2[n]);
@@ -1246,9 +1249,92 @@ template <int N, class Run>
     }
 }
 
+// Whether a block's filter runs without resonance over the stretch and its stages stay
+// finite. Then res * y3 is a zero, and signal - res * y3 the signal but for the sign of a
+// zero, which y0 + k * (in - y0) does not pass on (for a finite k and y0, +0 and -0 give the
+// same y0), so the open form's outputs are the same bit for bit. The ramps move one way, so
+// their ends bound their values; with k in [0, 1] and the clamped input, finite stages stay
+// finite.
+template <class Run> bool feedbackFree(const Run& r, int count) noexcept {
+    const BrenikTG::VOICE_PARAM& b = *r.block;
+    l4::M4 ok = (r.res[0] == 0.0f) & (r.res[count - 1] == 0.0f);
+    for (const l4::F4 k : {r.cut[0], r.cut[count - 1]})
+        ok &= (k >= 0.0f) & (k <= 1.0f);
+    for (int s = 0; s < 4; ++s)
+        ok &= l4::Abs(l4::Load(b.fy[s])) <= 3.4028235e38f;
+    l4::M4 finite = ok;
+    for (int j = 0; j < count; ++j)
+        finite &= l4::Abs(r.signal[j]) <= 3.4028235e38f;
+    return l4::All(finite);
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
+// filterKernel with two blocks side by side in each eight-lane vector, every operation as
+// there lane by lane (Clamp as Max(lo, Min(hi, x)), in the same instructions' order of
+// operands).
+template <int N, bool Open, class Run>
+[[gnu::target("avx2")]] void filterPairsAvx2(Run* const* runs, int count) noexcept {
+    constexpr int P = N / 2;
+    F8 y0[P], y1[P], y2[P], y3[P], emphPrev[P], exciter[P];
+    I8 on[P];
+    for (int p = 0; p < P; ++p) {
+        const BrenikTG::VOICE_PARAM& a = *runs[2 * p]->block;
+        const BrenikTG::VOICE_PARAM& b = *runs[2 * p + 1]->block;
+        y0[p] = join(l4::Load(a.fy[0]), l4::Load(b.fy[0])),
+        y1[p] = join(l4::Load(a.fy[1]), l4::Load(b.fy[1]));
+        y2[p] = join(l4::Load(a.fy[2]), l4::Load(b.fy[2])),
+        y3[p] = join(l4::Load(a.fy[3]), l4::Load(b.fy[3]));
+        emphPrev[p] = join(l4::Load(a.emphPrev), l4::Load(b.emphPrev));
+        exciter[p] = join(l4::Load(a.exciter), l4::Load(b.exciter));
+        on[p] = join(l4::LaneMask(runs[2 * p]->live), l4::LaneMask(runs[2 * p + 1]->live));
+    }
+    const __m256 lo = _mm256_set1_ps(-32767.0f), hi = _mm256_set1_ps(32767.0f);
+    for (int j = 0; j < count; ++j)
+        for (int p = 0; p < P; ++p) {
+            Run& ra = *runs[2 * p];
+            Run& rb = *runs[2 * p + 1];
+            const F8 k = join(ra.cut[j], rb.cut[j]);
+            F8 x = join(ra.signal[j], rb.signal[j]);
+            if constexpr (!Open)
+                x = x - join(ra.res[j], rb.res[j]) * y3[p];
+            const F8 in =
+                reinterpret_cast<F8>(_mm256_max_ps(lo, _mm256_min_ps(hi, reinterpret_cast<__m256>(x))));
+            y0[p] = y0[p] + k * (in - y0[p]);
+            y1[p] = y1[p] + k * (y0[p] - y1[p]);
+            y2[p] = y2[p] + k * (y1[p] - y2[p]);
+            const F8 last = y3[p];
+            y3[p] = y3[p] + k * (y2[p] - y3[p]);
+            const F8 diff = y3[p] - last;
+            const F8 emphasis = y3[p] + exciter[p] * (diff - emphPrev[p]);
+            emphPrev[p] = diff;
+            const F8 out = on[p] ? emphasis * join(ra.amp[j], rb.amp[j]) : F8{};
+            ra.signal[j] = lowHalf(out), rb.signal[j] = highHalf(out);
+        }
+    for (int p = 0; p < P; ++p) {
+        BrenikTG::VOICE_PARAM& a = *runs[2 * p]->block;
+        BrenikTG::VOICE_PARAM& b = *runs[2 * p + 1]->block;
+        const F8* const state[4] = {&y0[p], &y1[p], &y2[p], &y3[p]};
+        for (int s = 0; s < 4; ++s)
+            l4::Store(a.fy[s], lowHalf(*state[s])), l4::Store(b.fy[s], highHalf(*state[s]));
+        l4::Store(a.emphPrev, lowHalf(emphPrev[p])), l4::Store(b.emphPrev, highHalf(emphPrev[p]));
+    }
+}
+
 template <int N, class Run> [[gnu::target("avx2")]] void filterAvx2(Run* const* runs, int count) noexcept {
-    filterKernel<N>(runs, count);
+    bool open = true;
+    for (int n = 0; n < N && open; ++n)
+        open = feedbackFree(*runs[n], count);
+    if constexpr (N % 2 == 0) {
+        if (open)
+            filterPairsAvx2<N, true>(runs, count);
+        else
+            filterPairsAvx2<N, false>(runs, count);
+    } else {
+        if (open)
+            filterKernel<N, true>(runs, count);
+        else
+            filterKernel<N, false>(runs, count);
+    }
 }
 #endif
 
@@ -1259,7 +1345,7 @@ template <int N> void BrenikTG::filterBlocks_(BlockRun* const* runs, int count) 
     if (wideVectors.load(std::memory_order_relaxed))
         return filterAvx2<N>(runs, count);
 #endif
-    filterKernel<N>(runs, count);
+    filterKernel<N, false>(runs, count);
 }
 
 namespace {
