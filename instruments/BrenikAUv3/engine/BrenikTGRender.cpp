@@ -1257,15 +1257,15 @@ template <int N, bool Open, class Run>
 // finite.
 template <class Run> bool feedbackFree(const Run& r, int count) noexcept {
     const BrenikTG::VOICE_PARAM& b = *r.block;
+    constexpr float kLargest = 3.4028235e38f;
     l4::M4 ok = (r.res[0] == 0.0f) & (r.res[count - 1] == 0.0f);
     for (const l4::F4 k : {r.cut[0], r.cut[count - 1]})
         ok &= (k >= 0.0f) & (k <= 1.0f);
     for (int s = 0; s < 4; ++s)
-        ok &= l4::Abs(l4::Load(b.fy[s])) <= 3.4028235e38f;
-    l4::M4 finite = ok;
+        ok &= l4::Abs(l4::Load(b.fy[s])) <= kLargest;
     for (int j = 0; j < count; ++j)
-        finite &= l4::Abs(r.signal[j]) <= 3.4028235e38f;
-    return l4::All(finite);
+        ok &= l4::Abs(r.signal[j]) <= kLargest;
+    return l4::All(ok);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -1280,9 +1280,9 @@ template <int N, bool Open, class Run>
     for (int p = 0; p < P; ++p) {
         const BrenikTG::VOICE_PARAM& a = *runs[2 * p]->block;
         const BrenikTG::VOICE_PARAM& b = *runs[2 * p + 1]->block;
-        y0[p] = join(l4::Load(a.fy[0]), l4::Load(b.fy[0])),
+        y0[p] = join(l4::Load(a.fy[0]), l4::Load(b.fy[0]));
         y1[p] = join(l4::Load(a.fy[1]), l4::Load(b.fy[1]));
-        y2[p] = join(l4::Load(a.fy[2]), l4::Load(b.fy[2])),
+        y2[p] = join(l4::Load(a.fy[2]), l4::Load(b.fy[2]));
         y3[p] = join(l4::Load(a.fy[3]), l4::Load(b.fy[3]));
         emphPrev[p] = join(l4::Load(a.emphPrev), l4::Load(b.emphPrev));
         exciter[p] = join(l4::Load(a.exciter), l4::Load(b.exciter));
