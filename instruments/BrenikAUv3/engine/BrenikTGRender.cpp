@@ -1085,6 +1085,18 @@ template <class Run> [[gnu::target("avx2")]] void stepReadSteadyAvx2(Run& run, i
             const l4::F4 lo = lowHalf(layers), hi = highHalf(layers);
             run.signal[j] = hi + mix * (lo - hi);
         }
+    } else if (l4::Bits(fetch4[0]) == 0xF && l4::Bits(fetch4[1]) == 0xF && anyHeard) {
+        // Every lane steps, some are not heard: only the reads select.
+        for (int j = 0; j < count; ++j) {
+            F8 a, c;
+            readPairs8(base, heard ? pos : I8{}, a, c);
+            const F8 sample = truncLanes8(a + (c - a) * frac) / 65536.0f;
+            const F8 value = steadyHeard ? sample : F8{};
+            stepLanes8(inc, frac, pos);
+            const F8 layers = value * gain * fade;
+            const l4::F4 lo = lowHalf(layers), hi = highHalf(layers);
+            run.signal[j] = hi + mix * (lo - hi);
+        }
     } else if (anyHeard) {
         for (int j = 0; j < count; ++j) {
             F8 a, c;
