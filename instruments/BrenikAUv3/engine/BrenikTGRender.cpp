@@ -12,6 +12,10 @@
 
 #include "synth/Lane4.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace l4 = velmar::sorvik::plugin::synth::lane4;
 
 namespace {
@@ -998,13 +1002,47 @@ template <class V> [[gnu::always_inline, gnu::target("avx2")]] inline auto highH
     return __builtin_shufflevector(v, v, 4, 5, 6, 7);
 }
 
-// truncLanes on eight lanes.
+// truncLanes on eight lanes: rounding towards zero is std::trunc, signed zeros, large values
+// and NaNs alike.
 [[gnu::always_inline, gnu::target("avx2")]] inline F8 truncLanes8(F8 x) noexcept {
-    const F8 whole = __builtin_convertvector(__builtin_convertvector(x, I8), F8);
-    const I8 sign = reinterpret_cast<I8>(x) & int32_t(0x80000000u);
-    const F8 signedWhole = reinterpret_cast<F8>(reinterpret_cast<I8>(whole) | sign);
-    const F8 magnitude = reinterpret_cast<F8>(reinterpret_cast<I8>(x) & int32_t(0x7FFFFFFF));
-    return magnitude < 8388608.0f ? signedWhole : x;
+    return reinterpret_cast<F8>(
+        _mm256_round_ps(reinterpret_cast<__m256>(x), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+}
+
+// readPairs for eight lanes, the samples as floats. The indices go through memory: a load of
+// each from there costs less than moving it out of the vector register, which the compiler
+// would otherwise do.
+[[gnu::always_inline, gnu::target("avx2")]] inline void readPairs8(const int32_t* const* base, I8 index,
+                                                                   F8& first, F8& second) noexcept {
+    alignas(32) int32_t at[8];
+    *reinterpret_cast<I8*>(at) = index;
+    asm("" : "+m"(at));
+    l4::I4 low[2], high[2];
+    readPairs(base, at, low[0], high[0]);
+    readPairs(base + 4, at + 4, low[1], high[1]);
+    first = __builtin_convertvector(join(low[0], low[1]), F8);
+    second = __builtin_convertvector(join(high[0], high[1]), F8);
+}
+
+// One step of eight lanes' read positions, where fetch is set. A clear stretch keeps frac + inc
+// in [0, 65537), where rounding towards zero gives the whole part the truncating conversion
+// gives, in fewer cycles of the fraction's chain from one sample to the next.
+[[gnu::always_inline, gnu::target("avx2")]] inline void stepLanes8(I8 fetch, F8 inc, F8& frac,
+                                                                   I8& pos) noexcept {
+    const F8 next = frac + inc;
+    const F8 whole = reinterpret_cast<F8>(
+        _mm256_round_ps(reinterpret_cast<__m256>(next), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+    frac = fetch ? next - whole : frac;
+    pos = fetch ? pos + __builtin_convertvector(next, I8) : pos;
+}
+
+// The same where every lane steps.
+[[gnu::always_inline, gnu::target("avx2")]] inline void stepLanes8(F8 inc, F8& frac, I8& pos) noexcept {
+    const F8 next = frac + inc;
+    const F8 whole = reinterpret_cast<F8>(
+        _mm256_round_ps(reinterpret_cast<__m256>(next), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+    frac = next - whole;
+    pos = pos + __builtin_convertvector(next, I8);
 }
 
 // A block's two layers side by side, its gain, fade and mix holding their values over the
@@ -1035,21 +1073,37 @@ template <class Run> [[gnu::target("avx2")]] void stepReadSteadyAvx2(Run& run, i
     I8 pos = join(l4::Load(ly[0].pos), l4::Load(ly[1].pos));
     F8 frac = join(l4::Load(ly[0].frac), l4::Load(ly[1].frac));
     const F8 inc = join(l4::Load(ly[0].inc), l4::Load(ly[1].inc));
-    if (anyHeard) {
+    // Where every lane reads and is heard, the lane selections pass everything through.
+    const bool everyLane = l4::Bits(heard4[0]) == 0xF && l4::Bits(heard4[1]) == 0xF;
+    if (everyLane) {
         for (int j = 0; j < count; ++j) {
-            alignas(32) int32_t index[8];
-            *reinterpret_cast<I8*>(index) = heard ? pos : I8{};
-            l4::I4 first[2], second[2];
-            readPairs(base, index, first[0], second[0]);
-            readPairs(base + 4, index + 4, first[1], second[1]);
-            const F8 a = __builtin_convertvector(join(first[0], first[1]), F8);
-            const F8 c = __builtin_convertvector(join(second[0], second[1]), F8);
+            F8 a, c;
+            readPairs8(base, pos, a, c);
+            const F8 sample = truncLanes8(a + (c - a) * frac) / 65536.0f;
+            stepLanes8(inc, frac, pos);
+            const F8 layers = sample * gain * fade;
+            const l4::F4 lo = lowHalf(layers), hi = highHalf(layers);
+            run.signal[j] = hi + mix * (lo - hi);
+        }
+    } else if (l4::Bits(fetch4[0]) == 0xF && l4::Bits(fetch4[1]) == 0xF && anyHeard) {
+        // Every lane steps, some are not heard: only the reads select.
+        for (int j = 0; j < count; ++j) {
+            F8 a, c;
+            readPairs8(base, heard ? pos : I8{}, a, c);
+            const F8 sample = truncLanes8(a + (c - a) * frac) / 65536.0f;
+            const F8 value = steadyHeard ? sample : F8{};
+            stepLanes8(inc, frac, pos);
+            const F8 layers = value * gain * fade;
+            const l4::F4 lo = lowHalf(layers), hi = highHalf(layers);
+            run.signal[j] = hi + mix * (lo - hi);
+        }
+    } else if (anyHeard) {
+        for (int j = 0; j < count; ++j) {
+            F8 a, c;
+            readPairs8(base, heard ? pos : I8{}, a, c);
             const F8 sample = truncLanes8(a + (c - a) * frac) / 65536.0f;
             const F8 value = (fetch & steadyHeard) ? sample : F8{};
-            const F8 next = frac + inc;
-            const I8 stepped = __builtin_convertvector(next, I8);
-            frac = fetch ? next - __builtin_convertvector(stepped, F8) : frac;
-            pos = fetch ? pos + stepped : pos;
+            stepLanes8(fetch, inc, frac, pos);
             const F8 layers = value * gain * fade;
             const l4::F4 lo = lowHalf(layers), hi = highHalf(layers);
             run.signal[j] = hi + mix * (lo - hi);
@@ -1060,10 +1114,7 @@ template <class Run> [[gnu::target("avx2")]] void stepReadSteadyAvx2(Run& run, i
         const l4::F4 lo = lowHalf(layers), hi = highHalf(layers);
         const l4::F4 out = hi + mix * (lo - hi);
         for (int j = 0; j < count; ++j) {
-            const F8 next = frac + inc;
-            const I8 stepped = __builtin_convertvector(next, I8);
-            frac = fetch ? next - __builtin_convertvector(stepped, F8) : frac;
-            pos = fetch ? pos + stepped : pos;
+            stepLanes8(fetch, inc, frac, pos);
             run.signal[j] = out;
         }
     }
@@ -1104,21 +1155,13 @@ template <class Run> [[gnu::target("avx2")]] void stepReadPairsAvx2(Run& run, in
         const F8 fade = join(run.fade[0][j], run.fade[1][j]);
         F8 value = {};
         if (anyHeard) {
-            alignas(32) int32_t index[8];
-            *reinterpret_cast<I8*>(index) = heard ? pos : I8{};
-            l4::I4 first[2], second[2];
-            readPairs(base, index, first[0], second[0]);
-            readPairs(base + 4, index + 4, first[1], second[1]);
-            const F8 a = __builtin_convertvector(join(first[0], first[1]), F8);
-            const F8 c = __builtin_convertvector(join(second[0], second[1]), F8);
+            F8 a, c;
+            readPairs8(base, heard ? pos : I8{}, a, c);
             const F8 sample = truncLanes8(a + (c - a) * frac) / 65536.0f;
             const F8 r = fetch ? sample : F8{};
             value = ((gain != 0.0f) & (fade != 0.0f)) ? r : F8{};
         }
-        const F8 next = frac + inc;
-        const I8 stepped = __builtin_convertvector(next, I8);
-        frac = fetch ? next - __builtin_convertvector(stepped, F8) : frac;
-        pos = fetch ? pos + stepped : pos;
+        stepLanes8(fetch, inc, frac, pos);
         const F8 layers = value * gain * fade;
         const l4::F4 a = lowHalf(layers), c = highHalf(layers);
         run.signal[j] = c + run.mix[j] * (a - c);
@@ -1182,7 +1225,9 @@ template <int N, int Layers> void BrenikTG::stepReadBlocks_(BlockRun* const* run
 // output, at the voices' levels, replaces the signal.
 namespace {
 
-template <int N, class Run>
+// Open: every block's filter has no resonance over the stretch (see feedbackFree), so the
+// first stage takes the clamped signal without waiting for the last.
+template <int N, bool Open, class Run>
 [[gnu::always_inline]] inline void filterKernel(Run* const* runs, int count) noexcept {
     using VOICE_PARAM = BrenikTG::VOICE_PARAM;
     l4::F4 y0[N], y1[N], y2[N], y3[N], emphPrev[N], exciter[N];
@@ -1197,7 +1242,8 @@ template <int N, class Run>
         for (int n = 0; n < N; ++n) {
             Run& r = *runs[n];
             const l4::F4 k = r.cut[j];
-            const l4::F4 in = l4::Clamp(r.signal[j] - r.res[j] * y3[n], -32767.0f, 32767.0f);
+            const l4::F4 in = Open ? l4::Clamp(r.signal[j], -32767.0f, 32767.0f)
+                                   : l4::Clamp(r.signal[j] - r.res[j] * y3[n], -32767.0f, 32767.0f);
             y0[n] = y0[n] + k * (in - y0[n]);
             y1[n] = y1[n] + k * (y0[n] - y1[n]);
             y2[n] = y2[n] + k * (y1[n] - y2[n]);
@@ -1215,9 +1261,92 @@ template <int N, class Run>
     }
 }
 
+// Whether a block's filter runs without resonance over the stretch and its stages stay
+// finite. Then res * y3 is a zero, and signal - res * y3 the signal but for the sign of a
+// zero, which y0 + k * (in - y0) does not pass on (for a finite k and y0, +0 and -0 give the
+// same y0), so the open form's outputs are the same bit for bit. The ramps move one way, so
+// their ends bound their values; with k in [0, 1] and the clamped input, finite stages stay
+// finite.
+template <class Run> bool feedbackFree(const Run& r, int count) noexcept {
+    const BrenikTG::VOICE_PARAM& b = *r.block;
+    constexpr float kLargest = 3.4028235e38f;
+    l4::M4 ok = (r.res[0] == 0.0f) & (r.res[count - 1] == 0.0f);
+    for (const l4::F4 k : {r.cut[0], r.cut[count - 1]})
+        ok &= (k >= 0.0f) & (k <= 1.0f);
+    for (int s = 0; s < 4; ++s)
+        ok &= l4::Abs(l4::Load(b.fy[s])) <= kLargest;
+    for (int j = 0; j < count; ++j)
+        ok &= l4::Abs(r.signal[j]) <= kLargest;
+    return l4::All(ok);
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
+// filterKernel with two blocks side by side in each eight-lane vector, every operation as
+// there lane by lane (Clamp as Max(lo, Min(hi, x)), in the same instructions' order of
+// operands).
+template <int N, bool Open, class Run>
+[[gnu::target("avx2")]] void filterPairsAvx2(Run* const* runs, int count) noexcept {
+    constexpr int P = N / 2;
+    F8 y0[P], y1[P], y2[P], y3[P], emphPrev[P], exciter[P];
+    I8 on[P];
+    for (int p = 0; p < P; ++p) {
+        const BrenikTG::VOICE_PARAM& a = *runs[2 * p]->block;
+        const BrenikTG::VOICE_PARAM& b = *runs[2 * p + 1]->block;
+        y0[p] = join(l4::Load(a.fy[0]), l4::Load(b.fy[0]));
+        y1[p] = join(l4::Load(a.fy[1]), l4::Load(b.fy[1]));
+        y2[p] = join(l4::Load(a.fy[2]), l4::Load(b.fy[2]));
+        y3[p] = join(l4::Load(a.fy[3]), l4::Load(b.fy[3]));
+        emphPrev[p] = join(l4::Load(a.emphPrev), l4::Load(b.emphPrev));
+        exciter[p] = join(l4::Load(a.exciter), l4::Load(b.exciter));
+        on[p] = join(l4::LaneMask(runs[2 * p]->live), l4::LaneMask(runs[2 * p + 1]->live));
+    }
+    const __m256 lo = _mm256_set1_ps(-32767.0f), hi = _mm256_set1_ps(32767.0f);
+    for (int j = 0; j < count; ++j)
+        for (int p = 0; p < P; ++p) {
+            Run& ra = *runs[2 * p];
+            Run& rb = *runs[2 * p + 1];
+            const F8 k = join(ra.cut[j], rb.cut[j]);
+            F8 x = join(ra.signal[j], rb.signal[j]);
+            if constexpr (!Open)
+                x = x - join(ra.res[j], rb.res[j]) * y3[p];
+            const F8 in =
+                reinterpret_cast<F8>(_mm256_max_ps(lo, _mm256_min_ps(hi, reinterpret_cast<__m256>(x))));
+            y0[p] = y0[p] + k * (in - y0[p]);
+            y1[p] = y1[p] + k * (y0[p] - y1[p]);
+            y2[p] = y2[p] + k * (y1[p] - y2[p]);
+            const F8 last = y3[p];
+            y3[p] = y3[p] + k * (y2[p] - y3[p]);
+            const F8 diff = y3[p] - last;
+            const F8 emphasis = y3[p] + exciter[p] * (diff - emphPrev[p]);
+            emphPrev[p] = diff;
+            const F8 out = on[p] ? emphasis * join(ra.amp[j], rb.amp[j]) : F8{};
+            ra.signal[j] = lowHalf(out), rb.signal[j] = highHalf(out);
+        }
+    for (int p = 0; p < P; ++p) {
+        BrenikTG::VOICE_PARAM& a = *runs[2 * p]->block;
+        BrenikTG::VOICE_PARAM& b = *runs[2 * p + 1]->block;
+        const F8* const state[4] = {&y0[p], &y1[p], &y2[p], &y3[p]};
+        for (int s = 0; s < 4; ++s)
+            l4::Store(a.fy[s], lowHalf(*state[s])), l4::Store(b.fy[s], highHalf(*state[s]));
+        l4::Store(a.emphPrev, lowHalf(emphPrev[p])), l4::Store(b.emphPrev, highHalf(emphPrev[p]));
+    }
+}
+
 template <int N, class Run> [[gnu::target("avx2")]] void filterAvx2(Run* const* runs, int count) noexcept {
-    filterKernel<N>(runs, count);
+    bool open = true;
+    for (int n = 0; n < N && open; ++n)
+        open = feedbackFree(*runs[n], count);
+    if constexpr (N % 2 == 0) {
+        if (open)
+            filterPairsAvx2<N, true>(runs, count);
+        else
+            filterPairsAvx2<N, false>(runs, count);
+    } else {
+        if (open)
+            filterKernel<N, true>(runs, count);
+        else
+            filterKernel<N, false>(runs, count);
+    }
 }
 #endif
 
@@ -1228,7 +1357,7 @@ template <int N> void BrenikTG::filterBlocks_(BlockRun* const* runs, int count) 
     if (wideVectors.load(std::memory_order_relaxed))
         return filterAvx2<N>(runs, count);
 #endif
-    filterKernel<N>(runs, count);
+    filterKernel<N, false>(runs, count);
 }
 
 namespace {

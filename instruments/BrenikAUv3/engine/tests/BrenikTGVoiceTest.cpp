@@ -570,11 +570,13 @@ TEST(BrenikTGRender, OutputIsTheSameInCallsOfOneSampleAndInTheFourLaneForms) {
         int structure;
         std::vector<Step> steps;
         bool hardSync, resonant;
+        bool mixAtA = false; // the vector mix at its A end: the C oscillators step unheard
     };
     const Case cases[] = {
         {"one-shot then loop", 2, {{kOneShotWave, 24, 0}, {33, 500, 0}}, false, false},
         {"cross-fade", 1, {{32, 10, 20}, {33, 10, 20}, {34, 500, 0}}, false, true},
         {"hard sync", 2, {{33, 500, 0}}, true, true},
+        {"mix at A", 1, {{33, 500, 0}}, false, false, true},
     };
     constexpr size_t kLength = 32 * 940, kRelease = 32 * 620;
     auto render = [](const Case& c, int frames) {
@@ -582,6 +584,9 @@ TEST(BrenikTGRender, OutputIsTheSameInCallsOfOneSampleAndInTheFourLaneForms) {
         p.tg->SetVoiceNumImmediately(64);
         p.tg->PrepareDrawBuffers();
         p.perf->Patch[0].HardSync = c.hardSync ? 1 : 0;
+        if (c.mixAtA)
+            for (uint8_t& x : p.perf->Patch[0].MixX)
+                x = 0x80;
         for (INDIV_BRENIK& osc : p.perf->Patch[0].Osc) {
             osc.FilterExciter = c.resonant ? 0x80 | 60 : 0;
             osc.FilterCutoff = 60;
