@@ -1243,7 +1243,13 @@ PALVIO_AVX2 void PairedKernel(const Context& ctx, int groups, Group* const* grou
 // pair's state in registers, each sample's outputs added to its sums pair by pair. Two
 // pairs side by side overlap their filters' chains from sample to sample.
 template <int Type, int Pairs>
-PALVIO_AVX2 void RunPairs(const Context& ctx, Group* const* group, int n, F4* sumL, F4* sumR) noexcept {
+PALVIO_AVX2 void RunPairs(const Context& context, Group* const* groups, int n, F4* sumL, F4* sumR) noexcept {
+    // Local copies: the kernels' stores into the groups cannot change them, so they stay
+    // in registers through the run.
+    const Context ctx = context;
+    Group* group[2 * Pairs];
+    for (int g = 0; g < 2 * Pairs; ++g)
+        group[g] = groups[g];
     // Zeroed: a filter type loads only its own state.
     PairRegs r[Pairs] = {};
     PairPcm pcm[Pairs];
