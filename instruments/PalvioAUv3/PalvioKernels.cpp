@@ -172,7 +172,15 @@ void PalvioKernels::AdvanceOscPCMBy(Group& g, int lane, int vco, const Context& 
         // Inside a loop that lies within the buffer every step is the loop's, and a step past
         // the loop's end goes back by whole loops: the steps land where one remainder puts them.
         if (from >= loopStart && from < end && end > loopStart && end <= bufferEnd && loopStep > 0) {
-            position = loopStart + (from - loopStart + int64_t(steps) * loopStep) % (end - loopStart);
+            // A run is mostly shorter than the loop: one wrap at most is a subtraction.
+            const int64_t length = end - loopStart;
+            int64_t into = from - loopStart + int64_t(steps) * loopStep;
+            if (into >= length) {
+                into -= length;
+                if (into >= length)
+                    into %= length;
+            }
+            position = loopStart + into;
             return;
         }
         // From a position inside the buffer, m steps of one size are plain additions while

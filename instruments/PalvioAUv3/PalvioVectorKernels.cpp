@@ -831,6 +831,19 @@ struct PairPcm {
 
 constexpr int32_t kBias = INT32_MIN;
 
+// A pair's ramps through a run in which every ramp of both groups sits settled (no ramp
+// moves until a control update aims them, and an update ends the run): their values, the
+// filter's coefficients made from them and the VCOs heard, taken once for the run. Each
+// value is the same expression the samples would form, so the samples round as before.
+struct PairHeld {
+    M8 active;
+    M4 activeA, activeB;
+    uint32_t heard; // bit 4 h + k: VCO k of group h is not unheard
+    F8 level[4], noise, mixGain, drive, gainLeft, gainRight;
+    F8 cutoff, twoQ, twoF, ca, c; // SVF
+    F8 gain, kq;                  // SR4 (3.6 q), VQ40 (3 q)
+};
+
 // Whether a group's stepping lanes fit PcmPair: every position from 0 up to below its zone's
 // end, the loop's step not negative, and the end plus the larger step below 2^32, so that
 // no step overflows 32 bits.
@@ -1020,14 +1033,16 @@ PALVIO_AVX2 void StorePair(const Context& ctx, bool oscillators, Group& a, Group
     }
 }
 
-// PlainGroup on two groups, their phases and mix in registers.
-PALVIO_AVX2_STEP void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs& r,
-                                                         PairPcm& pcm) noexcept {
+// PlainGroup on two groups, their phases and mix in registers (with Held, the ramps'
+// values and the VCOs heard from `held`).
+template <bool Held = false>
+PALVIO_AVX2_STEP void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs& r, PairPcm& pcm,
+                                const PairHeld* held = nullptr) noexcept {
     const uint32_t maskA = a.activeMask;
     const uint32_t maskB = b.activeMask;
-    const M4 activeA = LaneMask(maskA);
-    const M4 activeB = LaneMask(maskB);
-    const M8 active = LaneMask8(maskA, maskB);
+    const M4 activeA = Held ? held->activeA : LaneMask(maskA);
+    const M4 activeB = Held ? held->activeB : LaneMask(maskB);
+    const M8 active = Held ? held->active : LaneMask8(maskA, maskB);
     F8 out[4];
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
@@ -1040,8 +1055,11 @@ PALVIO_AVX2_STEP void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs
                 out[k] = Splat8(0.0f);
                 continue;
             }
-            const bool heardA = stepsA && ((pcm.heard & (1u << k)) != 0 || !Unheard(a, k, activeA));
-            const bool heardB = stepsB && ((pcm.heard & (16u << k)) != 0 || !Unheard(b, k, activeB));
+            const bool heardA = stepsA && ((pcm.heard & (1u << k)) != 0 ||
+                                           (Held ? (held->heard & (1u << k)) != 0 : !Unheard(a, k, activeA)));
+            const bool heardB =
+                stepsB && ((pcm.heard & (16u << k)) != 0 ||
+                           (Held ? (held->heard & (16u << k)) != 0 : !Unheard(b, k, activeB)));
             if ((pcm.narrow & (1u << k)) != 0) {
                 if (PcmPairStep(ctx.pcm[k], pcm.pair[k], heardA, heardB, out[k]))
                     continue;
@@ -1067,8 +1085,10 @@ PALVIO_AVX2_STEP void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs
         const I8 phase = reinterpret_cast<I8>(reinterpret_cast<U8>(old) - PAIR_I(vcoIncrement[k]));
         r.phase[k] = active ? phase : old;
         // A group whose VCO is unheard gets 0 there, as in the four-lane kernel.
-        const bool unheardA = (pcm.heard & (1u << k)) == 0 && Unheard(a, k, activeA);
-        const bool unheardB = (pcm.heard & (16u << k)) == 0 && Unheard(b, k, activeB);
+        const bool unheardA =
+            (pcm.heard & (1u << k)) == 0 && (Held ? (held->heard & (1u << k)) == 0 : Unheard(a, k, activeA));
+        const bool unheardB = (pcm.heard & (16u << k)) == 0 &&
+                              (Held ? (held->heard & (16u << k)) == 0 : Unheard(b, k, activeB));
         if (unheardA && unheardB) {
             out[k] = Splat8(0.0f);
             continue;
@@ -1077,33 +1097,39 @@ PALVIO_AVX2_STEP void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs
         const M8 zero = LaneMask8(unheardA ? 15u : 0u, unheardB ? 15u : 0u);
         out[k] = zero ? Splat8(0.0f) : wave;
     }
-    const F8 mix = ((PAIR_F(vcoLevel[3].value) * out[3] + PAIR_F(vcoLevel[2].value) * out[2]) +
-                    (PAIR_F(vcoLevel[1].value) * out[1] + PAIR_F(vcoLevel[0].value) * out[0])) *
+#define PAIR_LEVEL(k) (Held ? held->level[k] : PAIR_F(vcoLevel[k].value))
+    const F8 mix = ((PAIR_LEVEL(3) * out[3] + PAIR_LEVEL(2) * out[2]) +
+                    (PAIR_LEVEL(1) * out[1] + PAIR_LEVEL(0) * out[0])) *
                    0.5f;
+#undef PAIR_LEVEL
     r.oscMix = active ? mix : r.oscMix;
 }
 
 // VoiceGroup on two groups, their noise, mix and filter state in registers: the first
 // group's panned output is added to the sums before the second's, as the four-lane kernel
 // adds them group by group.
-template <int Type>
-PALVIO_AVX2_STEP void VoicePair(Group& a, Group& b, PairRegs& r, F4& sumL, F4& sumR) noexcept {
-    AdvanceRamps(a);
-    AdvanceRamps(b);
+template <int Type, bool Held = false>
+PALVIO_AVX2_STEP void VoicePair(Group& a, Group& b, PairRegs& r, F4& sumL, F4& sumR,
+                                const PairHeld* held = nullptr) noexcept {
+    if (!Held) {
+        AdvanceRamps(a);
+        AdvanceRamps(b);
+    }
 
     const M8 bit = reinterpret_cast<M8>(r.noiseState & 0x40000000u) != 0;
     r.noiseState = (r.noiseState << 1) ^ reinterpret_cast<U8>(bit ? Splat8(0) : Splat8(0x20C9));
     const F8 noise = bit ? Splat8(-0.5f) : Splat8(0.5f);
     r.noiseSample = noise;
-    const F8 m = (r.oscMix + PAIR_F(noiseLevel.value) * noise) * PAIR_F(mixGain);
+    const F8 m = (r.oscMix + (Held ? held->noise : PAIR_F(noiseLevel.value)) * noise) *
+                 (Held ? held->mixGain : PAIR_F(mixGain));
     r.oscMix = m;
 
-    const F8 f = PAIR_F(cutoff.value);
-    const F8 q = PAIR_F(resonance.value);
+    const F8 f = Held ? held->cutoff : PAIR_F(cutoff.value);
+    const F8 q = Held ? Splat8(0.0f) : PAIR_F(resonance.value);
     F8 out;
     if (Type == PalvioKernels::kFilterSR4) {
-        const F8 gain = 1.0f - f;
-        const F8 k = 3.6f * q + 0.39f * r.band;
+        const F8 gain = Held ? held->gain : 1.0f - f;
+        const F8 k = (Held ? held->kq : 3.6f * q) + 0.39f * r.band;
         const F8 u = Saturate8(m - k * r.sr4[3]);
         r.sr4[0] += gain * (u - r.sr4[0]);
         r.sr4[1] += gain * (r.sr4[0] - r.sr4[1]);
@@ -1111,21 +1137,22 @@ PALVIO_AVX2_STEP void VoicePair(Group& a, Group& b, PairRegs& r, F4& sumL, F4& s
         r.sr4[3] += gain * (r.sr4[2] - r.sr4[3]);
         out = r.sr4[3];
     } else if (Type == PalvioKernels::kFilterVQ40) {
-        const F8 gain = 1.0f - f;
-        const F8 u = Saturate8(2.0f * m - 3.0f * q * r.vq40[1]);
+        const F8 gain = Held ? held->gain : 1.0f - f;
+        const F8 u = Saturate8(2.0f * m - (Held ? held->kq : 3.0f * q) * r.vq40[1]);
         r.vq40[0] += gain * (u - r.vq40[0]);
         r.vq40[1] += gain * (r.vq40[0] - r.vq40[1]);
         out = r.vq40[1];
     } else {
-        const F8 x = m * PAIR_F(filterDrive.value);
+        const F8 x = m * (Held ? held->drive : PAIR_F(filterDrive.value));
         const F8 A = r.band;
         const F8 B = r.low;
-        const F8 hp = Clamp8(x - B - 2.0f * q * A, -1.0f, 1.0f);
-        const F8 a2 = Clamp8(A + 2.0f * f * hp, -1.0f, 1.0f);
-        const F8 b2 = Clamp8(B + 2.0f * f * a2, -1.0f, 1.0f);
-        const F8 ca = Min8(2.6664f * f, Splat8(1.0f));
-        const F8 cb = Max8(0.5f - f, Splat8(0.0f));
-        const F8 c = (1.0f - ca) + cb * f;
+        const F8 twoQ = Held ? held->twoQ : 2.0f * q;
+        const F8 twoF = Held ? held->twoF : 2.0f * f;
+        const F8 hp = Clamp8(x - B - twoQ * A, -1.0f, 1.0f);
+        const F8 a2 = Clamp8(A + twoF * hp, -1.0f, 1.0f);
+        const F8 b2 = Clamp8(B + twoF * a2, -1.0f, 1.0f);
+        const F8 ca = Held ? held->ca : Min8(2.6664f * f, Splat8(1.0f));
+        const F8 c = Held ? held->c : (1.0f - ca) + Max8(0.5f - f, Splat8(0.0f)) * f;
         const F8 c2 = ca * b2 + c * r.pole3;
         const F8 d2 = c * r.pole4 + ca * c2;
         out = Type == 0 ? b2 : (Type == 1 ? d2 : (Type == 2 ? hp : a2));
@@ -1134,12 +1161,43 @@ PALVIO_AVX2_STEP void VoicePair(Group& a, Group& b, PairRegs& r, F4& sumL, F4& s
         r.pole3 = c2;
         r.pole4 = d2;
     }
-    const F8 left = out * PAIR_F(gainLeft.value);
-    const F8 right = out * PAIR_F(gainRight.value);
+    const F8 left = out * (Held ? held->gainLeft : PAIR_F(gainLeft.value));
+    const F8 right = out * (Held ? held->gainRight : PAIR_F(gainRight.value));
     sumL += Low(left);
     sumL += High(left);
     sumR += Low(right);
     sumR += High(right);
+}
+
+// Whether every ramp of a group is settled.
+inline bool Settled(const Group& g) noexcept {
+    return g.settledRamps == (1u << 10) - 1;
+}
+
+// A pair's PairHeld, its ramps all settled.
+template <int Type> PALVIO_AVX2 void HoldPair(const Group& a, const Group& b, PairHeld& h) noexcept {
+    h.activeA = LaneMask(a.activeMask);
+    h.activeB = LaneMask(b.activeMask);
+    h.active = LaneMask8(a.activeMask, b.activeMask);
+    h.heard = 0;
+    for (int k = 0; k < 4; ++k) {
+        h.level[k] = PAIR_F(vcoLevel[k].value);
+        h.heard |= (Unheard(a, k, h.activeA) ? 0u : 1u << k) | (Unheard(b, k, h.activeB) ? 0u : 16u << k);
+    }
+    h.noise = PAIR_F(noiseLevel.value);
+    h.mixGain = PAIR_F(mixGain);
+    h.drive = PAIR_F(filterDrive.value);
+    h.gainLeft = PAIR_F(gainLeft.value);
+    h.gainRight = PAIR_F(gainRight.value);
+    const F8 f = PAIR_F(cutoff.value);
+    const F8 q = PAIR_F(resonance.value);
+    h.cutoff = f;
+    h.twoQ = 2.0f * q;
+    h.twoF = 2.0f * f;
+    h.ca = Min8(2.6664f * f, Splat8(1.0f));
+    h.c = (1.0f - h.ca) + Max8(0.5f - f, Splat8(0.0f)) * f;
+    h.gain = 1.0f - f;
+    h.kq = Type == PalvioKernels::kFilterSR4 ? 3.6f * q : 3.0f * q;
 }
 
 #undef PAIR_F
@@ -1163,7 +1221,7 @@ PALVIO_AVX2 void PairedKernel(const Context& ctx, int groups, Group* const* grou
             waiting = &g;
             continue;
         }
-        PairRegs r;
+        PairRegs r = {};
         PairPcm pcm;
         LoadPair(ctx, WithOscillators, *waiting, g, r, pcm, 1);
         if (WithOscillators)
@@ -1185,18 +1243,51 @@ PALVIO_AVX2 void PairedKernel(const Context& ctx, int groups, Group* const* grou
 // pair's state in registers, each sample's outputs added to its sums pair by pair. Two
 // pairs side by side overlap their filters' chains from sample to sample.
 template <int Type, int Pairs>
-PALVIO_AVX2 void RunPairs(const Context& ctx, Group* const* group, int n, F4* sumL, F4* sumR) noexcept {
-    PairRegs r[Pairs];
+PALVIO_AVX2 void RunPairs(const Context& context, Group* const* groups, int n, F4* sumL, F4* sumR) noexcept {
+    // Local copies: the kernels' stores into the groups cannot change them, so they stay
+    // in registers through the run.
+    const Context ctx = context;
+    Group* group[2 * Pairs];
+    for (int g = 0; g < 2 * Pairs; ++g)
+        group[g] = groups[g];
+    // Zeroed: a filter type loads only its own state.
+    PairRegs r[Pairs] = {};
     PairPcm pcm[Pairs];
     for (int p = 0; p < Pairs; ++p)
         LoadPair(ctx, true, *group[2 * p], *group[2 * p + 1], r[p], pcm[p], n);
-    for (int i = 0; i < n; ++i) {
-#pragma GCC unroll 2
+    auto settled = [&] {
         for (int p = 0; p < Pairs; ++p)
-            PlainPair(ctx, *group[2 * p], *group[2 * p + 1], r[p], pcm[p]);
+            if (!Settled(*group[2 * p]) || !Settled(*group[2 * p + 1]))
+                return false;
+        return true;
+    };
+    // Samples step the ramps until every ramp of the pairs settled (they settle a few
+    // samples after an update aims them); the rest of the run holds their values.
+    int i = 0;
+    if (!settled())
+        for (; i < n;) {
 #pragma GCC unroll 2
+            for (int p = 0; p < Pairs; ++p)
+                PlainPair(ctx, *group[2 * p], *group[2 * p + 1], r[p], pcm[p]);
+#pragma GCC unroll 2
+            for (int p = 0; p < Pairs; ++p)
+                VoicePair<Type>(*group[2 * p], *group[2 * p + 1], r[p], sumL[i], sumR[i]);
+            ++i;
+            if (settled())
+                break;
+        }
+    if (i < n) {
+        PairHeld held[Pairs];
         for (int p = 0; p < Pairs; ++p)
-            VoicePair<Type>(*group[2 * p], *group[2 * p + 1], r[p], sumL[i], sumR[i]);
+            HoldPair<Type>(*group[2 * p], *group[2 * p + 1], held[p]);
+        for (; i < n; ++i) {
+#pragma GCC unroll 2
+            for (int p = 0; p < Pairs; ++p)
+                PlainPair<true>(ctx, *group[2 * p], *group[2 * p + 1], r[p], pcm[p], &held[p]);
+#pragma GCC unroll 2
+            for (int p = 0; p < Pairs; ++p)
+                VoicePair<Type, true>(*group[2 * p], *group[2 * p + 1], r[p], sumL[i], sumR[i], &held[p]);
+        }
     }
     for (int p = 0; p < Pairs; ++p)
         StorePair(ctx, true, *group[2 * p], *group[2 * p + 1], r[p], pcm[p], n);

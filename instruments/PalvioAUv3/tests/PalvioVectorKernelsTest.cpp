@@ -326,6 +326,68 @@ TEST(PalvioVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
     }
 }
 
+// A pair run whose ramps all settle (at the run's start, or some samples in, as after a
+// control update) holds their values for the rest of the run: sample by sample it gives
+// what the per-sample kernel gives, for every waveform and filter type.
+TEST(PalvioVectorKernels, PairRunsWithSettledRampsEqualThePerSampleKernel) {
+    if (!__builtin_cpu_supports("avx2"))
+        GTEST_SKIP() << "no AVX2";
+    for (int waveformBase = 0; waveformBase < 5; ++waveformBase)
+        for (int filterType = 0; filterType < 6; ++filterType)
+            for (int settleWithin : {0, 1, 9}) {
+                SCOPED_TRACE(testing::Message()
+                             << "waveforms from " << waveformBase << " filter " << filterType
+                             << " ramps settled within " << settleWithin << " samples");
+                const unsigned seed = unsigned(100 + waveformBase * 6 + filterType);
+                VectorKernelBench each[2] = {{waveformBase, filterType, seed},
+                                             {waveformBase, filterType, seed + 3}};
+                VectorKernelBench runs[2] = {{waveformBase, filterType, seed},
+                                             {waveformBase, filterType, seed + 3}};
+                std::vector<PalvioTG::VOICE_PARAM*> s, r;
+                for (int gi = 0; gi < 2 * kGroups; ++gi) {
+                    for (VectorKernelBench* b : {&each[gi / kGroups], &runs[gi / kGroups]}) {
+                        PalvioTG::VOICE_PARAM& g = b->vector[gi % kGroups];
+                        int ramp = 0;
+                        for (PalvioTG::Ramp* x :
+                             {&g.filterDrive, &g.resonance, &g.vcoLevel[0], &g.vcoLevel[1], &g.vcoLevel[2],
+                              &g.vcoLevel[3], &g.gainLeft, &g.gainRight, &g.cutoff, &g.noiseLevel}) {
+                            for (int lane = 0; lane < 4; ++lane) {
+                                const int steps =
+                                    settleWithin == 0 ? 0 : (gi + lane + ramp) % (settleWithin + 1);
+                                x->step[lane] = x->value[lane] == 0.0f ? 0.0f : 0.001f;
+                                x->target[lane] = x->value[lane] + float(steps) * x->step[lane];
+                            }
+                            ++ramp;
+                        }
+                    }
+                    if (PalvioKernels::Sounding(each[gi / kGroups].vector[gi % kGroups])) {
+                        s.push_back(&each[gi / kGroups].vector[gi % kGroups]);
+                        r.push_back(&runs[gi / kGroups].vector[gi % kGroups]);
+                    }
+                }
+                const PalvioTG::KERNEL_CONTEXT& ctx = each[0].ctx;
+                // Runs of two and of three pairs.
+                for (int groups : {4, int(s.size())}) {
+                    float left[128], right[128];
+                    for (int at = 0, length = 64; at < 128; at += length, length = 128 - at) {
+                        PalvioKernels::PairedGroupsRun(ctx, groups, r.data(), length, &left[at], &right[at]);
+                        for (int i = at; i < at + length; ++i) {
+                            float l = 0.0f, rr = 0.0f;
+                            PalvioKernels::VcoTGAvx2(ctx, groups, s.data(), &l, &rr);
+                            ASSERT_EQ(std::memcmp(&l, &left[i], sizeof l), 0) << "left, sample " << i;
+                            ASSERT_EQ(std::memcmp(&rr, &right[i], sizeof rr), 0) << "right, sample " << i;
+                        }
+                        for (int gi = 0; gi < 2 * kGroups; ++gi)
+                            ASSERT_EQ(std::memcmp(&each[gi / kGroups].vector[gi % kGroups],
+                                                  &runs[gi / kGroups].vector[gi % kGroups],
+                                                  sizeof(PalvioTG::VOICE_PARAM)),
+                                      0)
+                                << "group " << gi << " after sample " << at + length;
+                    }
+                }
+            }
+}
+
 namespace {
 
 // A PCM oscillator's zone as a lane plays it.
