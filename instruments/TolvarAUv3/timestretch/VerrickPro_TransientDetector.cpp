@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "PhaseAngles.h"
+#include "PhaseAngles8.h"
 #include "PhaseWrap.h"
 
 namespace verrickProTSM {
@@ -18,6 +19,50 @@ constexpr std::array<double, VerrickPro_TransientDetector::kBands - 1> kUpper = 
 int nearest(double x) noexcept {
     return int(std::round(x));
 }
+
+#if defined(__x86_64__)
+// Probed as the library loads, so the render thread only reads it.
+const bool kAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// ComplexDomainDetail's bins eight at a time while eight fit below `bins`, added to `score`
+// bin by bin in order; `k` is left at the first bin not added.
+__attribute__((target("avx2"))) float distancesEight(const float* weights, const float* magnitude,
+                                                     const float* previousMagnitude, const float* phase,
+                                                     const float* previousPhase, const float* phaseTwoBack,
+                                                     int bins, int& k) noexcept {
+    using lanes8::F8;
+    float score = 0.0f;
+    for (k = 0; k + 8 <= bins; k += 8) {
+        const F8 predicted = 2.0f * lanes8::Load(previousPhase + k) - lanes8::Load(phaseTwoBack + k);
+        F8 sine, cosine;
+        lanes8::sincosLanes(lanes8::Load(phase + k) - predicted, sine, cosine);
+        const F8 m = lanes8::Load(magnitude + k);
+        const F8 re = m * cosine - lanes8::Load(previousMagnitude + k), im = m * sine;
+        const F8 d = lanes8::Load(weights + k) * lanes8::sqrtLanes(re * re + im * im);
+        score = (((((((score + d[0]) + d[1]) + d[2]) + d[3]) + d[4]) + d[5]) + d[6]) + d[7];
+    }
+    return score;
+}
+
+// The squared weighted changes of bins `from` on, eight at a time while eight fit below `to`,
+// added to `sum` bin by bin in order; `k` is left at the first bin not added.
+__attribute__((target("avx2"))) float changesEight(const float* weights, const float* magnitude,
+                                                   const float* previousMagnitude, int from, int to,
+                                                   int& k) noexcept {
+    using lanes8::F8;
+    float sum = 0.0f;
+    for (k = from; k + 8 <= to; k += 8) {
+        const F8 d =
+            lanes8::Load(weights + k) * (lanes8::Load(magnitude + k) - lanes8::Load(previousMagnitude + k));
+        const F8 e = d * d;
+        sum = (((((((sum + e[0]) + e[1]) + e[2]) + e[3]) + e[4]) + e[5]) + e[6]) + e[7];
+    }
+    return sum;
+}
+#endif
 
 } // namespace
 
@@ -66,6 +111,11 @@ float VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomainDetail(
     };
     float score = 0.0f;
     int k = 0;
+#if defined(__x86_64__)
+    if (kAvx2)
+        score = distancesEight(weights, magnitude, previousMagnitude, phase, previousPhase, phaseTwoBack,
+                               bins, k);
+#endif
     for (; k + 4 <= bins; k += 4) {
         const lanes::F4 d = distance(k);
         score = (((score + d[0]) + d[1]) + d[2]) + d[3];
@@ -104,7 +154,12 @@ void VerrickPro_TransientDetector::Process(int16_t* countdown, const float* magn
     int votes = 0;
     for (auto& band : bands_) {
         float change = 0.0f;
-        for (int k = band.start; k < band.end; ++k) {
+        int k = band.start;
+#if defined(__x86_64__)
+        if (kAvx2)
+            change = changesEight(weights_.data(), magnitude, previousMagnitude, band.start, band.end, k);
+#endif
+        for (; k < band.end; ++k) {
             const float d = weights_[size_t(k)] * (magnitude[k] - previousMagnitude[k]);
             change += d * d;
         }
