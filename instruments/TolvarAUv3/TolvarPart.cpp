@@ -197,10 +197,13 @@ bool TolvarPart::strikePoints_(bool snap, Points& points) const noexcept {
     return points.start <= points.end && points.end <= frames_;
 }
 
-void TolvarPart::startStretcher_(verrickProTSM::VerrickPro& stretcher, double ratio, double pitch) noexcept {
-    // Speed and pitch first, so the zeros primed match the hops the note plays with.
+void TolvarPart::startStretcher_(verrickProTSM::VerrickPro& stretcher, double ratio, double pitch,
+                                 uint32_t channels) noexcept {
+    // Speed and pitch first, so the zeros primed match the hops the note plays with. A mono
+    // sample is read into both channels alike: the stretcher runs one for both.
     stretcher.SetPitch(pitch);
     stretcher.SetSpeed(ratio);
+    stretcher.SetMono(channels == 1);
     stretcher.Reset();
     stretcher.ZeroPadInputBuffer();
 }
@@ -273,7 +276,7 @@ uint32_t TolvarPart::prepareStrike(float start, float length, float loopStart, f
         spare_.reader.backward = backward;
         spare_.reader.loop = loop;
         spare_.reader.a.position = spare_.reader.b.position = double(key.points.start) / double(frames_);
-        startStretcher_(stretcher, key.ratio, key.pitch);
+        startStretcher_(stretcher, key.ratio, key.pitch, channels_);
         // At factor 1 nothing carried shapes the frames this start misses (CarryFrom covers
         // the fraction); elsewhere the spare starts from the carry a strike now would see.
         if (!unity) {
@@ -318,7 +321,7 @@ void TolvarPart::startVoice_() noexcept {
             return;
         }
     }
-    startStretcher_(*stretcher_, strikeRatio_, strikePitch_);
+    startStretcher_(*stretcher_, strikeRatio_, strikePitch_, channels_);
     stretcher_->LoadCarry(dueCarry_);
 }
 
@@ -394,19 +397,20 @@ void TolvarPart::stop() noexcept {
     publishPosition_();
 }
 
-inline void TolvarPart::SampleView::frameAt(int64_t frame, float* out) const noexcept {
+template <bool Stereo> inline void TolvarPart::SampleView::frameAt(int64_t frame, float* out) const noexcept {
     if (frame < 0 || frame >= frames) {
         out[0] = out[1] = 0.0f;
         return;
     }
     const int16_t* at = data + size_t(frame) * channels;
     out[0] = float(at[0]) * (1.0f / 32767.0f);
-    out[1] = channels > 1 ? float(at[1]) * (1.0f / 32767.0f) : out[0];
+    out[1] = Stereo ? float(at[1]) * (1.0f / 32767.0f) : out[0];
 }
 
-inline void TolvarPart::SampleView::readHead(bool backward, double position, int64_t lo, int64_t hi,
+template <bool Stereo, bool Backward>
+inline void TolvarPart::SampleView::readHead(double position, int64_t lo, int64_t hi,
                                              float* out) const noexcept {
-    const double p = (backward ? 1.0 - position : position) * double(frames);
+    const double p = (Backward ? 1.0 - position : position) * double(frames);
     // std::floor without the library call.
     auto i = int64_t(p);
     if (double(i) > p)
@@ -414,53 +418,47 @@ inline void TolvarPart::SampleView::readHead(bool backward, double position, int
     const auto f = float(p - double(i));
     // Both channels of the frame read and of the one the head moves on to.
     float s[2], next[2];
-    if (!backward) {
-        frameAt(i, s);
-        frameAt(i + 1 > hi ? lo : i + 1, next);
+    if (!Backward) {
+        frameAt<Stereo>(i, s);
+        frameAt<Stereo>(i + 1 > hi ? lo : i + 1, next);
     } else {
-        frameAt(i <= frames - 1 - hi ? frames - 1 - lo : i - 1, s);
-        frameAt(i, next);
+        frameAt<Stereo>(i <= frames - 1 - hi ? frames - 1 - lo : i - 1, s);
+        frameAt<Stereo>(i, next);
     }
     for (int c = 0; c < 2; ++c)
         out[c] = s[c] + f * (next[c] - s[c]);
 }
 
-inline void TolvarPart::readFrame_(const SampleView& view, Reader& reader, const Span& span,
-                                   float* frame) noexcept {
-    frame[0] = frame[1] = 0.0f;
-    if (!reader.playing)
-        return;
+template <bool Stereo, bool Backward, bool Loop>
+void TolvarPart::readFrames_(const SampleView& view, Reader& reader, const Span& span, float* left,
+                             float* right, int frames) noexcept {
     const Points& points = reader.points;
     Head& headA = reader.a;
     Head& headB = reader.b;
-    if (!reader.loop) {
-        const double position = headA.position;
-        if (position > span.end + span.tail) {
-            reader.playing = false;
-            return;
+    int i = 0;
+    if (!Loop) {
+        for (; i < frames; ++i) {
+            const double position = headA.position;
+            if (position > span.end + span.tail) {
+                reader.playing = false;
+                break;
+            }
+            float frame[2];
+            view.readHead<Stereo, Backward>(position, points.start, points.end, frame);
+            if (position > span.end - span.endFade) {
+                const auto g = float(endFadeGain(position, span.end, span.endFade));
+                frame[0] *= g;
+                frame[1] *= g;
+            }
+            headA.position += span.step;
+            left[i] = frame[0];
+            right[i] = frame[1];
         }
-        view.readHead(reader.backward, position, points.start, points.end, frame);
-        if (position > span.end - span.endFade) {
-            const auto g = float(endFadeGain(position, span.end, span.endFade));
-            frame[0] *= g;
-            frame[1] *= g;
-        }
-        headA.position += span.step;
+        // A read gone past its end is silent from there.
+        std::fill(left + i, left + frames, 0.0f);
+        std::fill(right + i, right + frames, 0.0f);
         return;
     }
-    float a[2], b[2];
-    view.readHead(reader.backward, headA.position, points.loopStart, points.end, a);
-    view.readHead(reader.backward, headB.position, points.fadeStart, points.fadeEnd, b);
-    if (headA.position <= span.fadeEnd) {
-        frame[0] = (a[0] + b[0]) * 0.5f;
-        frame[1] = (a[1] + b[1]) * 0.5f;
-    } else {
-        const auto [ga, gb] = crossfadeGains(headA.position, span.end, span.fadeEnd);
-        frame[0] = float(a[0] * ga + b[0] * gb);
-        frame[1] = float(a[1] * ga + b[1] * gb);
-    }
-    headA.position += span.step;
-    headB.position += span.step;
     const auto wrap = [](Head& head, double from, double to) {
         if (head.position <= to)
             return;
@@ -470,8 +468,23 @@ inline void TolvarPart::readFrame_(const SampleView& view, Reader& reader, const
             over = std::fmod(over, length);
         head.position = from + over;
     };
-    wrap(headA, span.loopStart, span.end);
-    wrap(headB, span.fadeStart, span.fadeEnd);
+    for (; i < frames; ++i) {
+        float a[2], b[2];
+        view.readHead<Stereo, Backward>(headA.position, points.loopStart, points.end, a);
+        view.readHead<Stereo, Backward>(headB.position, points.fadeStart, points.fadeEnd, b);
+        if (headA.position <= span.fadeEnd) {
+            left[i] = (a[0] + b[0]) * 0.5f;
+            right[i] = (a[1] + b[1]) * 0.5f;
+        } else {
+            const auto [ga, gb] = crossfadeGains(headA.position, span.end, span.fadeEnd);
+            left[i] = float(a[0] * ga + b[0] * gb);
+            right[i] = float(a[1] * ga + b[1] * gb);
+        }
+        headA.position += span.step;
+        headB.position += span.step;
+        wrap(headA, span.loopStart, span.end);
+        wrap(headB, span.fadeStart, span.fadeEnd);
+    }
 }
 
 double TolvarPart::endFadeGain(double position, double end, double window) noexcept {
@@ -504,12 +517,21 @@ void TolvarPart::readChunk_(Reader& reader, int frames) noexcept {
     // The sample and the heads in locals for the loop: the frames stored do not touch them.
     const SampleView view{sample_->data().data(), frames_, channels_};
     Reader heads = reader;
-    for (int i = 0; i < frames; ++i) {
-        float frame[2];
-        readFrame_(view, heads, span, frame);
-        chunkLeft_[size_t(i)] = frame[0];
-        chunkRight_[size_t(i)] = frame[1];
+    float* left = chunkLeft_.data();
+    float* right = chunkRight_.data();
+    if (!heads.playing) {
+        std::fill_n(left, frames, 0.0f);
+        std::fill_n(right, frames, 0.0f);
+        return;
     }
+    // One loop for each kind of read, so none of them tests its kind frame by frame.
+    using Read = void (*)(const SampleView&, Reader&, const Span&, float*, float*, int) noexcept;
+    static constexpr Read kReads[8] = {&readFrames_<false, false, false>, &readFrames_<false, false, true>,
+                                       &readFrames_<false, true, false>,  &readFrames_<false, true, true>,
+                                       &readFrames_<true, false, false>,  &readFrames_<true, false, true>,
+                                       &readFrames_<true, true, false>,   &readFrames_<true, true, true>};
+    kReads[(channels_ > 1 ? 4 : 0) + (heads.backward ? 2 : 0) + (heads.loop ? 1 : 0)](view, heads, span, left,
+                                                                                      right, frames);
     reader = heads;
 }
 

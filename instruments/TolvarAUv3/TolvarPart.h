@@ -223,8 +223,10 @@ private:
     void prepare_() noexcept;
     // The span a strike plays with the current settings; false when it cannot play.
     bool strikePoints_(bool snap, Points& points) const noexcept;
-    // Resets the stretcher and primes it with zeros for a note at `ratio` and `pitch`.
-    static void startStretcher_(verrickProTSM::VerrickPro& stretcher, double ratio, double pitch) noexcept;
+    // Resets the stretcher and primes it with zeros for a note at `ratio` and `pitch` of a
+    // sample with `channels` channels.
+    static void startStretcher_(verrickProTSM::VerrickPro& stretcher, double ratio, double pitch,
+                                uint32_t channels) noexcept;
     // Feeds `stretcher` one analysis hop from `reader`.
     void feed_(verrickProTSM::VerrickPro& stretcher, Reader& reader) noexcept;
     void startVoice_() noexcept;
@@ -239,11 +241,16 @@ private:
         int64_t frames;
         uint32_t channels;
         // Both channels of a frame of the sample (a mono sample's one twice), silence outside it.
-        void frameAt(int64_t frame, float* out) const noexcept;
-        void readHead(bool backward, double position, int64_t lo, int64_t hi, float* out) const noexcept;
+        template <bool Stereo> void frameAt(int64_t frame, float* out) const noexcept;
+        template <bool Stereo, bool Backward>
+        void readHead(double position, int64_t lo, int64_t hi, float* out) const noexcept;
     };
     void readChunk_(Reader& reader, int frames) noexcept;
-    static void readFrame_(const SampleView& view, Reader& reader, const Span& span, float* frame) noexcept;
+    // `frames` frames from the heads into left and right, for the sample's channels and the
+    // reader's direction and loop.
+    template <bool Stereo, bool Backward, bool Loop>
+    static void readFrames_(const SampleView& view, Reader& reader, const Span& span, float* left,
+                            float* right, int frames) noexcept;
     void publishPosition_() noexcept;
     bool feedsAheadFreely_() const noexcept;
     // Into dueCarry_: the carry the stretcher would hold had it run only the frames its

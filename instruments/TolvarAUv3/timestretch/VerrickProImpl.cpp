@@ -64,7 +64,9 @@ void VerrickPro::Impl::SetPitch(double pitch) noexcept {
 }
 
 void VerrickPro::Impl::output_stage_(uint32_t offset, uint32_t n) noexcept {
-    const float* source[2] = {accumulator_[0].data() + offset, accumulator_[1].data() + offset};
+    // A mono source's left accumulator is both channels'.
+    const float* left = accumulator_[0].data() + offset;
+    const float* source[2] = {left, stretcher_.Mono() ? left : accumulator_[1].data() + offset};
     if (pitch_ == 1.0) {
         output_.Write(source, n);
         return;
@@ -88,7 +90,8 @@ void VerrickPro::Impl::overlapAdd_(const float* const* frame) noexcept {
     skip_ = std::max(skip_ - h, 0);
     VERRICK_FATAL_CHECK(d >= 0, "size >= 0", "Process", "VerrickProImpl");
     output_stage_(uint32_t(d), uint32_t(std::max(h - d, 0)));
-    for (auto& channel : accumulator_) {
+    for (int c = 0; c < (stretcher_.Mono() ? 1 : 2); ++c) {
+        auto& channel = accumulator_[size_t(c)];
         std::memmove(channel.data(), channel.data() + h, size_t(kFrame - uint32_t(h)) * sizeof(float));
         std::fill(channel.begin() + (kFrame - uint32_t(h)), channel.begin() + kFrame, 0.0f);
     }
@@ -111,7 +114,7 @@ void VerrickPro::Impl::Process(const float* const* input, uint32_t count) noexce
                     log_->skip = skip_;
                 if (log_->count < FrameLog::kFrames) {
                     auto& kept = log_->frames[size_t(log_->count++)];
-                    for (int c = 0; c < 2; ++c)
+                    for (int c = 0; c < (stretcher_.Mono() ? 1 : 2); ++c)
                         std::memcpy(kept[size_t(c)].data(), frame[c], kFrame * sizeof(float));
                 } else {
                     log_->overflowed = true;
@@ -158,6 +161,9 @@ std::shared_ptr<StretchWorkspace> VerrickPro::MakeWorkspace() {
 }
 void VerrickPro::Reset() noexcept {
     impl_->Reset();
+}
+void VerrickPro::SetMono(bool mono) noexcept {
+    impl_->SetMono(mono);
 }
 void VerrickPro::ZeroPadInputBuffer() noexcept {
     impl_->ZeroPadInputBuffer();

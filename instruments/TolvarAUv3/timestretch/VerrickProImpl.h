@@ -25,6 +25,7 @@ public:
     Impl(double sampleRate, std::shared_ptr<StretchWorkspace> workspace);
 
     void Reset() noexcept;
+    void SetMono(bool mono) noexcept { stretcher_.SetMono(mono); }
     void ZeroPadInputBuffer() noexcept;
     void SetSpeed(double speed) noexcept;
     void SetPitch(double pitch) noexcept;

@@ -32,7 +32,7 @@ SORVIK_LANE8 void parts8(const kiss_fft_cpx* c, lanes8::F8& re, lanes8::F8& im) 
 }
 
 // MakeChannelMix's bins eight at a time from `from` while eight fit below `to`; returns the
-// first bin left.
+// first bin left. Without right channel arrays (a mono source) only the left and the mix.
 __attribute__((target("avx2"))) int mixEight(const kiss_fft_cpx* left, const kiss_fft_cpx* right,
                                              bool sameChannels, float* leftMagnitude, float* leftPhase,
                                              float* rightMagnitude, float* rightPhase, float* mixMagnitude,
@@ -46,8 +46,10 @@ __attribute__((target("avx2"))) int mixEight(const kiss_fft_cpx* left, const kis
         lanes8::Store(leftMagnitude + k, lm);
         lanes8::Store(leftPhase + k, lp);
         if (sameChannels) {
-            lanes8::Store(rightMagnitude + k, lm);
-            lanes8::Store(rightPhase + k, lp);
+            if (rightMagnitude) {
+                lanes8::Store(rightMagnitude + k, lm);
+                lanes8::Store(rightPhase + k, lp);
+            }
             lanes8::Store(mixMagnitude + k, 2.0f * lm);
             lanes8::Store(mixPhase + k, lp);
             continue;
@@ -124,14 +126,14 @@ __attribute__((target("avx2"))) int locksEight(const float* factors, const float
 // loops give it).
 __attribute__((target("avx2"))) void overlapEight(const float* const* frames, float* const* output,
                                                   const float* window, float* normalisation, float weight,
-                                                  int h) noexcept {
+                                                  int h, int channels) noexcept {
     constexpr int N = VerrickPro_StretcherBest::N;
-    for (int c = 0; c < 2; ++c)
+    for (int c = 0; c < channels; ++c)
         for (int k = 0; k < N; ++k)
             output[c][k] += frames[c][k] * window[k];
     for (int k = 0; k < N - 1; ++k)
         normalisation[k] += weight * window[k];
-    for (int c = 0; c < 2; ++c)
+    for (int c = 0; c < channels; ++c)
         for (int k = 0; k < h; ++k)
             output[c][k] /= normalisation[k];
 }
@@ -171,6 +173,7 @@ VerrickPro_StretcherBest::~VerrickPro_StretcherBest() = default;
 void VerrickPro_StretcherBest::Reset() noexcept {
     // The peak count and saved peaks outlive Reset: the waiting analysis writes them first.
     CompleteAnalysis();
+    mono_ = monoNext_;
     for (auto& channel : channels_) {
         channel.spectrum.fill(kiss_fft_cpx{0, 0});
         channel.magnitude.fill(0);
@@ -282,9 +285,10 @@ void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
     int first = from;
 #if defined(__x86_64__)
     if (hasAvx2())
-        first = mixEight(left.spectrum.data(), right.spectrum.data(), sameChannels_, left.magnitude.data(),
-                         left.phase.data(), right.magnitude.data(), right.phase.data(), mixMagnitude_.data(),
-                         mixPhase_.data(), from, to);
+        first =
+            mixEight(left.spectrum.data(), right.spectrum.data(), sameChannels_, left.magnitude.data(),
+                     left.phase.data(), mono_ ? nullptr : right.magnitude.data(),
+                     mono_ ? nullptr : right.phase.data(), mixMagnitude_.data(), mixPhase_.data(), from, to);
 #endif
     for (int k = first; k < to; k += 4) {
         lanes::F4 lr, li;
@@ -294,8 +298,10 @@ void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
         store(left.phase.data(), k, leftPhase);
         if (sameChannels_) {
             // The mix of a channel with itself is twice it: the same angle, twice the length.
-            store(right.magnitude.data(), k, leftMagnitude);
-            store(right.phase.data(), k, leftPhase);
+            if (!mono_) {
+                store(right.magnitude.data(), k, leftMagnitude);
+                store(right.phase.data(), k, leftPhase);
+            }
             store(mixMagnitude_.data(), k, 2.0f * leftMagnitude);
             store(mixPhase_.data(), k, leftPhase);
             continue;
@@ -378,7 +384,8 @@ void VerrickPro_StretcherBest::plainUpdate_(int from, int to, float factor) noex
 // Each channel's synthesis phase of bins `from` to before `to`: the mix's, with the channel's
 // offset from the mix.
 void VerrickPro_StretcherBest::channelPhases_(int from, int to) noexcept {
-    for (Channel& channel : channels_) {
+    for (int c = 0; c < channelCount_(); ++c) {
+        Channel& channel = channels_[size_t(c)];
         int k = from;
 #if defined(__x86_64__)
         if (hasAvx2())
@@ -454,7 +461,8 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
             } else if (c == 1) {
                 for (int k = entry.start; k < entry.end; ++k) {
                     channels_[0].magnitude[size_t(k)] *= 1.1f;
-                    channels_[1].magnitude[size_t(k)] *= 1.1f;
+                    if (!mono_)
+                        channels_[1].magnitude[size_t(k)] *= 1.1f;
                     mixSynthesisPhase_[size_t(k)] = 0;
                     previousMixPhase_[size_t(k)] = 0;
                     mixPhaseTwoBack_[size_t(k)] = 0;
@@ -463,7 +471,8 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
                 RigitLockPhase(1.0f, entry.peak, entry.peak, entry.start, length);
             } else {
                 for (int k = entry.start; k < entry.end; ++k) {
-                    for (Channel& channel : channels_) {
+                    for (int n = 0; n < channelCount_(); ++n) {
+                        Channel& channel = channels_[size_t(n)];
                         channel.phase[size_t(k)] = channel.previousPhase[size_t(k)];
                         channel.magnitude[size_t(k)] *= 1.1f;
                     }
@@ -481,15 +490,15 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
         lockedFrom_ = lockedTo_ = 0;
         plainUpdate_(0, lowestBin_, float(stretchFactor_));
     }
-    for (Channel& channel : channels_)
-        channel.previousPhase = channel.phase;
+    for (int c = 0; c < channelCount_(); ++c)
+        channels_[size_t(c)].previousPhase = channels_[size_t(c)].phase;
 }
 
 void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
     if (stretchFactor_ == 1.0)
         return;
     constexpr float scale = 1.0f / N;
-    for (int c = 0; c < 2; ++c) {
+    for (int c = 0; c < channelCount_(); ++c) {
         Channel& channel = channels_[size_t(c)];
         // A right channel the same as the left bit for bit (a mono sample) has the same frame.
         const auto same = [](const Spectrum& a, const Spectrum& b) {
@@ -537,7 +546,11 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
 
 void VerrickPro_StretcherBest::Transform(int c, const float* frame, const float* leftFrame) noexcept {
     // The same frame bit for bit has the same spectrum: a mono sample's right channel takes
-    // the left's, transformed just before it.
+    // the left's, transformed just before it (a mono source's is never read).
+    if (c == 1 && mono_) {
+        sameChannels_ = true;
+        return;
+    }
     if (c == 1) {
         sameChannels_ = std::memcmp(frame, leftFrame, N * sizeof(float)) == 0;
         if (sameChannels_) {
@@ -614,13 +627,13 @@ void VerrickPro_StretcherBest::CompleteAnalysis() noexcept {
 
 void VerrickPro_StretcherBest::Analyse(float* const* frames) noexcept {
     CompleteAnalysis();
-    for (int c = 0; c < 2; ++c) {
+    for (int c = 0; c < channelCount_(); ++c) {
         float* frame = frames[c];
         for (int k = 0; k < N; ++k)
             frame[k] *= analysisWindow_[size_t(k)];
     }
     if (stretchFactor_ == 1.0) {
-        for (int c = 0; c < 2; ++c)
+        for (int c = 0; c < channelCount_(); ++c)
             std::memcpy(pendingFrame_[size_t(c)].data(), frames[c], N * sizeof(float));
         pendingStep_ = 0;
     } else {
@@ -641,16 +654,17 @@ uint32_t VerrickPro_StretcherBest::OverlapAdd(const float* const* frames, float*
     const int32_t h = synthesisHop_;
 #if defined(__x86_64__)
     if (hasAvx2()) {
-        overlapEight(frames, output, synthesisWindow_.data(), normalisation_.data(), weight, h);
+        overlapEight(frames, output, synthesisWindow_.data(), normalisation_.data(), weight, h,
+                     channelCount_());
     } else
 #endif
     {
-        for (int c = 0; c < 2; ++c)
+        for (int c = 0; c < channelCount_(); ++c)
             for (int k = 0; k < N; ++k)
                 output[c][k] += frames[c][k] * synthesisWindow_[size_t(k)];
         for (int k = 0; k < N - 1; ++k)
             normalisation_[size_t(k)] += weight * synthesisWindow_[size_t(k)];
-        for (int c = 0; c < 2; ++c)
+        for (int c = 0; c < channelCount_(); ++c)
             for (int k = 0; k < h; ++k)
                 output[c][k] /= normalisation_[size_t(k)];
     }

@@ -46,6 +46,11 @@ public:
     VerrickPro_StretcherBest& operator=(const VerrickPro_StretcherBest&) = delete;
 
     void Reset() noexcept;
+    // Whether the right channel's input is the left's bit for bit from the next Reset on (a
+    // mono source): then only the left channel runs, and its frame and accumulator (the only
+    // ones written) stand for both channels.
+    void SetMono(bool mono) noexcept { monoNext_ = mono; }
+    bool Mono() const noexcept { return mono_; }
     void SetStretchFactor(double f) noexcept;
     // Windows the two input channels in place, overlap-adds into the two accumulators and
     // returns the count of finished samples at their front.
@@ -151,6 +156,10 @@ private:
     std::array<Channel, 2> channels_{};
     // Whether the right channel's frame is the left's bit for bit (a mono sample).
     bool sameChannels_ = false;
+    // A mono source (SetMono) since the last Reset, and the one the next Reset takes.
+    bool mono_ = false, monoNext_ = false;
+    // The channels that run: the left alone for a mono source.
+    int channelCount_() const noexcept { return mono_ ? 1 : 2; }
     std::shared_ptr<StretchWorkspace> workspace_;
     // The workspace's transform: one serves both channels, as it keeps nothing between calls.
     RealTransform& transform_;
