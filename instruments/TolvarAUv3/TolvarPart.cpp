@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -37,16 +38,18 @@ const bool kAvx2 = [] {
     return __builtin_cpu_supports("avx2") != 0;
 }();
 
-// Both channels of four frames read at the heads' positions `position` (as fractions of the
+// Both channels of four frames read at the heads' positions p0 to p3 (as fractions of the
 // sample, mirrored when `Backward`), as SampleView::readHead reads each, when every frame the
 // four read and the one after it lie inside the sample and inside the span's end `hi` (where
 // a read would move on to the span's start). False, with nothing written, otherwise. The
 // sample's frames and channels fit 32-bit indices.
 template <bool Stereo, bool Backward>
 __attribute__((target("avx2"))) bool readFour(const int16_t* data, uint32_t channels, int64_t frames,
-                                              const double* position, int64_t hi, float* left,
-                                              float* right) noexcept {
-    const __m256d at = _mm256_loadu_pd(position);
+                                              double p0, double p1, double p2, double p3, int64_t hi,
+                                              float* left, float* right) noexcept {
+    // The positions in registers: just worked out one by one, they would wait in the store
+    // queue for a load of all four at once.
+    const __m256d at = _mm256_setr_pd(p0, p1, p2, p3);
     const __m256d p =
         _mm256_mul_pd(Backward ? _mm256_sub_pd(_mm256_set1_pd(1.0), at) : at, _mm256_set1_pd(double(frames)));
     const __m256d whole = _mm256_floor_pd(p);
@@ -68,18 +71,28 @@ __attribute__((target("avx2"))) bool readFour(const int16_t* data, uint32_t chan
     const auto blend = [&](__m128 s, __m128 next) {
         return _mm_add_ps(s, _mm_mul_ps(f, _mm_sub_ps(next, s)));
     };
-    const auto* base = reinterpret_cast<const int*>(data);
+    // The 32-bit lanes loaded one by one: quicker than a gather on many machines.
+    alignas(16) int32_t frame[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(frame), first);
+    const auto lanes = [data](const int32_t* index) {
+        int32_t v[4];
+        for (int k = 0; k < 4; ++k)
+            std::memcpy(&v[k], data + index[k], sizeof v[k]);
+        return _mm_setr_epi32(v[0], v[1], v[2], v[3]);
+    };
     if (Stereo) {
-        // The two channels of a frame in one 32-bit lane.
-        const __m128i index = _mm_mullo_epi32(first, _mm_set1_epi32(int32_t(channels)));
-        const __m128i s = _mm_i32gather_epi32(base, index, 2);
-        const __m128i next =
-            _mm_i32gather_epi32(base, _mm_add_epi32(index, _mm_set1_epi32(int32_t(channels))), 2);
-        _mm_storeu_ps(left, blend(low(s), low(next)));
-        _mm_storeu_ps(right, blend(high(s), high(next)));
+        // The two channels of a frame in one lane.
+        int32_t index[4], next[4];
+        for (int k = 0; k < 4; ++k) {
+            index[k] = frame[k] * int32_t(channels);
+            next[k] = index[k] + int32_t(channels);
+        }
+        const __m128i s = lanes(index), n = lanes(next);
+        _mm_storeu_ps(left, blend(low(s), low(n)));
+        _mm_storeu_ps(right, blend(high(s), high(n)));
     } else {
-        // A frame and the next in one 32-bit lane.
-        const __m128i pair = _mm_i32gather_epi32(base, first, 2);
+        // A frame and the next in one lane.
+        const __m128i pair = lanes(frame);
         const __m128 v = blend(low(pair), high(pair));
         _mm_storeu_ps(left, v);
         _mm_storeu_ps(right, v);
@@ -502,7 +515,8 @@ void TolvarPart::readFrames_(const SampleView& view, Reader& reader, const Span&
 #if defined(__x86_64__)
     four = four && kAvx2 && view.frames < (int64_t(1) << 26) && view.channels <= 16;
     const auto readFour_ = [&view](const double* position, int64_t hi, float* l, float* r) {
-        return readFour<Stereo, Backward>(view.data, view.channels, view.frames, position, hi, l, r);
+        return readFour<Stereo, Backward>(view.data, view.channels, view.frames, position[0], position[1],
+                                          position[2], position[3], hi, l, r);
     };
 #else
     four = false;
