@@ -80,7 +80,8 @@ private:
     mutable DspToolLibrary::RingBuffer<float, 13, 2> output_;
     VerrickPro_StretcherBest stretcher_;
     StereoResamplerFixed_c resampler_;
-    // A frame long: the synthesis hop, at most 1024, is all a frame moves it on.
+    // A frame long: the synthesis hop, at most 1024, is all a frame moves it on. Rings, whose
+    // front is the stretcher's OverlapStart().
     std::array<std::array<float, kFrame>, 2> accumulator_{};
     // Filled and read within one call: the workspace's.
     std::array<std::array<float, kFrame>, 2>& frame_;

@@ -13,6 +13,36 @@ namespace verrickProTSM {
 namespace {
 constexpr int kHalf = VerrickPro_StretcherBest::N / 2;
 
+// OverlapAdd's windowed sums and divisions into rings of N from slot `o` on (each value as
+// the frames and sums would give it unringed).
+__attribute__((always_inline)) inline void overlapRing(const float* const* frames, float* const* output,
+                                                       const float* window, float* normalisation,
+                                                       float weight, int h, int channels, int o) noexcept {
+    constexpr int N = VerrickPro_StretcherBest::N;
+    // The frame's samples that fit before the rings' end; the rest go on from their start.
+    const int split = N - o;
+    for (int c = 0; c < channels; ++c) {
+        float* out = output[c];
+        const float* frame = frames[c];
+        for (int k = 0; k < split; ++k)
+            out[o + k] += frame[k] * window[k];
+        for (int k = split; k < N; ++k)
+            out[k - split] += frame[k] * window[k];
+    }
+    for (int k = 0; k < std::min(split, N - 1); ++k)
+        normalisation[o + k] += weight * window[k];
+    for (int k = split; k < N - 1; ++k)
+        normalisation[k - split] += weight * window[k];
+    const int before = std::min(h, split);
+    for (int c = 0; c < channels; ++c) {
+        float* out = output[c];
+        for (int k = o; k < o + before; ++k)
+            out[k] /= normalisation[k];
+        for (int k = 0; k < h - before; ++k)
+            out[k] /= normalisation[k];
+    }
+}
+
 #if defined(__x86_64__)
 // Probed as the library loads, so the render thread only reads it.
 const bool kAvx2 = [] {
@@ -122,20 +152,11 @@ __attribute__((target("avx2"))) int locksEight(const float* factors, const float
     return k;
 }
 
-// OverlapAdd's windowed sums and divisions in AVX2's eight lanes (each value as the generic
-// loops give it).
+// overlapRing in AVX2's eight lanes.
 __attribute__((target("avx2"))) void overlapEight(const float* const* frames, float* const* output,
                                                   const float* window, float* normalisation, float weight,
-                                                  int h, int channels) noexcept {
-    constexpr int N = VerrickPro_StretcherBest::N;
-    for (int c = 0; c < channels; ++c)
-        for (int k = 0; k < N; ++k)
-            output[c][k] += frames[c][k] * window[k];
-    for (int k = 0; k < N - 1; ++k)
-        normalisation[k] += weight * window[k];
-    for (int c = 0; c < channels; ++c)
-        for (int k = 0; k < h; ++k)
-            output[c][k] /= normalisation[k];
+                                                  int h, int channels, int o) noexcept {
+    overlapRing(frames, output, window, normalisation, weight, h, channels, o);
 }
 #endif
 } // namespace
@@ -196,6 +217,7 @@ void VerrickPro_StretcherBest::Reset() noexcept {
     detector_.Reset();
     normalisation_.fill(0);
     normalisation_[0] = 1.0f;
+    overlapStart_ = 0;
 }
 
 void VerrickPro_StretcherBest::SaveCarry(Carry& carry) noexcept {
@@ -652,24 +674,20 @@ void VerrickPro_StretcherBest::Analyse(float* const* frames) noexcept {
 uint32_t VerrickPro_StretcherBest::OverlapAdd(const float* const* frames, float* const* output) noexcept {
     const float weight = 1.5f * analysisWindowMean_;
     const int32_t h = synthesisHop_;
+    const int o = int(overlapStart_);
 #if defined(__x86_64__)
-    if (hasAvx2()) {
+    if (hasAvx2())
         overlapEight(frames, output, synthesisWindow_.data(), normalisation_.data(), weight, h,
-                     channelCount_());
-    } else
+                     channelCount_(), o);
+    else
 #endif
-    {
-        for (int c = 0; c < channelCount_(); ++c)
-            for (int k = 0; k < N; ++k)
-                output[c][k] += frames[c][k] * synthesisWindow_[size_t(k)];
-        for (int k = 0; k < N - 1; ++k)
-            normalisation_[size_t(k)] += weight * synthesisWindow_[size_t(k)];
-        for (int c = 0; c < channelCount_(); ++c)
-            for (int k = 0; k < h; ++k)
-                output[c][k] /= normalisation_[size_t(k)];
-    }
-    std::memmove(normalisation_.data(), normalisation_.data() + h, size_t(N - h) * sizeof(float));
-    std::fill(normalisation_.begin() + (N - h), normalisation_.begin() + N, 0.0f);
+        overlapRing(frames, output, synthesisWindow_.data(), normalisation_.data(), weight, h,
+                    channelCount_(), o);
+    // The finished slots become the ring's last, empty.
+    const int before = std::min(h, N - o);
+    std::fill_n(normalisation_.begin() + o, before, 0.0f);
+    std::fill_n(normalisation_.begin(), h - before, 0.0f);
+    overlapStart_ = uint32_t(o + h) % uint32_t(N);
 
     const double sum = exactSynthesisHop_ + synthesisRemainder_;
     synthesisHop_ = int32_t(sum);
@@ -680,6 +698,7 @@ uint32_t VerrickPro_StretcherBest::OverlapAdd(const float* const* frames, float*
 void VerrickPro_StretcherBest::RestartOverlap(double synthesisRemainder) noexcept {
     normalisation_.fill(0);
     normalisation_[0] = 1.0f;
+    overlapStart_ = 0;
     synthesisHop_ = int32_t(exactSynthesisHop_);
     synthesisRemainder_ = synthesisRemainder;
 }
