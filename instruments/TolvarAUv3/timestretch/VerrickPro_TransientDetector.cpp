@@ -35,15 +35,18 @@ __attribute__((target("avx2"))) float distancesEight(const float* weights, const
                                                      int bins, int& k) noexcept {
     using lanes8::F8;
     float score = 0.0f;
-    for (k = 0; k + 8 <= bins; k += 8) {
-        const F8 predicted = 2.0f * lanes8::Load(previousPhase + k) - lanes8::Load(phaseTwoBack + k);
+    // The bin in a local: through the reference it would be stored every pass.
+    int b = 0;
+    for (; b + 8 <= bins; b += 8) {
+        const F8 predicted = 2.0f * lanes8::Load(previousPhase + b) - lanes8::Load(phaseTwoBack + b);
         F8 sine, cosine;
-        lanes8::sincosLanes(lanes8::Load(phase + k) - predicted, sine, cosine);
-        const F8 m = lanes8::Load(magnitude + k);
-        const F8 re = m * cosine - lanes8::Load(previousMagnitude + k), im = m * sine;
-        const F8 d = lanes8::Load(weights + k) * lanes8::sqrtLanes(re * re + im * im);
+        lanes8::sincosLanes(lanes8::Load(phase + b) - predicted, sine, cosine);
+        const F8 m = lanes8::Load(magnitude + b);
+        const F8 re = m * cosine - lanes8::Load(previousMagnitude + b), im = m * sine;
+        const F8 d = lanes8::Load(weights + b) * lanes8::sqrtLanes(re * re + im * im);
         score = (((((((score + d[0]) + d[1]) + d[2]) + d[3]) + d[4]) + d[5]) + d[6]) + d[7];
     }
+    k = b;
     return score;
 }
 
@@ -54,12 +57,14 @@ __attribute__((target("avx2"))) float changesEight(const float* weights, const f
                                                    int& k) noexcept {
     using lanes8::F8;
     float sum = 0.0f;
-    for (k = from; k + 8 <= to; k += 8) {
+    int b = from;
+    for (; b + 8 <= to; b += 8) {
         const F8 d =
-            lanes8::Load(weights + k) * (lanes8::Load(magnitude + k) - lanes8::Load(previousMagnitude + k));
+            lanes8::Load(weights + b) * (lanes8::Load(magnitude + b) - lanes8::Load(previousMagnitude + b));
         const F8 e = d * d;
         sum = (((((((sum + e[0]) + e[1]) + e[2]) + e[3]) + e[4]) + e[5]) + e[6]) + e[7];
     }
+    k = b;
     return sum;
 }
 #endif
