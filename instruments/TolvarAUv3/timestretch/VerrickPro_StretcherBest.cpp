@@ -13,34 +13,53 @@ namespace verrickProTSM {
 namespace {
 constexpr int kHalf = VerrickPro_StretcherBest::N / 2;
 
-// OverlapAdd's windowed sums and divisions into rings of N from slot `o` on (each value as
-// the frames and sums would give it unringed).
+// OverlapAdd's windowed sums and divisions into rings of N from slot `o` on, each value as
+// the frames and sums would give it unringed; the first `h` slots, finished, are divided in
+// the same pass and their window sums emptied (they become the rings' last).
 __attribute__((always_inline)) inline void overlapRing(const float* const* frames, float* const* output,
                                                        const float* window, float* normalisation,
                                                        float weight, int h, int channels, int o) noexcept {
     constexpr int N = VerrickPro_StretcherBest::N;
-    // The frame's samples that fit before the rings' end; the rest go on from their start.
+    // The frame's samples k below `split` go to slot o + k, the rest to k - split.
     const int split = N - o;
-    for (int c = 0; c < channels; ++c) {
-        float* out = output[c];
-        const float* frame = frames[c];
-        for (int k = 0; k < split; ++k)
-            out[o + k] += frame[k] * window[k];
-        for (int k = split; k < N; ++k)
-            out[k - split] += frame[k] * window[k];
-    }
-    for (int k = 0; k < std::min(split, N - 1); ++k)
-        normalisation[o + k] += weight * window[k];
-    for (int k = split; k < N - 1; ++k)
-        normalisation[k - split] += weight * window[k];
-    const int before = std::min(h, split);
-    for (int c = 0; c < channels; ++c) {
-        float* out = output[c];
-        for (int k = o; k < o + before; ++k)
-            out[k] /= normalisation[k];
-        for (int k = 0; k < h - before; ++k)
-            out[k] /= normalisation[k];
-    }
+    const auto piece = [&](int from, int to, bool finished) {
+        if (from >= to)
+            return;
+        const int base = from < split ? o : -split;
+        float* sums = normalisation + base;
+        float* left = output[0] + base;
+        float* right = output[channels - 1] + base;
+        const float* l = frames[0];
+        const float* r = frames[channels - 1];
+        if (finished && channels == 2) {
+            for (int k = from; k < to; ++k) {
+                const float sum = sums[k] + weight * window[k];
+                sums[k] = 0.0f;
+                left[k] = (left[k] + l[k] * window[k]) / sum;
+                right[k] = (right[k] + r[k] * window[k]) / sum;
+            }
+        } else if (finished) {
+            for (int k = from; k < to; ++k) {
+                const float sum = sums[k] + weight * window[k];
+                sums[k] = 0.0f;
+                left[k] = (left[k] + l[k] * window[k]) / sum;
+            }
+        } else {
+            for (int c = 0; c < channels; ++c) {
+                float* out = output[c] + base;
+                const float* frame = frames[c];
+                for (int k = from; k < to; ++k)
+                    out[k] += frame[k] * window[k];
+            }
+            // The sums take every sample of the frame but its last.
+            for (int k = from; k < std::min(to, N - 1); ++k)
+                sums[k] += weight * window[k];
+        }
+    };
+    piece(0, std::min(h, split), true);
+    piece(split, h, true);
+    piece(h, split, false);
+    piece(std::max(h, split), N, false);
 }
 
 #if defined(__x86_64__)
@@ -683,10 +702,6 @@ uint32_t VerrickPro_StretcherBest::OverlapAdd(const float* const* frames, float*
 #endif
         overlapRing(frames, output, synthesisWindow_.data(), normalisation_.data(), weight, h,
                     channelCount_(), o);
-    // The finished slots become the ring's last, empty.
-    const int before = std::min(h, N - o);
-    std::fill_n(normalisation_.begin() + o, before, 0.0f);
-    std::fill_n(normalisation_.begin(), h - before, 0.0f);
     overlapStart_ = uint32_t(o + h) % uint32_t(N);
 
     const double sum = exactSynthesisHop_ + synthesisRemainder_;
