@@ -124,10 +124,11 @@ void VerrickPro::Impl::Process(const float* const* input, uint32_t count) noexce
         done += input_.Write(source, count - done);
         while (input_.Readable() >= kFrame) {
             float* frame[2] = {frame_[0].data(), frame_[1].data()};
-            input_.Peek(frame, kFrame);
+            // The frame windowed as it is taken from the ring.
+            input_.PeekScaled(frame, kFrame, stretcher_.Window(), unsigned(stretcher_.Channels()));
             const uint32_t ha = uint32_t(stretcher_.AnalysisHop());
             wholeFrames_ += stretcher_.StretchFactor() != 1.0 ? 1 : 0;
-            stretcher_.Analyse(frame);
+            stretcher_.AnalyseWindowed(frame);
             input_.Advance(std::min(ha, input_.Readable()));
             if (log_) {
                 if (log_->count == 0)

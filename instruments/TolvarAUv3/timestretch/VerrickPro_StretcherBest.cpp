@@ -667,12 +667,16 @@ void VerrickPro_StretcherBest::CompleteAnalysis() noexcept {
 }
 
 void VerrickPro_StretcherBest::Analyse(float* const* frames) noexcept {
-    CompleteAnalysis();
     for (int c = 0; c < channelCount_(); ++c) {
         float* frame = frames[c];
         for (int k = 0; k < N; ++k)
             frame[k] *= analysisWindow_[size_t(k)];
     }
+    AnalyseWindowed(frames);
+}
+
+void VerrickPro_StretcherBest::AnalyseWindowed(float* const* frames) noexcept {
+    CompleteAnalysis();
     if (stretchFactor_ == 1.0) {
         for (int c = 0; c < channelCount_(); ++c)
             std::memcpy(pendingFrame_[size_t(c)].data(), frames[c], N * sizeof(float));

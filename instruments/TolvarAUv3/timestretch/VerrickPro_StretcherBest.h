@@ -60,6 +60,10 @@ public:
     // to overlap-add, in place; nothing it does depends on the synthesis hops. OverlapAdd adds
     // them in and moves on by one synthesis hop, whose fraction alone it carries.
     void Analyse(float* const* frames) noexcept;
+    // Analyse of frames already windowed (by Window(), the first Channels() channels).
+    void AnalyseWindowed(float* const* frames) noexcept;
+    const float* Window() const noexcept { return analysisWindow_.data(); }
+    int Channels() const noexcept { return channelCount_(); }
     uint32_t OverlapAdd(const float* const* frames, float* const* output) noexcept;
     // The slot of the accumulators' rings where the next overlap-add's output begins: 0 after
     // a Reset or RestartOverlap, moved on by each synthesis hop.
