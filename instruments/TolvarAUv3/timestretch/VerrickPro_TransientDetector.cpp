@@ -28,13 +28,14 @@ const bool kAvx2 = [] {
 }();
 
 // ComplexDomainDetail's bins eight at a time while eight fit below `bins`, added to `score`
-// bin by bin in order; `k` is left at the first bin not added.
+// bin by bin in order (with `change`, the changes into *change alike); `k` is left at the
+// first bin not added.
 __attribute__((target("avx2"))) float distancesEight(const float* weights, const float* magnitude,
                                                      const float* previousMagnitude, const float* phase,
                                                      const float* previousPhase, const float* phaseTwoBack,
-                                                     int bins, int& k) noexcept {
+                                                     int bins, int& k, float* change) noexcept {
     using lanes8::F8;
-    float score = 0.0f;
+    float score = 0.0f, sum = 0.0f;
     // The bin in a local: through the reference it would be stored every pass.
     int b = 0;
     for (; b + 8 <= bins; b += 8) {
@@ -45,28 +46,19 @@ __attribute__((target("avx2"))) float distancesEight(const float* weights, const
         const F8 re = m * cosine - lanes8::Load(previousMagnitude + b), im = m * sine;
         const F8 d = lanes8::Load(weights + b) * lanes8::sqrtLanes(re * re + im * im);
         score = (((((((score + d[0]) + d[1]) + d[2]) + d[3]) + d[4]) + d[5]) + d[6]) + d[7];
+        // The spectral change in a second sum beside it, so that the two run at once.
+        if (change) {
+            const F8 c = lanes8::Load(weights + b) * (m - lanes8::Load(previousMagnitude + b));
+            const F8 e = c * c;
+            sum = (((((((sum + e[0]) + e[1]) + e[2]) + e[3]) + e[4]) + e[5]) + e[6]) + e[7];
+        }
     }
     k = b;
+    if (change)
+        *change = sum;
     return score;
 }
 
-// The squared weighted changes of bins `from` on, eight at a time while eight fit below `to`,
-// added to `sum` bin by bin in order; `k` is left at the first bin not added.
-__attribute__((target("avx2"))) float changesEight(const float* weights, const float* magnitude,
-                                                   const float* previousMagnitude, int from, int to,
-                                                   int& k) noexcept {
-    using lanes8::F8;
-    float sum = 0.0f;
-    int b = from;
-    for (; b + 8 <= to; b += 8) {
-        const F8 d =
-            lanes8::Load(weights + b) * (lanes8::Load(magnitude + b) - lanes8::Load(previousMagnitude + b));
-        const F8 e = d * d;
-        sum = (((((((sum + e[0]) + e[1]) + e[2]) + e[3]) + e[4]) + e[5]) + e[6]) + e[7];
-    }
-    k = b;
-    return sum;
-}
 #endif
 
 } // namespace
@@ -102,7 +94,7 @@ void VerrickPro_TransientDetector::Reset() noexcept {
 
 float VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomainDetail(
     const float* weights, const float* magnitude, const float* previousMagnitude, const float* phase,
-    const float* previousPhase, const float* phaseTwoBack, int bins) noexcept {
+    const float* previousPhase, const float* phaseTwoBack, int bins, float* change) noexcept {
     // Each bin's distance from its prediction four bins at a time (the sine and cosine of
     // the lanes: the angles, within 4 pi, need no wrapping first), summed bin by bin in order.
     const auto distance = [&](int k) {
@@ -114,13 +106,20 @@ float VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomainDetail(
         const F4 re = m * cosine - lanes::Load(previousMagnitude + k), im = m * sine;
         return lanes::Load(weights + k) * sqrtLanes(re * re + im * im);
     };
-    float score = 0.0f;
+    float score = 0.0f, sum = 0.0f;
     int k = 0;
 #if defined(__x86_64__)
     if (kAvx2)
         score = distancesEight(weights, magnitude, previousMagnitude, phase, previousPhase, phaseTwoBack,
-                               bins, k);
+                               bins, k, change ? &sum : nullptr);
 #endif
+    if (change) {
+        for (int j = k; j < bins; ++j) {
+            const float d = weights[j] * (magnitude[j] - previousMagnitude[j]);
+            sum += d * d;
+        }
+        *change = sum;
+    }
     for (; k + 4 <= bins; k += 4) {
         const lanes::F4 d = distance(k);
         score = (((score + d[0]) + d[1]) + d[2]) + d[3];
@@ -143,7 +142,7 @@ void VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomain(const flo
                                                                        const float* phaseTwoBack) noexcept {
     const float s =
         ComplexDomainDetail(detector->weights_.data() + start, magnitude + start, previousMagnitude + start,
-                            phase + start, previousPhase + start, phaseTwoBack + start, end - start);
+                            phase + start, previousPhase + start, phaseTwoBack + start, end - start, &change);
     peakEnvelope = std::max(s, peakEnvelope * detector->decay_);
     const float v = s / std::max(peakEnvelope, 1e-6f);
     const float threshold = median.Push(v);
@@ -158,17 +157,7 @@ void VerrickPro_TransientDetector::Process(int16_t* countdown, const float* magn
         band.ComplexDomain(magnitude, previousMagnitude, phase, previousPhase, phaseTwoBack);
     int votes = 0;
     for (auto& band : bands_) {
-        float change = 0.0f;
-        int k = band.start;
-#if defined(__x86_64__)
-        if (kAvx2)
-            change = changesEight(weights_.data(), magnitude, previousMagnitude, band.start, band.end, k);
-#endif
-        for (; k < band.end; ++k) {
-            const float d = weights_[size_t(k)] * (magnitude[k] - previousMagnitude[k]);
-            change += d * d;
-        }
-        change = std::max(change, 1e-6f);
+        const float change = std::max(band.change, 1e-6f);
         band.rise = (change - band.previousChange) / change > 0.2f ? 1 : 0;
         band.previousChange = change;
         votes += band.rise && band.onset ? 1 : 0;
