@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace velmar::tarnvex {
 
@@ -25,6 +30,76 @@ int64_t snapped(const std::vector<int64_t>& list, int64_t frame) noexcept {
 double divisor(double d) noexcept {
     return d == 0.0 ? 1.0 : d;
 }
+
+#if defined(__x86_64__)
+// Probed as the library loads, so the render thread only reads it.
+const bool kAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// Both channels of four frames read at the heads' positions p0 to p3 (as fractions of the
+// sample, mirrored when `Backward`), as SampleView::readHead reads each, when every frame the
+// four read and the one after it lie inside the sample and inside the span's end `hi` (where
+// a read would move on to the span's start). False, with nothing written, otherwise. The
+// sample's frames and channels fit 32-bit indices.
+template <bool Stereo, bool Backward>
+__attribute__((target("avx2"))) bool readFour(const int16_t* data, uint32_t channels, int64_t frames,
+                                              double p0, double p1, double p2, double p3, int64_t hi,
+                                              float* left, float* right) noexcept {
+    // The positions in registers: just worked out one by one, they would wait in the store
+    // queue for a load of all four at once.
+    const __m256d at = _mm256_setr_pd(p0, p1, p2, p3);
+    const __m256d p =
+        _mm256_mul_pd(Backward ? _mm256_sub_pd(_mm256_set1_pd(1.0), at) : at, _mm256_set1_pd(double(frames)));
+    const __m256d whole = _mm256_floor_pd(p);
+    const __m128i i = _mm256_cvttpd_epi32(whole);
+    // The first of the two frames each read blends: i forward, i - 1 backward.
+    const __m128i first = Backward ? _mm_sub_epi32(i, _mm_set1_epi32(1)) : i;
+    __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), first),
+                                   _mm_cmpgt_epi32(first, _mm_set1_epi32(int32_t(frames - 2))));
+    outside = _mm_or_si128(outside, Backward ? _mm_cmpgt_epi32(_mm_set1_epi32(int32_t(frames - hi)), i)
+                                             : _mm_cmpgt_epi32(i, _mm_set1_epi32(int32_t(hi - 1))));
+    if (_mm_movemask_epi8(outside) != 0)
+        return false;
+    const __m128 f = _mm256_cvtpd_ps(_mm256_sub_pd(p, whole));
+    const __m128 scale = _mm_set1_ps(1.0f / 32767.0f);
+    const auto low = [&](__m128i v) {
+        return _mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(v, 16), 16)), scale);
+    };
+    const auto high = [&](__m128i v) { return _mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(v, 16)), scale); };
+    const auto blend = [&](__m128 s, __m128 next) {
+        return _mm_add_ps(s, _mm_mul_ps(f, _mm_sub_ps(next, s)));
+    };
+    // The 32-bit lanes loaded one by one: quicker than a gather on many machines.
+    alignas(16) int32_t frame[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(frame), first);
+    const auto lanes = [data](const int32_t* index) {
+        int32_t v[4];
+        for (int k = 0; k < 4; ++k)
+            std::memcpy(&v[k], data + index[k], sizeof v[k]);
+        return _mm_setr_epi32(v[0], v[1], v[2], v[3]);
+    };
+    if (Stereo) {
+        // The two channels of a frame in one lane.
+        int32_t index[4], next[4];
+        for (int k = 0; k < 4; ++k) {
+            index[k] = frame[k] * int32_t(channels);
+            next[k] = index[k] + int32_t(channels);
+        }
+        const __m128i s = lanes(index), n = lanes(next);
+        _mm_storeu_ps(left, blend(low(s), low(n)));
+        _mm_storeu_ps(right, blend(high(s), high(n)));
+    } else {
+        // A frame and the next in one lane.
+        const __m128i pair = lanes(frame);
+        const __m128 v = blend(low(pair), high(pair));
+        _mm_storeu_ps(left, v);
+        _mm_storeu_ps(right, v);
+    }
+    return true;
+}
+#endif
 
 } // namespace
 
@@ -228,10 +303,13 @@ bool TolvarPart::strikePoints_(bool snap, Points& points) const noexcept {
     return points.start <= points.end && points.end <= frames_;
 }
 
-void TolvarPart::startStretcher_(verrickProTSM::VerrickPro& stretcher, double ratio, double pitch) noexcept {
-    // Speed and pitch first, so the zeros primed match the hops the note plays with.
+void TolvarPart::startStretcher_(verrickProTSM::VerrickPro& stretcher, double ratio, double pitch,
+                                 uint32_t channels) noexcept {
+    // Speed and pitch first, so the zeros primed match the hops the note plays with. A mono
+    // sample is read into both channels alike: the stretcher runs one for both.
     stretcher.SetPitch(pitch);
     stretcher.SetSpeed(ratio);
+    stretcher.SetMono(channels == 1);
     stretcher.Reset();
     stretcher.ZeroPadInputBuffer();
 }
@@ -275,7 +353,7 @@ void TolvarPart::startStrike_(verrickProTSM::VerrickPro& stretcher, const Strike
     strike_.reader.backward = key.backward;
     strike_.reader.loop = key.loop;
     strike_.reader.a.position = strike_.reader.b.position = double(key.points.start) / double(frames_);
-    startStretcher_(stretcher, key.ratio, key.pitch);
+    startStretcher_(stretcher, key.ratio, key.pitch, channels_);
     if (carry)
         stretcher.LoadCarry(*carry);
 }
@@ -364,7 +442,7 @@ void TolvarPart::startVoice_() noexcept {
             voice_ = strike_.reader;
             return;
         }
-        startStretcher_(*stretcher_, strikeRatio_, strikePitch_);
+        startStretcher_(*stretcher_, strikeRatio_, strikePitch_, channels_);
         stretcher_->LoadCarry(dueCarry_);
         return;
     }
@@ -390,7 +468,7 @@ void TolvarPart::startVoice_() noexcept {
             return;
         }
     }
-    startStretcher_(*stretcher_, strikeRatio_, strikePitch_);
+    startStretcher_(*stretcher_, strikeRatio_, strikePitch_, channels_);
     stretcher_->LoadCarry(dueCarry_);
 }
 
@@ -468,19 +546,20 @@ void TolvarPart::stop() noexcept {
     publishPosition_();
 }
 
-inline void TolvarPart::SampleView::frameAt(int64_t frame, float* out) const noexcept {
+template <bool Stereo> inline void TolvarPart::SampleView::frameAt(int64_t frame, float* out) const noexcept {
     if (frame < 0 || frame >= frames) {
         out[0] = out[1] = 0.0f;
         return;
     }
     const int16_t* at = data + size_t(frame) * channels;
     out[0] = float(at[0]) * (1.0f / 32767.0f);
-    out[1] = channels > 1 ? float(at[1]) * (1.0f / 32767.0f) : out[0];
+    out[1] = Stereo ? float(at[1]) * (1.0f / 32767.0f) : out[0];
 }
 
-inline void TolvarPart::SampleView::readHead(bool backward, double position, int64_t lo, int64_t hi,
+template <bool Stereo, bool Backward>
+inline void TolvarPart::SampleView::readHead(double position, int64_t lo, int64_t hi,
                                              float* out) const noexcept {
-    const double p = (backward ? 1.0 - position : position) * double(frames);
+    const double p = (Backward ? 1.0 - position : position) * double(frames);
     // std::floor without the library call.
     auto i = int64_t(p);
     if (double(i) > p)
@@ -488,53 +567,80 @@ inline void TolvarPart::SampleView::readHead(bool backward, double position, int
     const auto f = float(p - double(i));
     // Both channels of the frame read and of the one the head moves on to.
     float s[2], next[2];
-    if (!backward) {
-        frameAt(i, s);
-        frameAt(i + 1 > hi ? lo : i + 1, next);
+    if (!Backward) {
+        frameAt<Stereo>(i, s);
+        frameAt<Stereo>(i + 1 > hi ? lo : i + 1, next);
     } else {
-        frameAt(i <= frames - 1 - hi ? frames - 1 - lo : i - 1, s);
-        frameAt(i, next);
+        frameAt<Stereo>(i <= frames - 1 - hi ? frames - 1 - lo : i - 1, s);
+        frameAt<Stereo>(i, next);
     }
     for (int c = 0; c < 2; ++c)
         out[c] = s[c] + f * (next[c] - s[c]);
 }
 
-inline void TolvarPart::readFrame_(const SampleView& view, Reader& reader, const Span& span,
-                                   float* frame) noexcept {
-    frame[0] = frame[1] = 0.0f;
-    if (!reader.playing)
-        return;
+template <bool Stereo, bool Backward, bool Loop>
+void TolvarPart::readFrames_(const SampleView& view, Reader& reader, const Span& span, float* left,
+                             float* right, int frames, bool four) noexcept {
     const Points& points = reader.points;
     Head& headA = reader.a;
     Head& headB = reader.b;
-    if (!reader.loop) {
-        const double position = headA.position;
-        if (position > span.end + span.tail) {
-            reader.playing = false;
-            return;
+    // Four frames at a time where AVX2 runs and no frame of the four needs a read's edge case;
+    // the heads move on frame by frame as one at a time.
+#if defined(__x86_64__)
+    four = four && kAvx2 && view.frames < (int64_t(1) << 26) && view.channels <= 16;
+    const auto readFour_ = [&view](const double* position, int64_t hi, float* l, float* r) {
+        return readFour<Stereo, Backward>(view.data, view.channels, view.frames, position[0], position[1],
+                                          position[2], position[3], hi, l, r);
+    };
+#else
+    four = false;
+    const auto readFour_ = [](const double*, int64_t, float*, float*) { return false; };
+#endif
+    int i = 0;
+    if (!Loop) {
+        for (; i < frames;) {
+            if (four && i + 4 <= frames) {
+                double position[4];
+                double next = headA.position;
+                int k = 0;
+                for (; k < 4 && next <= span.end + span.tail; ++k) {
+                    position[k] = next;
+                    next += span.step;
+                }
+                if (k == 4 && readFour_(position, points.end, left + i, right + i)) {
+                    for (k = 0; k < 4; ++k)
+                        if (position[k] > span.end - span.endFade) {
+                            const auto g = float(endFadeGain(position[k], span.end, span.endFade));
+                            left[i + k] *= g;
+                            right[i + k] *= g;
+                        }
+                    headA.position = next;
+                    i += 4;
+                    continue;
+                }
+            }
+            const double position = headA.position;
+            if (position > span.end + span.tail) {
+                reader.playing = false;
+                break;
+            }
+            float frame[2];
+            view.readHead<Stereo, Backward>(position, points.start, points.end, frame);
+            if (position > span.end - span.endFade) {
+                const auto g = float(endFadeGain(position, span.end, span.endFade));
+                frame[0] *= g;
+                frame[1] *= g;
+            }
+            headA.position += span.step;
+            left[i] = frame[0];
+            right[i] = frame[1];
+            ++i;
         }
-        view.readHead(reader.backward, position, points.start, points.end, frame);
-        if (position > span.end - span.endFade) {
-            const auto g = float(endFadeGain(position, span.end, span.endFade));
-            frame[0] *= g;
-            frame[1] *= g;
-        }
-        headA.position += span.step;
+        // A read gone past its end is silent from there.
+        std::fill(left + i, left + frames, 0.0f);
+        std::fill(right + i, right + frames, 0.0f);
         return;
     }
-    float a[2], b[2];
-    view.readHead(reader.backward, headA.position, points.loopStart, points.end, a);
-    view.readHead(reader.backward, headB.position, points.fadeStart, points.fadeEnd, b);
-    if (headA.position <= span.fadeEnd) {
-        frame[0] = (a[0] + b[0]) * 0.5f;
-        frame[1] = (a[1] + b[1]) * 0.5f;
-    } else {
-        const auto [ga, gb] = crossfadeGains(headA.position, span.end, span.fadeEnd);
-        frame[0] = float(a[0] * ga + b[0] * gb);
-        frame[1] = float(a[1] * ga + b[1] * gb);
-    }
-    headA.position += span.step;
-    headB.position += span.step;
     const auto wrap = [](Head& head, double from, double to) {
         if (head.position <= to)
             return;
@@ -544,8 +650,53 @@ inline void TolvarPart::readFrame_(const SampleView& view, Reader& reader, const
             over = std::fmod(over, length);
         head.position = from + over;
     };
-    wrap(headA, span.loopStart, span.end);
-    wrap(headB, span.fadeStart, span.fadeEnd);
+    for (; i < frames;) {
+        if (four && i + 4 <= frames) {
+            double positionA[4], positionB[4];
+            Head a = headA, b = headB;
+            for (int k = 0; k < 4; ++k) {
+                positionA[k] = a.position;
+                positionB[k] = b.position;
+                a.position += span.step;
+                b.position += span.step;
+                wrap(a, span.loopStart, span.end);
+                wrap(b, span.fadeStart, span.fadeEnd);
+            }
+            float al[4], ar[4], bl[4], br[4];
+            if (readFour_(positionA, points.end, al, ar) && readFour_(positionB, points.fadeEnd, bl, br)) {
+                for (int k = 0; k < 4; ++k) {
+                    if (positionA[k] <= span.fadeEnd) {
+                        left[i + k] = (al[k] + bl[k]) * 0.5f;
+                        right[i + k] = (ar[k] + br[k]) * 0.5f;
+                    } else {
+                        const auto [ga, gb] = crossfadeGains(positionA[k], span.end, span.fadeEnd);
+                        left[i + k] = float(al[k] * ga + bl[k] * gb);
+                        right[i + k] = float(ar[k] * ga + br[k] * gb);
+                    }
+                }
+                headA = a;
+                headB = b;
+                i += 4;
+                continue;
+            }
+        }
+        float a[2], b[2];
+        view.readHead<Stereo, Backward>(headA.position, points.loopStart, points.end, a);
+        view.readHead<Stereo, Backward>(headB.position, points.fadeStart, points.fadeEnd, b);
+        if (headA.position <= span.fadeEnd) {
+            left[i] = (a[0] + b[0]) * 0.5f;
+            right[i] = (a[1] + b[1]) * 0.5f;
+        } else {
+            const auto [ga, gb] = crossfadeGains(headA.position, span.end, span.fadeEnd);
+            left[i] = float(a[0] * ga + b[0] * gb);
+            right[i] = float(a[1] * ga + b[1] * gb);
+        }
+        headA.position += span.step;
+        headB.position += span.step;
+        wrap(headA, span.loopStart, span.end);
+        wrap(headB, span.fadeStart, span.fadeEnd);
+        ++i;
+    }
 }
 
 double TolvarPart::endFadeGain(double position, double end, double window) noexcept {
@@ -566,25 +717,54 @@ void TolvarPart::readChunk_(Reader& reader, int frames) noexcept {
         std::fill_n(chunkRight_.begin(), frames, 0.0f);
         return;
     }
-    const double len = double(frames_);
+    const SampleView view{sample_->data().data(), frames_, channels_};
+    readSpan_(view, reader, tail_, endFadeWindow_, chunkLeft_.data(), chunkRight_.data(), frames, true);
+}
+
+void TolvarPart::readSpan_(const SampleView& view, Reader& reader, double tail, double endFade, float* left,
+                           float* right, int frames, bool four) noexcept {
+    const double len = double(view.frames);
     const Points& points = reader.points;
     const Span span{1.0 / len,
                     double(points.end) / len,
                     double(points.loopStart) / len,
                     double(points.fadeStart) / len,
                     double(points.fadeEnd) / len,
-                    tail_,
-                    endFadeWindow_};
-    // The sample and the heads in locals for the loop: the frames stored do not touch them.
-    const SampleView view{sample_->data().data(), frames_, channels_};
+                    tail,
+                    endFade};
+    // The heads in locals for the loop: the frames stored do not touch them.
     Reader heads = reader;
-    for (int i = 0; i < frames; ++i) {
-        float frame[2];
-        readFrame_(view, heads, span, frame);
-        chunkLeft_[size_t(i)] = frame[0];
-        chunkRight_[size_t(i)] = frame[1];
+    if (!heads.playing) {
+        std::fill_n(left, frames, 0.0f);
+        std::fill_n(right, frames, 0.0f);
+        return;
     }
+    // One loop for each kind of read, so none of them tests its kind frame by frame.
+    using Read = void (*)(const SampleView&, Reader&, const Span&, float*, float*, int, bool) noexcept;
+    static constexpr Read kReads[8] = {&readFrames_<false, false, false>, &readFrames_<false, false, true>,
+                                       &readFrames_<false, true, false>,  &readFrames_<false, true, true>,
+                                       &readFrames_<true, false, false>,  &readFrames_<true, false, true>,
+                                       &readFrames_<true, true, false>,   &readFrames_<true, true, true>};
+    kReads[(view.channels > 1 ? 4 : 0) + (heads.backward ? 2 : 0) + (heads.loop ? 1 : 0)](
+        view, heads, span, left, right, frames, four);
     reader = heads;
+}
+
+bool TolvarPart::readForTest(const int16_t* data, int64_t frames, uint32_t channels, const Points& points,
+                             bool backward, bool loop, double tail, double endFade, double& a, double& b,
+                             int count, bool oneByOne, float* left, float* right) noexcept {
+    const SampleView view{data, frames, channels};
+    Reader reader;
+    reader.points = points;
+    reader.playing = true;
+    reader.backward = backward;
+    reader.loop = loop;
+    reader.a.position = a;
+    reader.b.position = b;
+    readSpan_(view, reader, tail, endFade, left, right, count, !oneByOne);
+    a = reader.a.position;
+    b = reader.b.position;
+    return reader.playing;
 }
 
 void TolvarPart::publishPosition_() noexcept {

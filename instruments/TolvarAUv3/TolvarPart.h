@@ -208,6 +208,14 @@ public:
     // Equal-power gains of heads A and B while A crosses from `fadeEnd` to `end`.
     static std::array<double, 2> crossfadeGains(double position, double end, double fadeEnd) noexcept;
 
+    // What a pad's read heads give over `count` frames of the interleaved 16-bit `data`
+    // (`frames` frames of `channels`) within `points`, from heads A and B at `a` and `b`
+    // (fractions of the sample, moved on): several frames at a time where the machine can, or
+    // frame by frame throughout with `oneByOne`. Returns whether the read plays on. For tests.
+    static bool readForTest(const int16_t* data, int64_t frames, uint32_t channels, const Points& points,
+                            bool backward, bool loop, double tail, double endFade, double& a, double& b,
+                            int count, bool oneByOne, float* left, float* right) noexcept;
+
 private:
     struct Head {
         double position = 0.0;
@@ -253,8 +261,10 @@ private:
                       const verrickProTSM::StretchCarry* carry) noexcept;
     // The span a strike plays with the current settings; false when it cannot play.
     bool strikePoints_(bool snap, Points& points) const noexcept;
-    // Resets the stretcher and primes it with zeros for a note at `ratio` and `pitch`.
-    static void startStretcher_(verrickProTSM::VerrickPro& stretcher, double ratio, double pitch) noexcept;
+    // Resets the stretcher and primes it with zeros for a note at `ratio` and `pitch` of a
+    // sample with `channels` channels.
+    static void startStretcher_(verrickProTSM::VerrickPro& stretcher, double ratio, double pitch,
+                                uint32_t channels) noexcept;
     // Feeds `stretcher` one analysis hop from `reader`.
     void feed_(verrickProTSM::VerrickPro& stretcher, Reader& reader) noexcept;
     void startVoice_() noexcept;
@@ -269,11 +279,19 @@ private:
         int64_t frames;
         uint32_t channels;
         // Both channels of a frame of the sample (a mono sample's one twice), silence outside it.
-        void frameAt(int64_t frame, float* out) const noexcept;
-        void readHead(bool backward, double position, int64_t lo, int64_t hi, float* out) const noexcept;
+        template <bool Stereo> void frameAt(int64_t frame, float* out) const noexcept;
+        template <bool Stereo, bool Backward>
+        void readHead(double position, int64_t lo, int64_t hi, float* out) const noexcept;
     };
     void readChunk_(Reader& reader, int frames) noexcept;
-    static void readFrame_(const SampleView& view, Reader& reader, const Span& span, float* frame) noexcept;
+    // `frames` frames from the heads into left and right, four at a time where the machine can
+    // unless `four` is false.
+    static void readSpan_(const SampleView& view, Reader& reader, double tail, double endFade, float* left,
+                          float* right, int frames, bool four) noexcept;
+    // readSpan_ for the sample's channels and the reader's direction and loop.
+    template <bool Stereo, bool Backward, bool Loop>
+    static void readFrames_(const SampleView& view, Reader& reader, const Span& span, float* left,
+                            float* right, int frames, bool four) noexcept;
     void publishPosition_() noexcept;
     bool feedsAheadFreely_() const noexcept;
     // Into dueCarry_: the carry the stretcher would hold had it run only the frames its

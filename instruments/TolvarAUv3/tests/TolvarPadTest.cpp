@@ -86,6 +86,57 @@ TEST(TolvarPad, CrossfadeIsEqualPowerAndTheEndFadeFallsToZero) {
     EXPECT_NEAR(TolvarPart::endFadeGain(0.88, 0.9, 0.04), std::sqrt(0.5), 1e-12);
 }
 
+// The heads read several frames at a time where they can: bit for bit what they read frame
+// by frame, mono and stereo, forward and backward, looping across the crossfade and the wrap
+// or played once into the end fade and past the end, from the first frame to the last.
+TEST(TolvarPad, TheHeadsReadAsFrameByFrameInEveryKindOfRead) {
+    constexpr int64_t kFrames = 3000;
+    std::vector<int16_t> data(size_t(kFrames) * 2);
+    uint32_t noise = 1;
+    for (int16_t& x : data) {
+        noise = noise * 1664525u + 1013904223u;
+        x = int16_t(noise >> 16);
+    }
+    // Start, length, loop start and crossfade of the span.
+    const float spans[][4] = {{0.0f, 1.0f, 0.0f, 0.0f}, {0.1f, 0.6f, 0.5f, 0.3f}, {0.5f, 0.5f, 0.9f, 1.0f}};
+    const double endFade = 0.04 / (double(kFrames) / 44100.0),
+                 tail = 44100.0 * 120.0 / (double(kFrames) * 1000.0);
+    for (uint32_t channels = 1; channels <= 2; ++channels)
+        for (int kind = 0; kind < 4; ++kind)
+            for (const auto& span : spans) {
+                const bool backward = kind & 1, loop = kind & 2;
+                const Points points =
+                    TolvarPart::framePoints(kFrames, span[0], span[1], span[2], span[3], nullptr);
+                double heads[2][2];
+                for (auto& h : heads)
+                    h[0] = h[1] = double(points.start) / double(kFrames);
+                bool playing[2] = {true, true};
+                // Chunks of an odd length, so some frames of each are left to read one by one.
+                for (int chunk = 0; chunk < 12; ++chunk) {
+                    std::vector<float> out[2][2];
+                    for (int way = 0; way < 2; ++way) {
+                        out[way][0].assign(787, -1.0f);
+                        out[way][1].assign(787, -1.0f);
+                        if (playing[way])
+                            playing[way] = TolvarPart::readForTest(
+                                data.data(), kFrames, channels, points, backward, loop, tail, endFade,
+                                heads[way][0], heads[way][1], 787, way == 1, out[way][0].data(),
+                                out[way][1].data());
+                    }
+                    const auto what = [&] {
+                        return ::testing::Message() << channels << " channels, kind " << kind
+                                                    << ", span from " << span[0] << ", chunk " << chunk;
+                    };
+                    ASSERT_EQ(playing[0], playing[1]) << what();
+                    EXPECT_TRUE(out[0][0] == out[1][0] && out[0][1] == out[1][1]) << what();
+                    EXPECT_EQ(heads[0][0], heads[1][0]) << what();
+                    EXPECT_EQ(heads[0][1], heads[1][1]) << what();
+                }
+                // A read played once has ended; a loop plays on.
+                EXPECT_EQ(playing[0], loop) << channels << " " << kind;
+            }
+}
+
 TEST(TolvarPad, EnvelopeStatesAndTheRetriggerFade) {
     Envelope envelope;
     envelope.setSampleRate(44100.0f);

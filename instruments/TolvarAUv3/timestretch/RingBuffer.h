@@ -62,6 +62,19 @@ public:
             std::copy_n(data_[c].data(), n - first, target[c] + first);
         }
     }
+    // Peek of n values of the first `channels` channels, each times scale[i] (n <= Readable()).
+    void PeekScaled(T* const* target, uint32_t n, const T* scale,
+                    unsigned channels = Channels) const noexcept {
+        const uint32_t first = std::min(n, kSize - read_);
+        for (unsigned c = 0; c < channels; ++c) {
+            const T* from = data_[c].data() + read_;
+            T* to = target[c];
+            for (uint32_t i = 0; i < first; ++i)
+                to[i] = from[i] * scale[i];
+            for (uint32_t i = first; i < n; ++i)
+                to[i] = data_[c][i - first] * scale[i];
+        }
+    }
     void Advance(uint32_t n) noexcept { read_ = (read_ + std::min(n, Readable())) % kSize; }
     // The next value of every channel into frame[c], consumed; false, with the frame
     // untouched, when none is readable.

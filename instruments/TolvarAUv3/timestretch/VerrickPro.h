@@ -38,6 +38,9 @@ public:
 
     // Empties every buffer; speed and pitch stay.
     void Reset() noexcept;
+    // Whether the right channel's input is always the left's (a mono source), from the next
+    // Reset on: then only the left one runs, and both channels give its output.
+    void SetMono(bool mono) noexcept;
     // Primes the input with zeros whose output is skipped, so the first real sample comes
     // out at once. Call after Reset.
     void ZeroPadInputBuffer() noexcept;

@@ -64,16 +64,35 @@ void VerrickPro::Impl::SetPitch(double pitch) noexcept {
 }
 
 void VerrickPro::Impl::output_stage_(uint32_t offset, uint32_t n) noexcept {
-    const float* source[2] = {accumulator_[0].data() + offset, accumulator_[1].data() + offset};
-    if (pitch_ == 1.0) {
-        output_.Write(source, n);
+    // The accumulators are rings: the samples up to their end, then on from their start. A
+    // mono source's left accumulator is both channels'.
+    const bool mono = stretcher_.Mono();
+    const uint32_t first = std::min(n, kFrame - offset);
+    const auto at = [&](uint32_t slot, const float** source) {
+        source[0] = accumulator_[0].data() + slot;
+        source[1] = mono ? source[0] : accumulator_[1].data() + slot;
+    };
+    const float* source[2];
+    if (pitch_ == 1.0 || resampler_.rate() == 1.0 || resampler_.rate() == 0.0) {
+        at(offset, source);
+        output_.Write(source, first);
+        at(0, source);
+        output_.Write(source, n - first);
         return;
     }
     VERRICK_FATAL_CHECK(n <= StereoResamplerFixed_c::MaxNumInputs, "numInputSamples <= MaxNumInputs",
                         "Process", "StereoResamplerFixed_c");
-    if (resampler_.rate() == 1.0 || resampler_.rate() == 0.0) {
-        output_.Write(source, n);
-        return;
+    at(offset, source);
+    if (first < n) {
+        // The resampler takes the samples in one piece: across the rings' end, gathered in
+        // the workspace's frame, free once the frame is added.
+        for (int c = 0; c < 2; ++c) {
+            std::copy_n(source[c], first, frame_[size_t(c)].data());
+            std::copy_n(c == 0 || mono ? accumulator_[0].data() : accumulator_[1].data(), n - first,
+                        frame_[size_t(c)].data() + first);
+        }
+        source[0] = frame_[0].data();
+        source[1] = frame_[1].data();
     }
     float* target[2] = {resampled_[0].data(), resampled_[1].data()};
     const uint32_t m = resampler_.resample(source, n, target);
@@ -83,14 +102,18 @@ void VerrickPro::Impl::output_stage_(uint32_t offset, uint32_t n) noexcept {
 
 void VerrickPro::Impl::overlapAdd_(const float* const* frame) noexcept {
     float* accumulator[2] = {accumulator_[0].data(), accumulator_[1].data()};
+    const uint32_t start = stretcher_.OverlapStart();
     const auto h = int32_t(stretcher_.OverlapAdd(frame, accumulator));
     const int32_t d = std::min(h, skip_);
     skip_ = std::max(skip_ - h, 0);
     VERRICK_FATAL_CHECK(d >= 0, "size >= 0", "Process", "VerrickProImpl");
-    output_stage_(uint32_t(d), uint32_t(std::max(h - d, 0)));
-    for (auto& channel : accumulator_) {
-        std::memmove(channel.data(), channel.data() + h, size_t(kFrame - uint32_t(h)) * sizeof(float));
-        std::fill(channel.begin() + (kFrame - uint32_t(h)), channel.begin() + kFrame, 0.0f);
+    output_stage_((start + uint32_t(d)) % kFrame, uint32_t(std::max(h - d, 0)));
+    // The finished slots become the rings' last, empty.
+    const uint32_t before = std::min(uint32_t(h), kFrame - start);
+    for (int c = 0; c < (stretcher_.Mono() ? 1 : 2); ++c) {
+        auto& channel = accumulator_[size_t(c)];
+        std::fill_n(channel.begin() + start, before, 0.0f);
+        std::fill_n(channel.begin(), uint32_t(h) - before, 0.0f);
     }
 }
 
@@ -101,17 +124,18 @@ void VerrickPro::Impl::Process(const float* const* input, uint32_t count) noexce
         done += input_.Write(source, count - done);
         while (input_.Readable() >= kFrame) {
             float* frame[2] = {frame_[0].data(), frame_[1].data()};
-            input_.Peek(frame, kFrame);
+            // The frame windowed as it is taken from the ring.
+            input_.PeekScaled(frame, kFrame, stretcher_.Window(), unsigned(stretcher_.Channels()));
             const uint32_t ha = uint32_t(stretcher_.AnalysisHop());
             wholeFrames_ += stretcher_.StretchFactor() != 1.0 ? 1 : 0;
-            stretcher_.Analyse(frame);
+            stretcher_.AnalyseWindowed(frame);
             input_.Advance(std::min(ha, input_.Readable()));
             if (log_) {
                 if (log_->count == 0)
                     log_->skip = skip_;
                 if (log_->count < FrameLog::kFrames) {
                     auto& kept = log_->frames[size_t(log_->count++)];
-                    for (int c = 0; c < 2; ++c)
+                    for (int c = 0; c < (stretcher_.Mono() ? 1 : 2); ++c)
                         std::memcpy(kept[size_t(c)].data(), frame[c], kFrame * sizeof(float));
                 } else {
                     log_->overflowed = true;
@@ -158,6 +182,9 @@ std::shared_ptr<StretchWorkspace> VerrickPro::MakeWorkspace() {
 }
 void VerrickPro::Reset() noexcept {
     impl_->Reset();
+}
+void VerrickPro::SetMono(bool mono) noexcept {
+    impl_->SetMono(mono);
 }
 void VerrickPro::ZeroPadInputBuffer() noexcept {
     impl_->ZeroPadInputBuffer();

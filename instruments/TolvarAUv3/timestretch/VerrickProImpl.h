@@ -25,6 +25,7 @@ public:
     Impl(double sampleRate, std::shared_ptr<StretchWorkspace> workspace);
 
     void Reset() noexcept;
+    void SetMono(bool mono) noexcept { stretcher_.SetMono(mono); }
     void ZeroPadInputBuffer() noexcept;
     void SetSpeed(double speed) noexcept;
     void SetPitch(double pitch) noexcept;
@@ -81,7 +82,8 @@ private:
     mutable DspToolLibrary::RingBuffer<float, 13, 2> output_;
     VerrickPro_StretcherBest stretcher_;
     StereoResamplerFixed_c resampler_;
-    // A frame long: the synthesis hop, at most 1024, is all a frame moves it on.
+    // A frame long: the synthesis hop, at most 1024, is all a frame moves it on. Rings, whose
+    // front is the stretcher's OverlapStart().
     std::array<std::array<float, kFrame>, 2> accumulator_{};
     // Filled and read within one call: the workspace's.
     std::array<std::array<float, kFrame>, 2>& frame_;

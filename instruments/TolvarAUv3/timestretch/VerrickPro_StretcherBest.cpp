@@ -13,6 +13,55 @@ namespace verrickProTSM {
 namespace {
 constexpr int kHalf = VerrickPro_StretcherBest::N / 2;
 
+// OverlapAdd's windowed sums and divisions into rings of N from slot `o` on, each value as
+// the frames and sums would give it unringed; the first `h` slots, finished, are divided in
+// the same pass and their window sums emptied (they become the rings' last).
+__attribute__((always_inline)) inline void overlapRing(const float* const* frames, float* const* output,
+                                                       const float* window, float* normalisation,
+                                                       float weight, int h, int channels, int o) noexcept {
+    constexpr int N = VerrickPro_StretcherBest::N;
+    // The frame's samples k below `split` go to slot o + k, the rest to k - split.
+    const int split = N - o;
+    const auto piece = [&](int from, int to, bool finished) {
+        if (from >= to)
+            return;
+        const int base = from < split ? o : -split;
+        float* sums = normalisation + base;
+        float* left = output[0] + base;
+        float* right = output[channels - 1] + base;
+        const float* l = frames[0];
+        const float* r = frames[channels - 1];
+        if (finished && channels == 2) {
+            for (int k = from; k < to; ++k) {
+                const float sum = sums[k] + weight * window[k];
+                sums[k] = 0.0f;
+                left[k] = (left[k] + l[k] * window[k]) / sum;
+                right[k] = (right[k] + r[k] * window[k]) / sum;
+            }
+        } else if (finished) {
+            for (int k = from; k < to; ++k) {
+                const float sum = sums[k] + weight * window[k];
+                sums[k] = 0.0f;
+                left[k] = (left[k] + l[k] * window[k]) / sum;
+            }
+        } else {
+            for (int c = 0; c < channels; ++c) {
+                float* out = output[c] + base;
+                const float* frame = frames[c];
+                for (int k = from; k < to; ++k)
+                    out[k] += frame[k] * window[k];
+            }
+            // The sums take every sample of the frame but its last.
+            for (int k = from; k < std::min(to, N - 1); ++k)
+                sums[k] += weight * window[k];
+        }
+    };
+    piece(0, std::min(h, split), true);
+    piece(split, h, true);
+    piece(h, split, false);
+    piece(std::max(h, split), N, false);
+}
+
 #if defined(__x86_64__)
 // Probed as the library loads, so the render thread only reads it.
 const bool kAvx2 = [] {
@@ -32,7 +81,7 @@ SORVIK_LANE8 void parts8(const kiss_fft_cpx* c, lanes8::F8& re, lanes8::F8& im) 
 }
 
 // MakeChannelMix's bins eight at a time from `from` while eight fit below `to`; returns the
-// first bin left.
+// first bin left. Without right channel arrays (a mono source) only the left and the mix.
 __attribute__((target("avx2"))) int mixEight(const kiss_fft_cpx* left, const kiss_fft_cpx* right,
                                              bool sameChannels, float* leftMagnitude, float* leftPhase,
                                              float* rightMagnitude, float* rightPhase, float* mixMagnitude,
@@ -46,8 +95,10 @@ __attribute__((target("avx2"))) int mixEight(const kiss_fft_cpx* left, const kis
         lanes8::Store(leftMagnitude + k, lm);
         lanes8::Store(leftPhase + k, lp);
         if (sameChannels) {
-            lanes8::Store(rightMagnitude + k, lm);
-            lanes8::Store(rightPhase + k, lp);
+            if (rightMagnitude) {
+                lanes8::Store(rightMagnitude + k, lm);
+                lanes8::Store(rightPhase + k, lp);
+            }
             lanes8::Store(mixMagnitude + k, 2.0f * lm);
             lanes8::Store(mixPhase + k, lp);
             continue;
@@ -120,20 +171,11 @@ __attribute__((target("avx2"))) int locksEight(const float* factors, const float
     return k;
 }
 
-// OverlapAdd's windowed sums and divisions in AVX2's eight lanes (each value as the generic
-// loops give it).
+// overlapRing in AVX2's eight lanes.
 __attribute__((target("avx2"))) void overlapEight(const float* const* frames, float* const* output,
                                                   const float* window, float* normalisation, float weight,
-                                                  int h) noexcept {
-    constexpr int N = VerrickPro_StretcherBest::N;
-    for (int c = 0; c < 2; ++c)
-        for (int k = 0; k < N; ++k)
-            output[c][k] += frames[c][k] * window[k];
-    for (int k = 0; k < N - 1; ++k)
-        normalisation[k] += weight * window[k];
-    for (int c = 0; c < 2; ++c)
-        for (int k = 0; k < h; ++k)
-            output[c][k] /= normalisation[k];
+                                                  int h, int channels, int o) noexcept {
+    overlapRing(frames, output, window, normalisation, weight, h, channels, o);
 }
 #endif
 } // namespace
@@ -172,6 +214,7 @@ VerrickPro_StretcherBest::~VerrickPro_StretcherBest() = default;
 void VerrickPro_StretcherBest::Reset() noexcept {
     // The peak count and saved peaks outlive Reset: the waiting analysis writes them first.
     CompleteAnalysis();
+    mono_ = monoNext_;
     for (auto& channel : channels_) {
         channel.spectrum.fill(kiss_fft_cpx{0, 0});
         channel.phase.fill(0);
@@ -193,6 +236,7 @@ void VerrickPro_StretcherBest::Reset() noexcept {
     detector_.Reset();
     normalisation_.fill(0);
     normalisation_[0] = 1.0f;
+    overlapStart_ = 0;
 }
 
 void VerrickPro_StretcherBest::SaveCarry(Carry& carry) noexcept {
@@ -285,8 +329,8 @@ void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
 #if defined(__x86_64__)
     if (hasAvx2())
         first = mixEight(left.spectrum.data(), right.spectrum.data(), sameChannels_, leftMagnitudes.data(),
-                         left.phase.data(), rightMagnitudes.data(), right.phase.data(), mixMagnitude_.data(),
-                         mixPhase_.data(), from, to);
+                         left.phase.data(), mono_ ? nullptr : rightMagnitudes.data(),
+                         mono_ ? nullptr : right.phase.data(), mixMagnitude_.data(), mixPhase_.data(), from, to);
 #endif
     for (int k = first; k < to; k += 4) {
         lanes::F4 lr, li;
@@ -296,8 +340,10 @@ void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
         store(left.phase.data(), k, leftPhase);
         if (sameChannels_) {
             // The mix of a channel with itself is twice it: the same angle, twice the length.
-            store(rightMagnitudes.data(), k, leftMagnitude);
-            store(right.phase.data(), k, leftPhase);
+            if (!mono_) {
+                store(rightMagnitudes.data(), k, leftMagnitude);
+                store(right.phase.data(), k, leftPhase);
+            }
             store(mixMagnitude_.data(), k, 2.0f * leftMagnitude);
             store(mixPhase_.data(), k, leftPhase);
             continue;
@@ -380,7 +426,8 @@ void VerrickPro_StretcherBest::plainUpdate_(int from, int to, float factor) noex
 // Each channel's synthesis phase of bins `from` to before `to`: the mix's, with the channel's
 // offset from the mix.
 void VerrickPro_StretcherBest::channelPhases_(int from, int to) noexcept {
-    for (Channel& channel : channels_) {
+    for (int c = 0; c < channelCount_(); ++c) {
+        Channel& channel = channels_[size_t(c)];
         int k = from;
 #if defined(__x86_64__)
         if (hasAvx2())
@@ -456,7 +503,8 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
             } else if (c == 1) {
                 for (int k = entry.start; k < entry.end; ++k) {
                     magnitude_[0][size_t(k)] *= 1.1f;
-                    magnitude_[1][size_t(k)] *= 1.1f;
+                    if (!mono_)
+                        magnitude_[1][size_t(k)] *= 1.1f;
                     mixSynthesisPhase_[size_t(k)] = 0;
                     previousMixPhase_[size_t(k)] = 0;
                     mixPhaseTwoBack_[size_t(k)] = 0;
@@ -465,10 +513,10 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
                 RigitLockPhase(1.0f, entry.peak, entry.peak, entry.start, length);
             } else {
                 for (int k = entry.start; k < entry.end; ++k) {
-                    for (int c = 0; c < 2; ++c) {
-                        Channel& channel = channels_[size_t(c)];
+                    for (int n = 0; n < channelCount_(); ++n) {
+                        Channel& channel = channels_[size_t(n)];
                         channel.phase[size_t(k)] = channel.previousPhase[size_t(k)];
-                        magnitude_[size_t(c)][size_t(k)] *= 1.1f;
+                        magnitude_[size_t(n)][size_t(k)] *= 1.1f;
                     }
                     mixPhase_[size_t(k)] = previousMixPhase_[size_t(k)];
                     previousMixPhase_[size_t(k)] = mixPhaseTwoBack_[size_t(k)];
@@ -484,15 +532,15 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
         lockedFrom_ = lockedTo_ = 0;
         plainUpdate_(0, lowestBin_, float(stretchFactor_));
     }
-    for (Channel& channel : channels_)
-        channel.previousPhase = channel.phase;
+    for (int c = 0; c < channelCount_(); ++c)
+        channels_[size_t(c)].previousPhase = channels_[size_t(c)].phase;
 }
 
 void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
     if (stretchFactor_ == 1.0)
         return;
     constexpr float scale = 1.0f / N;
-    for (int c = 0; c < 2; ++c) {
+    for (int c = 0; c < channelCount_(); ++c) {
         Channel& channel = channels_[size_t(c)];
         const Spectrum& magnitude = magnitude_[size_t(c)];
         // A right channel the same as the left bit for bit (a mono sample) has the same frame.
@@ -541,7 +589,9 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
 
 void VerrickPro_StretcherBest::Transform(int c, const float* frame) noexcept {
     // The same frame bit for bit has the same spectrum: a mono sample's right channel takes
-    // the left's, transformed just before it.
+    // the left's, transformed just before it. A mono source's right channel is never read.
+    if (c == 1 && mono_)
+        return;
     if (c == 1 && sameChannels_) {
         channels_[1].spectrum = channels_[0].spectrum;
         return;
@@ -597,7 +647,7 @@ void VerrickPro_StretcherBest::AdvanceAnalysis() noexcept {
     if (step < 2) {
         // The left frame is gone once transformed: the channels are compared before.
         if (step == 0)
-            sameChannels_ = std::memcmp(pendingFrame_(1), pendingFrame_(0), N * sizeof(float)) == 0;
+            sameChannels_ = mono_ || std::memcmp(pendingFrame_(1), pendingFrame_(0), N * sizeof(float)) == 0;
         Transform(step, pendingFrame_(step));
     } else if (step < 2 + kMixSteps) {
         // Shares of whole lanes of four bins.
@@ -617,19 +667,23 @@ void VerrickPro_StretcherBest::CompleteAnalysis() noexcept {
 }
 
 void VerrickPro_StretcherBest::Analyse(float* const* frames) noexcept {
-    CompleteAnalysis();
-    for (int c = 0; c < 2; ++c) {
+    for (int c = 0; c < channelCount_(); ++c) {
         float* frame = frames[c];
         for (int k = 0; k < N; ++k)
             frame[k] *= analysisWindow_[size_t(k)];
     }
+    AnalyseWindowed(frames);
+}
+
+void VerrickPro_StretcherBest::AnalyseWindowed(float* const* frames) noexcept {
+    CompleteAnalysis();
     if (stretchFactor_ == 1.0) {
-        for (int c = 0; c < 2; ++c)
+        for (int c = 0; c < channelCount_(); ++c)
             std::memcpy(pendingFrame_(c), frames[c], N * sizeof(float));
         pendingStep_ = 0;
     } else {
-        sameChannels_ = std::memcmp(frames[1], frames[0], N * sizeof(float)) == 0;
-        for (int c = 0; c < 2; ++c)
+        sameChannels_ = mono_ || std::memcmp(frames[1], frames[0], N * sizeof(float)) == 0;
+        for (int c = 0; c < channelCount_(); ++c)
             Transform(c, frames[c]);
         MakeChannelMix(0, kBins - 1);
         TrackPeaks();
@@ -644,23 +698,16 @@ void VerrickPro_StretcherBest::Analyse(float* const* frames) noexcept {
 uint32_t VerrickPro_StretcherBest::OverlapAdd(const float* const* frames, float* const* output) noexcept {
     const float weight = 1.5f * analysisWindowMean_;
     const int32_t h = synthesisHop_;
+    const int o = int(overlapStart_);
 #if defined(__x86_64__)
-    if (hasAvx2()) {
-        overlapEight(frames, output, synthesisWindow_.data(), normalisation_.data(), weight, h);
-    } else
+    if (hasAvx2())
+        overlapEight(frames, output, synthesisWindow_.data(), normalisation_.data(), weight, h,
+                     channelCount_(), o);
+    else
 #endif
-    {
-        for (int c = 0; c < 2; ++c)
-            for (int k = 0; k < N; ++k)
-                output[c][k] += frames[c][k] * synthesisWindow_[size_t(k)];
-        for (int k = 0; k < N - 1; ++k)
-            normalisation_[size_t(k)] += weight * synthesisWindow_[size_t(k)];
-        for (int c = 0; c < 2; ++c)
-            for (int k = 0; k < h; ++k)
-                output[c][k] /= normalisation_[size_t(k)];
-    }
-    std::memmove(normalisation_.data(), normalisation_.data() + h, size_t(N - h) * sizeof(float));
-    std::fill(normalisation_.begin() + (N - h), normalisation_.begin() + N, 0.0f);
+        overlapRing(frames, output, synthesisWindow_.data(), normalisation_.data(), weight, h,
+                    channelCount_(), o);
+    overlapStart_ = uint32_t(o + h) % uint32_t(N);
 
     const double sum = exactSynthesisHop_ + synthesisRemainder_;
     synthesisHop_ = int32_t(sum);
@@ -671,6 +718,7 @@ uint32_t VerrickPro_StretcherBest::OverlapAdd(const float* const* frames, float*
 void VerrickPro_StretcherBest::RestartOverlap(double synthesisRemainder) noexcept {
     normalisation_.fill(0);
     normalisation_[0] = 1.0f;
+    overlapStart_ = 0;
     synthesisHop_ = int32_t(exactSynthesisHop_);
     synthesisRemainder_ = synthesisRemainder;
 }

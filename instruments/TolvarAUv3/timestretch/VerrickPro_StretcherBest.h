@@ -46,15 +46,28 @@ public:
     VerrickPro_StretcherBest& operator=(const VerrickPro_StretcherBest&) = delete;
 
     void Reset() noexcept;
+    // Whether the right channel's input is the left's bit for bit from the next Reset on (a
+    // mono source): then only the left channel runs, and its frame and accumulator (the only
+    // ones written) stand for both channels.
+    void SetMono(bool mono) noexcept { monoNext_ = mono; }
+    bool Mono() const noexcept { return mono_; }
     void SetStretchFactor(double f) noexcept;
     // Windows the two input channels in place, overlap-adds into the two accumulators and
-    // returns the count of finished samples at their front.
+    // returns the count of finished samples at their front. The accumulators are rings of N
+    // whose front is OverlapStart() (before the call): the caller empties the finished slots.
     uint32_t Process(float* const* input, float* const* output) noexcept;
     // The two halves of Process. Analyse windows the frames and turns them into the frames
     // to overlap-add, in place; nothing it does depends on the synthesis hops. OverlapAdd adds
     // them in and moves on by one synthesis hop, whose fraction alone it carries.
     void Analyse(float* const* frames) noexcept;
+    // Analyse of frames already windowed (by Window(), the first Channels() channels).
+    void AnalyseWindowed(float* const* frames) noexcept;
+    const float* Window() const noexcept { return analysisWindow_.data(); }
+    int Channels() const noexcept { return channelCount_(); }
     uint32_t OverlapAdd(const float* const* frames, float* const* output) noexcept;
+    // The slot of the accumulators' rings where the next overlap-add's output begins: 0 after
+    // a Reset or RestartOverlap, moved on by each synthesis hop.
+    uint32_t OverlapStart() const noexcept { return overlapStart_; }
     // The overlap-add as a Reset leaves it, with the synthesis hop's fraction `remainder`:
     // the frames analysed since the Reset can be added in again from here.
     void RestartOverlap(double synthesisRemainder) noexcept;
@@ -153,11 +166,17 @@ private:
     std::array<Channel, 2> channels_{};
     // Whether the right channel's frame is the left's bit for bit (a mono sample).
     bool sameChannels_ = false;
+    // A mono source (SetMono) since the last Reset, and the one the next Reset takes.
+    bool mono_ = false, monoNext_ = false;
+    // The channels that run: the left alone for a mono source.
+    int channelCount_() const noexcept { return mono_ ? 1 : 2; }
     std::shared_ptr<StretchWorkspace> workspace_;
     // The workspace's transform: one serves both channels, as it keeps nothing between calls.
     RealTransform& transform_;
     const std::array<float, kBins>& omega_;
+    // The sum of the windows added, a ring of N from overlapStart_ on (one slot spare).
     std::array<float, N + 1> normalisation_{};
+    uint32_t overlapStart_ = 0;
     // Filled and read within one call: the workspace's. The transforms' frame; between them,
     // while the phases are locked, each locked bin's factor and offset.
     std::array<float, 2 * N + 2>& scratch_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "PhaseAngles.h"
+#include "PhaseAngles8.h"
 #include "PhaseWrap.h"
 
 namespace verrickProTSM {
@@ -18,6 +19,47 @@ constexpr std::array<double, VerrickPro_TransientDetector::kBands - 1> kUpper = 
 int nearest(double x) noexcept {
     return int(std::round(x));
 }
+
+#if defined(__x86_64__)
+// Probed as the library loads, so the render thread only reads it.
+const bool kAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// ComplexDomainDetail's bins eight at a time while eight fit below `bins`, added to `score`
+// bin by bin in order (with `change`, the changes into *change alike); `k` is left at the
+// first bin not added.
+__attribute__((target("avx2"))) float distancesEight(const float* weights, const float* magnitude,
+                                                     const float* previousMagnitude, const float* phase,
+                                                     const float* previousPhase, const float* phaseTwoBack,
+                                                     int bins, int& k, float* change) noexcept {
+    using lanes8::F8;
+    float score = 0.0f, sum = 0.0f;
+    // The bin in a local: through the reference it would be stored every pass.
+    int b = 0;
+    for (; b + 8 <= bins; b += 8) {
+        const F8 predicted = 2.0f * lanes8::Load(previousPhase + b) - lanes8::Load(phaseTwoBack + b);
+        F8 sine, cosine;
+        lanes8::sincosLanes(lanes8::Load(phase + b) - predicted, sine, cosine);
+        const F8 m = lanes8::Load(magnitude + b);
+        const F8 re = m * cosine - lanes8::Load(previousMagnitude + b), im = m * sine;
+        const F8 d = lanes8::Load(weights + b) * lanes8::sqrtLanes(re * re + im * im);
+        score = (((((((score + d[0]) + d[1]) + d[2]) + d[3]) + d[4]) + d[5]) + d[6]) + d[7];
+        // The spectral change in a second sum beside it, so that the two run at once.
+        if (change) {
+            const F8 c = lanes8::Load(weights + b) * (m - lanes8::Load(previousMagnitude + b));
+            const F8 e = c * c;
+            sum = (((((((sum + e[0]) + e[1]) + e[2]) + e[3]) + e[4]) + e[5]) + e[6]) + e[7];
+        }
+    }
+    k = b;
+    if (change)
+        *change = sum;
+    return score;
+}
+
+#endif
 
 } // namespace
 
@@ -65,7 +107,7 @@ void VerrickPro_TransientDetector::Reset() noexcept {
 
 float VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomainDetail(
     const float* weights, const float* magnitude, const float* previousMagnitude, const float* phase,
-    const float* previousPhase, const float* phaseTwoBack, int bins) noexcept {
+    const float* previousPhase, const float* phaseTwoBack, int bins, float* change) noexcept {
     // Each bin's distance from its prediction four bins at a time (the sine and cosine of
     // the lanes: the angles, within 4 pi, need no wrapping first), summed bin by bin in order.
     const auto distance = [&](int k) {
@@ -77,8 +119,20 @@ float VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomainDetail(
         const F4 re = m * cosine - lanes::Load(previousMagnitude + k), im = m * sine;
         return lanes::Load(weights + k) * sqrtLanes(re * re + im * im);
     };
-    float score = 0.0f;
+    float score = 0.0f, sum = 0.0f;
     int k = 0;
+#if defined(__x86_64__)
+    if (kAvx2)
+        score = distancesEight(weights, magnitude, previousMagnitude, phase, previousPhase, phaseTwoBack,
+                               bins, k, change ? &sum : nullptr);
+#endif
+    if (change) {
+        for (int j = k; j < bins; ++j) {
+            const float d = weights[j] * (magnitude[j] - previousMagnitude[j]);
+            sum += d * d;
+        }
+        *change = sum;
+    }
     for (; k + 4 <= bins; k += 4) {
         const lanes::F4 d = distance(k);
         score = (((score + d[0]) + d[1]) + d[2]) + d[3];
@@ -101,7 +155,7 @@ void VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomain(const flo
                                                                        const float* phaseTwoBack) noexcept {
     const float s =
         ComplexDomainDetail(detector->weights_.data() + start, magnitude + start, previousMagnitude + start,
-                            phase + start, previousPhase + start, phaseTwoBack + start, end - start);
+                            phase + start, previousPhase + start, phaseTwoBack + start, end - start, &change);
     peakEnvelope = std::max(s, peakEnvelope * detector->decay_);
     const float v = s / std::max(peakEnvelope, 1e-6f);
     const float threshold = median.Push(v);
@@ -116,12 +170,7 @@ void VerrickPro_TransientDetector::Process(int16_t* countdown, const float* magn
         band.ComplexDomain(magnitude, previousMagnitude, phase, previousPhase, phaseTwoBack);
     int votes = 0;
     for (auto& band : bands_) {
-        float change = 0.0f;
-        for (int k = band.start; k < band.end; ++k) {
-            const float d = weights_[size_t(k)] * (magnitude[k] - previousMagnitude[k]);
-            change += d * d;
-        }
-        change = std::max(change, 1e-6f);
+        const float change = std::max(band.change, 1e-6f);
         band.rise = (change - band.previousChange) / change > 0.2f ? 1 : 0;
         band.previousChange = change;
         votes += band.rise && band.onset ? 1 : 0;

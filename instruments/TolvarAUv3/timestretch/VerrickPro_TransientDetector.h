@@ -24,6 +24,8 @@ public:
         uint16_t start = 0;
         uint16_t end = 0;
         float previousChange = 0.0f;
+        // This frame's spectral change, as ComplexDomain left it.
+        float change = 0.0f;
         float peakEnvelope = 0.0f;
         const VerrickPro_TransientDetector* detector = nullptr;
         MovingMedian median;
@@ -31,10 +33,12 @@ public:
         void Reset() noexcept;
         void ComplexDomain(const float* magnitude, const float* previousMagnitude, const float* phase,
                            const float* previousPhase, const float* phaseTwoBack) noexcept;
+        // The band's onset score; with `change`, also its spectral change (the sum of the
+        // squared weighted magnitude changes) into *change.
         static float ComplexDomainDetail(const float* weights, const float* magnitude,
                                          const float* previousMagnitude, const float* phase,
-                                         const float* previousPhase, const float* phaseTwoBack,
-                                         int bins) noexcept;
+                                         const float* previousPhase, const float* phaseTwoBack, int bins,
+                                         float* change = nullptr) noexcept;
     };
 
     explicit VerrickPro_TransientDetector(double sampleRate) noexcept;

@@ -352,3 +352,42 @@ TEST(TimeStretch, FramesAddedAgainFromAnotherHopFractionRunAsThatStart) {
     StretchCarry carry;
     EXPECT_FALSE(unkept->ReplayWith(carry));
 }
+
+// A mono source runs the left channel alone and gives it on both: bit for bit what the two
+// channels fed the same signal give, at factor 1, stretched, resampled and through attacks
+// (a countdown of 1 and, from a factor of 5/3, of 2).
+TEST(TimeStretch, AMonoSourceGivesWhatBothChannelsFedAlikeGive) {
+    std::vector<float> input = tones(40000);
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] += float(std::exp(-double(i % 9000) / 200.0) * std::sin(0.9 * double(i)));
+    const double cases[][2] = {{1.0, 1.0}, {1.3, 1.0}, {2.0, 1.0}, {1.0, 1.5}, {0.8, 0.75}};
+    for (const auto& c : cases) {
+        std::vector<float> outputs[2][2];
+        for (int mono = 0; mono < 2; ++mono) {
+            auto engine = std::make_unique<VerrickPro>(44100.0);
+            engine->SetSpeed(c[0]);
+            engine->SetPitch(c[1]);
+            engine->SetMono(mono == 1);
+            engine->Reset();
+            engine->ZeroPadInputBuffer();
+            std::vector<float> left(8192), right(8192);
+            for (size_t done = 0;;) {
+                const uint32_t n = engine->Available();
+                float* target[2] = {left.data(), right.data()};
+                engine->Retrieve(target, uint16_t(n));
+                outputs[mono][0].insert(outputs[mono][0].end(), left.begin(), left.begin() + n);
+                outputs[mono][1].insert(outputs[mono][1].end(), right.begin(), right.begin() + n);
+                const uint32_t hop = engine->AnalysisHop();
+                if (done + hop > input.size())
+                    break;
+                const float* in[2] = {input.data() + done, input.data() + done};
+                engine->Process(in, uint16_t(hop));
+                done += hop;
+            }
+        }
+        EXPECT_GT(outputs[0][0].size(), 20000u);
+        EXPECT_TRUE(outputs[1][0] == outputs[0][0]) << c[0] << " " << c[1];
+        EXPECT_TRUE(outputs[1][1] == outputs[0][1]) << c[0] << " " << c[1];
+        EXPECT_TRUE(outputs[1][1] == outputs[1][0]) << c[0] << " " << c[1];
+    }
+}
