@@ -252,6 +252,20 @@ void renderStrikePad(TolvarPart& part, std::vector<float>& out, int frames, bool
     }
 }
 
+// The twin readied ahead and the one that was not rendered the same samples, bit for bit,
+// and were heard.
+void expectTwinsAlikeAndHeard(const std::vector<float> (&outputs)[2]) {
+    ASSERT_EQ(outputs[0].size(), outputs[1].size());
+    size_t differing = 0;
+    for (size_t i = 0; i < outputs[0].size(); ++i)
+        differing += outputs[0][i] != outputs[1][i];
+    EXPECT_EQ(differing, 0u);
+    float peak = 0.0f;
+    for (float x : outputs[0])
+        peak = std::max(peak, std::fabs(x));
+    EXPECT_GT(peak, 0.05f);
+}
+
 } // namespace
 
 // A strike that takes the stretcher readied ahead sounds exactly as one that starts its own:
@@ -305,15 +319,7 @@ TEST(TolvarPad, AStrikeReadiedAheadSoundsAsOneStartedInItsBlock) {
         renderStrikePad(part, out, 12000, prepare);
         part.setSample(nullptr);
     }
-    ASSERT_EQ(outputs[0].size(), outputs[1].size());
-    size_t differing = 0;
-    for (size_t i = 0; i < outputs[0].size(); ++i)
-        differing += outputs[0][i] != outputs[1][i];
-    EXPECT_EQ(differing, 0u);
-    float peak = 0.0f;
-    for (float x : outputs[0])
-        peak = std::max(peak, std::fabs(x));
-    EXPECT_GT(peak, 0.05f);
+    expectTwinsAlikeAndHeard(outputs);
 }
 
 // A silent pad readies its next strike in its own stretcher, and one that sounds without a
@@ -384,15 +390,7 @@ TEST(TolvarPad, ASilentPadReadiesItsOwnStretcherAndSoundsTheSame) {
         renderStrikePad(part, out, 12000, prepare);
         part.setSample(nullptr);
     }
-    ASSERT_EQ(outputs[0].size(), outputs[1].size());
-    size_t differing = 0;
-    for (size_t i = 0; i < outputs[0].size(); ++i)
-        differing += outputs[0][i] != outputs[1][i];
-    EXPECT_EQ(differing, 0u);
-    float peak = 0.0f;
-    for (float x : outputs[0])
-        peak = std::max(peak, std::fabs(x));
-    EXPECT_GT(peak, 0.05f);
+    expectTwinsAlikeAndHeard(outputs);
 }
 
 // An engine's spare stretchers go only to pads that sound: none before a strike, one for each
