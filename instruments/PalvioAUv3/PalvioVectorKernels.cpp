@@ -840,9 +840,19 @@ struct PairHeld {
     M4 activeA, activeB;
     uint32_t heard; // bit 4 h + k: VCO k of group h is not unheard
     F8 level[4], noise, mixGain, drive, gainLeft, gainRight;
-    F8 cutoff, twoQ, twoF, ca, c; // SVF
-    F8 gain, kq;                  // SR4 (3.6 q), VQ40 (3 q)
+    F8 twoQ, twoF, ca, c; // SVF
+    F8 gain, kq;          // SR4 (3.6 q), VQ40 (3 q)
 };
+
+// The filter's coefficients of cutoff f and resonance q into `h`, as a sample forms them.
+template <int Type> PALVIO_AVX2_STEP void PairCoefficients(F8 f, F8 q, PairHeld& h) noexcept {
+    h.twoQ = 2.0f * q;
+    h.twoF = 2.0f * f;
+    h.ca = Min8(2.6664f * f, Splat8(1.0f));
+    h.c = (1.0f - h.ca) + Max8(0.5f - f, Splat8(0.0f)) * f;
+    h.gain = 1.0f - f;
+    h.kq = Type == PalvioKernels::kFilterSR4 ? 3.6f * q : 3.0f * q;
+}
 
 // Whether a group's stepping lanes fit PcmPair: every position from 0 up to below its zone's
 // end, the loop's step not negative, and the end plus the larger step below 2^32, so that
@@ -1124,12 +1134,15 @@ PALVIO_AVX2_STEP void VoicePair(Group& a, Group& b, PairRegs& r, F4& sumL, F4& s
                  (Held ? held->mixGain : PAIR_F(mixGain));
     r.oscMix = m;
 
-    const F8 f = Held ? held->cutoff : PAIR_F(cutoff.value);
-    const F8 q = Held ? Splat8(0.0f) : PAIR_F(resonance.value);
+    // The filter's coefficients: held for the run, or formed from this sample's ramps.
+    PairHeld now;
+    if (!Held)
+        PairCoefficients<Type>(PAIR_F(cutoff.value), PAIR_F(resonance.value), now);
+    const PairHeld& co = Held ? *held : now;
     F8 out;
     if (Type == PalvioKernels::kFilterSR4) {
-        const F8 gain = Held ? held->gain : 1.0f - f;
-        const F8 k = (Held ? held->kq : 3.6f * q) + 0.39f * r.band;
+        const F8 gain = co.gain;
+        const F8 k = co.kq + 0.39f * r.band;
         const F8 u = Saturate8(m - k * r.sr4[3]);
         r.sr4[0] += gain * (u - r.sr4[0]);
         r.sr4[1] += gain * (r.sr4[0] - r.sr4[1]);
@@ -1137,8 +1150,8 @@ PALVIO_AVX2_STEP void VoicePair(Group& a, Group& b, PairRegs& r, F4& sumL, F4& s
         r.sr4[3] += gain * (r.sr4[2] - r.sr4[3]);
         out = r.sr4[3];
     } else if (Type == PalvioKernels::kFilterVQ40) {
-        const F8 gain = Held ? held->gain : 1.0f - f;
-        const F8 u = Saturate8(2.0f * m - (Held ? held->kq : 3.0f * q) * r.vq40[1]);
+        const F8 gain = co.gain;
+        const F8 u = Saturate8(2.0f * m - co.kq * r.vq40[1]);
         r.vq40[0] += gain * (u - r.vq40[0]);
         r.vq40[1] += gain * (r.vq40[0] - r.vq40[1]);
         out = r.vq40[1];
@@ -1146,13 +1159,11 @@ PALVIO_AVX2_STEP void VoicePair(Group& a, Group& b, PairRegs& r, F4& sumL, F4& s
         const F8 x = m * (Held ? held->drive : PAIR_F(filterDrive.value));
         const F8 A = r.band;
         const F8 B = r.low;
-        const F8 twoQ = Held ? held->twoQ : 2.0f * q;
-        const F8 twoF = Held ? held->twoF : 2.0f * f;
-        const F8 hp = Clamp8(x - B - twoQ * A, -1.0f, 1.0f);
-        const F8 a2 = Clamp8(A + twoF * hp, -1.0f, 1.0f);
-        const F8 b2 = Clamp8(B + twoF * a2, -1.0f, 1.0f);
-        const F8 ca = Held ? held->ca : Min8(2.6664f * f, Splat8(1.0f));
-        const F8 c = Held ? held->c : (1.0f - ca) + Max8(0.5f - f, Splat8(0.0f)) * f;
+        const F8 hp = Clamp8(x - B - co.twoQ * A, -1.0f, 1.0f);
+        const F8 a2 = Clamp8(A + co.twoF * hp, -1.0f, 1.0f);
+        const F8 b2 = Clamp8(B + co.twoF * a2, -1.0f, 1.0f);
+        const F8 ca = co.ca;
+        const F8 c = co.c;
         const F8 c2 = ca * b2 + c * r.pole3;
         const F8 d2 = c * r.pole4 + ca * c2;
         out = Type == 0 ? b2 : (Type == 1 ? d2 : (Type == 2 ? hp : a2));
@@ -1189,15 +1200,7 @@ template <int Type> PALVIO_AVX2 void HoldPair(const Group& a, const Group& b, Pa
     h.drive = PAIR_F(filterDrive.value);
     h.gainLeft = PAIR_F(gainLeft.value);
     h.gainRight = PAIR_F(gainRight.value);
-    const F8 f = PAIR_F(cutoff.value);
-    const F8 q = PAIR_F(resonance.value);
-    h.cutoff = f;
-    h.twoQ = 2.0f * q;
-    h.twoF = 2.0f * f;
-    h.ca = Min8(2.6664f * f, Splat8(1.0f));
-    h.c = (1.0f - h.ca) + Max8(0.5f - f, Splat8(0.0f)) * f;
-    h.gain = 1.0f - f;
-    h.kq = Type == PalvioKernels::kFilterSR4 ? 3.6f * q : 3.0f * q;
+    PairCoefficients<Type>(PAIR_F(cutoff.value), PAIR_F(resonance.value), h);
 }
 
 #undef PAIR_F

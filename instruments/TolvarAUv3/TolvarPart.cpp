@@ -8,6 +8,8 @@
 #include <immintrin.h>
 #endif
 
+#include "TolvarAUv3/timestretch/CpuFeatures.h"
+
 namespace velmar::tarnvex {
 
 namespace {
@@ -32,12 +34,6 @@ double divisor(double d) noexcept {
 }
 
 #if defined(__x86_64__)
-// Probed as the library loads, so the render thread only reads it.
-const bool kAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-
 // Both channels of four frames read at the heads' positions p0 to p3 (as fractions of the
 // sample, mirrored when `Backward`), as SampleView::readHead reads each, when every frame the
 // four read and the one after it lie inside the sample and inside the span's end `hi` (where
@@ -587,7 +583,7 @@ void TolvarPart::readFrames_(const SampleView& view, Reader& reader, const Span&
     // Four frames at a time where AVX2 runs and no frame of the four needs a read's edge case;
     // the heads move on frame by frame as one at a time.
 #if defined(__x86_64__)
-    four = four && kAvx2 && view.frames < (int64_t(1) << 26) && view.channels <= 16;
+    four = four && verrickProTSM::HasAvx2() && view.frames < (int64_t(1) << 26) && view.channels <= 16;
     const auto readFour_ = [&view](const double* position, int64_t hi, float* l, float* r) {
         return readFour<Stereo, Backward>(view.data, view.channels, view.frames, position[0], position[1],
                                           position[2], position[3], hi, l, r);

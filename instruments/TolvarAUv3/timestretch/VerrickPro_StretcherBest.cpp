@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "CpuFeatures.h"
 #include "PhaseAngles.h"
 #include "PhaseAngles8.h"
 #include "PhaseWrap.h"
@@ -63,16 +64,6 @@ __attribute__((always_inline)) inline void overlapRing(const float* const* frame
 }
 
 #if defined(__x86_64__)
-// Probed as the library loads, so the render thread only reads it.
-const bool kAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-
-bool hasAvx2() noexcept {
-    return kAvx2;
-}
-
 // The real and the imaginary parts of bins c[0..7].
 SORVIK_LANE8 void parts8(const kiss_fft_cpx* c, lanes8::F8& re, lanes8::F8& im) noexcept {
     const lanes8::F8 a = lanes8::Load(&c[0].r), b = lanes8::Load(&c[4].r);
@@ -327,7 +318,7 @@ void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
     };
     int first = from;
 #if defined(__x86_64__)
-    if (hasAvx2())
+    if (HasAvx2())
         first = mixEight(left.spectrum.data(), right.spectrum.data(), sameChannels_, leftMagnitudes.data(),
                          left.phase.data(), mono_ ? nullptr : rightMagnitudes.data(),
                          mono_ ? nullptr : right.phase.data(), mixMagnitude_.data(), mixPhase_.data(), from, to);
@@ -402,7 +393,7 @@ void VerrickPro_StretcherBest::plainUpdate_(int from, int to, float factor) noex
     const float ha = float(analysisHop_);
     int k = from;
 #if defined(__x86_64__)
-    if (hasAvx2())
+    if (HasAvx2())
         k = plainEight(omega_.data(), mixPhase_.data(), previousMixPhase_.data(), mixSynthesisPhase_.data(),
                        ha, factor, from, to);
 #endif
@@ -430,7 +421,7 @@ void VerrickPro_StretcherBest::channelPhases_(int from, int to) noexcept {
         Channel& channel = channels_[size_t(c)];
         int k = from;
 #if defined(__x86_64__)
-        if (hasAvx2())
+        if (HasAvx2())
             k = channelEight(mixSynthesisPhase_.data(), channel.phase.data(), mixPhase_.data(),
                              channel.synthesisPhase.data(), from, to);
 #endif
@@ -475,7 +466,7 @@ void VerrickPro_StretcherBest::ApplyLocks(int from, int to) noexcept {
     // phase would lose.
     int k = from;
 #if defined(__x86_64__)
-    if (hasAvx2())
+    if (HasAvx2())
         k = locksEight(lockFactors_(), lockOffsets_(), mixPhase_.data(), mixSynthesisPhase_.data(), from, to);
 #endif
     for (; k + 4 <= to; k += 4)
@@ -555,7 +546,7 @@ void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
         // Eight or four bins at a time, interleaved into the spectrum; the last bin alone.
         int k = 0;
 #if defined(__x86_64__)
-        if (hasAvx2())
+        if (HasAvx2())
             k = binsEight(magnitude.data(), channel.synthesisPhase.data(), scale, channel.spectrum.data(),
                           kBins);
 #endif
@@ -700,7 +691,7 @@ uint32_t VerrickPro_StretcherBest::OverlapAdd(const float* const* frames, float*
     const int32_t h = synthesisHop_;
     const int o = int(overlapStart_);
 #if defined(__x86_64__)
-    if (hasAvx2())
+    if (HasAvx2())
         overlapEight(frames, output, synthesisWindow_.data(), normalisation_.data(), weight, h,
                      channelCount_(), o);
     else

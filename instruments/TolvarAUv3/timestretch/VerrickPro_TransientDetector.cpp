@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CpuFeatures.h"
 #include "PhaseAngles.h"
 #include "PhaseAngles8.h"
 #include "PhaseWrap.h"
@@ -21,12 +22,6 @@ int nearest(double x) noexcept {
 }
 
 #if defined(__x86_64__)
-// Probed as the library loads, so the render thread only reads it.
-const bool kAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-
 // ComplexDomainDetail's bins eight at a time while eight fit below `bins`, added to `score`
 // bin by bin in order (with `change`, the changes into *change alike); `k` is left at the
 // first bin not added.
@@ -122,7 +117,7 @@ float VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomainDetail(
     float score = 0.0f, sum = 0.0f;
     int k = 0;
 #if defined(__x86_64__)
-    if (kAvx2)
+    if (HasAvx2())
         score = distancesEight(weights, magnitude, previousMagnitude, phase, previousPhase, phaseTwoBack,
                                bins, k, change ? &sum : nullptr);
 #endif
