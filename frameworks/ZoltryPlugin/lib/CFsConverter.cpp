@@ -411,9 +411,9 @@ __attribute__((target("avx2"))) void ConvertPairAvx2(const CFsConverter::State& 
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 __attribute__((target("avx512f,avx512dq,avx512vl"))) void ConvertPairAvx512(const CFsConverter::State& s,
-                                                                         const float* const* histories,
-                                                                         float* const* outs, int frames,
-                                                                         bool add) noexcept {
+                                                                            const float* const* histories,
+                                                                            float* const* outs, int frames,
+                                                                            bool add) noexcept {
     const float* const h0 = histories[0];
     const float* const h1 = histories[1];
     float position = s.readPosition;

@@ -319,9 +319,10 @@ void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
     int first = from;
 #if defined(__x86_64__)
     if (HasAvx2())
-        first = mixEight(left.spectrum.data(), right.spectrum.data(), sameChannels_, leftMagnitudes.data(),
-                         left.phase.data(), mono_ ? nullptr : rightMagnitudes.data(),
-                         mono_ ? nullptr : right.phase.data(), mixMagnitude_.data(), mixPhase_.data(), from, to);
+        first =
+            mixEight(left.spectrum.data(), right.spectrum.data(), sameChannels_, leftMagnitudes.data(),
+                     left.phase.data(), mono_ ? nullptr : rightMagnitudes.data(),
+                     mono_ ? nullptr : right.phase.data(), mixMagnitude_.data(), mixPhase_.data(), from, to);
 #endif
     for (int k = first; k < to; k += 4) {
         lanes::F4 lr, li;
