@@ -194,8 +194,12 @@ namespace {
 
 // Worker threads (those of the global queues, say) may still queue blocks on the main run
 // loop while the process exits and destroys its static objects; the run loop outlives them.
-// The threads are made in the child: a forked child has none of its parent's threads.
+// The threads are made in the child: a forked child has none of its parent's threads. The
+// child starts afresh ("threadsafe"): forked from a process whose earlier tests left threads
+// running, it could inherit a lock one of them held, and its threads would wait on it forever.
 TEST(RunLoopAtExit, WorkersMayQueueBlocksWhileTheProcessExits) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             static std::atomic<int> started = 0;
@@ -210,6 +214,7 @@ TEST(RunLoopAtExit, WorkersMayQueueBlocksWhileTheProcessExits) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 } // namespace
