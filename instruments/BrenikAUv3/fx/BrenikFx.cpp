@@ -1,6 +1,7 @@
 #include "BrenikFx.h"
 
 #include "engine/BrenikParameter.h"
+#include "models/ZeroedLine.h"
 #include "synth/Lane4.h"
 
 #include <algorithm>
@@ -56,13 +57,10 @@ struct BrenikFx::RoutingRam {
     float fMaster = 0.0f;
     float fMasterCoeff = kCoeff;
     float fMasterTarget = 0.0f;
-    // The eight work buffers of kMaxFrames frames in one block, zeroed by calloc, whose fresh
-    // pages stay untouched: blocks of n frames keep only n frames of each resident.
-    struct Free {
-        void operator()(float* p) const noexcept { std::free(p); }
-    };
-    std::unique_ptr<float[], Free> work{
-        static_cast<float*>(std::calloc(8 * size_t(kMaxFrames), sizeof(float)))};
+    // The eight work buffers of kMaxFrames frames in one anonymous mapping, whose pages stay
+    // untouched until a block writes them: blocks of n frames keep only n frames of each
+    // resident.
+    velmar::tallock::ZeroedLine work{8 * size_t(kMaxFrames)};
     float* afWork[8] = {};
     float* apBuffer[8] = {};
 };
@@ -149,13 +147,9 @@ const char BrenikFx::sm_aProcessTypeName[2][32] = {"replacing", "process"};
 
 BrenikFx::BrenikFx() {
     m_pRoutingRam = new RoutingRam;
-    if (!m_pRoutingRam->work) {
-        delete m_pRoutingRam;
-        throw std::bad_alloc();
-    }
     for (int i = 0; i < 8; ++i)
         m_pRoutingRam->apBuffer[i] = m_pRoutingRam->afWork[i] =
-            m_pRoutingRam->work.get() + size_t(i) * kMaxFrames;
+            m_pRoutingRam->work.data() + size_t(i) * kMaxFrames;
     m_pfnProcessParallel = &BrenikFx::processParallelCPP;
     m_pfnProcessSeries = &BrenikFx::processSeriesCPP;
     m_pfnProcessReplacingParallel = &BrenikFx::processReplacingParallelCPP;

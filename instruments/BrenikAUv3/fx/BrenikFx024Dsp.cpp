@@ -72,7 +72,7 @@ void BrenikFx024Dsp::InitOwnParameters() {
 void BrenikFx024Dsp::Reset() {
     BrenikFxDsp::Reset();
     BrenikFx024Ram& s = *m_pState;
-    std::memset(s.buffer, 0, sizeof(float) * 2 * kFrames);
+    ClearRam(s.buffer, 2 * kFrames);
     s.u1[0] = s.u1[1] = s.g1[0] = s.g1[1] = 0.0f;
     s.z[0] = s.z[1] = s.y[0] = s.y[1] = 0.0f;
 }

@@ -38,7 +38,7 @@ void BrenikFx028Dsp::PointBuffers(unsigned char* after) noexcept {
 void BrenikFx028Dsp::Reset() {
     BrenikFxDsp::Reset();
     BrenikFx028Ram& s = *m_pState;
-    std::memset(s.comb, 0, sizeof(float) * (4 * kCombSlots + 2 * kCrossPairs));
+    ClearRam(s.comb, 4 * kCombSlots + 2 * kCrossPairs);
     s.eqState = BrenikFxShelfState{};
 }
 

@@ -67,7 +67,7 @@ void BrenikFx033Dsp::InitOwnParameters() {
 void BrenikFx033Dsp::Reset() {
     BrenikFxDsp::Reset();
     BrenikFx033Ram& s = *m_pState;
-    std::memset(s.line, 0, sizeof(float) * kLineFrames);
+    ClearRam(s.line, kLineFrames);
     s.xPrev = s.unused1 = s.horn = s.drum = 0.0f;
     s.dop[0] = s.dop[1] = s.unused5[0] = s.unused5[1] = 0.0f;
     s.brightState[0] = s.brightState[1] = s.unused9[0] = s.unused9[1] = 0.0f;

@@ -63,7 +63,7 @@ void BrenikFx046Dsp::Reset() {
     BrenikFxDsp::Reset();
     ClearLine();
     BrenikFx046Ram& s = *m_pState;
-    std::memset(s.rotor, 0, sizeof(float) * kRotorFrames);
+    ClearRam(s.rotor, kRotorFrames);
     s.xPrev = s.unused0 = s.horn = s.drum = 0.0f;
     s.dop[0] = s.dop[1] = s.unused4[0] = s.unused4[1] = 0.0f;
     s.brightState[0] = s.brightState[1] = s.unused9[0] = s.unused9[1] = 0.0f;

@@ -43,7 +43,7 @@ void BrenikFx047Dsp::PointBuffers(unsigned char* after) noexcept {
 
 void BrenikFx047Dsp::Reset() {
     BrenikFxDsp::Reset();
-    std::memset(m_pState->buffer, 0, sizeof(float) * 2 * kFrames);
+    ClearRam(m_pState->buffer, 2 * kFrames);
 }
 
 // The common Dry/Wet is a balance in eleven steps: 1..11 to the host, 0..10 inside.

@@ -58,7 +58,7 @@ void BrenikFx048Dsp::InitOwnParameters() {
 void BrenikFx048Dsp::Reset() {
     BrenikFxDsp::Reset();
     BrenikFx048Ram& s = *m_pState;
-    std::memset(s.buffer, 0, sizeof(float) * 2 * kFrames);
+    ClearRam(s.buffer, 2 * kFrames);
     s.prev[0] = s.prev[1] = s.unused0[0] = s.unused0[1] = 0.0f;
     s.scaler = 0.0f;
 }

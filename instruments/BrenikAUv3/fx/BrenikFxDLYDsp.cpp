@@ -119,7 +119,7 @@ void BrenikFxDLYDsp::InitOwnParameters() {
 
 void BrenikFxDLYDsp::Reset() {
     BrenikFxDsp::Reset();
-    std::memset(m_pState->buffer, 0, sizeof(float) * 2 * kFrames);
+    ClearRam(m_pState->buffer, 2 * kFrames);
     m_pState->eqState = BrenikFxShelfState{};
 }
 

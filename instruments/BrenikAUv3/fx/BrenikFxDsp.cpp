@@ -10,6 +10,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 using velmar::breniklib::CParameter;
 
 const char BrenikFxDsp::sm_asParamName[20][32] = {"",
@@ -155,28 +157,39 @@ void BrenikFxDsp::UseEventList(FxEvent* events, int capacity) noexcept {
 }
 
 tagBrenikFxDspRam* BrenikFxDsp::AllocDspRam() {
-    constexpr size_t kBytes = 2097608;
-    static_assert(sizeof(tagBrenikFxDspRam) + 8 + 15 <= kBytes);
-    auto* raw = static_cast<unsigned char*>(std::malloc(kBytes));
-    if (!raw)
+    void* p =
+        mmap(nullptr, sizeof(tagBrenikFxDspRam), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
         return nullptr;
-    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
-    const uintptr_t aligned = (start + 8 + 15) & ~uintptr_t(15);
-    const uint64_t distance = aligned - start;
-    std::memcpy(raw + distance - 8, &distance, 8);
-    auto* ram = new (raw + distance) tagBrenikFxDspRam;
+    auto* ram = new (p) tagBrenikFxDspRam;
     std::memcpy(ram->afConstants, kConstants.rows, sizeof ram->afConstants);
     ram->common = sm_mInitRamCommon;
     return ram;
 }
 
 void BrenikFxDsp::FreeDspRam(tagBrenikFxDspRam* ram) {
-    if (!ram)
-        return;
-    auto* p = reinterpret_cast<unsigned char*>(ram);
-    uint64_t distance = 0;
-    std::memcpy(&distance, p - 8, 8);
-    std::free(p - distance);
+    if (ram)
+        munmap(ram, sizeof(tagBrenikFxDspRam));
+}
+
+void BrenikFxDsp::ClearRam(float* line, size_t count) noexcept {
+    constexpr uintptr_t kPage = 4096;
+    while (count > 0) {
+        // Up to the next page boundary; a piece is read sixteen words at a time until one is
+        // not +0.
+        const uintptr_t at = reinterpret_cast<uintptr_t>(line);
+        const size_t n = std::min(count, std::max<size_t>((kPage - at % kPage) / sizeof(float), 1));
+        uint32_t bits = 0;
+        for (size_t i = 0; i < n && bits == 0; i += 16) {
+            const size_t end = std::min(n, i + 16);
+            for (size_t j = i; j < end; ++j)
+                bits |= std::bit_cast<uint32_t>(line[j]);
+        }
+        if (bits != 0)
+            std::fill_n(line, n, 0.0f);
+        line += n;
+        count -= n;
+    }
 }
 
 void BrenikFxDsp::LongToString(int value, char* text) {

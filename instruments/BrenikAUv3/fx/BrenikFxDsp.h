@@ -85,8 +85,13 @@ public:
     // families that rest).
     virtual bool Resting() const noexcept { return false; }
 
+    // The work memory in its own anonymous mapping: its zero pages stay out of memory until a
+    // type writes them (a heap block may come back already used).
     static tagBrenikFxDspRam* AllocDspRam();
     static void FreeDspRam(tagBrenikFxDspRam* ram);
+    // Sets count words of a line to +0, writing only the pages that do not already read +0,
+    // so that a reset leaves the untouched pages of the work memory untouched.
+    static void ClearRam(float* line, size_t count) noexcept;
     static void LongToString(int value, char* text);
     static void LfoParamToString(int step, char* text);
 

@@ -96,8 +96,7 @@ void BrenikFxERDsp::InitOwnParameters() {
 
 void BrenikFxERDsp::Reset() {
     BrenikFxDsp::Reset();
-    std::memset(m_pState->pA, 0,
-                sizeof(float) * (BrenikFxReflections::kSizeA + 4 * BrenikFxReflections::kSizeB));
+    ClearRam(m_pState->pA, BrenikFxReflections::kSizeA + 4 * BrenikFxReflections::kSizeB);
     m_pState->x1 = m_pState->y1 = m_pState->spare[0] = m_pState->spare[1] = 0.0f;
 }
 

@@ -66,7 +66,7 @@ void BrenikFxFIXDLY1Dsp::InitOwnParameters() {
 
 void BrenikFxFIXDLY1Dsp::Reset() {
     BrenikFxDsp::Reset();
-    std::memset(m_pState->buffer, 0, sizeof(float) * 2 * kFrames);
+    ClearRam(m_pState->buffer, 2 * kFrames);
     m_pState->eqState = BrenikFxShelfState{};
     m_pState->v = 0.0f;
 }

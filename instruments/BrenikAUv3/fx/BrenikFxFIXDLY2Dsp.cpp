@@ -93,7 +93,7 @@ void BrenikFxFIXDLY2Dsp::InitOwnParameters() {
 
 void BrenikFxFIXDLY2Dsp::Reset() {
     BrenikFxDsp::Reset();
-    std::memset(m_pState->buffer, 0, sizeof(float) * 2 * kFrames);
+    ClearRam(m_pState->buffer, 2 * kFrames);
     m_pState->eqState = BrenikFxShelfState{};
     m_pState->v = m_pState->c = 0.0f;
 }

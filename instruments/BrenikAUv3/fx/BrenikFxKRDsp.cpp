@@ -66,8 +66,7 @@ void BrenikFxKRDsp::InitOwnParameters() {
 
 void BrenikFxKRDsp::Reset() {
     BrenikFxDsp::Reset();
-    std::memset(m_pState->pA, 0,
-                sizeof(float) * (BrenikFxReflections::kSizeA + 4 * BrenikFxReflections::kSizeB));
+    ClearRam(m_pState->pA, BrenikFxReflections::kSizeA + 4 * BrenikFxReflections::kSizeB);
     m_pState->G = 0.0f;
 }
 

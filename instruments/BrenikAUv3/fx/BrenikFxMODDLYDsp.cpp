@@ -62,7 +62,7 @@ void BrenikFxMODDLYDsp::InitOwnParameters() {
 
 void BrenikFxMODDLYDsp::Reset() {
     BrenikFxDsp::Reset();
-    std::memset(m_pState->buffer, 0, sizeof(float) * 4 * kFrames);
+    ClearRam(m_pState->buffer, 4 * kFrames);
     m_pState->eqState = BrenikFxMonoShelfState{};
     m_pState->unused6 = 0.0f;
 }

@@ -245,7 +245,7 @@ void BrenikFxREVDsp::PointBuffers(unsigned char* after) noexcept {
 
 void BrenikFxREVDsp::Reset() {
     BrenikFxDsp::Reset();
-    std::memset(m_pState->pA, 0, sizeof(float) * (kSizeA + 4 * kSizeB + 4 * kSizeC));
+    ClearRam(m_pState->pA, kSizeA + 4 * kSizeB + 4 * kSizeC);
     m_pState->x1 = m_pState->y1 = 0.0f;
     m_pState->spare[0] = m_pState->spare[1] = 0.0f;
 }

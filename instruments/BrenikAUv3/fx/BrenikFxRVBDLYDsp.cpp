@@ -111,7 +111,7 @@ void BrenikFxRVBDLYDsp::PointBuffers(unsigned char* after) noexcept {
 
 void BrenikFxRVBDLYDsp::Reset() {
     BrenikFxDsp::Reset();
-    std::memset(m_pState->pA, 0, sizeof(float) * (kSizeA + 4 * kSizeB + 4 * kSizeC + kSizeD));
+    ClearRam(m_pState->pA, kSizeA + 4 * kSizeB + 4 * kSizeC + kSizeD);
     m_pState->x1 = m_pState->y1 = m_pState->spare[0] = 0.0f;
 }
 

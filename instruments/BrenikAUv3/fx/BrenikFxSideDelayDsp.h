@@ -84,7 +84,7 @@ protected:
     float DelayOutput(float in, float level, float d) const noexcept {
         return BrenikFxDsp::Clamp1(BrenikFxDsp::kMax * in + level * this->m_pState->sideWet * (d - in));
     }
-    void ClearLine() noexcept { std::memset(this->m_pState->line, 0, sizeof(float) * kLineFrames); }
+    void ClearLine() noexcept { BrenikFxDsp::ClearRam(this->m_pState->line, kLineFrames); }
 
 private:
     Family& self() noexcept { return static_cast<Family&>(*this); }

@@ -44,7 +44,7 @@ void BrenikFxVCDLYDsp::Reset() {
     BrenikFxDsp::Reset();
     BrenikFxVCDLYRam& s = *m_pState;
     ClearInput();
-    std::memset(s.line, 0, sizeof(float) * 2 * kFrames);
+    ClearRam(s.line, 2 * kFrames);
     s.A.Clear();
     s.B.Clear();
     s.VA = s.VB = 0.0f;

@@ -1,11 +1,19 @@
 #include "fx/BrenikFxDsp.h"
+#include "fx/BrenikFx.h"
 #include "fx/BrenikFxREVDsp.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -138,4 +146,75 @@ TEST(BrenikFxDspTest, WorkMemoryIsAlignedAndHoldsTheConstantsAndCommonImage) {
     EXPECT_EQ(ram->common.afLevelCoeff[2], 0.995f);
     ram->effect[tagBrenikFxDspRam::kEffectBytes - 1] = 1; // the whole effect area is ours
     BrenikFxDsp::FreeDspRam(ram);
+}
+
+TEST(BrenikFxDspTest, ClearRamZeroesEveryWordAndWritesNoPageThatReadsZero) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t words = page / sizeof(float);
+    // Four pages: 1 and 3 read +0 and refuse writes; the line starts inside page 0 and ends
+    // inside page 3.
+    void* p = mmap(nullptr, 4 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(p, MAP_FAILED);
+    auto* f = static_cast<float*>(p);
+    const struct {
+        size_t at;
+        float value;
+    } dirt[] = {{5, 1.0f}, {words - 1, -0.0f}, {2 * words, 1e-40f}, {3 * words - 1, NAN}};
+    for (const auto& d : dirt)
+        f[d.at] = d.value;
+    f[4] = 2.0f; // before the line
+    ASSERT_EQ(mprotect(f + words, page, PROT_READ), 0);
+    ASSERT_EQ(mprotect(f + 3 * words, page, PROT_READ), 0);
+    BrenikFxDsp::ClearRam(f + 5, 3 * words + 7);
+    for (size_t i = 5; i < 3 * words + 12; ++i)
+        ASSERT_EQ(std::bit_cast<uint32_t>(f[i]), 0u) << i;
+    EXPECT_EQ(f[4], 2.0f);
+    munmap(p, 4 * page);
+}
+
+// A type switched in on work memory an earlier type left full renders as on fresh memory:
+// what it reads it clears.
+TEST(BrenikFxDspTest, EveryTypeStartedOnUsedWorkMemoryRendersAsOnFreshMemory) {
+    constexpr int kBlock = 64, kBlocks = 64;
+    std::vector<std::vector<float>> inBuf(8, std::vector<float>(kBlock)),
+        outBuf(8, std::vector<float>(kBlock));
+    float* in[8];
+    float* out[8];
+    for (int c = 0; c < 8; ++c) {
+        in[c] = inBuf[size_t(c)].data();
+        out[c] = outBuf[size_t(c)].data();
+    }
+    auto render = [&](int type, tagBrenikFxDspRam* ram) {
+        std::unique_ptr<BrenikFxDsp> fx(CreateBrenikFxDsp(type, 0, ram, 1024));
+        fx->SetRam(ram);
+        fx->Reset();
+        fx->OnFxChanged();
+        fx->SetParameter(2, 1.0f, 0);
+        for (int p = 3; p < 32; ++p)
+            fx->SetParameter(p, fx->GetParameterDefault(p), 0);
+        std::vector<uint32_t> bits;
+        for (int b = 0; b < kBlocks; ++b) {
+            for (int c = 0; c < 8; ++c)
+                for (int n = 0; n < kBlock; ++n) {
+                    const int t = b * kBlock + n;
+                    in[c][n] = t % 1024 < 64 ? 0.5f * std::sin(0.05f * float(t) * float(c + 1)) : 0.0f;
+                }
+            fx->ProcessReplacing(in, out, kBlock, 0);
+            for (int c = 0; c < 2; ++c)
+                for (int n = 0; n < kBlock; ++n)
+                    bits.push_back(std::bit_cast<uint32_t>(out[c][n]));
+        }
+        return bits;
+    };
+    tagBrenikFxDspRam* used = BrenikFxDsp::AllocDspRam();
+    ASSERT_NE(used, nullptr);
+    for (int type = 0; type < BrenikFx::kNumTypes; ++type) {
+        tagBrenikFxDspRam* fresh = BrenikFxDsp::AllocDspRam();
+        ASSERT_NE(fresh, nullptr);
+        const std::vector<uint32_t> expected = render(type, fresh);
+        BrenikFxDsp::FreeDspRam(fresh);
+        std::memset(used->effect, 0x3e, tagBrenikFxDspRam::kEffectBytes);
+        EXPECT_EQ(render(type, used), expected) << "type " << type;
+    }
+    BrenikFxDsp::FreeDspRam(used);
 }
