@@ -255,8 +255,8 @@ private:
     // a bank of patches or wave sequences is copied at its first store (empty: untouched),
     // a performance block is set when stored.
     struct PendingLibrary {
-        std::array<std::vector<tagPATCH_BRENIK>, NUM_BRENIK_BANKS> patches;
-        std::array<std::vector<tagmvblockbrenik>, NUM_BRENIK_BANKS> waveSeqs;
+        std::array<BrenikSharedBank<tagPATCH_BRENIK>::Pending, NUM_BRENIK_BANKS> patches;
+        std::array<BrenikSharedBank<tagmvblockbrenik>::Pending, NUM_BRENIK_BANKS> waveSeqs;
         std::array<std::array<StoredBlock, NUM_BRENIK_PERFORMANCES>, NUM_BRENIK_BANKS> blocks;
         std::array<std::array<std::array<char, 17>, NUM_BRENIK_PERFORMANCES>, NUM_BRENIK_BANKS> names{};
         std::vector<BrenikLibraryGlobals> globals;

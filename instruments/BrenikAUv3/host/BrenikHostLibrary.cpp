@@ -44,9 +44,10 @@ namespace {
 
 // The pending copy of a bank, taken from the committed one at its first store.
 template <typename Record>
-Record& pendingRecord(std::vector<Record>& pending, const std::vector<Record>& committed, int count,
-                      const Record& fill, int index) {
-    if (pending.empty()) pending = committed;
+Record& pendingRecord(typename BrenikSharedBank<Record>::Pending& pending,
+                      const std::vector<Record>& committed, int count, const Record& fill, int index) {
+    if (pending.empty())
+        pending.assign(committed.begin(), committed.end());
     if (pending.size() < size_t(count)) pending.resize(size_t(count), fill);
     return pending[size_t(index)];
 }
@@ -135,9 +136,11 @@ void BrenikHost::Commit() {
     std::array<BrenikSharedBank<tagmvblockbrenik>::Records, NUM_BRENIK_BANKS> waveSeqs;
     for (size_t bank = 0; bank < size_t(NUM_BRENIK_BANKS); ++bank) {
         if (!pending->patches[bank].empty())
-            patches[bank] = BrenikSharedBank<tagPATCH_BRENIK>::Intern(std::move(pending->patches[bank]));
+            patches[bank] = BrenikSharedBank<tagPATCH_BRENIK>::Intern(
+                std::span<const tagPATCH_BRENIK>(pending->patches[bank]));
         if (!pending->waveSeqs[bank].empty())
-            waveSeqs[bank] = BrenikSharedBank<tagmvblockbrenik>::Intern(std::move(pending->waveSeqs[bank]));
+            waveSeqs[bank] = BrenikSharedBank<tagmvblockbrenik>::Intern(
+                std::span<const tagmvblockbrenik>(pending->waveSeqs[bank]));
     }
     {
         EditGuard guard(core_);
