@@ -47,7 +47,8 @@ bool md5OfFile(const RegularFile& file, MD5Digest& digest) {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1)
         return false;
-    std::vector<uint8_t> piece(size_t(1) << 20);
+    // 64 KB pieces: a larger piece gains no speed and stays resident in the heap after the call.
+    std::vector<uint8_t> piece(size_t(1) << 16);
     for (uint64_t at = 0; at < file.size();) {
         const size_t length = size_t(std::min<uint64_t>(piece.size(), file.size() - at));
         if (file.readAt(at, piece.data(), length) != length ||
