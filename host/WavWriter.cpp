@@ -1,8 +1,45 @@
 #include "host/WavWriter.h"
 
 #include <sndfile.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace host {
+
+namespace {
+
+uint32_t littleEndian32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// libsndfile stamps the PEAK chunk of a float file with the time it was written; the stamp
+// is zeroed ("unknown"), so the same render always gives the same bytes. False when the
+// file cannot be read or written; a file without the chunk is left as it is.
+bool clearPeakTimeStamp(int fd) {
+    unsigned char header[12];
+    if (::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header))
+        return false;
+    if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
+        return true;
+    off_t at = sizeof header;
+    // The chunks before the samples; the PEAK chunk is among the first few.
+    for (int chunk = 0; chunk < 16; ++chunk) {
+        unsigned char head[8];
+        if (::pread(fd, head, sizeof head, at) != ssize_t(sizeof head) || std::memcmp(head, "data", 4) == 0)
+            return true;
+        const uint32_t size = littleEndian32(head + 4);
+        if (std::memcmp(head, "PEAK", 4) == 0) {
+            // A version word, then the stamp.
+            const unsigned char zero[4] = {};
+            return size < 8 || ::pwrite(fd, zero, sizeof zero, at + 8 + 4) == ssize_t(sizeof zero);
+        }
+        at += off_t(8) + off_t(size) + off_t(size & 1);
+    }
+    return true;
+}
+
+} // namespace
 
 WavWriter::~WavWriter() {
     discard_();
@@ -85,6 +122,11 @@ bool WavWriter::close() {
     file_ = nullptr;
     if (result != 0) {
         error_ = "cannot write '" + path_ + "': " + sf_error_number(result);
+        discard_();
+        return false;
+    }
+    if (!clearPeakTimeStamp(output_.descriptor())) {
+        error_ = "cannot write '" + path_ + "': its header cannot be completed";
         discard_();
         return false;
     }

@@ -7,6 +7,7 @@
 namespace {
 
 thread_local bool tCounting = false;
+thread_local bool tFailingNothrow = false;
 std::atomic<int> gAllocations{0};
 
 void* allocate(std::size_t size) noexcept {
@@ -21,6 +22,10 @@ void* allocateOrThrow(std::size_t size) {
     throw std::bad_alloc();
 }
 
+void* allocateNothrow(std::size_t size) noexcept {
+    return tFailingNothrow ? nullptr : allocate(size);
+}
+
 } // namespace
 
 namespace sorvik_test {
@@ -33,6 +38,10 @@ void countAllocations(bool on) noexcept {
 
 int countedAllocations() noexcept {
     return gAllocations.load();
+}
+
+void failNothrowAllocations(bool on) noexcept {
+    tFailingNothrow = on;
 }
 
 void allocateOnce() {
@@ -54,10 +63,10 @@ void* operator new[](std::size_t size) {
     return allocateOrThrow(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
+    return allocateNothrow(size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
+    return allocateNothrow(size);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
     std::free(p);

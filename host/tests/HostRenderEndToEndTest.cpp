@@ -7,11 +7,14 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
@@ -198,6 +201,27 @@ TEST(HostRenderEndToEnd, VolumeControllerChangesTheLevelFromItsExactFrame) {
     EXPECT_LT(ratio, 0.9);
     for (int64_t i = at; i < at + 2000; ++i)
         EXPECT_NEAR(changed.left[size_t(i)], ratio * plain.left[size_t(i)], 1.0e-5) << "frame " << i;
+}
+
+// The same input renders to the same bytes, header included, however far apart the two
+// renders are: the second starts in a later second of the clock than the first ended in.
+TEST(HostRenderEndToEnd, TwoRendersOfTheSameInputAreByteIdentical) {
+    TemporaryFolder folder;
+    const std::string midi = folder.file("song.mid");
+    host::test::writeFile(midi, song(true));
+    std::string files[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string wav = folder.file("render" + std::to_string(i) + ".wav");
+        const HostRun run =
+            runHost(folder, "render TestSynth --tail 0.5 --midi " + quoted(midi) + " --out " + quoted(wav));
+        ASSERT_EQ(run.status, 0) << run.output;
+        files[i] = host::test::readText(wav);
+        const std::time_t ended = std::time(nullptr);
+        while (i == 0 && std::time(nullptr) == ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_GT(files[0].size(), 44u);
+    EXPECT_TRUE(files[0] == files[1]);
 }
 
 TEST(HostRenderEndToEnd, BadInputExitsWithOneErrorLine) {

@@ -211,10 +211,12 @@ Phrase hardHitPhrase(bool coarse, int lowest, int highest, int lowestPattern, in
     phrase.denseFrom = kLeadIn;
     double at = holdPatternKeys(builder, coarse, lowestPattern, highestPattern, kLeadIn);
     const double hitsFrom = at;
-    do {
-        for (int key = lowest; key <= highest; ++key, at += kApart)
-            builder.note(at, at + kHold, key, 127);
-    } while (at - hitsFrom < span);
+    // No keys, no hits: the rounds would never move on.
+    if (highest >= lowest)
+        do {
+            for (int key = lowest; key <= highest; ++key, at += kApart)
+                builder.note(at, at + kHold, key, 127);
+        } while (at - hitsFrom < span);
     phrase.playTo = at;
     phrase.end = phrase.playTo + (coarse ? 1.0 : 2.0);
     phrase.midi = builder.file(phrase.end);

@@ -79,8 +79,9 @@ Phrase patternPhrase(bool coarse, int lowest, int highest);
 // A kit's hardest playing: its pattern keys lowestPattern..highestPattern held in turn as
 // patternPhrase holds them (none when highestPattern < lowestPattern), then each key
 // lowest..highest struck at velocity 127 in turn, a quarter second apart, in rounds until
-// six seconds (four coarse) have passed. Like song-dense playing, it stays below full scale:
-// a pad the groove strikes softly or seldom is still hit this hard.
+// six seconds (four coarse) have passed (no hits when highest < lowest). Like song-dense
+// playing, it stays below full scale: a pad the groove strikes softly or seldom is still hit
+// this hard.
 Phrase hardHitPhrase(bool coarse, int lowest, int highest, int lowestPattern = 0, int highestPattern = -1);
 // `controller` set to 40 at the first frame and `key` struck at kLeadIn; with `controller`
 // negative, the plain note at kLeadIn the first note and the controllers are set against.

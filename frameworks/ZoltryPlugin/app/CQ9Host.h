@@ -828,28 +828,30 @@ public:
     void SetQ9ProgFileName(const std::string& name) { m_sQ9ProgFileName = name; }
 
     // SysEx dumps of both models. The file and path forms read at most 262,144 bytes and
-    // answer false (no notice) when the dump fits no importable form.
+    // answer false (no notice) when the dump fits no importable form or cannot be imported.
     bool ImportSyx(const std::string& path, int* type, bool validateOnly);
     bool ImportSyx(CNqtFile* file, int* type, bool validateOnly);
     // The dump type 0..5 or -1; the dump is cut after its first end byte.
     static int GetQ9SyxType(std::vector<uint8_t>& dump);
     // True when an importer took the dump.
     bool ImportSyx(const std::vector<uint8_t>& dump, int type);
-    void ImportAllData(const uint8_t* dump, size_t size);
-    void ImportAllData50(const uint8_t* dump, size_t size);
-    void ImportAllCombination(const uint8_t* dump, size_t size);
-    void ImportAllCombination50(const uint8_t* dump, size_t size);
-    void ImportAllProgram(const uint8_t* dump, size_t size);
-    void ImportAllProgram50(const uint8_t* dump, size_t size);
-    void ImportCombination(const uint8_t* dump, size_t size);
-    void ImportProgram(const uint8_t* dump, size_t size);
-    void ImportGlobal(const uint8_t* dump, size_t size);
-    void ImportZ7AllData(const uint8_t* dump, size_t size);
-    void ImportZ7AllCombination(const uint8_t* dump, size_t size);
-    void ImportZ7AllProgram(const uint8_t* dump, size_t size);
-    void ImportZ7Combination(const uint8_t* dump, size_t size);
-    void ImportZ7Program(const uint8_t* dump, size_t size);
-    void ImportZ7Global(const uint8_t* dump, size_t size);
+    // False, with every bank as it was, when the dump ends early or a bank written into
+    // cannot have its own copy of the shared records.
+    bool ImportAllData(const uint8_t* dump, size_t size);
+    bool ImportAllData50(const uint8_t* dump, size_t size);
+    bool ImportAllCombination(const uint8_t* dump, size_t size);
+    bool ImportAllCombination50(const uint8_t* dump, size_t size);
+    bool ImportAllProgram(const uint8_t* dump, size_t size);
+    bool ImportAllProgram50(const uint8_t* dump, size_t size);
+    bool ImportCombination(const uint8_t* dump, size_t size);
+    bool ImportProgram(const uint8_t* dump, size_t size);
+    bool ImportGlobal(const uint8_t* dump, size_t size);
+    bool ImportZ7AllData(const uint8_t* dump, size_t size);
+    bool ImportZ7AllCombination(const uint8_t* dump, size_t size);
+    bool ImportZ7AllProgram(const uint8_t* dump, size_t size);
+    bool ImportZ7Combination(const uint8_t* dump, size_t size);
+    bool ImportZ7Program(const uint8_t* dump, size_t size);
+    bool ImportZ7Global(const uint8_t* dump, size_t size);
     // Dump records into the user banks: programs 0..199 into banks A..D, combinations
     // 0..99 into banks A and B, kits 0..3 into the first user kits. An index outside
     // them, and references past what the banks hold, are skipped.
@@ -873,7 +875,7 @@ private:
     void SetProgramIndexFromCombi_();
     void RebuildSoundingParts_(PMode mode);
     void UpdateMgDurations_(int part, float tempo);
-    void ImportDump_(const uint8_t* dump, size_t size, const Q9SyxLayout& layout);
+    bool ImportDump_(const uint8_t* dump, size_t size, const Q9SyxLayout& layout);
     void ConvertCombi_(const Q9_COMBI* dump, int index, bool z7);
     void ConvertKitEntries_(const uint8_t* entries, int count, int kit, bool z7);
     void ConvertGlobal_(const uint8_t* dump);

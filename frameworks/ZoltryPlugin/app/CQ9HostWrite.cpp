@@ -69,18 +69,24 @@ void CQ9Host::ApplyPerformanceToProgEdit(int part) {
     SetOrgParameter(part);
 }
 
+// The writes into the banks, and the edit buffers and base records they read and set, are
+// under the tone-generator lock: a program change in the render call loads from the banks
+// into the same buffers under it. The slot is found first, outside the lock: that may give
+// its bank a copy of its own (which holds the same bytes), too long a wait for the render call.
 void CQ9Host::WriteCombination(int bank, int number) {
+    COMBI* slot = IsWritable(bank) ? GetBankCombination(bank, number) : nullptr;
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
     for (int p = 0; p < 8; ++p) {
         ClearMainOffset_(p);
         SetOrgParameter(p);
     }
-    if (!IsWritable(bank))
-        return;
-    if (COMBI* slot = GetBankCombination(bank, number))
+    if (slot)
         *slot = m_CombiEdit;
 }
 
 void CQ9Host::WriteProgram(int part, int bank, int number) {
+    PROG* slot = IsWritable(bank) && GetTGTimbreDataPointer(part) ? GetBankProgram(bank, number) : nullptr;
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
     TIMBRE* entry = GetTGTimbreDataPointer(part);
     if (!entry) {
         SetOrgParameter(part);
@@ -90,9 +96,7 @@ void CQ9Host::WriteProgram(int part, int bank, int number) {
     entry->programBank = uint8_t(bank);
     entry->programNumber = uint8_t(number);
     SetOrgParameter(part);
-    if (!IsWritable(bank))
-        return;
-    if (PROG* slot = GetBankProgram(bank, number))
+    if (slot)
         *slot = *GetTGProgDataPointer(part);
 }
 
@@ -100,11 +104,11 @@ void CQ9Host::WriteDrumKit(int part, int bank, int kit) {
     PROG* prog = GetTGProgDataPointer(part);
     if (!prog)
         return;
+    DRUMKIT* slot = IsWritable(bank) ? GetBankDrumKit(bank, kit) : nullptr;
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
     prog->drumKitBank = uint8_t(bank);
     prog->drumKitNumber = uint8_t(kit);
-    if (!IsWritable(bank))
-        return;
-    if (DRUMKIT* slot = GetBankDrumKit(bank, kit))
+    if (slot)
         *slot = prog->drumKit;
 }
 

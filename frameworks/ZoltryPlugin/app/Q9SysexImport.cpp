@@ -27,7 +27,7 @@ bool q9sysex::Unpack(const uint8_t* packed, size_t size, size_t at, size_t count
 
 namespace {
 
-using Importer = void (CQ9Host::*)(const uint8_t*, size_t);
+using Importer = bool (CQ9Host::*)(const uint8_t*, size_t);
 
 // One form of a dump: its model and type, for the Q9 all-data dump whether byte 5 has bit
 // 1 (the 50-item form), its length from the start byte to the end byte, whether only that
@@ -130,11 +130,8 @@ bool CQ9Host::ImportSyx(const std::vector<uint8_t>& dump, int type) {
     const SyxForm* form = FindForm(dump, type);
     if (!form)
         return false;
-    {
-        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
-        (this->*form->import)(dump.data(), dump.size());
-    }
-    return true;
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+    return (this->*form->import)(dump.data(), dump.size());
 }
 
 bool CQ9Host::ImportSyx(CNqtFile* file, int* type, bool validateOnly) {
@@ -175,15 +172,20 @@ bool CQ9Host::ImportSyx(const std::string& path, int* type, bool validateOnly) {
 }
 
 // Each importer unpacks its streams and converts the global settings and kits first, then
-// the programs, then the combinations, whose parts copy the programs just imported.
-void CQ9Host::ImportDump_(const uint8_t* dump, size_t size, const Q9SyxLayout& l) {
+// the programs, then the combinations, whose parts copy the programs just imported. Every
+// bank it writes into has its own copy before anything changes, so an import that cannot
+// have one changes nothing.
+bool CQ9Host::ImportDump_(const uint8_t* dump, size_t size, const Q9SyxLayout& l) {
     const std::vector<uint8_t> global =
         l.globalSize ? Stream(dump, size, l.globalAt, l.globalSize) : std::vector<uint8_t>();
     const size_t recordBytes = size_t(l.combis) * l.combiSize + size_t(l.programs) * l.progSize;
     const std::vector<uint8_t> records =
         recordBytes ? Stream(dump, size, l.recordsAt, recordBytes) : std::vector<uint8_t>();
     if (global.size() != l.globalSize || records.size() != recordBytes)
-        return;
+        return false;
+    if ((l.globalSize && !m_UserDrumKit.Write()) || (l.programs && !m_UserProg.Write()) ||
+        (l.combis && !m_UserCombi.Write()))
+        return false;
     if (l.globalSize && l.z7)
         ConvertZ7GlobalStruct(reinterpret_cast<const Z7_GLOBAL*>(global.data()));
     else if (l.globalSize)
@@ -198,6 +200,7 @@ void CQ9Host::ImportDump_(const uint8_t* dump, size_t size, const Q9SyxLayout& l
         else
             ConvertCombiStruct(combi, i);
     }
+    return true;
 }
 
 namespace {
@@ -221,50 +224,50 @@ constexpr Q9SyxLayout kZ7Globals{6, kZ7Global, 0, 0, kZ7Combi, 0, kZ7Prog, true}
 
 } // namespace
 
-void CQ9Host::ImportAllData(const uint8_t* d, size_t n) {
-    ImportDump_(d, n, kQ9AllData);
+bool CQ9Host::ImportAllData(const uint8_t* d, size_t n) {
+    return ImportDump_(d, n, kQ9AllData);
 }
-void CQ9Host::ImportAllData50(const uint8_t* d, size_t n) {
-    ImportDump_(d, n, kQ9AllData50);
+bool CQ9Host::ImportAllData50(const uint8_t* d, size_t n) {
+    return ImportDump_(d, n, kQ9AllData50);
 }
-void CQ9Host::ImportAllCombination(const uint8_t* d, size_t n) {
-    ImportDump_(d, n, kQ9AllCombis);
+bool CQ9Host::ImportAllCombination(const uint8_t* d, size_t n) {
+    return ImportDump_(d, n, kQ9AllCombis);
 }
-void CQ9Host::ImportAllCombination50(const uint8_t* d, size_t n) {
-    ImportDump_(d, n, kQ9AllCombis50);
+bool CQ9Host::ImportAllCombination50(const uint8_t* d, size_t n) {
+    return ImportDump_(d, n, kQ9AllCombis50);
 }
-void CQ9Host::ImportAllProgram(const uint8_t* d, size_t n) {
-    ImportDump_(d, n, kQ9AllProgs);
+bool CQ9Host::ImportAllProgram(const uint8_t* d, size_t n) {
+    return ImportDump_(d, n, kQ9AllProgs);
 }
-void CQ9Host::ImportAllProgram50(const uint8_t* d, size_t n) {
-    ImportDump_(d, n, kQ9AllProgs50);
+bool CQ9Host::ImportAllProgram50(const uint8_t* d, size_t n) {
+    return ImportDump_(d, n, kQ9AllProgs50);
 }
-void CQ9Host::ImportCombination(const uint8_t* d, size_t n) {
-    ImportDump_(d, n, kQ9OneCombi);
+bool CQ9Host::ImportCombination(const uint8_t* d, size_t n) {
+    return ImportDump_(d, n, kQ9OneCombi);
 }
-void CQ9Host::ImportProgram(const uint8_t* d, size_t n) {
-    ImportDump_(d, n, kQ9OneProg);
+bool CQ9Host::ImportProgram(const uint8_t* d, size_t n) {
+    return ImportDump_(d, n, kQ9OneProg);
 }
-void CQ9Host::ImportGlobal(const uint8_t* d, size_t n) {
-    ImportDump_(d, n, kQ9Globals);
+bool CQ9Host::ImportGlobal(const uint8_t* d, size_t n) {
+    return ImportDump_(d, n, kQ9Globals);
 }
-void CQ9Host::ImportZ7AllData(const uint8_t* d, size_t n) {
-    ImportDump_(d, n, kZ7AllData);
+bool CQ9Host::ImportZ7AllData(const uint8_t* d, size_t n) {
+    return ImportDump_(d, n, kZ7AllData);
 }
-void CQ9Host::ImportZ7AllCombination(const uint8_t* d, size_t n) {
-    ImportDump_(d, n, kZ7AllCombis);
+bool CQ9Host::ImportZ7AllCombination(const uint8_t* d, size_t n) {
+    return ImportDump_(d, n, kZ7AllCombis);
 }
-void CQ9Host::ImportZ7AllProgram(const uint8_t* d, size_t n) {
-    ImportDump_(d, n, kZ7AllProgs);
+bool CQ9Host::ImportZ7AllProgram(const uint8_t* d, size_t n) {
+    return ImportDump_(d, n, kZ7AllProgs);
 }
-void CQ9Host::ImportZ7Combination(const uint8_t* d, size_t n) {
-    ImportDump_(d, n, kZ7OneCombi);
+bool CQ9Host::ImportZ7Combination(const uint8_t* d, size_t n) {
+    return ImportDump_(d, n, kZ7OneCombi);
 }
-void CQ9Host::ImportZ7Program(const uint8_t* d, size_t n) {
-    ImportDump_(d, n, kZ7OneProg);
+bool CQ9Host::ImportZ7Program(const uint8_t* d, size_t n) {
+    return ImportDump_(d, n, kZ7OneProg);
 }
-void CQ9Host::ImportZ7Global(const uint8_t* d, size_t n) {
-    ImportDump_(d, n, kZ7Globals);
+bool CQ9Host::ImportZ7Global(const uint8_t* d, size_t n) {
+    return ImportDump_(d, n, kZ7Globals);
 }
 
 } // namespace velmar::q9app

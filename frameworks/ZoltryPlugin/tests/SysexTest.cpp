@@ -6,7 +6,9 @@
 
 #include <cstring>
 
+#include "CountingAllocator.h"
 #include "TempDir.h"
+#include "app/CNqtFile.h"
 #include "app/CQ9InitRecords.h"
 #include "app/Q9NameText.h"
 #include "app/Q9Sysex.h"
@@ -46,8 +48,9 @@ protected:
     bool Import(const Bytes& dump, int* type = nullptr, bool validateOnly = false) {
         return host().ImportSyx(Write(dump), type, validateOnly);
     }
-    // The user banks and kits, to see what an import changed.
-    Bytes Banks() {
+    // The user banks and kits and the global block, to see what an import changed (read
+    // without making the banks' own copies).
+    static Bytes Banks(CQ9Host& h) {
         Bytes b;
         const auto add = [&](const void* p, size_t n) {
             const auto* c = static_cast<const uint8_t*>(p);
@@ -55,16 +58,17 @@ protected:
         };
         for (int bank = 22; bank <= 25; ++bank)
             for (int n = 0; n < 50; ++n) {
-                add(host().GetBankProgram(bank, n), sizeof(PROG));
-                add(host().GetBankCombination(bank, n), sizeof(COMBI));
+                add(h.ReadBankProgram(bank, n), sizeof(PROG));
+                add(h.ReadBankCombination(bank, n), sizeof(COMBI));
             }
         for (int k = 0; k < 20; ++k) {
-            add(host().GetBankDrumKit(22, k), sizeof(DRUMKIT));
-            add(host().GetBankDrumKit(23, k), sizeof(DRUMKIT));
+            add(h.ReadBankDrumKit(22, k), sizeof(DRUMKIT));
+            add(h.ReadBankDrumKit(23, k), sizeof(DRUMKIT));
         }
-        add(&host().GetGlobalParam(), sizeof(tagQ9GlobalParam));
+        add(&h.GetGlobalParam(), sizeof(tagQ9GlobalParam));
         return b;
     }
+    Bytes Banks() { return Banks(host()); }
     std::string ProgName(int bank, int n) { return fix_ascii<13ul>(host().GetBankProgram(bank, n)->name); }
     std::string CombiName(int bank, int n) {
         return fix_ascii<13ul>(host().GetBankCombination(bank, n)->name);
@@ -201,6 +205,35 @@ TEST_F(Sysex, TheFiftyItemAllDataFormFillsBankAOnly) {
     EXPECT_EQ(CombiName(22, 49), "Dump C49    ");
     EXPECT_EQ(
         std::memcmp(host().GetBankCombination(23, 0), &CQ9InitRecords::sm_mInitCombiParam, sizeof(COMBI)), 0);
+}
+
+// A fresh host's banks share the initial records; an import whose bank copies cannot be
+// allocated answers false, sends no notice and leaves the banks and the global block as
+// they were. The same dump imports once the copies can be made.
+TEST_F(Sysex, AnImportThatCannotCopyItsBanksChangesNothing) {
+    for (const DumpForm& f : AllDumpForms()) {
+        SCOPED_TRACE(f.name);
+        CQ9Vst vst(nullptr);
+        ASSERT_TRUE(vst.Initialize());
+        CQ9Host& h = *vst.GetHost();
+        SysexListener notices;
+        h.AddListener(&notices);
+        const std::string path = Write(zoltry_test::WriteDump(f));
+        const Bytes before = Banks(h);
+        CNqtFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), CNqtFile::kRead | CNqtFile::kBinary));
+        sorvik_test::failNothrowAllocations(true);
+        const bool imported = h.ImportSyx(&file, nullptr, false);
+        sorvik_test::failNothrowAllocations(false);
+        file.Close();
+        EXPECT_FALSE(imported);
+        EXPECT_EQ(notices.Count("sysex"), 0);
+        EXPECT_TRUE(Banks(h) == before);
+        EXPECT_TRUE(h.ImportSyx(path, nullptr, false));
+        EXPECT_EQ(notices.Count("sysex"), 1);
+        EXPECT_FALSE(Banks(h) == before);
+        h.RemoveListener(&notices);
+    }
 }
 
 // A dump imports only in full: an exact form at its length, the others from at least it.

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "ZoltryLoadFixture.h"
 #include "app/PathResolver.h"
@@ -88,6 +91,44 @@ TEST(ZoltryWriting, CombinationsAndKitsGoIntoTheirBanks) {
     host.WriteDrumKit(1, 24, 0);
     EXPECT_EQ(host.GetBankDrumKit(24, 0), nullptr);
     EXPECT_EQ(host.GetCombiEdit().prog[1].drumKitBank, 24);
+}
+
+// A program written into a user slot while the render thread loads that slot on a program
+// change: every load gets the record whole, as it was before or after a write, never part of
+// each (ThreadSanitizer reports a write the render thread's loads are not serialised with).
+TEST(ZoltryWriting, AProgramWrittenWhileTheRenderThreadLoadsItArrivesWhole) {
+    CraftedHost f;
+    CQ9Host& host = f.Make(kMultiMode);
+    host.SetTrackParameter(1, 11, 1, 0, nullptr); // part 2 off the channel the loads come on
+    ASSERT_EQ(host.GetTrackParameter(1, 11), 1);
+    PROG written[2] = {NamedProgram("First"), NamedProgram("Second")};
+    SetName(written[0].drumKit.name, "First Kit");
+    SetName(written[1].drumKit.name, "Second Kit");
+    host.GetMultiEdit().prog[1] = written[0];
+    host.WriteProgram(1, 22, 3);
+    std::atomic<bool> rendering{true};
+    int torn = 0;
+    std::thread render([&] {
+        std::vector<float> left(32), right(32);
+        float* out[2] = {left.data(), right.data()};
+        for (int i = 0; i < 300; ++i) {
+            host.MidiInProc(0xB0, 32, 22, 0);
+            host.MidiInProc(0xC0, 3, 0, 0);
+            host.VstProcessReplacing(nullptr, out, 32);
+            const PROG& loaded = host.GetTgData().prog[0];
+            const std::string name = Name(loaded.name), kit = Name(loaded.drumKit.name);
+            torn += kit != name + " Kit";
+        }
+        rendering = false;
+    });
+    for (int i = 1; rendering; ++i) {
+        host.GetMultiEdit().prog[1] = written[i % 2];
+        host.WriteProgram(1, 22, 3);
+    }
+    render.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(host.GetCurrentBank(0), 22);
+    EXPECT_EQ(host.GetCurrentProgram(0), 3);
 }
 
 TEST(ZoltryWriting, ClearingSilencesAPartAndTellsOnlyWhenAsked) {

@@ -432,6 +432,17 @@ TEST(ProgramSweepPhrases, TheHardHitsStrikeEveryKeyAtVelocity127AfterThePatternK
     EXPECT_EQ(start, (std::vector<uint8_t>{96, 0x90, 28, 127}));
 }
 
+// An empty key range strikes nothing (and the phrase ends) instead of going round forever;
+// the pattern keys before it are still held.
+TEST(ProgramSweepPhrases, AnEmptyKeyRangeGivesHardHitsWithoutHits) {
+    const Phrase none = hardHitPhrase(false, 40, 39);
+    EXPECT_DOUBLE_EQ(none.playTo, 0.1);
+    EXPECT_EQ(std::count(none.midi.begin(), none.midi.end(), uint8_t(0x90)), 0); // no note-on
+    const Phrase patternsOnly = hardHitPhrase(true, 36, 35, 28, 29);
+    EXPECT_DOUBLE_EQ(patternsOnly.playTo, 0.1 + 2 * 1.0);
+    EXPECT_DOUBLE_EQ(patternsOnly.end, patternsOnly.playTo + 1.0);
+}
+
 TEST(ProgramSweepPhrases, ThePedalIsDownAtTheFirstFrameAndTheNoteComesWithTheReference) {
     const std::vector<uint8_t> midi = pedalPhrase(false).midi;
     // Header (14 bytes), track header (8), the tempo event (7), then the damper at delta 0
