@@ -207,7 +207,7 @@ void TolvarPart::adoptWork(Work& work) noexcept {
 void TolvarPart::makeSpare(Spare& spare,
                            const std::shared_ptr<verrickProTSM::StretchWorkspace>& workspace) const {
     spare.stretcher = std::make_unique<verrickProTSM::VerrickPro>(double(stretcherRate_), workspace);
-    spare.frames = std::make_unique<verrickProTSM::VerrickPro::FrameLog>();
+    spare.frames = std::make_unique_for_overwrite<verrickProTSM::VerrickPro::FrameLog>();
 }
 
 void TolvarPart::adoptSpare(Spare& spare) noexcept {
