@@ -470,7 +470,7 @@ void TolvarPart::startVoice_() noexcept {
 
 void TolvarPart::takeDueCarry_() noexcept {
     if (aheadCount_ > 0)
-        dueCarry_ = ahead_[size_t(aheadFirst_)].carry;
+        dueCarry_.assign(ahead_[size_t(aheadFirst_)].carry);
     else
         stretcher_->SaveCarry(dueCarry_);
 }
