@@ -16,7 +16,7 @@ struct StretchWorkspace {
     // Not value-initialised: the frame and the resampled hop are written before they are
     // read, and stay out of memory until a call first writes them (a stretcher at pitch 1
     // never resamples).
-    StretchWorkspace() noexcept {}
+    StretchWorkspace() {}
     StretchWorkspace(const StretchWorkspace&) = delete;
     StretchWorkspace& operator=(const StretchWorkspace&) = delete;
 
