@@ -241,7 +241,7 @@ float Chorus::read_(int channel, float position) const noexcept {
     const float f = position - float(i);
     if (!filled_ && i + 1 > counter_)
         return 0.0f;
-    const float* line = memory_.channels[size_t(channel)].samples.get();
+    const float* line = memory_.channels[size_t(channel)].samples.data();
     const float y0 = line[(counter_ - i) & kMask];
     const float y1 = line[(counter_ - i - 1) & kMask];
     return y0 + (y1 - y0) * f;
@@ -260,7 +260,8 @@ void Chorus::processSample(float* frame) noexcept {
         previousInput_[ch] = u;
         previousLow_[ch] = v;
         previousHigh_[ch] = e;
-        memory_.channels[ch].samples[counter_ & kMask] = e;
+        memory_.channels[ch].samples.data()[counter_ & kMask] = e;
+        memory_.channels[ch].samples.markWritten();
     }
     for (LFO& lfo : lfos_)
         lfo.processSample();

@@ -11,16 +11,18 @@
 #include "TolvarAUv3/EffectorBase.h"
 #include "TolvarAUv3/EffectorCurves.h"
 #include "TolvarAUv3/LFO.h"
+#include "TolvarAUv3/ZeroedLine.h"
 
 namespace velmar::tarnvex {
 
 template <int Bits> struct DelayLineBase {
     static constexpr uint32_t kSize = 1u << Bits;
     static constexpr uint32_t kMask = kSize - 1;
-    // One channel's memory, allocated with its owner and cleared in place.
+    // One channel's memory, allocated with its owner; resident only once written, and
+    // cleared in place only when written since the last clear.
     struct DelayMemoryChannel {
-        std::unique_ptr<float[]> samples = std::make_unique<float[]>(kSize);
-        void clear() noexcept { std::fill(samples.get(), samples.get() + kSize, 0.0f); }
+        ZeroedLine samples{kSize};
+        void clear() noexcept { samples.clear(); }
     };
 };
 

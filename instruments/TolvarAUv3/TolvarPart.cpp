@@ -207,7 +207,7 @@ void TolvarPart::adoptWork(Work& work) noexcept {
 void TolvarPart::makeSpare(Spare& spare,
                            const std::shared_ptr<verrickProTSM::StretchWorkspace>& workspace) const {
     spare.stretcher = std::make_unique<verrickProTSM::VerrickPro>(double(stretcherRate_), workspace);
-    spare.frames = std::make_unique<verrickProTSM::VerrickPro::FrameLog>();
+    spare.frames = std::make_unique_for_overwrite<verrickProTSM::VerrickPro::FrameLog>();
 }
 
 void TolvarPart::adoptSpare(Spare& spare) noexcept {
@@ -470,7 +470,7 @@ void TolvarPart::startVoice_() noexcept {
 
 void TolvarPart::takeDueCarry_() noexcept {
     if (aheadCount_ > 0)
-        dueCarry_ = ahead_[size_t(aheadFirst_)].carry;
+        dueCarry_.assign(ahead_[size_t(aheadFirst_)].carry);
     else
         stretcher_->SaveCarry(dueCarry_);
 }

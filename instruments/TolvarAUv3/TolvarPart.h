@@ -338,12 +338,14 @@ private:
     std::unique_ptr<verrickProTSM::VerrickPro> stretcher_;
     // A frame fed ahead whose output the voice has not reached: where its output starts and
     // the carry before it. Output positions count from the stretcher's start.
+    // Only the first aheadCount_ from aheadFirst_ are read, each written when it is fed: left
+    // unwritten until then, they stay out of memory on a pad that never runs ahead.
     struct AheadFrame {
-        uint64_t start = 0;
-        verrickProTSM::StretchCarry carry;
+        uint64_t start;
+        verrickProTSM::StretchCarry carry{verrickProTSM::StretchCarry::ForOverwrite{}};
     };
     static constexpr int kAheadFrames = 8;
-    std::array<AheadFrame, kAheadFrames> ahead_{};
+    std::array<AheadFrame, kAheadFrames> ahead_;
     int aheadFirst_ = 0, aheadCount_ = 0;
     uint64_t consumed_ = 0;
     verrickProTSM::StretchCarry dueCarry_;

@@ -40,7 +40,7 @@ TolvarPlugin::TolvarPlugin(const std::string& name)
       library_(std::make_unique<velmar::pelk::CorvoSampleLibrary>()) {
     library_->import(name);
     engine_->setSampleLibrary(library_.get());
-    events_.resize(kEventCapacity);
+    events_ = std::make_unique_for_overwrite<TolvarEvent[]>(kEventCapacity);
     effect_ = std::make_unique<cadrix::effects::CadrixMultiEffector>();
     const int routing = CParameter::QuantizeToInt(values_[kFxRouting], kRoutings, 0);
     lofiOn_ = routing == 1 || routing == 3;
@@ -274,7 +274,7 @@ float TolvarPlugin::getStatus(int index) {
 }
 
 void TolvarPlugin::pushEvent_(const TolvarEvent& event) noexcept {
-    if (eventCount_ < events_.size())
+    if (eventCount_ < kEventCapacity)
         events_[eventCount_++] = event;
 }
 
@@ -378,7 +378,7 @@ void TolvarPlugin::process2(velmar::pelk::ProcessDataStructure<float>& data) {
     }
     // Parameter changes of a frame land before its MIDI, so a program or state that arrives
     // with the first note is in place for it; each kind keeps its arrival order.
-    velmar::pelk::stableInsertionSort(events_.data(), eventCount_,
+    velmar::pelk::stableInsertionSort(events_.get(), eventCount_,
                                       [](const TolvarEvent& a, const TolvarEvent& b) {
                                           if (a.frame != b.frame)
                                               return a.frame < b.frame;

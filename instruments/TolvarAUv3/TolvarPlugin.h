@@ -29,12 +29,14 @@
 
 namespace velmar::sorvik::plugin::tolvar {
 
+// Made whole by aggregate initialisation; no default values, so the block's array of them is
+// left unwritten when made (TolvarPlugin::events_).
 struct TolvarEvent {
     enum Type : int32_t { NoteOn = -1, NoteOff = -2, AllSoundOff = -3 };
-    int32_t frame = 0;
-    int32_t type = 0; // 0..113 a parameter index, or a Type
-    float value = 0;
-    uint64_t payload = 0;
+    int32_t frame;
+    int32_t type; // 0..113 a parameter index, or a Type
+    float value;
+    uint64_t payload;
 };
 
 class TolvarPlugin : public velmar::pelk::Generator<float> {
@@ -120,7 +122,9 @@ private:
     // 0 stored at construction (a Level of 0 must silence the pad).
     std::bitset<kNumParameters> applied_;
     std::array<uint64_t, velmar::tarnvex::pad::kPads> waveIds_{};
-    std::vector<TolvarEvent> events_;
+    // kEventCapacity events, the first eventCount_ of them the block's: only those are read,
+    // so the array is not written when made, and the pages no block reaches stay out of memory.
+    std::unique_ptr<TolvarEvent[]> events_;
     size_t eventCount_ = 0;
     size_t nextEvent_ = 0;
     int lofiType_ = 0;

@@ -1,6 +1,8 @@
 // A multichannel ring of `Size` slots per channel (2^Order unless given). One slot always
 // separates the reader from the writer: after a reset the read index is 0 and the write index
 // 1, so the first value read is the zero in slot 0 and the ring holds at most Size - 2 values.
+// Nothing reads a slot before it is written but slot 0, so a reset clears that one alone:
+// the slots a short note never reaches stay out of memory.
 #pragma once
 
 #include <algorithm>
@@ -20,7 +22,7 @@ public:
         read_ = 0;
         write_ = 1;
         for (auto& channel : data_)
-            channel.fill(T(0));
+            channel[0] = T(0);
     }
     uint32_t Readable() const noexcept { return (write_ + kSize - read_ - 1) % kSize; }
     uint32_t Free() const noexcept { return (read_ + kSize - write_ - 1) % kSize; }
@@ -95,7 +97,8 @@ public:
     }
 
 private:
-    std::array<std::array<T, kSize>, Channels> data_{};
+    // Written before it is read (see Reset): left uninitialised.
+    std::array<std::array<T, kSize>, Channels> data_;
     uint32_t read_ = 0;
     uint32_t write_ = 1;
 };

@@ -4,6 +4,7 @@
 // Reset of its own.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -11,9 +12,24 @@ namespace verrickProTSM {
 
 struct StretchCarry {
     static constexpr int kBins = 2049;
-    double analysisRemainder = 0, synthesisRemainder = 0;
-    uint16_t peakCount = 0;
-    std::array<uint16_t, kBins> savedPeaks{};
+    // A carry left unwritten, to be saved into before it is read: one kept in advance then
+    // stays out of memory until it is first saved (only the first peakCount peaks are ever
+    // written and read).
+    struct ForOverwrite {};
+
+    StretchCarry() noexcept : analysisRemainder(0), synthesisRemainder(0), peakCount(0), savedPeaks{} {}
+    explicit StretchCarry(ForOverwrite) noexcept {}
+    // Takes `other`'s fractions and its first peakCount peaks (the only ones read).
+    void assign(const StretchCarry& other) noexcept {
+        analysisRemainder = other.analysisRemainder;
+        synthesisRemainder = other.synthesisRemainder;
+        peakCount = other.peakCount;
+        std::copy_n(other.savedPeaks.begin(), other.peakCount, savedPeaks.begin());
+    }
+
+    double analysisRemainder, synthesisRemainder;
+    uint16_t peakCount;
+    std::array<uint16_t, kBins> savedPeaks;
 };
 
 } // namespace verrickProTSM

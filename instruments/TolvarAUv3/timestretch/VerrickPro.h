@@ -19,10 +19,12 @@ struct StretchWorkspace;
 class VerrickPro {
 public:
     // The frames a stretcher analysed since its Reset, kept so that they can be overlap-added
-    // again from another synthesis hop fraction (ReplayWith). Holds the first kFrames.
+    // again from another synthesis hop fraction (ReplayWith). Holds the first kFrames. Only
+    // the frames and channels logged are read, so `frames` is left uninitialised (made with
+    // make_unique_for_overwrite, the slots a log never fills stay out of memory).
     struct FrameLog {
         static constexpr int kFrames = 8;
-        std::array<std::array<std::array<float, 4096>, 2>, kFrames> frames{};
+        std::array<std::array<std::array<float, 4096>, 2>, kFrames> frames;
         int count = 0;
         bool overflowed = false;
         int32_t skip = 0;

@@ -391,3 +391,35 @@ TEST(TimeStretch, AMonoSourceGivesWhatBothChannelsFedAlikeGive) {
         EXPECT_TRUE(outputs[1][1] == outputs[1][0]) << c[0] << " " << c[1];
     }
 }
+
+// A Reset clears only slot 0 of the input and output rings: a stretcher that played a note
+// and was reset plays the next exactly as a new one given the carry it left, its rings full
+// of the last note's samples (at factor 1, stretched, resampled two octaves down and up, at
+// a fractional hop, mono and stereo).
+TEST(TimeStretch, AStretcherResetAfterANotePlaysTheNextAsANewOne) {
+    const std::vector<float> first = tones(1024 * 30);
+    std::vector<float> second(1024 * 26);
+    for (size_t i = 0; i < second.size(); ++i)
+        second[i] = float(0.5 * std::sin(0.013 * double(i)) * std::exp(-double(i % 7000) / 900.0));
+    const double cases[][2] = {{1.0, 1.0}, {1.5, 1.0}, {0.7, 1.4983}, {4.0, 0.25}, {0.5, 2.0}};
+    for (const auto& c : cases)
+        for (const bool mono : {false, true}) {
+            auto run = [&](VerrickPro& engine, const std::vector<float>& input, const StretchCarry* carry) {
+                engine.SetSpeed(c[0]);
+                engine.SetPitch(c[1]);
+                engine.SetMono(mono);
+                engine.Reset();
+                if (carry)
+                    engine.LoadCarry(*carry);
+                engine.ZeroPadInputBuffer();
+                return stretch(engine, input);
+            };
+            VerrickPro used(44100.0), fresh(44100.0);
+            ASSERT_GT(run(used, first, nullptr).size(), 4096u);
+            StretchCarry carry;
+            used.SaveCarry(carry);
+            const std::vector<float> again = run(used, second, nullptr);
+            EXPECT_GT(again.size(), 4096u);
+            EXPECT_TRUE(again == run(fresh, second, &carry)) << c[0] << " " << c[1] << " mono " << mono;
+        }
+}
