@@ -11,7 +11,7 @@
 #include "TolvarAUv3/EffectorBase.h"
 #include "TolvarAUv3/EffectorCurves.h"
 #include "TolvarAUv3/LFO.h"
-#include "TolvarAUv3/ZeroedLine.h"
+#include "plugin/ZeroedLine.h"
 
 namespace velmar::tarnvex {
 
@@ -21,7 +21,7 @@ template <int Bits> struct DelayLineBase {
     // One channel's memory, allocated with its owner; resident only once written, and
     // cleared in place only when written since the last clear.
     struct DelayMemoryChannel {
-        ZeroedLine samples{kSize};
+        ostin::core::ZeroedLine samples{kSize};
         void clear() noexcept { samples.clear(); }
     };
 };

@@ -1,7 +1,7 @@
 #include "BrenikFx.h"
 
 #include "engine/BrenikParameter.h"
-#include "models/ZeroedLine.h"
+#include "plugin/ZeroedLine.h"
 #include "synth/Lane4.h"
 
 #include <algorithm>
@@ -60,7 +60,7 @@ struct BrenikFx::RoutingRam {
     // The eight work buffers of kMaxFrames frames in one anonymous mapping, whose pages stay
     // untouched until a block writes them: blocks of n frames keep only n frames of each
     // resident.
-    velmar::tallock::ZeroedLine work{8 * size_t(kMaxFrames)};
+    velmar::ostin::core::ZeroedLine work{8 * size_t(kMaxFrames)};
     float* afWork[8] = {};
     float* apBuffer[8] = {};
 };

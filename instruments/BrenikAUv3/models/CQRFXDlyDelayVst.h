@@ -8,7 +8,7 @@
 
 #include "models/CQRFXGuiVst.h"
 #include "models/TempoTap.h"
-#include "models/ZeroedLine.h"
+#include "plugin/ZeroedLine.h"
 
 namespace velmar::tallock::delay {
 
@@ -40,7 +40,7 @@ protected:
     std::string FormatValue(int index, int value) override;
     void ResetDelayState() noexcept;
 
-    ZeroedLine memory_; // interleaved left, right
+    ostin::core::ZeroedLine memory_; // interleaved left, right
     float glide_ = 0.0f;
     TempoTap tap_;
     BeatIndicator indicator_;

@@ -8,7 +8,7 @@
 
 #include "models/CQRFXGuiVst.h"
 #include "models/TempoTap.h"
-#include "models/ZeroedLine.h"
+#include "plugin/ZeroedLine.h"
 
 namespace velmar::tallock {
 
@@ -40,7 +40,7 @@ private:
     std::string FormatValue(int index, int value) override;
     void ResetState() noexcept;
 
-    ZeroedLine line_;
+    ostin::core::ZeroedLine line_;
     float speed_ = 0.0f;
     int lfoPeriod_ = 1;
     TempoTap tap_;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "models/CQRFXGuiVst.h"
-#include "models/ZeroedLine.h"
+#include "plugin/ZeroedLine.h"
 
 namespace velmar::tallock::quverb {
 
@@ -58,7 +58,7 @@ private:
     void UpdateTankDelayTime() noexcept;
     float TankStep(Tank& t, float input, float modulatedLength, float& cross) noexcept;
 
-    ZeroedLine memory_;
+    ostin::core::ZeroedLine memory_;
     Line preDelayLine_, diffuser_[4];
     Tank tank_[2];
 

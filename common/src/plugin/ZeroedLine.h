@@ -1,7 +1,7 @@
-// A delay line in an anonymous mapping of its own: its zero pages stay out of memory until
-// the effect writes them (a heap block may come back already used and need clearing), and
-// it is cleared again only when something was written since the last clear. An effect that
-// never runs keeps none of its line resident.
+// A line of floats (an effect's delay or work memory) in an anonymous mapping of its own:
+// its zero pages stay out of memory until something writes them (a heap block may come back
+// already used and need clearing), and it is cleared again only when something was written
+// since the last clear. An effect that never runs keeps none of its line resident.
 #pragma once
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 
 #include <sys/mman.h>
 
-namespace velmar::tarnvex {
+namespace velmar::ostin::core {
 
 class ZeroedLine {
 public:
@@ -43,4 +43,4 @@ private:
     bool written_ = false;
 };
 
-} // namespace velmar::tarnvex
+} // namespace velmar::ostin::core
