@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "TolvarAUv3/timestretch/CpuFeatures.h"
 #include "TolvarAUv3/timestretch/VerrickPro.h"
 #include "TolvarAUv3/timestretch/VerrickProImpl.h"
 #include "TolvarAUv3/timestretch/VerrickPro_StretcherBest.h"
@@ -389,5 +391,56 @@ TEST(TimeStretch, AMonoSourceGivesWhatBothChannelsFedAlikeGive) {
         EXPECT_TRUE(outputs[1][0] == outputs[0][0]) << c[0] << " " << c[1];
         EXPECT_TRUE(outputs[1][1] == outputs[0][1]) << c[0] << " " << c[1];
         EXPECT_TRUE(outputs[1][1] == outputs[1][0]) << c[0] << " " << c[1];
+    }
+}
+
+// Where AVX2 runs, its eight-lane paths give what the portable paths give, bit for bit: two
+// channels apart, a mono sample on both and a mono source, at factor 1, stretched both ways,
+// resampled and through attacks.
+TEST(TimeStretch, TheAvx2PathsGiveThePortablePathsOutputBitForBit) {
+    if (!HasAvx2())
+        GTEST_SKIP() << "no AVX2 here";
+    std::vector<float> left = tones(30000), right(left.size());
+    for (size_t i = 0; i < left.size(); ++i) {
+        left[i] += float(std::exp(-double(i % 7000) / 150.0) * std::sin(0.9 * double(i)));
+        right[i] = float(0.5 * std::sin(0.043 * double(i)) + 0.2 * std::sin(0.61 * double(i) + 2.0)) +
+                   float(std::exp(-double((i + 3000) % 7000) / 90.0) * std::sin(1.3 * double(i)));
+    }
+    enum Source { Apart, Alike, Mono };
+    const double cases[][2] = {{1.0, 1.0}, {1.3, 1.0}, {2.0, 1.0}, {0.6, 1.0}, {1.0, 1.5}, {0.8, 0.75}};
+    for (const Source source : {Apart, Alike, Mono}) {
+        for (const auto& c : cases) {
+            std::vector<float> outputs[2][2];
+            for (int wide = 0; wide < 2; ++wide) {
+                UseAvx2ForTesting(wide == 1);
+                auto engine = std::make_unique<VerrickPro>(44100.0);
+                engine->SetSpeed(c[0]);
+                engine->SetPitch(c[1]);
+                engine->SetMono(source == Mono);
+                engine->Reset();
+                engine->ZeroPadInputBuffer();
+                std::vector<float> l(8192), r(8192);
+                for (size_t done = 0;;) {
+                    const uint32_t n = engine->Available();
+                    float* target[2] = {l.data(), r.data()};
+                    engine->Retrieve(target, uint16_t(n));
+                    outputs[wide][0].insert(outputs[wide][0].end(), l.begin(), l.begin() + n);
+                    outputs[wide][1].insert(outputs[wide][1].end(), r.begin(), r.begin() + n);
+                    const uint32_t hop = engine->AnalysisHop();
+                    if (done + hop > left.size())
+                        break;
+                    const float* in[2] = {left.data() + done, (source == Apart ? right : left).data() + done};
+                    engine->Process(in, uint16_t(hop));
+                    done += hop;
+                }
+            }
+            UseAvx2ForTesting(true);
+            const auto same = [](const std::vector<float>& a, const std::vector<float>& b) {
+                return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+            };
+            EXPECT_GT(outputs[0][0].size(), 15000u);
+            EXPECT_TRUE(same(outputs[1][0], outputs[0][0])) << source << " " << c[0] << " " << c[1];
+            EXPECT_TRUE(same(outputs[1][1], outputs[0][1])) << source << " " << c[0] << " " << c[1];
+        }
     }
 }
