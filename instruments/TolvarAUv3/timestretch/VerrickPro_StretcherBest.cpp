@@ -14,9 +14,31 @@ namespace verrickProTSM {
 namespace {
 constexpr int kHalf = VerrickPro_StretcherBest::N / 2;
 
+#if defined(__x86_64__)
+// overlapRing's finished slots from `from` eight at a time while eight fit below `to`, the
+// right channel's too unless it is null; returns the first slot left.
+__attribute__((target("avx2"))) int finishedEight(const float* l, const float* r, const float* window,
+                                                  float* sums, float* left, float* right, float weight,
+                                                  int from, int to) noexcept {
+    using lanes8::F8;
+    int k = from;
+    for (; k + 8 <= to; k += 8) {
+        const F8 w = lanes8::Load(window + k);
+        const F8 sum = lanes8::Load(sums + k) + weight * w;
+        lanes8::Store(sums + k, lanes8::Splat8(0.0f));
+        lanes8::Store(left + k, (lanes8::Load(left + k) + lanes8::Load(l + k) * w) / sum);
+        if (right)
+            lanes8::Store(right + k, (lanes8::Load(right + k) + lanes8::Load(r + k) * w) / sum);
+    }
+    return k;
+}
+#endif
+
 // OverlapAdd's windowed sums and divisions into rings of N from slot `o` on, each value as
 // the frames and sums would give it unringed; the first `h` slots, finished, are divided in
-// the same pass and their window sums emptied (they become the rings' last).
+// the same pass and their window sums emptied (they become the rings' last). `Wide` takes
+// the finished slots eight at a time.
+template <bool Wide>
 __attribute__((always_inline)) inline void overlapRing(const float* const* frames, float* const* output,
                                                        const float* window, float* normalisation,
                                                        float weight, int h, int channels, int o) noexcept {
@@ -32,15 +54,21 @@ __attribute__((always_inline)) inline void overlapRing(const float* const* frame
         float* right = output[channels - 1] + base;
         const float* l = frames[0];
         const float* r = frames[channels - 1];
+        int first = from;
+#if defined(__x86_64__)
+        if (Wide && finished)
+            first =
+                finishedEight(l, r, window, sums, left, channels == 2 ? right : nullptr, weight, from, to);
+#endif
         if (finished && channels == 2) {
-            for (int k = from; k < to; ++k) {
+            for (int k = first; k < to; ++k) {
                 const float sum = sums[k] + weight * window[k];
                 sums[k] = 0.0f;
                 left[k] = (left[k] + l[k] * window[k]) / sum;
                 right[k] = (right[k] + r[k] * window[k]) / sum;
             }
         } else if (finished) {
-            for (int k = from; k < to; ++k) {
+            for (int k = first; k < to; ++k) {
                 const float sum = sums[k] + weight * window[k];
                 sums[k] = 0.0f;
                 left[k] = (left[k] + l[k] * window[k]) / sum;
@@ -122,18 +150,25 @@ __attribute__((target("avx2"))) int binsEight(const float* magnitude, const floa
     return k;
 }
 
-// plainUpdate_'s bins eight at a time from `from` while eight fit below `to`; returns the
-// first bin left.
+// plainUpdate_'s bins eight at a time from `from` while eight fit below `to`, with the
+// synthesis phases of the first `channels` channels (channelEight's); returns the first bin
+// left.
 __attribute__((target("avx2"))) int plainEight(const float* omega, const float* phase, const float* previous,
-                                               float* synthesis, float ha, float factor, int from,
+                                               float* synthesis, float ha, float factor,
+                                               const float* const* channelPhase,
+                                               float* const* channelSynthesis, int channels, int from,
                                                int to) noexcept {
     using lanes8::F8;
     int k = from;
     for (; k + 8 <= to; k += 8) {
         const F8 expected = lanes8::Load(omega + k) * ha;
-        const F8 advance =
-            lanes8::wrapPhase(lanes8::Load(phase + k) - lanes8::Load(previous + k) - expected) + expected;
-        lanes8::Store(synthesis + k, lanes8::wrapPhase(lanes8::Load(synthesis + k) + factor * advance));
+        const F8 mix = lanes8::Load(phase + k);
+        const F8 advance = lanes8::wrapPhase(mix - lanes8::Load(previous + k) - expected) + expected;
+        const F8 s = lanes8::wrapPhase(lanes8::Load(synthesis + k) + factor * advance);
+        lanes8::Store(synthesis + k, s);
+        for (int c = 0; c < channels; ++c)
+            lanes8::Store(channelSynthesis[c] + k,
+                          s + lanes8::wrapPhase(lanes8::Load(channelPhase[c] + k) - mix));
     }
     return k;
 }
@@ -150,15 +185,22 @@ __attribute__((target("avx2"))) int channelEight(const float* mixSynthesis, cons
     return k;
 }
 
-// ApplyLocks's bins eight at a time, as plainEight.
+// ApplyLocks's bins eight at a time, with the channels' synthesis phases, as plainEight.
 __attribute__((target("avx2"))) int locksEight(const float* factors, const float* offsets,
-                                               const float* mixPhase, float* synthesis, int from,
+                                               const float* mixPhase, float* synthesis,
+                                               const float* const* channelPhase,
+                                               float* const* channelSynthesis, int channels, int from,
                                                int to) noexcept {
+    using lanes8::F8;
     int k = from;
-    for (; k + 8 <= to; k += 8)
-        lanes8::Store(synthesis + k,
-                      lanes8::wrapPhase(lanes8::Load(factors + k) * lanes8::Load(mixPhase + k) +
-                                        lanes8::Load(offsets + k)));
+    for (; k + 8 <= to; k += 8) {
+        const F8 mix = lanes8::Load(mixPhase + k);
+        const F8 s = lanes8::wrapPhase(lanes8::Load(factors + k) * mix + lanes8::Load(offsets + k));
+        lanes8::Store(synthesis + k, s);
+        for (int c = 0; c < channels; ++c)
+            lanes8::Store(channelSynthesis[c] + k,
+                          s + lanes8::wrapPhase(lanes8::Load(channelPhase[c] + k) - mix));
+    }
     return k;
 }
 
@@ -166,7 +208,7 @@ __attribute__((target("avx2"))) int locksEight(const float* factors, const float
 __attribute__((target("avx2"))) void overlapEight(const float* const* frames, float* const* output,
                                                   const float* window, float* normalisation, float weight,
                                                   int h, int channels, int o) noexcept {
-    overlapRing(frames, output, window, normalisation, weight, h, channels, o);
+    overlapRing<true>(frames, output, window, normalisation, weight, h, channels, o);
 }
 #endif
 } // namespace
@@ -379,40 +421,53 @@ void VerrickPro_StretcherBest::PhaseLocking(uint16_t count, uint16_t previousCou
             }
         }
     }
-    for (int j = 0; j < count; ++j)
-        table[j].savedPeak = table[j].peak;
+    // Each region from half way to the peak below to half way to the peak above, in one pass.
     table[0].start = lowestBin;
-    for (int j = 1; j < count; ++j)
-        table[j].start = uint16_t((table[j - 1].peak + table[j].peak + 1) / 2);
-    for (int j = 0; j < count; ++j)
-        table[j].end = j + 1 < count ? table[j + 1].start : uint16_t(2048);
+    for (int j = 0; j < count; ++j) {
+        table[j].savedPeak = table[j].peak;
+        if (j + 1 < count) {
+            const auto start = uint16_t((table[j].peak + table[j + 1].peak + 1) / 2);
+            table[j + 1].start = start;
+            table[j].end = start;
+        } else {
+            table[j].end = 2048;
+        }
+    }
 }
 
 // The synthesis phases of bins `from` to before `to` advanced by each bin's measured
-// frequency, scaled by `factor`; four bins at a time, the rest one by one.
+// frequency, scaled by `factor`, and the channels' from them in the same pass; eight or four
+// bins at a time, the rest one by one.
 void VerrickPro_StretcherBest::plainUpdate_(int from, int to, float factor) noexcept {
     const float ha = float(analysisHop_);
+    const int channels = channelCount_();
+    const float* channelPhase[2] = {channels_[0].phase.data(), channels_[1].phase.data()};
+    float* channelSynthesis[2] = {channels_[0].synthesisPhase.data(), channels_[1].synthesisPhase.data()};
     int k = from;
 #if defined(__x86_64__)
     if (HasAvx2())
         k = plainEight(omega_.data(), mixPhase_.data(), previousMixPhase_.data(), mixSynthesisPhase_.data(),
-                       ha, factor, from, to);
+                       ha, factor, channelPhase, channelSynthesis, channels, from, to);
 #endif
     for (; k + 4 <= to; k += 4) {
         const size_t b = size_t(k);
         const lanes::F4 expected = lanes::Load(&omega_[b]) * ha;
-        const lanes::F4 advance =
-            wrapPhase(lanes::Load(&mixPhase_[b]) - lanes::Load(&previousMixPhase_[b]) - expected) + expected;
-        lanes::Store(&mixSynthesisPhase_[b],
-                     wrapPhase(lanes::Load(&mixSynthesisPhase_[b]) + factor * advance));
+        const lanes::F4 mix = lanes::Load(&mixPhase_[b]);
+        const lanes::F4 advance = wrapPhase(mix - lanes::Load(&previousMixPhase_[b]) - expected) + expected;
+        const lanes::F4 s = wrapPhase(lanes::Load(&mixSynthesisPhase_[b]) + factor * advance);
+        lanes::Store(&mixSynthesisPhase_[b], s);
+        for (int c = 0; c < channels; ++c)
+            lanes::Store(channelSynthesis[c] + b, s + wrapPhase(lanes::Load(channelPhase[c] + b) - mix));
     }
+    // The last bins one by one, then their channels.
+    const int tail = k;
     for (; k < to; ++k) {
         const float expected = omega_[size_t(k)] * ha;
         const float advance =
             wrapPhase(mixPhase_[size_t(k)] - previousMixPhase_[size_t(k)] - expected) + expected;
         mixSynthesisPhase_[size_t(k)] = wrapPhase(mixSynthesisPhase_[size_t(k)] + factor * advance);
     }
-    channelPhases_(from, to);
+    channelPhases_(tail, to);
 }
 
 // Each channel's synthesis phase of bins `from` to before `to`: the mix's, with the channel's
@@ -464,19 +519,30 @@ void VerrickPro_StretcherBest::RigitLockPhase(float x, uint16_t peak, uint16_t p
 
 void VerrickPro_StretcherBest::ApplyLocks(int from, int to) noexcept {
     // Kept as principal values: the same angles, without the precision an ever-growing
-    // phase would lose.
+    // phase would lose. The channels follow in the same pass.
+    const int channels = channelCount_();
+    const float* channelPhase[2] = {channels_[0].phase.data(), channels_[1].phase.data()};
+    float* channelSynthesis[2] = {channels_[0].synthesisPhase.data(), channels_[1].synthesisPhase.data()};
     int k = from;
 #if defined(__x86_64__)
     if (HasAvx2())
-        k = locksEight(lockFactors_(), lockOffsets_(), mixPhase_.data(), mixSynthesisPhase_.data(), from, to);
+        k = locksEight(lockFactors_(), lockOffsets_(), mixPhase_.data(), mixSynthesisPhase_.data(),
+                       channelPhase, channelSynthesis, channels, from, to);
 #endif
-    for (; k + 4 <= to; k += 4)
-        lanes::Store(&mixSynthesisPhase_[size_t(k)],
-                     wrapPhase(lanes::Load(&lockFactors_()[size_t(k)]) * lanes::Load(&mixPhase_[size_t(k)]) +
-                               lanes::Load(&lockOffsets_()[size_t(k)])));
+    for (; k + 4 <= to; k += 4) {
+        const size_t b = size_t(k);
+        const lanes::F4 mix = lanes::Load(&mixPhase_[b]);
+        const lanes::F4 s =
+            wrapPhase(lanes::Load(&lockFactors_()[b]) * mix + lanes::Load(&lockOffsets_()[b]));
+        lanes::Store(&mixSynthesisPhase_[b], s);
+        for (int c = 0; c < channels; ++c)
+            lanes::Store(channelSynthesis[c] + b, s + wrapPhase(lanes::Load(channelPhase[c] + b) - mix));
+    }
+    const int tail = k;
     for (; k < to; ++k)
         mixSynthesisPhase_[size_t(k)] =
             wrapPhase(lockFactors_()[size_t(k)] * mixPhase_[size_t(k)] + lockOffsets_()[size_t(k)]);
+    channelPhases_(tail, to);
 }
 
 void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
@@ -518,8 +584,10 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
             }
         }
         if (previousPeakCount_ > 0) {
+            // The regions' bins from the first start up to the last end: those locked, with
+            // their channels, then any the locks left.
             ApplyLocks(lockedFrom_, lockedTo_);
-            channelPhases_(lock_[0].start, lock_[size_t(previousPeakCount_ - 1)].end);
+            channelPhases_(lockedTo_, lock_[size_t(previousPeakCount_ - 1)].end);
         }
         lockedFrom_ = lockedTo_ = 0;
         plainUpdate_(0, lowestBin_, float(stretchFactor_));
@@ -697,8 +765,8 @@ uint32_t VerrickPro_StretcherBest::OverlapAdd(const float* const* frames, float*
                      channelCount_(), o);
     else
 #endif
-        overlapRing(frames, output, synthesisWindow_.data(), normalisation_.data(), weight, h,
-                    channelCount_(), o);
+        overlapRing<false>(frames, output, synthesisWindow_.data(), normalisation_.data(), weight, h,
+                           channelCount_(), o);
     overlapStart_ = uint32_t(o + h) % uint32_t(N);
 
     const double sum = exactSynthesisHop_ + synthesisRemainder_;

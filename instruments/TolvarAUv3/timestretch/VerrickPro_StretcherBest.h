@@ -130,8 +130,8 @@ private:
     void TrackPhases() noexcept;
     void CalculateSynthesisPhase() noexcept;
     // The factor and offset of the mix's synthesis phases of one region, after the regions
-    // below it; ApplyLocks turns them into the phases of all regions at once (the channels
-    // follow the same way).
+    // below it; ApplyLocks turns them into the phases of all regions at once, the channels'
+    // in the same pass.
     void RigitLockPhase(float x, uint16_t peak, uint16_t previousPeak, uint16_t start,
                         uint16_t length) noexcept;
     void ApplyLocks(int from, int to) noexcept;
