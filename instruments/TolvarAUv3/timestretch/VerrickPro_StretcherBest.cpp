@@ -250,15 +250,14 @@ void VerrickPro_StretcherBest::Reset() noexcept {
     mono_ = monoNext_;
     for (auto& channel : channels_) {
         channel.spectrum.fill(kiss_fft_cpx{0, 0});
-        channel.phase.fill(0);
-        channel.previousPhase.fill(0);
+        channel.phases[0].fill(0);
+        channel.phases[1].fill(0);
         channel.synthesisPhase.fill(0);
     }
-    mixMagnitude_.fill(0);
-    previousMixMagnitude_.fill(0);
-    mixPhase_.fill(0);
-    previousMixPhase_.fill(0);
-    mixPhaseTwoBack_.fill(0);
+    for (int i = 0; i < 2; ++i)
+        mixMagnitudes_[size_t(i)].fill(0);
+    for (int i = 0; i < 3; ++i)
+        mixPhases_[size_t(i)].fill(0);
     mixSynthesisPhase_.fill(0);
     countdown_.fill(0);
     for (auto& entry : lock_) {
@@ -361,34 +360,34 @@ void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
     int first = from;
 #if defined(__x86_64__)
     if (HasAvx2())
-        first =
-            mixEight(left.spectrum.data(), right.spectrum.data(), sameChannels_, leftMagnitudes.data(),
-                     left.phase.data(), mono_ ? nullptr : rightMagnitudes.data(),
-                     mono_ ? nullptr : right.phase.data(), mixMagnitude_.data(), mixPhase_.data(), from, to);
+        first = mixEight(left.spectrum.data(), right.spectrum.data(), sameChannels_, leftMagnitudes.data(),
+                         left.phase().data(), mono_ ? nullptr : rightMagnitudes.data(),
+                         mono_ ? nullptr : right.phase().data(), mixMagnitude_().data(), mixPhase_().data(),
+                         from, to);
 #endif
     for (int k = first; k < to; k += 4) {
         lanes::F4 lr, li;
         parts(left.spectrum.data(), k, lr, li);
         const lanes::F4 leftMagnitude = sqrtLanes(lr * lr + li * li), leftPhase = atan2Lanes(li, lr);
         store(leftMagnitudes.data(), k, leftMagnitude);
-        store(left.phase.data(), k, leftPhase);
+        store(left.phase().data(), k, leftPhase);
         if (sameChannels_) {
             // The mix of a channel with itself is twice it: the same angle, twice the length.
             if (!mono_) {
                 store(rightMagnitudes.data(), k, leftMagnitude);
-                store(right.phase.data(), k, leftPhase);
+                store(right.phase().data(), k, leftPhase);
             }
-            store(mixMagnitude_.data(), k, 2.0f * leftMagnitude);
-            store(mixPhase_.data(), k, leftPhase);
+            store(mixMagnitude_().data(), k, 2.0f * leftMagnitude);
+            store(mixPhase_().data(), k, leftPhase);
             continue;
         }
         lanes::F4 rr, ri;
         parts(right.spectrum.data(), k, rr, ri);
         store(rightMagnitudes.data(), k, sqrtLanes(rr * rr + ri * ri));
-        store(right.phase.data(), k, atan2Lanes(ri, rr));
+        store(right.phase().data(), k, atan2Lanes(ri, rr));
         const lanes::F4 re = lr + rr, im = li + ri;
-        store(mixMagnitude_.data(), k, sqrtLanes(re * re + im * im));
-        store(mixPhase_.data(), k, atan2Lanes(im, re));
+        store(mixMagnitude_().data(), k, sqrtLanes(re * re + im * im));
+        store(mixPhase_().data(), k, atan2Lanes(im, re));
     }
 }
 
@@ -441,19 +440,20 @@ void VerrickPro_StretcherBest::PhaseLocking(uint16_t count, uint16_t previousCou
 void VerrickPro_StretcherBest::plainUpdate_(int from, int to, float factor) noexcept {
     const float ha = float(analysisHop_);
     const int channels = channelCount_();
-    const float* channelPhase[2] = {channels_[0].phase.data(), channels_[1].phase.data()};
+    const float* channelPhase[2] = {channels_[0].phase().data(), channels_[1].phase().data()};
     float* channelSynthesis[2] = {channels_[0].synthesisPhase.data(), channels_[1].synthesisPhase.data()};
     int k = from;
 #if defined(__x86_64__)
     if (HasAvx2())
-        k = plainEight(omega_.data(), mixPhase_.data(), previousMixPhase_.data(), mixSynthesisPhase_.data(),
-                       ha, factor, channelPhase, channelSynthesis, channels, from, to);
+        k = plainEight(omega_.data(), mixPhase_().data(), previousMixPhase_().data(),
+                       mixSynthesisPhase_.data(), ha, factor, channelPhase, channelSynthesis, channels, from,
+                       to);
 #endif
     for (; k + 4 <= to; k += 4) {
         const size_t b = size_t(k);
         const lanes::F4 expected = lanes::Load(&omega_[b]) * ha;
-        const lanes::F4 mix = lanes::Load(&mixPhase_[b]);
-        const lanes::F4 advance = wrapPhase(mix - lanes::Load(&previousMixPhase_[b]) - expected) + expected;
+        const lanes::F4 mix = lanes::Load(&mixPhase_()[b]);
+        const lanes::F4 advance = wrapPhase(mix - lanes::Load(&previousMixPhase_()[b]) - expected) + expected;
         const lanes::F4 s = wrapPhase(lanes::Load(&mixSynthesisPhase_[b]) + factor * advance);
         lanes::Store(&mixSynthesisPhase_[b], s);
         for (int c = 0; c < channels; ++c)
@@ -464,7 +464,7 @@ void VerrickPro_StretcherBest::plainUpdate_(int from, int to, float factor) noex
     for (; k < to; ++k) {
         const float expected = omega_[size_t(k)] * ha;
         const float advance =
-            wrapPhase(mixPhase_[size_t(k)] - previousMixPhase_[size_t(k)] - expected) + expected;
+            wrapPhase(mixPhase_()[size_t(k)] - previousMixPhase_()[size_t(k)] - expected) + expected;
         mixSynthesisPhase_[size_t(k)] = wrapPhase(mixSynthesisPhase_[size_t(k)] + factor * advance);
     }
     channelPhases_(tail, to);
@@ -478,18 +478,19 @@ void VerrickPro_StretcherBest::channelPhases_(int from, int to) noexcept {
         int k = from;
 #if defined(__x86_64__)
         if (HasAvx2())
-            k = channelEight(mixSynthesisPhase_.data(), channel.phase.data(), mixPhase_.data(),
+            k = channelEight(mixSynthesisPhase_.data(), channel.phase().data(), mixPhase_().data(),
                              channel.synthesisPhase.data(), from, to);
 #endif
         for (; k + 4 <= to; k += 4) {
             const size_t b = size_t(k);
             lanes::Store(&channel.synthesisPhase[b],
                          lanes::Load(&mixSynthesisPhase_[b]) +
-                             wrapPhase(lanes::Load(&channel.phase[b]) - lanes::Load(&mixPhase_[b])));
+                             wrapPhase(lanes::Load(&channel.phase()[b]) - lanes::Load(&mixPhase_()[b])));
         }
         for (; k < to; ++k)
             channel.synthesisPhase[size_t(k)] =
-                mixSynthesisPhase_[size_t(k)] + wrapPhase(channel.phase[size_t(k)] - mixPhase_[size_t(k)]);
+                mixSynthesisPhase_[size_t(k)] +
+                wrapPhase(channel.phase()[size_t(k)] - mixPhase_()[size_t(k)]);
     }
 }
 
@@ -504,11 +505,11 @@ void VerrickPro_StretcherBest::RigitLockPhase(float x, uint16_t peak, uint16_t p
     // in a region locked before this one, which that region gives it.
     const bool locked = p >= lockedFrom_ && p < lockedTo_;
     const lanes::F4 wrapped =
-        wrapPhase(lanes::F4{mixPhase_[peak] - previousMixPhase_[p] - expected,
-                            lockFactors_()[p] * mixPhase_[p] + lockOffsets_()[p], 0.0f, 0.0f});
+        wrapPhase(lanes::F4{mixPhase_()[peak] - previousMixPhase_()[p] - expected,
+                            lockFactors_()[p] * mixPhase_()[p] + lockOffsets_()[p], 0.0f, 0.0f});
     const float advance = f * (wrapped[0] + expected);
     const float previous = locked ? wrapped[1] : mixSynthesisPhase_[p];
-    const float offset = previous - x * mixPhase_[peak] + advance;
+    const float offset = previous - x * mixPhase_()[peak] + advance;
     const int end = start + length;
     for (int k = start; k < end; ++k) {
         lockFactors_()[size_t(k)] = x;
@@ -521,17 +522,17 @@ void VerrickPro_StretcherBest::ApplyLocks(int from, int to) noexcept {
     // Kept as principal values: the same angles, without the precision an ever-growing
     // phase would lose. The channels follow in the same pass.
     const int channels = channelCount_();
-    const float* channelPhase[2] = {channels_[0].phase.data(), channels_[1].phase.data()};
+    const float* channelPhase[2] = {channels_[0].phase().data(), channels_[1].phase().data()};
     float* channelSynthesis[2] = {channels_[0].synthesisPhase.data(), channels_[1].synthesisPhase.data()};
     int k = from;
 #if defined(__x86_64__)
     if (HasAvx2())
-        k = locksEight(lockFactors_(), lockOffsets_(), mixPhase_.data(), mixSynthesisPhase_.data(),
+        k = locksEight(lockFactors_(), lockOffsets_(), mixPhase_().data(), mixSynthesisPhase_.data(),
                        channelPhase, channelSynthesis, channels, from, to);
 #endif
     for (; k + 4 <= to; k += 4) {
         const size_t b = size_t(k);
-        const lanes::F4 mix = lanes::Load(&mixPhase_[b]);
+        const lanes::F4 mix = lanes::Load(&mixPhase_()[b]);
         const lanes::F4 s =
             wrapPhase(lanes::Load(&lockFactors_()[b]) * mix + lanes::Load(&lockOffsets_()[b]));
         lanes::Store(&mixSynthesisPhase_[b], s);
@@ -541,7 +542,7 @@ void VerrickPro_StretcherBest::ApplyLocks(int from, int to) noexcept {
     const int tail = k;
     for (; k < to; ++k)
         mixSynthesisPhase_[size_t(k)] =
-            wrapPhase(lockFactors_()[size_t(k)] * mixPhase_[size_t(k)] + lockOffsets_()[size_t(k)]);
+            wrapPhase(lockFactors_()[size_t(k)] * mixPhase_()[size_t(k)] + lockOffsets_()[size_t(k)]);
     channelPhases_(tail, to);
 }
 
@@ -564,8 +565,8 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
                     if (!mono_)
                         magnitude_[1][size_t(k)] *= 1.1f;
                     mixSynthesisPhase_[size_t(k)] = 0;
-                    previousMixPhase_[size_t(k)] = 0;
-                    mixPhaseTwoBack_[size_t(k)] = 0;
+                    previousMixPhase_()[size_t(k)] = 0;
+                    mixPhaseTwoBack_()[size_t(k)] = 0;
                 }
                 entry.previousPeak = 0;
                 RigitLockPhase(1.0f, entry.peak, entry.peak, entry.start, length);
@@ -573,11 +574,11 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
                 for (int k = entry.start; k < entry.end; ++k) {
                     for (int n = 0; n < channelCount_(); ++n) {
                         Channel& channel = channels_[size_t(n)];
-                        channel.phase[size_t(k)] = channel.previousPhase[size_t(k)];
+                        channel.phase()[size_t(k)] = channel.previousPhase()[size_t(k)];
                         magnitude_[size_t(n)][size_t(k)] *= 1.1f;
                     }
-                    mixPhase_[size_t(k)] = previousMixPhase_[size_t(k)];
-                    previousMixPhase_[size_t(k)] = mixPhaseTwoBack_[size_t(k)];
+                    mixPhase_()[size_t(k)] = previousMixPhase_()[size_t(k)];
+                    previousMixPhase_()[size_t(k)] = mixPhaseTwoBack_()[size_t(k)];
                 }
                 entry.savedPeak = entry.previousPeak;
                 RigitLockPhase(1.0f, entry.peak, entry.previousPeak, entry.start, length);
@@ -593,7 +594,7 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
         plainUpdate_(0, lowestBin_, float(stretchFactor_));
     }
     for (int c = 0; c < channelCount_(); ++c)
-        channels_[size_t(c)].previousPhase = channels_[size_t(c)].phase;
+        channels_[size_t(c)].phases.Advance();
 }
 
 void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
@@ -667,7 +668,7 @@ void VerrickPro_StretcherBest::TrackPeaks() noexcept {
     // peaks among them taken in rising order; the bins that remain one by one.
     int i = lowestBin_ + 1;
     for (; i + 3 <= 2046; i += 4) {
-        const float* m = &mixMagnitude_[size_t(i)];
+        const float* m = &mixMagnitude_()[size_t(i)];
         const lanes::F4 x = lanes::Load(m);
         const uint32_t peaks = lanes::Bits((x >= lanes::Load(m - 2)) & (x >= lanes::Load(m - 1)) &
                                            (x >= lanes::Load(m + 1)) & (x >= lanes::Load(m + 2)));
@@ -678,9 +679,9 @@ void VerrickPro_StretcherBest::TrackPeaks() noexcept {
         }
     }
     for (; i <= 2046; ++i) {
-        const float m = mixMagnitude_[size_t(i)];
-        if (m >= mixMagnitude_[size_t(i - 2)] && m >= mixMagnitude_[size_t(i - 1)] &&
-            m >= mixMagnitude_[size_t(i + 1)] && m >= mixMagnitude_[size_t(i + 2)])
+        const float m = mixMagnitude_()[size_t(i)];
+        if (m >= mixMagnitude_()[size_t(i - 2)] && m >= mixMagnitude_()[size_t(i - 1)] &&
+            m >= mixMagnitude_()[size_t(i + 1)] && m >= mixMagnitude_()[size_t(i + 2)])
             lock_[count++].peak = uint16_t(i);
     }
     if (count > 0)
@@ -689,15 +690,17 @@ void VerrickPro_StretcherBest::TrackPeaks() noexcept {
         lock_[0].start = lowestBin_;
     previousPeakCount_ = count;
 
-    detector_.Process(countdown_.data(), mixMagnitude_.data(), previousMixMagnitude_.data(), mixPhase_.data(),
-                      previousMixPhase_.data(), mixPhaseTwoBack_.data(), float(stretchFactor_));
+    detector_.Process(countdown_.data(), mixMagnitude_().data(), previousMixMagnitude_().data(),
+                      mixPhase_().data(), previousMixPhase_().data(), mixPhaseTwoBack_().data(),
+                      float(stretchFactor_));
 }
 
 void VerrickPro_StretcherBest::TrackPhases() noexcept {
     CalculateSynthesisPhase();
-    previousMixMagnitude_ = mixMagnitude_;
-    mixPhaseTwoBack_ = previousMixPhase_;
-    previousMixPhase_ = mixPhase_;
+    // This frame's magnitudes and phases become the last frame's, and the oldest spectra the
+    // next frame's to write (MakeChannelMix writes every bin the frame reads).
+    mixMagnitudes_.Advance();
+    mixPhases_.Advance();
 }
 
 void VerrickPro_StretcherBest::AdvanceAnalysis() noexcept {
