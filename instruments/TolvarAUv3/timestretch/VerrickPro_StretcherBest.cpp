@@ -511,9 +511,21 @@ void VerrickPro_StretcherBest::RigitLockPhase(float x, uint16_t peak, uint16_t p
     const float previous = locked ? wrapped[1] : mixSynthesisPhase_[p];
     const float offset = previous - x * mixPhase_()[peak] + advance;
     const int end = start + length;
-    for (int k = start; k < end; ++k) {
-        lockFactors_()[size_t(k)] = x;
-        lockOffsets_()[size_t(k)] = offset;
+    // Eight bins at a time, past the region's end into the regions above, which write theirs
+    // after it (nothing reads a bin above lockedTo_), up to the top bin; the rest one by one.
+    float* factors = lockFactors_();
+    float* offsets = lockOffsets_();
+    const lanes::F4 xs = lanes::Splat(x), offsetLanes = lanes::Splat(offset);
+    int k = start;
+    for (; k < end && k + 8 <= kBins; k += 8) {
+        lanes::Store(factors + k, xs);
+        lanes::Store(factors + k + 4, xs);
+        lanes::Store(offsets + k, offsetLanes);
+        lanes::Store(offsets + k + 4, offsetLanes);
+    }
+    for (; k < end; ++k) {
+        factors[size_t(k)] = x;
+        offsets[size_t(k)] = offset;
     }
     lockedTo_ = uint16_t(end);
 }
