@@ -231,6 +231,53 @@ TEST(TransientDetector, AClickAfterSilenceMarksBinsThatThenCountDown) {
     EXPECT_EQ(countdown[300], 0);
 }
 
+// Where AVX2 runs, the bands' scores and changes summed in its lanes are the portable sums
+// bit for bit, and so are the onsets and countdowns they give, at several rates and over
+// frames with attacks.
+TEST(TransientDetector, TheAvx2SumsGiveThePortableSumsBitForBit) {
+    if (!HasAvx2())
+        GTEST_SKIP() << "no AVX2 here";
+    for (const double rate : {22050.0, 44100.0, 48000.0, 96000.0}) {
+        VerrickPro_TransientDetector detectors[2] = {VerrickPro_TransientDetector(rate),
+                                                     VerrickPro_TransientDetector(rate)};
+        std::vector<int16_t> countdowns[2] = {std::vector<int16_t>(2049, 0), std::vector<int16_t>(2049, 0)};
+        std::vector<std::vector<float>> magnitudes(3, std::vector<float>(2049, 0.0f));
+        std::vector<std::vector<float>> phases(3, std::vector<float>(2049, 0.0f));
+        uint32_t seed = 11;
+        const auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return float(seed >> 8) / 16777216.0f;
+        };
+        for (int frame = 0; frame < 40; ++frame) {
+            // Every seventh frame an attack: ten times the level.
+            const float level = frame % 7 == 6 ? 10.0f : 1.0f;
+            for (size_t k = 0; k < 2049; ++k) {
+                magnitudes[0][k] = level * next() / float(1 + k / 64);
+                phases[0][k] = 6.0f * next() - 3.0f;
+            }
+            for (int wide = 0; wide < 2; ++wide) {
+                UseAvx2ForTesting(wide == 1);
+                detectors[wide].Process(countdowns[wide].data(), magnitudes[0].data(), magnitudes[1].data(),
+                                        phases[0].data(), phases[1].data(), phases[2].data(), 2.0f);
+            }
+            UseAvx2ForTesting(true);
+            EXPECT_TRUE(countdowns[0] == countdowns[1]) << rate << " " << frame;
+            for (int i = 0; i < VerrickPro_TransientDetector::kBands; ++i) {
+                const auto& a = detectors[0].band(i);
+                const auto& b = detectors[1].band(i);
+                EXPECT_EQ(std::memcmp(&a.change, &b.change, sizeof a.change), 0)
+                    << rate << " " << frame << " " << i;
+                EXPECT_EQ(std::memcmp(&a.peakEnvelope, &b.peakEnvelope, sizeof a.peakEnvelope), 0)
+                    << rate << " " << frame << " " << i;
+                EXPECT_EQ(a.onset, b.onset);
+                EXPECT_EQ(a.rise, b.rise);
+            }
+            std::rotate(magnitudes.rbegin(), magnitudes.rbegin() + 1, magnitudes.rend());
+            std::rotate(phases.rbegin(), phases.rbegin() + 1, phases.rend());
+        }
+    }
+}
+
 namespace {
 
 // Each peak's previous peak by the plain search: the last previous region starting at or
