@@ -510,7 +510,50 @@ void VerrickPro_StretcherBest::RigitLockPhase(float x, uint16_t peak, uint16_t p
     const float advance = f * (wrapped[0] + expected);
     const float previous = locked ? wrapped[1] : mixSynthesisPhase_[p];
     const float offset = previous - x * mixPhase_()[peak] + advance;
-    const int end = start + length;
+    fillLock_(x, offset, start, start + length);
+}
+
+void VerrickPro_StretcherBest::LockCalm() noexcept {
+    // Each region's advance and its peak's locked phase, four regions at a time (nothing
+    // here reads what another region writes); past the locks in the scratch.
+    const int count = previousPeakCount_;
+    float* advances = scratch_.data() + 2 * kBins;
+    float* scaled = advances + kHalf;
+    const float x = lockCoefficient_, f = float(stretchFactor_), ha = float(analysisHop_);
+    const auto previousOf = [this](const PhaseLockData& entry) {
+        return entry.previousPeak != 0 ? entry.previousPeak : entry.peak;
+    };
+    for (int j = 0; j < count; j += 4) {
+        lanes::F4 phase{}, previous{}, expected{};
+        for (int i = 0; i < 4 && j + i < count; ++i) {
+            const PhaseLockData& entry = lock_[size_t(j + i)];
+            phase[i] = mixPhase_()[entry.peak];
+            previous[i] = previousMixPhase_()[previousOf(entry)];
+            expected[i] = omega_[entry.peak] * ha;
+        }
+        const lanes::F4 advance = f * (wrapPhase(phase - previous - expected) + expected);
+        const lanes::F4 locked = x * phase;
+        for (int i = 0; i < 4 && j + i < count; ++i) {
+            advances[j + i] = advance[i];
+            scaled[j + i] = locked[i];
+        }
+    }
+    // The offsets in turn: a previous peak in a region locked before takes that region's.
+    float* factors = lockFactors_();
+    float* offsets = lockOffsets_();
+    for (int j = 0; j < count; ++j) {
+        const PhaseLockData& entry = lock_[size_t(j)];
+        if (entry.end == entry.start)
+            continue;
+        const uint16_t p = previousOf(entry);
+        const float previous = p >= lockedFrom_ && p < lockedTo_
+                                   ? wrapPhase(factors[p] * mixPhase_()[p] + offsets[p])
+                                   : mixSynthesisPhase_[p];
+        fillLock_(x, previous - scaled[j] + advances[j], entry.start, entry.end);
+    }
+}
+
+void VerrickPro_StretcherBest::fillLock_(float x, float offset, int start, int end) noexcept {
     // Eight bins at a time, past the region's end into the regions above, which write theirs
     // after it (nothing reads a bin above lockedTo_), up to the top bin; the rest one by one.
     float* factors = lockFactors_();
@@ -565,7 +608,13 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
         // The regions lie side by side from the first start up, each touching only its own
         // bins: each takes its factor and offset in turn, and their phases follow in one pass.
         lockedFrom_ = lockedTo_ = lock_[0].start;
-        for (int j = 0; j < previousPeakCount_; ++j) {
+        // Without an attack every region is locked alike, the regions' own work in lanes.
+        bool calm = true;
+        for (int j = 0; j < previousPeakCount_; ++j)
+            calm = calm && countdown_[lock_[size_t(j)].peak] <= 0;
+        if (calm)
+            LockCalm();
+        for (int j = 0; j < previousPeakCount_ && !calm; ++j) {
             PhaseLockData& entry = lock_[size_t(j)];
             const int c = countdown_[entry.peak];
             const uint16_t length = uint16_t(entry.end - entry.start);

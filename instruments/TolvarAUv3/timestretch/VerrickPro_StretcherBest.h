@@ -155,10 +155,14 @@ private:
     // in the same pass.
     void RigitLockPhase(float x, uint16_t peak, uint16_t previousPeak, uint16_t start,
                         uint16_t length) noexcept;
+    // RigitLockPhase of every region when none has an attack.
+    void LockCalm() noexcept;
     void ApplyLocks(int from, int to) noexcept;
     // The frames to overlap-add, in place of the windowed input (a factor other than 1).
     void SynthesizeChunk(float* const* frames) noexcept;
     void plainUpdate_(int from, int to, float factor) noexcept;
+    // A region's factor and offset into its bins.
+    void fillLock_(float x, float offset, int start, int end) noexcept;
     void channelPhases_(int from, int to) noexcept;
 
     uint16_t lowestBin_;
