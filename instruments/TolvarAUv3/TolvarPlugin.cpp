@@ -11,6 +11,7 @@
 #include "padengine/PadGainTables.h"
 #include "plugin/CParameter.h"
 #include "plugin/StableInsertionSort.h"
+#include "synth/Lane4.h"
 
 namespace velmar::sorvik::plugin::tolvar {
 
@@ -327,14 +328,30 @@ void TolvarPlugin::render_(float* const* outputs, uint32_t from, uint32_t frames
     }
     if (effectOn_)
         effect_->ProcessReplacing(left, right, frames);
-    // A settled ramp's step leaves it where it is.
+    // A settled ramp's step leaves it where it is: then four frames at a time. The gain in a
+    // local, which the stores to the outputs cannot touch.
     const bool settled = gain_ == targetGain_ && std::isfinite(gain_);
-    for (uint32_t i = 0; i < frames; ++i) {
-        if (!settled)
-            gain_ += (targetGain_ - gain_) / 256.0f;
-        outputs[0][from + i] = (outputs[0][from + i] + float(left[i]) / 32767.0f) * gain_;
-        outputs[1][from + i] = (outputs[1][from + i] + float(right[i]) / 32767.0f) * gain_;
+    float* const outLeft = outputs[0] + from;
+    float* const outRight = outputs[1] + from;
+    const float target = targetGain_;
+    float gain = gain_;
+    uint32_t i = 0;
+    if (settled) {
+        namespace lane4 = velmar::sorvik::plugin::synth::lane4;
+        for (; i + 4 <= frames; i += 4) {
+            lane4::Store(outLeft + i,
+                         (lane4::Load(outLeft + i) + lane4::LoadInt16(left + i) / 32767.0f) * gain);
+            lane4::Store(outRight + i,
+                         (lane4::Load(outRight + i) + lane4::LoadInt16(right + i) / 32767.0f) * gain);
+        }
     }
+    for (; i < frames; ++i) {
+        if (!settled)
+            gain += (target - gain) / 256.0f;
+        outLeft[i] = (outLeft[i] + float(left[i]) / 32767.0f) * gain;
+        outRight[i] = (outRight[i] + float(right[i]) / 32767.0f) * gain;
+    }
+    gain_ = gain;
     float* const channels[2] = {outputs[0] + from, outputs[1] + from};
     outputGate_.Process(channels, channels, int(frames));
 }

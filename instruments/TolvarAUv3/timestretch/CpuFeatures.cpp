@@ -1,5 +1,7 @@
 #include "CpuFeatures.h"
 
+#include <atomic>
+
 namespace verrickProTSM {
 
 namespace {
@@ -13,10 +15,17 @@ const bool kAvx2 = [] {
 constexpr bool kAvx2 = false;
 #endif
 
+// A plain load on the render thread; only tests store into it.
+std::atomic<bool> useAvx2{kAvx2};
+
 } // namespace
 
 bool HasAvx2() noexcept {
-    return kAvx2;
+    return useAvx2.load(std::memory_order_relaxed);
+}
+
+void UseAvx2ForTesting(bool use) noexcept {
+    useAvx2.store(use && kAvx2, std::memory_order_relaxed);
 }
 
 } // namespace verrickProTSM

@@ -7,4 +7,8 @@ namespace verrickProTSM {
 // x86-64.
 bool HasAvx2() noexcept;
 
+// Turns the AVX2 paths off (or back on where the processor runs them), so that tests can
+// hold the portable paths to them on one machine.
+void UseAvx2ForTesting(bool use) noexcept;
+
 } // namespace verrickProTSM

@@ -14,9 +14,31 @@ namespace verrickProTSM {
 namespace {
 constexpr int kHalf = VerrickPro_StretcherBest::N / 2;
 
+#if defined(__x86_64__)
+// overlapRing's finished slots from `from` eight at a time while eight fit below `to`, the
+// right channel's too unless it is null; returns the first slot left.
+__attribute__((target("avx2"))) int finishedEight(const float* l, const float* r, const float* window,
+                                                  float* sums, float* left, float* right, float weight,
+                                                  int from, int to) noexcept {
+    using lanes8::F8;
+    int k = from;
+    for (; k + 8 <= to; k += 8) {
+        const F8 w = lanes8::Load(window + k);
+        const F8 sum = lanes8::Load(sums + k) + weight * w;
+        lanes8::Store(sums + k, lanes8::Splat8(0.0f));
+        lanes8::Store(left + k, (lanes8::Load(left + k) + lanes8::Load(l + k) * w) / sum);
+        if (right)
+            lanes8::Store(right + k, (lanes8::Load(right + k) + lanes8::Load(r + k) * w) / sum);
+    }
+    return k;
+}
+#endif
+
 // OverlapAdd's windowed sums and divisions into rings of N from slot `o` on, each value as
 // the frames and sums would give it unringed; the first `h` slots, finished, are divided in
-// the same pass and their window sums emptied (they become the rings' last).
+// the same pass and their window sums emptied (they become the rings' last). `Wide` takes
+// the finished slots eight at a time.
+template <bool Wide>
 __attribute__((always_inline)) inline void overlapRing(const float* const* frames, float* const* output,
                                                        const float* window, float* normalisation,
                                                        float weight, int h, int channels, int o) noexcept {
@@ -32,15 +54,21 @@ __attribute__((always_inline)) inline void overlapRing(const float* const* frame
         float* right = output[channels - 1] + base;
         const float* l = frames[0];
         const float* r = frames[channels - 1];
+        int first = from;
+#if defined(__x86_64__)
+        if (Wide && finished)
+            first =
+                finishedEight(l, r, window, sums, left, channels == 2 ? right : nullptr, weight, from, to);
+#endif
         if (finished && channels == 2) {
-            for (int k = from; k < to; ++k) {
+            for (int k = first; k < to; ++k) {
                 const float sum = sums[k] + weight * window[k];
                 sums[k] = 0.0f;
                 left[k] = (left[k] + l[k] * window[k]) / sum;
                 right[k] = (right[k] + r[k] * window[k]) / sum;
             }
         } else if (finished) {
-            for (int k = from; k < to; ++k) {
+            for (int k = first; k < to; ++k) {
                 const float sum = sums[k] + weight * window[k];
                 sums[k] = 0.0f;
                 left[k] = (left[k] + l[k] * window[k]) / sum;
@@ -122,18 +150,25 @@ __attribute__((target("avx2"))) int binsEight(const float* magnitude, const floa
     return k;
 }
 
-// plainUpdate_'s bins eight at a time from `from` while eight fit below `to`; returns the
-// first bin left.
+// plainUpdate_'s bins eight at a time from `from` while eight fit below `to`, with the
+// synthesis phases of the first `channels` channels (channelEight's); returns the first bin
+// left.
 __attribute__((target("avx2"))) int plainEight(const float* omega, const float* phase, const float* previous,
-                                               float* synthesis, float ha, float factor, int from,
+                                               float* synthesis, float ha, float factor,
+                                               const float* const* channelPhase,
+                                               float* const* channelSynthesis, int channels, int from,
                                                int to) noexcept {
     using lanes8::F8;
     int k = from;
     for (; k + 8 <= to; k += 8) {
         const F8 expected = lanes8::Load(omega + k) * ha;
-        const F8 advance =
-            lanes8::wrapPhase(lanes8::Load(phase + k) - lanes8::Load(previous + k) - expected) + expected;
-        lanes8::Store(synthesis + k, lanes8::wrapPhase(lanes8::Load(synthesis + k) + factor * advance));
+        const F8 mix = lanes8::Load(phase + k);
+        const F8 advance = lanes8::wrapPhase(mix - lanes8::Load(previous + k) - expected) + expected;
+        const F8 s = lanes8::wrapPhase(lanes8::Load(synthesis + k) + factor * advance);
+        lanes8::Store(synthesis + k, s);
+        for (int c = 0; c < channels; ++c)
+            lanes8::Store(channelSynthesis[c] + k,
+                          s + lanes8::wrapPhase(lanes8::Load(channelPhase[c] + k) - mix));
     }
     return k;
 }
@@ -150,15 +185,22 @@ __attribute__((target("avx2"))) int channelEight(const float* mixSynthesis, cons
     return k;
 }
 
-// ApplyLocks's bins eight at a time, as plainEight.
+// ApplyLocks's bins eight at a time, with the channels' synthesis phases, as plainEight.
 __attribute__((target("avx2"))) int locksEight(const float* factors, const float* offsets,
-                                               const float* mixPhase, float* synthesis, int from,
+                                               const float* mixPhase, float* synthesis,
+                                               const float* const* channelPhase,
+                                               float* const* channelSynthesis, int channels, int from,
                                                int to) noexcept {
+    using lanes8::F8;
     int k = from;
-    for (; k + 8 <= to; k += 8)
-        lanes8::Store(synthesis + k,
-                      lanes8::wrapPhase(lanes8::Load(factors + k) * lanes8::Load(mixPhase + k) +
-                                        lanes8::Load(offsets + k)));
+    for (; k + 8 <= to; k += 8) {
+        const F8 mix = lanes8::Load(mixPhase + k);
+        const F8 s = lanes8::wrapPhase(lanes8::Load(factors + k) * mix + lanes8::Load(offsets + k));
+        lanes8::Store(synthesis + k, s);
+        for (int c = 0; c < channels; ++c)
+            lanes8::Store(channelSynthesis[c] + k,
+                          s + lanes8::wrapPhase(lanes8::Load(channelPhase[c] + k) - mix));
+    }
     return k;
 }
 
@@ -166,7 +208,7 @@ __attribute__((target("avx2"))) int locksEight(const float* factors, const float
 __attribute__((target("avx2"))) void overlapEight(const float* const* frames, float* const* output,
                                                   const float* window, float* normalisation, float weight,
                                                   int h, int channels, int o) noexcept {
-    overlapRing(frames, output, window, normalisation, weight, h, channels, o);
+    overlapRing<true>(frames, output, window, normalisation, weight, h, channels, o);
 }
 #endif
 } // namespace
@@ -208,15 +250,14 @@ void VerrickPro_StretcherBest::Reset() noexcept {
     mono_ = monoNext_;
     for (auto& channel : channels_) {
         channel.spectrum.fill(kiss_fft_cpx{0, 0});
-        channel.phase.fill(0);
-        channel.previousPhase.fill(0);
+        channel.phases[0].fill(0);
+        channel.phases[1].fill(0);
         channel.synthesisPhase.fill(0);
     }
-    mixMagnitude_.fill(0);
-    previousMixMagnitude_.fill(0);
-    mixPhase_.fill(0);
-    previousMixPhase_.fill(0);
-    mixPhaseTwoBack_.fill(0);
+    for (int i = 0; i < 2; ++i)
+        mixMagnitudes_[size_t(i)].fill(0);
+    for (int i = 0; i < 3; ++i)
+        mixPhases_[size_t(i)].fill(0);
     mixSynthesisPhase_.fill(0);
     countdown_.fill(0);
     for (auto& entry : lock_) {
@@ -319,34 +360,34 @@ void VerrickPro_StretcherBest::MakeChannelMix(int from, int to) noexcept {
     int first = from;
 #if defined(__x86_64__)
     if (HasAvx2())
-        first =
-            mixEight(left.spectrum.data(), right.spectrum.data(), sameChannels_, leftMagnitudes.data(),
-                     left.phase.data(), mono_ ? nullptr : rightMagnitudes.data(),
-                     mono_ ? nullptr : right.phase.data(), mixMagnitude_.data(), mixPhase_.data(), from, to);
+        first = mixEight(left.spectrum.data(), right.spectrum.data(), sameChannels_, leftMagnitudes.data(),
+                         left.phase().data(), mono_ ? nullptr : rightMagnitudes.data(),
+                         mono_ ? nullptr : right.phase().data(), mixMagnitude_().data(), mixPhase_().data(),
+                         from, to);
 #endif
     for (int k = first; k < to; k += 4) {
         lanes::F4 lr, li;
         parts(left.spectrum.data(), k, lr, li);
         const lanes::F4 leftMagnitude = sqrtLanes(lr * lr + li * li), leftPhase = atan2Lanes(li, lr);
         store(leftMagnitudes.data(), k, leftMagnitude);
-        store(left.phase.data(), k, leftPhase);
+        store(left.phase().data(), k, leftPhase);
         if (sameChannels_) {
             // The mix of a channel with itself is twice it: the same angle, twice the length.
             if (!mono_) {
                 store(rightMagnitudes.data(), k, leftMagnitude);
-                store(right.phase.data(), k, leftPhase);
+                store(right.phase().data(), k, leftPhase);
             }
-            store(mixMagnitude_.data(), k, 2.0f * leftMagnitude);
-            store(mixPhase_.data(), k, leftPhase);
+            store(mixMagnitude_().data(), k, 2.0f * leftMagnitude);
+            store(mixPhase_().data(), k, leftPhase);
             continue;
         }
         lanes::F4 rr, ri;
         parts(right.spectrum.data(), k, rr, ri);
         store(rightMagnitudes.data(), k, sqrtLanes(rr * rr + ri * ri));
-        store(right.phase.data(), k, atan2Lanes(ri, rr));
+        store(right.phase().data(), k, atan2Lanes(ri, rr));
         const lanes::F4 re = lr + rr, im = li + ri;
-        store(mixMagnitude_.data(), k, sqrtLanes(re * re + im * im));
-        store(mixPhase_.data(), k, atan2Lanes(im, re));
+        store(mixMagnitude_().data(), k, sqrtLanes(re * re + im * im));
+        store(mixPhase_().data(), k, atan2Lanes(im, re));
     }
 }
 
@@ -379,40 +420,54 @@ void VerrickPro_StretcherBest::PhaseLocking(uint16_t count, uint16_t previousCou
             }
         }
     }
-    for (int j = 0; j < count; ++j)
-        table[j].savedPeak = table[j].peak;
+    // Each region from half way to the peak below to half way to the peak above, in one pass.
     table[0].start = lowestBin;
-    for (int j = 1; j < count; ++j)
-        table[j].start = uint16_t((table[j - 1].peak + table[j].peak + 1) / 2);
-    for (int j = 0; j < count; ++j)
-        table[j].end = j + 1 < count ? table[j + 1].start : uint16_t(2048);
+    for (int j = 0; j < count; ++j) {
+        table[j].savedPeak = table[j].peak;
+        if (j + 1 < count) {
+            const auto start = uint16_t((table[j].peak + table[j + 1].peak + 1) / 2);
+            table[j + 1].start = start;
+            table[j].end = start;
+        } else {
+            table[j].end = 2048;
+        }
+    }
 }
 
 // The synthesis phases of bins `from` to before `to` advanced by each bin's measured
-// frequency, scaled by `factor`; four bins at a time, the rest one by one.
+// frequency, scaled by `factor`, and the channels' from them in the same pass; eight or four
+// bins at a time, the rest one by one.
 void VerrickPro_StretcherBest::plainUpdate_(int from, int to, float factor) noexcept {
     const float ha = float(analysisHop_);
+    const int channels = channelCount_();
+    const float* channelPhase[2] = {channels_[0].phase().data(), channels_[1].phase().data()};
+    float* channelSynthesis[2] = {channels_[0].synthesisPhase.data(), channels_[1].synthesisPhase.data()};
     int k = from;
 #if defined(__x86_64__)
     if (HasAvx2())
-        k = plainEight(omega_.data(), mixPhase_.data(), previousMixPhase_.data(), mixSynthesisPhase_.data(),
-                       ha, factor, from, to);
+        k = plainEight(omega_.data(), mixPhase_().data(), previousMixPhase_().data(),
+                       mixSynthesisPhase_.data(), ha, factor, channelPhase, channelSynthesis, channels, from,
+                       to);
 #endif
     for (; k + 4 <= to; k += 4) {
         const size_t b = size_t(k);
         const lanes::F4 expected = lanes::Load(&omega_[b]) * ha;
-        const lanes::F4 advance =
-            wrapPhase(lanes::Load(&mixPhase_[b]) - lanes::Load(&previousMixPhase_[b]) - expected) + expected;
-        lanes::Store(&mixSynthesisPhase_[b],
-                     wrapPhase(lanes::Load(&mixSynthesisPhase_[b]) + factor * advance));
+        const lanes::F4 mix = lanes::Load(&mixPhase_()[b]);
+        const lanes::F4 advance = wrapPhase(mix - lanes::Load(&previousMixPhase_()[b]) - expected) + expected;
+        const lanes::F4 s = wrapPhase(lanes::Load(&mixSynthesisPhase_[b]) + factor * advance);
+        lanes::Store(&mixSynthesisPhase_[b], s);
+        for (int c = 0; c < channels; ++c)
+            lanes::Store(channelSynthesis[c] + b, s + wrapPhase(lanes::Load(channelPhase[c] + b) - mix));
     }
+    // The last bins one by one, then their channels.
+    const int tail = k;
     for (; k < to; ++k) {
         const float expected = omega_[size_t(k)] * ha;
         const float advance =
-            wrapPhase(mixPhase_[size_t(k)] - previousMixPhase_[size_t(k)] - expected) + expected;
+            wrapPhase(mixPhase_()[size_t(k)] - previousMixPhase_()[size_t(k)] - expected) + expected;
         mixSynthesisPhase_[size_t(k)] = wrapPhase(mixSynthesisPhase_[size_t(k)] + factor * advance);
     }
-    channelPhases_(from, to);
+    channelPhases_(tail, to);
 }
 
 // Each channel's synthesis phase of bins `from` to before `to`: the mix's, with the channel's
@@ -423,18 +478,19 @@ void VerrickPro_StretcherBest::channelPhases_(int from, int to) noexcept {
         int k = from;
 #if defined(__x86_64__)
         if (HasAvx2())
-            k = channelEight(mixSynthesisPhase_.data(), channel.phase.data(), mixPhase_.data(),
+            k = channelEight(mixSynthesisPhase_.data(), channel.phase().data(), mixPhase_().data(),
                              channel.synthesisPhase.data(), from, to);
 #endif
         for (; k + 4 <= to; k += 4) {
             const size_t b = size_t(k);
             lanes::Store(&channel.synthesisPhase[b],
                          lanes::Load(&mixSynthesisPhase_[b]) +
-                             wrapPhase(lanes::Load(&channel.phase[b]) - lanes::Load(&mixPhase_[b])));
+                             wrapPhase(lanes::Load(&channel.phase()[b]) - lanes::Load(&mixPhase_()[b])));
         }
         for (; k < to; ++k)
             channel.synthesisPhase[size_t(k)] =
-                mixSynthesisPhase_[size_t(k)] + wrapPhase(channel.phase[size_t(k)] - mixPhase_[size_t(k)]);
+                mixSynthesisPhase_[size_t(k)] +
+                wrapPhase(channel.phase()[size_t(k)] - mixPhase_()[size_t(k)]);
     }
 }
 
@@ -449,34 +505,100 @@ void VerrickPro_StretcherBest::RigitLockPhase(float x, uint16_t peak, uint16_t p
     // in a region locked before this one, which that region gives it.
     const bool locked = p >= lockedFrom_ && p < lockedTo_;
     const lanes::F4 wrapped =
-        wrapPhase(lanes::F4{mixPhase_[peak] - previousMixPhase_[p] - expected,
-                            lockFactors_()[p] * mixPhase_[p] + lockOffsets_()[p], 0.0f, 0.0f});
+        wrapPhase(lanes::F4{mixPhase_()[peak] - previousMixPhase_()[p] - expected,
+                            lockFactors_()[p] * mixPhase_()[p] + lockOffsets_()[p], 0.0f, 0.0f});
     const float advance = f * (wrapped[0] + expected);
     const float previous = locked ? wrapped[1] : mixSynthesisPhase_[p];
-    const float offset = previous - x * mixPhase_[peak] + advance;
-    const int end = start + length;
-    for (int k = start; k < end; ++k) {
-        lockFactors_()[size_t(k)] = x;
-        lockOffsets_()[size_t(k)] = offset;
+    const float offset = previous - x * mixPhase_()[peak] + advance;
+    fillLock_(x, offset, start, start + length);
+}
+
+void VerrickPro_StretcherBest::LockCalm() noexcept {
+    // Each region's advance and its peak's locked phase, four regions at a time (nothing
+    // here reads what another region writes); past the locks in the scratch.
+    const int count = previousPeakCount_;
+    float* advances = scratch_.data() + 2 * kBins;
+    float* scaled = advances + kHalf;
+    const float x = lockCoefficient_, f = float(stretchFactor_), ha = float(analysisHop_);
+    const auto previousOf = [this](const PhaseLockData& entry) {
+        return entry.previousPeak != 0 ? entry.previousPeak : entry.peak;
+    };
+    for (int j = 0; j < count; j += 4) {
+        lanes::F4 phase{}, previous{}, expected{};
+        for (int i = 0; i < 4 && j + i < count; ++i) {
+            const PhaseLockData& entry = lock_[size_t(j + i)];
+            phase[i] = mixPhase_()[entry.peak];
+            previous[i] = previousMixPhase_()[previousOf(entry)];
+            expected[i] = omega_[entry.peak] * ha;
+        }
+        const lanes::F4 advance = f * (wrapPhase(phase - previous - expected) + expected);
+        const lanes::F4 locked = x * phase;
+        for (int i = 0; i < 4 && j + i < count; ++i) {
+            advances[j + i] = advance[i];
+            scaled[j + i] = locked[i];
+        }
+    }
+    // The offsets in turn: a previous peak in a region locked before takes that region's.
+    float* factors = lockFactors_();
+    float* offsets = lockOffsets_();
+    for (int j = 0; j < count; ++j) {
+        const PhaseLockData& entry = lock_[size_t(j)];
+        if (entry.end == entry.start)
+            continue;
+        const uint16_t p = previousOf(entry);
+        const float previous = p >= lockedFrom_ && p < lockedTo_
+                                   ? wrapPhase(factors[p] * mixPhase_()[p] + offsets[p])
+                                   : mixSynthesisPhase_[p];
+        fillLock_(x, previous - scaled[j] + advances[j], entry.start, entry.end);
+    }
+}
+
+void VerrickPro_StretcherBest::fillLock_(float x, float offset, int start, int end) noexcept {
+    // Eight bins at a time, past the region's end into the regions above, which write theirs
+    // after it (nothing reads a bin above lockedTo_), up to the top bin; the rest one by one.
+    float* factors = lockFactors_();
+    float* offsets = lockOffsets_();
+    const lanes::F4 xs = lanes::Splat(x), offsetLanes = lanes::Splat(offset);
+    int k = start;
+    for (; k < end && k + 8 <= kBins; k += 8) {
+        lanes::Store(factors + k, xs);
+        lanes::Store(factors + k + 4, xs);
+        lanes::Store(offsets + k, offsetLanes);
+        lanes::Store(offsets + k + 4, offsetLanes);
+    }
+    for (; k < end; ++k) {
+        factors[size_t(k)] = x;
+        offsets[size_t(k)] = offset;
     }
     lockedTo_ = uint16_t(end);
 }
 
 void VerrickPro_StretcherBest::ApplyLocks(int from, int to) noexcept {
     // Kept as principal values: the same angles, without the precision an ever-growing
-    // phase would lose.
+    // phase would lose. The channels follow in the same pass.
+    const int channels = channelCount_();
+    const float* channelPhase[2] = {channels_[0].phase().data(), channels_[1].phase().data()};
+    float* channelSynthesis[2] = {channels_[0].synthesisPhase.data(), channels_[1].synthesisPhase.data()};
     int k = from;
 #if defined(__x86_64__)
     if (HasAvx2())
-        k = locksEight(lockFactors_(), lockOffsets_(), mixPhase_.data(), mixSynthesisPhase_.data(), from, to);
+        k = locksEight(lockFactors_(), lockOffsets_(), mixPhase_().data(), mixSynthesisPhase_.data(),
+                       channelPhase, channelSynthesis, channels, from, to);
 #endif
-    for (; k + 4 <= to; k += 4)
-        lanes::Store(&mixSynthesisPhase_[size_t(k)],
-                     wrapPhase(lanes::Load(&lockFactors_()[size_t(k)]) * lanes::Load(&mixPhase_[size_t(k)]) +
-                               lanes::Load(&lockOffsets_()[size_t(k)])));
+    for (; k + 4 <= to; k += 4) {
+        const size_t b = size_t(k);
+        const lanes::F4 mix = lanes::Load(&mixPhase_()[b]);
+        const lanes::F4 s =
+            wrapPhase(lanes::Load(&lockFactors_()[b]) * mix + lanes::Load(&lockOffsets_()[b]));
+        lanes::Store(&mixSynthesisPhase_[b], s);
+        for (int c = 0; c < channels; ++c)
+            lanes::Store(channelSynthesis[c] + b, s + wrapPhase(lanes::Load(channelPhase[c] + b) - mix));
+    }
+    const int tail = k;
     for (; k < to; ++k)
         mixSynthesisPhase_[size_t(k)] =
-            wrapPhase(lockFactors_()[size_t(k)] * mixPhase_[size_t(k)] + lockOffsets_()[size_t(k)]);
+            wrapPhase(lockFactors_()[size_t(k)] * mixPhase_()[size_t(k)] + lockOffsets_()[size_t(k)]);
+    channelPhases_(tail, to);
 }
 
 void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
@@ -486,7 +608,13 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
         // The regions lie side by side from the first start up, each touching only its own
         // bins: each takes its factor and offset in turn, and their phases follow in one pass.
         lockedFrom_ = lockedTo_ = lock_[0].start;
-        for (int j = 0; j < previousPeakCount_; ++j) {
+        // Without an attack every region is locked alike, the regions' own work in lanes.
+        bool calm = true;
+        for (int j = 0; j < previousPeakCount_; ++j)
+            calm = calm && countdown_[lock_[size_t(j)].peak] <= 0;
+        if (calm)
+            LockCalm();
+        for (int j = 0; j < previousPeakCount_ && !calm; ++j) {
             PhaseLockData& entry = lock_[size_t(j)];
             const int c = countdown_[entry.peak];
             const uint16_t length = uint16_t(entry.end - entry.start);
@@ -498,8 +626,8 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
                     if (!mono_)
                         magnitude_[1][size_t(k)] *= 1.1f;
                     mixSynthesisPhase_[size_t(k)] = 0;
-                    previousMixPhase_[size_t(k)] = 0;
-                    mixPhaseTwoBack_[size_t(k)] = 0;
+                    previousMixPhase_()[size_t(k)] = 0;
+                    mixPhaseTwoBack_()[size_t(k)] = 0;
                 }
                 entry.previousPeak = 0;
                 RigitLockPhase(1.0f, entry.peak, entry.peak, entry.start, length);
@@ -507,25 +635,27 @@ void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
                 for (int k = entry.start; k < entry.end; ++k) {
                     for (int n = 0; n < channelCount_(); ++n) {
                         Channel& channel = channels_[size_t(n)];
-                        channel.phase[size_t(k)] = channel.previousPhase[size_t(k)];
+                        channel.phase()[size_t(k)] = channel.previousPhase()[size_t(k)];
                         magnitude_[size_t(n)][size_t(k)] *= 1.1f;
                     }
-                    mixPhase_[size_t(k)] = previousMixPhase_[size_t(k)];
-                    previousMixPhase_[size_t(k)] = mixPhaseTwoBack_[size_t(k)];
+                    mixPhase_()[size_t(k)] = previousMixPhase_()[size_t(k)];
+                    previousMixPhase_()[size_t(k)] = mixPhaseTwoBack_()[size_t(k)];
                 }
                 entry.savedPeak = entry.previousPeak;
                 RigitLockPhase(1.0f, entry.peak, entry.previousPeak, entry.start, length);
             }
         }
         if (previousPeakCount_ > 0) {
+            // The regions' bins from the first start up to the last end: those locked, with
+            // their channels, then any the locks left.
             ApplyLocks(lockedFrom_, lockedTo_);
-            channelPhases_(lock_[0].start, lock_[size_t(previousPeakCount_ - 1)].end);
+            channelPhases_(lockedTo_, lock_[size_t(previousPeakCount_ - 1)].end);
         }
         lockedFrom_ = lockedTo_ = 0;
         plainUpdate_(0, lowestBin_, float(stretchFactor_));
     }
     for (int c = 0; c < channelCount_(); ++c)
-        channels_[size_t(c)].previousPhase = channels_[size_t(c)].phase;
+        channels_[size_t(c)].phases.Advance();
 }
 
 void VerrickPro_StretcherBest::SynthesizeChunk(float* const* frames) noexcept {
@@ -599,7 +729,7 @@ void VerrickPro_StretcherBest::TrackPeaks() noexcept {
     // peaks among them taken in rising order; the bins that remain one by one.
     int i = lowestBin_ + 1;
     for (; i + 3 <= 2046; i += 4) {
-        const float* m = &mixMagnitude_[size_t(i)];
+        const float* m = &mixMagnitude_()[size_t(i)];
         const lanes::F4 x = lanes::Load(m);
         const uint32_t peaks = lanes::Bits((x >= lanes::Load(m - 2)) & (x >= lanes::Load(m - 1)) &
                                            (x >= lanes::Load(m + 1)) & (x >= lanes::Load(m + 2)));
@@ -610,9 +740,9 @@ void VerrickPro_StretcherBest::TrackPeaks() noexcept {
         }
     }
     for (; i <= 2046; ++i) {
-        const float m = mixMagnitude_[size_t(i)];
-        if (m >= mixMagnitude_[size_t(i - 2)] && m >= mixMagnitude_[size_t(i - 1)] &&
-            m >= mixMagnitude_[size_t(i + 1)] && m >= mixMagnitude_[size_t(i + 2)])
+        const float m = mixMagnitude_()[size_t(i)];
+        if (m >= mixMagnitude_()[size_t(i - 2)] && m >= mixMagnitude_()[size_t(i - 1)] &&
+            m >= mixMagnitude_()[size_t(i + 1)] && m >= mixMagnitude_()[size_t(i + 2)])
             lock_[count++].peak = uint16_t(i);
     }
     if (count > 0)
@@ -621,15 +751,17 @@ void VerrickPro_StretcherBest::TrackPeaks() noexcept {
         lock_[0].start = lowestBin_;
     previousPeakCount_ = count;
 
-    detector_.Process(countdown_.data(), mixMagnitude_.data(), previousMixMagnitude_.data(), mixPhase_.data(),
-                      previousMixPhase_.data(), mixPhaseTwoBack_.data(), float(stretchFactor_));
+    detector_.Process(countdown_.data(), mixMagnitude_().data(), previousMixMagnitude_().data(),
+                      mixPhase_().data(), previousMixPhase_().data(), mixPhaseTwoBack_().data(),
+                      float(stretchFactor_));
 }
 
 void VerrickPro_StretcherBest::TrackPhases() noexcept {
     CalculateSynthesisPhase();
-    previousMixMagnitude_ = mixMagnitude_;
-    mixPhaseTwoBack_ = previousMixPhase_;
-    previousMixPhase_ = mixPhase_;
+    // This frame's magnitudes and phases become the last frame's, and the oldest spectra the
+    // next frame's to write (MakeChannelMix writes every bin the frame reads).
+    mixMagnitudes_.Advance();
+    mixPhases_.Advance();
 }
 
 void VerrickPro_StretcherBest::AdvanceAnalysis() noexcept {
@@ -697,8 +829,8 @@ uint32_t VerrickPro_StretcherBest::OverlapAdd(const float* const* frames, float*
                      channelCount_(), o);
     else
 #endif
-        overlapRing(frames, output, synthesisWindow_.data(), normalisation_.data(), weight, h,
-                    channelCount_(), o);
+        overlapRing<false>(frames, output, synthesisWindow_.data(), normalisation_.data(), weight, h,
+                           channelCount_(), o);
     overlapStart_ = uint32_t(o + h) % uint32_t(N);
 
     const double sum = exactSynthesisHop_ + synthesisRemainder_;

@@ -8,6 +8,7 @@
 // that reads it (the next frame, a factor change, Reset).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -108,11 +109,31 @@ public:
 
 private:
     using Spectrum = std::array<float, kBins>;
+    // Spectra of this frame ([0]) and of the frames before it ([1], [2]): each frame they pass
+    // on their places rather than their contents, the oldest becoming the next frame's.
+    template <size_t Count> class History {
+    public:
+        History() noexcept {
+            for (size_t i = 0; i < Count; ++i)
+                order_[i] = &slots_[i];
+        }
+        History(const History&) = delete;
+        History& operator=(const History&) = delete;
+        Spectrum& operator[](size_t back) noexcept { return *order_[back]; }
+        void Advance() noexcept { std::rotate(order_.begin(), order_.end() - 1, order_.end()); }
+
+    private:
+        std::array<Spectrum, Count> slots_{};
+        std::array<Spectrum*, Count> order_{};
+    };
     // A channel's spectrum holds the windowed frame whose analysis waits until the analysis
     // transforms it (pendingFrame_).
     struct Channel {
         std::array<kiss_fft_cpx, kBins> spectrum{};
-        Spectrum phase{}, previousPhase{}, synthesisPhase{};
+        History<2> phases;
+        Spectrum synthesisPhase{};
+        Spectrum& phase() noexcept { return phases[0]; }
+        Spectrum& previousPhase() noexcept { return phases[1]; }
     };
 
     static constexpr int kMixSteps = 6;
@@ -130,14 +151,18 @@ private:
     void TrackPhases() noexcept;
     void CalculateSynthesisPhase() noexcept;
     // The factor and offset of the mix's synthesis phases of one region, after the regions
-    // below it; ApplyLocks turns them into the phases of all regions at once (the channels
-    // follow the same way).
+    // below it; ApplyLocks turns them into the phases of all regions at once, the channels'
+    // in the same pass.
     void RigitLockPhase(float x, uint16_t peak, uint16_t previousPeak, uint16_t start,
                         uint16_t length) noexcept;
+    // RigitLockPhase of every region when none has an attack.
+    void LockCalm() noexcept;
     void ApplyLocks(int from, int to) noexcept;
     // The frames to overlap-add, in place of the windowed input (a factor other than 1).
     void SynthesizeChunk(float* const* frames) noexcept;
     void plainUpdate_(int from, int to, float factor) noexcept;
+    // A region's factor and offset into its bins.
+    void fillLock_(float x, float offset, int start, int end) noexcept;
     void channelPhases_(int from, int to) noexcept;
 
     uint16_t lowestBin_;
@@ -187,8 +212,13 @@ private:
     std::array<Spectrum, 2>& magnitude_;
     uint16_t previousPeakCount_ = 0;
     std::array<int16_t, kBins> countdown_{};
-    Spectrum mixMagnitude_{}, previousMixMagnitude_{};
-    Spectrum mixPhase_{}, previousMixPhase_{}, mixPhaseTwoBack_{};
+    History<2> mixMagnitudes_;
+    History<3> mixPhases_;
+    Spectrum& mixMagnitude_() noexcept { return mixMagnitudes_[0]; }
+    Spectrum& previousMixMagnitude_() noexcept { return mixMagnitudes_[1]; }
+    Spectrum& mixPhase_() noexcept { return mixPhases_[0]; }
+    Spectrum& previousMixPhase_() noexcept { return mixPhases_[1]; }
+    Spectrum& mixPhaseTwoBack_() noexcept { return mixPhases_[2]; }
     std::array<PhaseLockData, kBins> lock_{};
     Spectrum mixSynthesisPhase_{};
     // The bins locked so far in this frame.

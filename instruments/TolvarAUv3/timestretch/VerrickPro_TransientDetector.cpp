@@ -41,12 +41,11 @@ __attribute__((target("avx2"))) float distancesEight(const float* weights, const
         const F8 re = m * cosine - lanes8::Load(previousMagnitude + b), im = m * sine;
         const F8 d = lanes8::Load(weights + b) * lanes8::sqrtLanes(re * re + im * im);
         score = (((((((score + d[0]) + d[1]) + d[2]) + d[3]) + d[4]) + d[5]) + d[6]) + d[7];
-        // The spectral change in a second sum beside it, so that the two run at once.
-        if (change) {
-            const F8 c = lanes8::Load(weights + b) * (m - lanes8::Load(previousMagnitude + b));
-            const F8 e = c * c;
-            sum = (((((((sum + e[0]) + e[1]) + e[2]) + e[3]) + e[4]) + e[5]) + e[6]) + e[7];
-        }
+        // The spectral change in a second sum beside it, so that the two run at once; summed
+        // whether asked for or not, so that it stays in a register without a test each pass.
+        const F8 c = lanes8::Load(weights + b) * (m - lanes8::Load(previousMagnitude + b));
+        const F8 e = c * c;
+        sum = (((((((sum + e[0]) + e[1]) + e[2]) + e[3]) + e[4]) + e[5]) + e[6]) + e[7];
     }
     k = b;
     if (change)

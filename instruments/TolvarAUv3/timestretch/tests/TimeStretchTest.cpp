@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "TolvarAUv3/timestretch/CpuFeatures.h"
 #include "TolvarAUv3/timestretch/VerrickPro.h"
 #include "TolvarAUv3/timestretch/VerrickProImpl.h"
 #include "TolvarAUv3/timestretch/VerrickPro_StretcherBest.h"
@@ -229,6 +231,53 @@ TEST(TransientDetector, AClickAfterSilenceMarksBinsThatThenCountDown) {
     EXPECT_EQ(countdown[300], 0);
 }
 
+// Where AVX2 runs, the bands' scores and changes summed in its lanes are the portable sums
+// bit for bit, and so are the onsets and countdowns they give, at several rates and over
+// frames with attacks.
+TEST(TransientDetector, TheAvx2SumsGiveThePortableSumsBitForBit) {
+    if (!HasAvx2())
+        GTEST_SKIP() << "no AVX2 here";
+    for (const double rate : {22050.0, 44100.0, 48000.0, 96000.0}) {
+        VerrickPro_TransientDetector detectors[2] = {VerrickPro_TransientDetector(rate),
+                                                     VerrickPro_TransientDetector(rate)};
+        std::vector<int16_t> countdowns[2] = {std::vector<int16_t>(2049, 0), std::vector<int16_t>(2049, 0)};
+        std::vector<std::vector<float>> magnitudes(3, std::vector<float>(2049, 0.0f));
+        std::vector<std::vector<float>> phases(3, std::vector<float>(2049, 0.0f));
+        uint32_t seed = 11;
+        const auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return float(seed >> 8) / 16777216.0f;
+        };
+        for (int frame = 0; frame < 40; ++frame) {
+            // Every seventh frame an attack: ten times the level.
+            const float level = frame % 7 == 6 ? 10.0f : 1.0f;
+            for (size_t k = 0; k < 2049; ++k) {
+                magnitudes[0][k] = level * next() / float(1 + k / 64);
+                phases[0][k] = 6.0f * next() - 3.0f;
+            }
+            for (int wide = 0; wide < 2; ++wide) {
+                UseAvx2ForTesting(wide == 1);
+                detectors[wide].Process(countdowns[wide].data(), magnitudes[0].data(), magnitudes[1].data(),
+                                        phases[0].data(), phases[1].data(), phases[2].data(), 2.0f);
+            }
+            UseAvx2ForTesting(true);
+            EXPECT_TRUE(countdowns[0] == countdowns[1]) << rate << " " << frame;
+            for (int i = 0; i < VerrickPro_TransientDetector::kBands; ++i) {
+                const auto& a = detectors[0].band(i);
+                const auto& b = detectors[1].band(i);
+                EXPECT_EQ(std::memcmp(&a.change, &b.change, sizeof a.change), 0)
+                    << rate << " " << frame << " " << i;
+                EXPECT_EQ(std::memcmp(&a.peakEnvelope, &b.peakEnvelope, sizeof a.peakEnvelope), 0)
+                    << rate << " " << frame << " " << i;
+                EXPECT_EQ(a.onset, b.onset);
+                EXPECT_EQ(a.rise, b.rise);
+            }
+            std::rotate(magnitudes.rbegin(), magnitudes.rbegin() + 1, magnitudes.rend());
+            std::rotate(phases.rbegin(), phases.rbegin() + 1, phases.rend());
+        }
+    }
+}
+
 namespace {
 
 // Each peak's previous peak by the plain search: the last previous region starting at or
@@ -422,4 +471,55 @@ TEST(TimeStretch, AStretcherResetAfterANotePlaysTheNextAsANewOne) {
             EXPECT_GT(again.size(), 4096u);
             EXPECT_TRUE(again == run(fresh, second, &carry)) << c[0] << " " << c[1] << " mono " << mono;
         }
+}
+
+// Where AVX2 runs, its eight-lane paths give what the portable paths give, bit for bit: two
+// channels apart, a mono sample on both and a mono source, at factor 1, stretched both ways,
+// resampled and through attacks.
+TEST(TimeStretch, TheAvx2PathsGiveThePortablePathsOutputBitForBit) {
+    if (!HasAvx2())
+        GTEST_SKIP() << "no AVX2 here";
+    std::vector<float> left = tones(30000), right(left.size());
+    for (size_t i = 0; i < left.size(); ++i) {
+        left[i] += float(std::exp(-double(i % 7000) / 150.0) * std::sin(0.9 * double(i)));
+        right[i] = float(0.5 * std::sin(0.043 * double(i)) + 0.2 * std::sin(0.61 * double(i) + 2.0)) +
+                   float(std::exp(-double((i + 3000) % 7000) / 90.0) * std::sin(1.3 * double(i)));
+    }
+    enum Source { Apart, Alike, Mono };
+    const double cases[][2] = {{1.0, 1.0}, {1.3, 1.0}, {2.0, 1.0}, {0.6, 1.0}, {1.0, 1.5}, {0.8, 0.75}};
+    for (const Source source : {Apart, Alike, Mono}) {
+        for (const auto& c : cases) {
+            std::vector<float> outputs[2][2];
+            for (int wide = 0; wide < 2; ++wide) {
+                UseAvx2ForTesting(wide == 1);
+                auto engine = std::make_unique<VerrickPro>(44100.0);
+                engine->SetSpeed(c[0]);
+                engine->SetPitch(c[1]);
+                engine->SetMono(source == Mono);
+                engine->Reset();
+                engine->ZeroPadInputBuffer();
+                std::vector<float> l(8192), r(8192);
+                for (size_t done = 0;;) {
+                    const uint32_t n = engine->Available();
+                    float* target[2] = {l.data(), r.data()};
+                    engine->Retrieve(target, uint16_t(n));
+                    outputs[wide][0].insert(outputs[wide][0].end(), l.begin(), l.begin() + n);
+                    outputs[wide][1].insert(outputs[wide][1].end(), r.begin(), r.begin() + n);
+                    const uint32_t hop = engine->AnalysisHop();
+                    if (done + hop > left.size())
+                        break;
+                    const float* in[2] = {left.data() + done, (source == Apart ? right : left).data() + done};
+                    engine->Process(in, uint16_t(hop));
+                    done += hop;
+                }
+            }
+            UseAvx2ForTesting(true);
+            const auto same = [](const std::vector<float>& a, const std::vector<float>& b) {
+                return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+            };
+            EXPECT_GT(outputs[0][0].size(), 15000u);
+            EXPECT_TRUE(same(outputs[1][0], outputs[0][0])) << source << " " << c[0] << " " << c[1];
+            EXPECT_TRUE(same(outputs[1][1], outputs[0][1])) << source << " " << c[0] << " " << c[1];
+        }
+    }
 }
