@@ -32,6 +32,29 @@ std::vector<float> stretch(VerrickPro& engine, const std::vector<float>& input) 
     return out;
 }
 
+// Feeds the two channels a hop at a time, as the pad does, and returns both channels of
+// everything that comes out.
+struct StereoOut {
+    std::vector<float> channel[2];
+};
+StereoOut stretchByHops(VerrickPro& engine, const std::vector<float>& left, const std::vector<float>& right) {
+    StereoOut out;
+    std::vector<float> l(8192), r(8192);
+    for (size_t done = 0;;) {
+        const uint32_t n = engine.Available();
+        float* target[2] = {l.data(), r.data()};
+        engine.Retrieve(target, uint16_t(n));
+        out.channel[0].insert(out.channel[0].end(), l.begin(), l.begin() + n);
+        out.channel[1].insert(out.channel[1].end(), r.begin(), r.begin() + n);
+        const uint32_t hop = engine.AnalysisHop();
+        if (done + hop > left.size())
+            return out;
+        const float* in[2] = {left.data() + done, right.data() + done};
+        engine.Process(in, uint16_t(hop));
+        done += hop;
+    }
+}
+
 std::unique_ptr<VerrickPro> primed(double speed, double pitch) {
     auto engine = std::make_unique<VerrickPro>(44100.0);
     engine->SetSpeed(speed);
@@ -419,20 +442,9 @@ TEST(TimeStretch, AMonoSourceGivesWhatBothChannelsFedAlikeGive) {
             engine->SetMono(mono == 1);
             engine->Reset();
             engine->ZeroPadInputBuffer();
-            std::vector<float> left(8192), right(8192);
-            for (size_t done = 0;;) {
-                const uint32_t n = engine->Available();
-                float* target[2] = {left.data(), right.data()};
-                engine->Retrieve(target, uint16_t(n));
-                outputs[mono][0].insert(outputs[mono][0].end(), left.begin(), left.begin() + n);
-                outputs[mono][1].insert(outputs[mono][1].end(), right.begin(), right.begin() + n);
-                const uint32_t hop = engine->AnalysisHop();
-                if (done + hop > input.size())
-                    break;
-                const float* in[2] = {input.data() + done, input.data() + done};
-                engine->Process(in, uint16_t(hop));
-                done += hop;
-            }
+            StereoOut out = stretchByHops(*engine, input, input);
+            outputs[mono][0] = std::move(out.channel[0]);
+            outputs[mono][1] = std::move(out.channel[1]);
         }
         EXPECT_GT(outputs[0][0].size(), 20000u);
         EXPECT_TRUE(outputs[1][0] == outputs[0][0]) << c[0] << " " << c[1];
@@ -498,20 +510,9 @@ TEST(TimeStretch, TheAvx2PathsGiveThePortablePathsOutputBitForBit) {
                 engine->SetMono(source == Mono);
                 engine->Reset();
                 engine->ZeroPadInputBuffer();
-                std::vector<float> l(8192), r(8192);
-                for (size_t done = 0;;) {
-                    const uint32_t n = engine->Available();
-                    float* target[2] = {l.data(), r.data()};
-                    engine->Retrieve(target, uint16_t(n));
-                    outputs[wide][0].insert(outputs[wide][0].end(), l.begin(), l.begin() + n);
-                    outputs[wide][1].insert(outputs[wide][1].end(), r.begin(), r.begin() + n);
-                    const uint32_t hop = engine->AnalysisHop();
-                    if (done + hop > left.size())
-                        break;
-                    const float* in[2] = {left.data() + done, (source == Apart ? right : left).data() + done};
-                    engine->Process(in, uint16_t(hop));
-                    done += hop;
-                }
+                StereoOut out = stretchByHops(*engine, left, source == Apart ? right : left);
+                outputs[wide][0] = std::move(out.channel[0]);
+                outputs[wide][1] = std::move(out.channel[1]);
             }
             UseAvx2ForTesting(true);
             const auto same = [](const std::vector<float>& a, const std::vector<float>& b) {
