@@ -1044,10 +1044,11 @@ PALVIO_AVX2 void StorePair(const Context& ctx, bool oscillators, Group& a, Group
 }
 
 // PlainGroup on two groups, their phases and mix in registers (with Held, the ramps'
-// values and the VCOs heard from `held`).
+// values and the VCOs heard from `held`). With `mixTo` the sample's mix goes there and
+// the active lanes take it into r.oscMix just before the pair's voices run.
 template <bool Held = false>
 PALVIO_AVX2_STEP void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs& r, PairPcm& pcm,
-                                const PairHeld* held = nullptr) noexcept {
+                                const PairHeld* held = nullptr, F8* mixTo = nullptr) noexcept {
     const uint32_t maskA = a.activeMask;
     const uint32_t maskB = b.activeMask;
     const M4 activeA = Held ? held->activeA : LaneMask(maskA);
@@ -1112,7 +1113,10 @@ PALVIO_AVX2_STEP void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs
                     (PAIR_LEVEL(1) * out[1] + PAIR_LEVEL(0) * out[0])) *
                    0.5f;
 #undef PAIR_LEVEL
-    r.oscMix = active ? mix : r.oscMix;
+    if (mixTo != nullptr)
+        *mixTo = mix;
+    else
+        r.oscMix = active ? mix : r.oscMix;
 }
 
 // VoiceGroup on two groups, their noise, mix and filter state in registers: the first
@@ -1245,6 +1249,9 @@ PALVIO_AVX2 void PairedKernel(const Context& ctx, int groups, Group* const* grou
 // `Pairs` pairs of groups (group[0] with group[1], ...) side by side through n samples, each
 // pair's state in registers, each sample's outputs added to its sums pair by pair. Two
 // pairs side by side overlap their filters' chains from sample to sample.
+// The most samples RunPairs takes at once.
+constexpr int kPairRunSamples = 64;
+
 template <int Type, int Pairs>
 PALVIO_AVX2 void RunPairs(const Context& context, Group* const* groups, int n, F4* sumL, F4* sumR) noexcept {
     // Local copies: the kernels' stores into the groups cannot change them, so they stay
@@ -1283,13 +1290,21 @@ PALVIO_AVX2 void RunPairs(const Context& context, Group* const* groups, int n, F
         PairHeld held[Pairs];
         for (int p = 0; p < Pairs; ++p)
             HoldPair<Type>(*group[2 * p], *group[2 * p + 1], held[p]);
+        // The held samples' oscillators first, then their voices: no oscillator reads what
+        // a voice leaves, and apart the fetches of many samples overlap while the filters'
+        // chains run on their own. Each lane sees the same values in the same order.
+        F8 mixes[Pairs][kPairRunSamples];
+        for (int j = i; j < n; ++j) {
+#pragma GCC unroll 2
+            for (int p = 0; p < Pairs; ++p)
+                PlainPair<true>(ctx, *group[2 * p], *group[2 * p + 1], r[p], pcm[p], &held[p], &mixes[p][j]);
+        }
         for (; i < n; ++i) {
 #pragma GCC unroll 2
-            for (int p = 0; p < Pairs; ++p)
-                PlainPair<true>(ctx, *group[2 * p], *group[2 * p + 1], r[p], pcm[p], &held[p]);
-#pragma GCC unroll 2
-            for (int p = 0; p < Pairs; ++p)
+            for (int p = 0; p < Pairs; ++p) {
+                r[p].oscMix = held[p].active ? mixes[p][i] : r[p].oscMix;
                 VoicePair<Type, true>(*group[2 * p], *group[2 * p + 1], r[p], sumL[i], sumR[i], &held[p]);
+            }
         }
     }
     for (int p = 0; p < Pairs; ++p)
@@ -1302,7 +1317,7 @@ PALVIO_AVX2 void RunPairs(const Context& context, Group* const* groups, int n, F
 template <int Type>
 PALVIO_AVX2 void PairedRun(const Context& ctx, int groups, Group* const* group, int frames, float* left,
                            float* right) noexcept {
-    constexpr int kChunk = 64;
+    constexpr int kChunk = kPairRunSamples;
     F4 sumL[kChunk], sumR[kChunk];
     for (int at = 0; at < frames; at += kChunk) {
         const int n = frames - at < kChunk ? frames - at : kChunk;
