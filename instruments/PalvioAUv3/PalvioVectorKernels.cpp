@@ -1404,7 +1404,13 @@ PALVIO_AVX2 void PairedRun(const Context& ctx, int groups, Group* const* group, 
                 PlainGroup(ctx, *group[gi]);
                 VoiceGroup(ctx, *group[gi], sumL[i], sumR[i]);
             }
-        for (int i = 0; i < n; ++i) {
+        // Four samples' sums at a time, each added in Sum's order.
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            Store(&left[at + i], Sums(sumL[i], sumL[i + 1], sumL[i + 2], sumL[i + 3]));
+            Store(&right[at + i], Sums(sumR[i], sumR[i + 1], sumR[i + 2], sumR[i + 3]));
+        }
+        for (; i < n; ++i) {
             left[at + i] = Sum(sumL[i]);
             right[at + i] = Sum(sumR[i]);
         }
