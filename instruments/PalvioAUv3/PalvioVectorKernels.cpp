@@ -1044,10 +1044,14 @@ PALVIO_AVX2 void StorePair(const Context& ctx, bool oscillators, Group& a, Group
 }
 
 // PlainGroup on two groups, their phases and mix in registers (with Held, the ramps'
-// values and the VCOs heard from `held`).
+// values and the VCOs heard from `held`). With `mixTo` the sample's mix goes there and
+// the active lanes take it into r.oscMix just before the pair's voices run.
+// Bit k of `mirrors` (k 2 or 3) marks a PCM VCO that plays exactly what VCO k - 2 plays
+// (see Mirrors): it takes that VCO's output.
 template <bool Held = false>
 PALVIO_AVX2_STEP void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs& r, PairPcm& pcm,
-                                const PairHeld* held = nullptr) noexcept {
+                                const PairHeld* held = nullptr, F8* mixTo = nullptr,
+                                uint32_t mirrors = 0) noexcept {
     const uint32_t maskA = a.activeMask;
     const uint32_t maskB = b.activeMask;
     const M4 activeA = Held ? held->activeA : LaneMask(maskA);
@@ -1057,6 +1061,10 @@ PALVIO_AVX2_STEP void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
         if (ctx.waveform[k] == kWavePCM) {
+            if (k >= 2 && (mirrors & (1u << k)) != 0) {
+                out[k] = out[k - 2];
+                continue;
+            }
             // Its phases move on when the pair is stored; a group whose VCO does not step
             // gets 0, one whose VCO is unheard only moves the positions.
             const bool stepsA = (pcm.steps & (1u << k)) != 0;
@@ -1112,7 +1120,10 @@ PALVIO_AVX2_STEP void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs
                     (PAIR_LEVEL(1) * out[1] + PAIR_LEVEL(0) * out[0])) *
                    0.5f;
 #undef PAIR_LEVEL
-    r.oscMix = active ? mix : r.oscMix;
+    if (mixTo != nullptr)
+        *mixTo = mix;
+    else
+        r.oscMix = active ? mix : r.oscMix;
 }
 
 // VoiceGroup on two groups, their noise, mix and filter state in registers: the first
@@ -1180,6 +1191,59 @@ PALVIO_AVX2_STEP void VoicePair(Group& a, Group& b, PairRegs& r, F4& sumL, F4& s
     sumR += High(right);
 }
 
+PALVIO_AVX2 bool SameLanes(L4 x, L4 y) noexcept {
+    return _mm256_movemask_pd(reinterpret_cast<__m256d>(x != y)) == 0;
+}
+PALVIO_AVX2 bool SameLanes(I8 x, I8 y) noexcept {
+    return !Any8(x != y);
+}
+
+// Whether PCM VCO k of a pair (2 or 3) plays exactly what VCO k - 2 plays through the held
+// samples: the same buffer, both heard or unheard alike in each group, and the same zones
+// and positions in every stepping group. Stepped alike, the two stay equal sample by sample
+// (a doubled oscillator), so the second needs no fetch of its own.
+PALVIO_AVX2 bool Mirrors(const Context& ctx, const PairPcm& pcm, const PairHeld& held, int k) noexcept {
+    const int j = k - 2;
+    if (ctx.waveform[k] != kWavePCM || ctx.waveform[j] != kWavePCM || ctx.pcm[k] != ctx.pcm[j] ||
+        ctx.pcmFrames[k] != ctx.pcmFrames[j])
+        return false;
+    const uint32_t steps = (pcm.steps >> k) & 0x11u;
+    if (steps == 0 || steps != ((pcm.steps >> j) & 0x11u) ||
+        ((pcm.narrow >> k) & 1u) != ((pcm.narrow >> j) & 1u))
+        return false;
+    if ((((pcm.heard | held.heard) >> k) & 0x11u) != (((pcm.heard | held.heard) >> j) & 0x11u))
+        return false;
+    for (int h = 0; h < 2; ++h) {
+        if ((steps & (1u << (4 * h))) == 0)
+            continue;
+        const PcmZones& x = pcm.zones[h][k];
+        const PcmZones& y = pcm.zones[h][j];
+        if (x.d != y.d || x.frames != y.frames || !SameLanes(x.active, y.active) ||
+            !SameLanes(x.loopStart, y.loopStart) || !SameLanes(x.end, y.end) ||
+            !SameLanes(x.attackStep, y.attackStep) || !SameLanes(x.loopStep, y.loopStep) ||
+            !SameLanes(pcm.position[h][k], pcm.position[h][j]))
+            return false;
+    }
+    if ((pcm.narrow & (1u << k)) != 0) {
+        const PcmPair& x = pcm.pair[k];
+        const PcmPair& y = pcm.pair[j];
+        if (!SameLanes(x.position, y.position) || !SameLanes(x.active, y.active) ||
+            !SameLanes(x.loopStart, y.loopStart) || !SameLanes(x.attackStep, y.attackStep) ||
+            !SameLanes(x.loopStep, y.loopStep) || !SameLanes(x.end, y.end) || !SameLanes(x.last, y.last))
+            return false;
+    }
+    return true;
+}
+
+// A mirroring VCO k takes the PCM state VCO k - 2 reached.
+PALVIO_AVX2 void CopyMirror(PairPcm& pcm, int k) noexcept {
+    const int j = k - 2;
+    pcm.pair[k] = pcm.pair[j];
+    pcm.position[0][k] = pcm.position[0][j];
+    pcm.position[1][k] = pcm.position[1][j];
+    pcm.narrow = (pcm.narrow & ~(1u << k)) | (((pcm.narrow >> j) & 1u) << k);
+}
+
 // Whether every ramp of a group is settled.
 inline bool Settled(const Group& g) noexcept {
     return g.settledRamps == (1u << 10) - 1;
@@ -1245,6 +1309,9 @@ PALVIO_AVX2 void PairedKernel(const Context& ctx, int groups, Group* const* grou
 // `Pairs` pairs of groups (group[0] with group[1], ...) side by side through n samples, each
 // pair's state in registers, each sample's outputs added to its sums pair by pair. Two
 // pairs side by side overlap their filters' chains from sample to sample.
+// The most samples RunPairs takes at once.
+constexpr int kPairRunSamples = 64;
+
 template <int Type, int Pairs>
 PALVIO_AVX2 void RunPairs(const Context& context, Group* const* groups, int n, F4* sumL, F4* sumR) noexcept {
     // Local copies: the kernels' stores into the groups cannot change them, so they stay
@@ -1283,13 +1350,30 @@ PALVIO_AVX2 void RunPairs(const Context& context, Group* const* groups, int n, F
         PairHeld held[Pairs];
         for (int p = 0; p < Pairs; ++p)
             HoldPair<Type>(*group[2 * p], *group[2 * p + 1], held[p]);
+        // The held samples' oscillators first, then their voices: no oscillator reads what
+        // a voice leaves, and apart the fetches of many samples overlap while the filters'
+        // chains run on their own. Each lane sees the same values in the same order.
+        F8 mixes[Pairs][kPairRunSamples];
+        uint32_t mirrors[Pairs];
+        for (int p = 0; p < Pairs; ++p)
+            mirrors[p] =
+                (Mirrors(ctx, pcm[p], held[p], 2) ? 4u : 0u) | (Mirrors(ctx, pcm[p], held[p], 3) ? 8u : 0u);
+        for (int j = i; j < n; ++j) {
+#pragma GCC unroll 2
+            for (int p = 0; p < Pairs; ++p)
+                PlainPair<true>(ctx, *group[2 * p], *group[2 * p + 1], r[p], pcm[p], &held[p], &mixes[p][j],
+                                mirrors[p]);
+        }
+        for (int p = 0; p < Pairs; ++p)
+            for (int k = 2; k < 4; ++k)
+                if ((mirrors[p] & (1u << k)) != 0)
+                    CopyMirror(pcm[p], k);
         for (; i < n; ++i) {
 #pragma GCC unroll 2
-            for (int p = 0; p < Pairs; ++p)
-                PlainPair<true>(ctx, *group[2 * p], *group[2 * p + 1], r[p], pcm[p], &held[p]);
-#pragma GCC unroll 2
-            for (int p = 0; p < Pairs; ++p)
+            for (int p = 0; p < Pairs; ++p) {
+                r[p].oscMix = held[p].active ? mixes[p][i] : r[p].oscMix;
                 VoicePair<Type, true>(*group[2 * p], *group[2 * p + 1], r[p], sumL[i], sumR[i], &held[p]);
+            }
         }
     }
     for (int p = 0; p < Pairs; ++p)
@@ -1302,7 +1386,7 @@ PALVIO_AVX2 void RunPairs(const Context& context, Group* const* groups, int n, F
 template <int Type>
 PALVIO_AVX2 void PairedRun(const Context& ctx, int groups, Group* const* group, int frames, float* left,
                            float* right) noexcept {
-    constexpr int kChunk = 64;
+    constexpr int kChunk = kPairRunSamples;
     F4 sumL[kChunk], sumR[kChunk];
     for (int at = 0; at < frames; at += kChunk) {
         const int n = frames - at < kChunk ? frames - at : kChunk;
@@ -1320,7 +1404,13 @@ PALVIO_AVX2 void PairedRun(const Context& ctx, int groups, Group* const* group, 
                 PlainGroup(ctx, *group[gi]);
                 VoiceGroup(ctx, *group[gi], sumL[i], sumR[i]);
             }
-        for (int i = 0; i < n; ++i) {
+        // Four samples' sums at a time, each added in Sum's order.
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            Store(&left[at + i], Sums(sumL[i], sumL[i + 1], sumL[i + 2], sumL[i + 3]));
+            Store(&right[at + i], Sums(sumR[i], sumR[i + 1], sumR[i + 2], sumR[i + 3]));
+        }
+        for (; i < n; ++i) {
             left[at + i] = Sum(sumL[i]);
             right[at + i] = Sum(sumR[i]);
         }

@@ -43,7 +43,10 @@ inline int updateLength(int sampleRate, int counter) noexcept {
 
 inline void aim(PalvioTG::Ramp& ramp, int lane, float target, int o) noexcept {
     ramp.target[lane] = target;
-    ramp.step[lane] = (target - ramp.value[lane]) / float(o);
+    // A ramp on its target (most of them, on a held note) keeps a zero step without a
+    // division: 0 / o is that zero, its sign included.
+    const float distance = target - ramp.value[lane];
+    ramp.step[lane] = distance == 0.0f ? distance : distance / float(o);
 }
 
 // Edge width and triangle rounding of VCO k in a lane, from its phase increment.

@@ -437,13 +437,16 @@ struct PcmBench {
     std::unique_ptr<PalvioTG::VOICE_PARAM[]> groups = std::make_unique<PalvioTG::VOICE_PARAM[]>(kPcmGroups);
     PalvioTG::VOICE_PARAM* pointers[kPcmGroups] = {};
 
-    enum Variant { kEveryZone, kMissingBuffers, kAhead, kLong };
-    static constexpr Variant kVariants[] = {kEveryZone, kMissingBuffers, kAhead, kLong};
+    enum Variant { kEveryZone, kMissingBuffers, kAhead, kLong, kDoubled, kNearlyDoubled };
+    static constexpr Variant kVariants[] = {kEveryZone, kMissingBuffers, kAhead,
+                                            kLong,      kDoubled,        kNearlyDoubled};
     static const char* Name(Variant v) {
-        return v == kEveryZone ? "every zone"
-               : v == kAhead   ? "no position behind the buffer"
-               : v == kLong    ? "positions past 2^31"
-                               : "missing";
+        return v == kEveryZone       ? "every zone"
+               : v == kAhead         ? "no position behind the buffer"
+               : v == kLong          ? "positions past 2^31"
+               : v == kDoubled       ? "VCO 3 doubling VCO 1"
+               : v == kNearlyDoubled ? "VCO 3 doubling VCO 1 but in one lane"
+                                     : "missing";
     }
 
     // kMissingBuffers: VCO 3 without a buffer and VCO 4 with one frame. kLong: buffers of
@@ -494,6 +497,22 @@ struct PcmBench {
                     r->value[lane] = r->target[lane] = 0.4f;
                 g.noiseLevel.value[lane] = g.noiseLevel.target[lane] = 0.001f;
             }
+        }
+        // kDoubled: VCO 3 plays VCO 1's buffer from the same zones and positions, as a
+        // doubled oscillator does; kNearlyDoubled: one lane of the second group a step apart.
+        if (variant == kDoubled || variant == kNearlyDoubled) {
+            ctx.pcm[2] = ctx.pcm[0];
+            ctx.pcmFrames[2] = ctx.pcmFrames[0];
+            for (int gi = 0; gi < kPcmGroups; ++gi) {
+                PalvioTG::VOICE_PARAM& g = groups[gi];
+                std::copy(std::begin(g.pcmPosition[0]), std::end(g.pcmPosition[0]), g.pcmPosition[2]);
+                std::copy(std::begin(g.pcmStep[0]), std::end(g.pcmStep[0]), g.pcmStep[2]);
+                std::copy(std::begin(g.pcmLoopStep[0]), std::end(g.pcmLoopStep[0]), g.pcmLoopStep[2]);
+                std::copy(std::begin(g.pcmLoopStart[0]), std::end(g.pcmLoopStart[0]), g.pcmLoopStart[2]);
+                std::copy(std::begin(g.pcmEnd[0]), std::end(g.pcmEnd[0]), g.pcmEnd[2]);
+            }
+            if (variant == kNearlyDoubled)
+                groups[1].pcmPosition[2][2] += groups[1].pcmStep[2][2];
         }
     }
 };
