@@ -679,10 +679,7 @@ int32_t CFx000Dsp::GetUniqueId() {
 namespace {
 
 #if defined(__x86_64__)
-const bool kSettledAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+const bool kSettledAvx2 = NqtHasAvx2();
 
 // The settled frame's samples [i, n) of a piece eight at a time (the four-lane loop's
 // operations lane by lane); the index it stops at.

@@ -11,6 +11,7 @@
 #include "synth/Lane4.h"
 #include "synth/Lane8.h"
 #include "tg/SR4TG.h"
+#include "util/Nqt.h"
 
 using Q7240::CParameter;
 namespace lane4 = velmar::sorvik::plugin::synth::lane4;
@@ -1561,10 +1562,7 @@ namespace {
 namespace lane8 = velmar::sorvik::plugin::synth::lane8;
 
 // Whether the processor runs the eight-lane kernels; probed once at load.
-const bool kAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+const bool kAvx2 = NqtHasAvx2();
 
 // Two blocks' RunRamps side by side: the first block in lanes 0-3, the second in 4-7.
 struct RunRamp8 {

@@ -122,3 +122,15 @@ unsigned long File::Remaining() {
 }
 
 } // namespace Nqt
+
+bool NqtHasAvx2() noexcept {
+#if defined(__x86_64__)
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return avx2;
+#else
+    return false;
+#endif
+}

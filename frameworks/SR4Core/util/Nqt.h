@@ -14,6 +14,8 @@ void* NqtAlignedCalloc(unsigned long size, unsigned long alignment);
 void NqtAlignedFree(void* block);
 void NqtSwap32(void* word);
 void NqtSwap32Array(void* words, int count);
+// Whether the processor runs AVX2; probed once, and safe to ask during the library's load.
+bool NqtHasAvx2() noexcept;
 
 namespace Nqt {
 
