@@ -286,11 +286,13 @@ inline void PlainGroup(const Context& ctx, Group& g) noexcept {
     StoreActive(g.oscMix, active, PlainMix(g, out));
 }
 
+// A group's ten ramps (drive, resonance, four levels, two gains, cutoff, noise) all settled.
+constexpr uint32_t kAllRampsSettled = (1u << 10) - 1;
+
 // One step of a group's ramps. Ramps found on their targets stay there until the next
 // control update aims them.
 __attribute__((always_inline)) inline void AdvanceRamps(Group& g) noexcept {
-    constexpr uint32_t kAllSettled = (1u << 10) - 1;
-    if (g.settledRamps == kAllSettled)
+    if (g.settledRamps == kAllRampsSettled)
         return;
     uint32_t settled = g.settledRamps;
     uint32_t bit = 1;
@@ -414,7 +416,8 @@ inline void VoiceGroup(const Context& ctx, Group& g, F4& sumL, F4& sumR) noexcep
 struct RunState {
     static constexpr int kRamps = 10;
     enum { kDrive, kResonance, kLevel, kGainLeft = kLevel + 4, kGainRight, kCutoff, kNoise };
-    static constexpr uint32_t kAllSettled = (1u << kRamps) - 1;
+    static constexpr uint32_t kAllSettled = kAllRampsSettled;
+    static_assert(kAllSettled == (1u << kRamps) - 1);
 
     explicit RunState(Group& group, int filterType) noexcept
         : g(group), ramps{&g.filterDrive, &g.resonance, &g.vcoLevel[0], &g.vcoLevel[1], &g.vcoLevel[2],
@@ -1246,7 +1249,7 @@ PALVIO_AVX2 void CopyMirror(PairPcm& pcm, int k) noexcept {
 
 // Whether every ramp of a group is settled.
 inline bool Settled(const Group& g) noexcept {
-    return g.settledRamps == (1u << 10) - 1;
+    return g.settledRamps == kAllRampsSettled;
 }
 
 // A pair's PairHeld, its ramps all settled.

@@ -29,11 +29,13 @@ Tolvar::Tolvar(float sampleRate, float maximumSeconds)
     loader_.setAfterPass([this] {
         const int wanted = std::min(sparesWanted_.load(std::memory_order_acquire), pad::kPads);
         // Made with the stretchers of a pad that has some: every pad's are alike.
-        if (!workspace_ || sparesMadeHere_ >= wanted)
+        // Only this thread makes spares, so its own count is the one it last published.
+        int made = sparesMade_.load(std::memory_order_relaxed);
+        if (!workspace_ || made >= wanted)
             return;
-        for (; sparesMadeHere_ < wanted; ++sparesMadeHere_)
-            pads_[0]->makeSpare(madeSpares_[size_t(sparesMadeHere_)], workspace_);
-        sparesMade_.store(sparesMadeHere_, std::memory_order_release);
+        for (; made < wanted; ++made)
+            pads_[0]->makeSpare(madeSpares_[size_t(made)], workspace_);
+        sparesMade_.store(made, std::memory_order_release);
     });
 }
 

@@ -126,7 +126,6 @@ private:
     // the render thread, the `idleSpares_` first of `spares_` not lent to a pad.
     std::array<TolvarPart::Spare, pad::kPads> madeSpares_;
     std::atomic<int> sparesMade_{0}, sparesWanted_{0};
-    int sparesMadeHere_ = 0; // loader's thread only
     std::array<TolvarPart::Spare, pad::kPads> spares_;
     int sparesTaken_ = 0, idleSpares_ = 0;
     Loader loader_;

@@ -392,7 +392,7 @@ uint32_t TolvarPart::prepareStrike(float start, float length, float loopStart, f
             // strike would see: the one taken when it first started ahead.
             if (!strike_.started) {
                 takeDueCarry_();
-                strike_.carry = dueCarry_;
+                strike_.carry.assign(dueCarry_);
                 stretcher_->SaveCarry(strike_.own);
                 strike_.inPlace = true;
             }
@@ -408,7 +408,7 @@ uint32_t TolvarPart::prepareStrike(float start, float length, float loopStart, f
         // the fraction); elsewhere the spare starts from the carry a strike now would see.
         if (!unity) {
             takeDueCarry_();
-            strike_.carry = dueCarry_;
+            strike_.carry.assign(dueCarry_);
         }
         startStrike_(stretcher, key, unity ? nullptr : &strike_.carry);
         return 1;
@@ -432,7 +432,7 @@ void TolvarPart::startVoice_() noexcept {
         // otherwise starts again from the carry the strike sees.
         forgetAhead_();
         const bool ready = strike_.ready && same;
-        dueCarry_ = strike_.carry;
+        dueCarry_.assign(strike_.carry);
         strike_.started = strike_.ready = strike_.inPlace = false;
         if (ready) {
             voice_ = strike_.reader;

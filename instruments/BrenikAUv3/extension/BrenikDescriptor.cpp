@@ -62,10 +62,10 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
         auto* wrapper = dynamic_cast<SorvikBrenikWrapper*>(processor.getGenerator());
         if (!wrapper || !wrapper->core())
             return -1;
-        // A performance plays eight parts.
+        auto& host = wrapper->core()->Host();
         int voices = 0;
-        for (int part = 0; part < 8; ++part)
-            voices += wrapper->core()->Host().getNumberOfCurrentVoices(part);
+        for (int part = 0; part < NUM_BRENIK_PARTS; ++part)
+            voices += host.getNumberOfCurrentVoices(part);
         return voices;
     };
     return descriptor;

@@ -110,7 +110,7 @@ void VerrickPro::Impl::overlapAdd_(const float* const* frame) noexcept {
     output_stage_((start + uint32_t(d)) % kFrame, uint32_t(std::max(h - d, 0)));
     // The finished slots become the rings' last, empty.
     const uint32_t before = std::min(uint32_t(h), kFrame - start);
-    for (int c = 0; c < (stretcher_.Mono() ? 1 : 2); ++c) {
+    for (int c = 0; c < stretcher_.Channels(); ++c) {
         auto& channel = accumulator_[size_t(c)];
         std::fill_n(channel.begin() + start, before, 0.0f);
         std::fill_n(channel.begin(), uint32_t(h) - before, 0.0f);
@@ -135,7 +135,7 @@ void VerrickPro::Impl::Process(const float* const* input, uint32_t count) noexce
                     log_->skip = skip_;
                 if (log_->count < FrameLog::kFrames) {
                     auto& kept = log_->frames[size_t(log_->count++)];
-                    for (int c = 0; c < (stretcher_.Mono() ? 1 : 2); ++c)
+                    for (int c = 0; c < stretcher_.Channels(); ++c)
                         std::memcpy(kept[size_t(c)].data(), frame[c], kFrame * sizeof(float));
                 } else {
                     log_->overflowed = true;

@@ -23,12 +23,12 @@ int nearest(double x) noexcept {
 
 #if defined(__x86_64__)
 // ComplexDomainDetail's bins eight at a time while eight fit below `bins`, added to `score`
-// bin by bin in order (with `change`, the changes into *change alike); `k` is left at the
-// first bin not added.
+// bin by bin in order (the changes into `change` alike); `k` is left at the first bin not
+// added.
 __attribute__((target("avx2"))) float distancesEight(const float* weights, const float* magnitude,
                                                      const float* previousMagnitude, const float* phase,
                                                      const float* previousPhase, const float* phaseTwoBack,
-                                                     int bins, int& k, float* change) noexcept {
+                                                     int bins, int& k, float& change) noexcept {
     using lanes8::F8;
     float score = 0.0f, sum = 0.0f;
     // The bin in a local: through the reference it would be stored every pass.
@@ -41,15 +41,13 @@ __attribute__((target("avx2"))) float distancesEight(const float* weights, const
         const F8 re = m * cosine - lanes8::Load(previousMagnitude + b), im = m * sine;
         const F8 d = lanes8::Load(weights + b) * lanes8::sqrtLanes(re * re + im * im);
         score = (((((((score + d[0]) + d[1]) + d[2]) + d[3]) + d[4]) + d[5]) + d[6]) + d[7];
-        // The spectral change in a second sum beside it, so that the two run at once; summed
-        // whether asked for or not, so that it stays in a register without a test each pass.
+        // The spectral change in a second sum beside it, so that the two run at once.
         const F8 c = lanes8::Load(weights + b) * (m - lanes8::Load(previousMagnitude + b));
         const F8 e = c * c;
         sum = (((((((sum + e[0]) + e[1]) + e[2]) + e[3]) + e[4]) + e[5]) + e[6]) + e[7];
     }
     k = b;
-    if (change)
-        *change = sum;
+    change = sum;
     return score;
 }
 
@@ -101,7 +99,7 @@ void VerrickPro_TransientDetector::Reset() noexcept {
 
 float VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomainDetail(
     const float* weights, const float* magnitude, const float* previousMagnitude, const float* phase,
-    const float* previousPhase, const float* phaseTwoBack, int bins, float* change) noexcept {
+    const float* previousPhase, const float* phaseTwoBack, int bins, float& change) noexcept {
     // Each bin's distance from its prediction four bins at a time (the sine and cosine of
     // the lanes: the angles, within 4 pi, need no wrapping first), summed bin by bin in order.
     const auto distance = [&](int k) {
@@ -118,15 +116,13 @@ float VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomainDetail(
 #if defined(__x86_64__)
     if (HasAvx2())
         score = distancesEight(weights, magnitude, previousMagnitude, phase, previousPhase, phaseTwoBack,
-                               bins, k, change ? &sum : nullptr);
+                               bins, k, sum);
 #endif
-    if (change) {
-        for (int j = k; j < bins; ++j) {
-            const float d = weights[j] * (magnitude[j] - previousMagnitude[j]);
-            sum += d * d;
-        }
-        *change = sum;
+    for (int j = k; j < bins; ++j) {
+        const float d = weights[j] * (magnitude[j] - previousMagnitude[j]);
+        sum += d * d;
     }
+    change = sum;
     for (; k + 4 <= bins; k += 4) {
         const lanes::F4 d = distance(k);
         score = (((score + d[0]) + d[1]) + d[2]) + d[3];
@@ -149,7 +145,7 @@ void VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomain(const flo
                                                                        const float* phaseTwoBack) noexcept {
     const float s =
         ComplexDomainDetail(detector->weights_.data() + start, magnitude + start, previousMagnitude + start,
-                            phase + start, previousPhase + start, phaseTwoBack + start, end - start, &change);
+                            phase + start, previousPhase + start, phaseTwoBack + start, end - start, change);
     peakEnvelope = std::max(s, peakEnvelope * detector->decay_);
     const float v = s / std::max(peakEnvelope, 1e-6f);
     const float threshold = median.Push(v);

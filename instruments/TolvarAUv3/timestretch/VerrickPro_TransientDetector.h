@@ -33,12 +33,12 @@ public:
         void Reset() noexcept;
         void ComplexDomain(const float* magnitude, const float* previousMagnitude, const float* phase,
                            const float* previousPhase, const float* phaseTwoBack) noexcept;
-        // The band's onset score; with `change`, also its spectral change (the sum of the
-        // squared weighted magnitude changes) into *change.
+        // The band's onset score, and its spectral change (the sum of the squared weighted
+        // magnitude changes) into `change`.
         static float ComplexDomainDetail(const float* weights, const float* magnitude,
                                          const float* previousMagnitude, const float* phase,
                                          const float* previousPhase, const float* phaseTwoBack, int bins,
-                                         float* change = nullptr) noexcept;
+                                         float& change) noexcept;
     };
 
     explicit VerrickPro_TransientDetector(double sampleRate) noexcept;
